@@ -1,0 +1,2 @@
+-- Schema KORVA_NFE: tables, sequences, views and stand-in routines the module uses.
+CREATE SCHEMA IF NOT EXISTS korva_nfe;

@@ -1,0 +1,169 @@
+#include "platform/core/event_loop.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <system_error>
+
+namespace korva::core {
+
+EventLoop::EventLoop() {
+    wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_fd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+}
+
+EventLoop::~EventLoop() {
+    if (wake_fd_ >= 0) close(wake_fd_);
+}
+
+void EventLoop::post(Callback fn) {
+    {
+        std::lock_guard lock(posted_mutex_);
+        posted_.push_back(std::move(fn));
+    }
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
+}
+
+EventLoop::Id EventLoop::watch(int fd, short events, FdCallback fn) {
+    Id id = next_id_++;
+    watches_[id] = Watch{fd, events, std::move(fn)};
+    return id;
+}
+
+void EventLoop::unwatch(Id id) { watches_.erase(id); }
+
+EventLoop::Id EventLoop::start_timer(std::chrono::milliseconds interval, Callback fn, bool repeat) {
+    Id id = next_id_++;
+    int64_t iv = std::max<int64_t>(interval.count(), 1);
+    timers_[id] = Timer{iv, now_ms() + iv, repeat, std::move(fn)};
+    return id;
+}
+
+void EventLoop::stop_timer(Id id) { timers_.erase(id); }
+
+int64_t EventLoop::now_ms() const {
+    if (manual_) return manual_now_;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void EventLoop::use_manual_clock(int64_t start_ms) {
+    int64_t real = now_ms();
+    manual_ = true;
+    manual_now_ = start_ms;
+    for (auto& [id, t] : timers_) t.due = start_ms + std::max<int64_t>(t.due - real, 0);
+}
+
+void EventLoop::advance(std::chrono::milliseconds ms) {
+    int64_t target = manual_now_ + ms.count();
+    for (;;) {
+        int64_t due = next_due();
+        if (due > target) break;
+        manual_now_ = std::max(manual_now_, due);
+        run_timers();
+    }
+    manual_now_ = target;
+}
+
+int64_t EventLoop::next_due() const {
+    int64_t due = INT64_MAX;
+    for (const auto& [id, t] : timers_) due = std::min(due, t.due);
+    return due;
+}
+
+bool EventLoop::run_posted() {
+    std::vector<Callback> batch;
+    {
+        std::lock_guard lock(posted_mutex_);
+        batch.swap(posted_);
+    }
+    uint64_t drained;
+    [[maybe_unused]] ssize_t n = read(wake_fd_, &drained, sizeof drained);
+    for (auto& fn : batch) fn();
+    return !batch.empty();
+}
+
+bool EventLoop::run_timers() {
+    int64_t now = now_ms();
+    std::vector<std::pair<int64_t, Id>> due;
+    for (const auto& [id, t] : timers_)
+        if (t.due <= now) due.emplace_back(t.due, id);
+    std::sort(due.begin(), due.end());
+    for (auto [when, id] : due) {
+        auto it = timers_.find(id);
+        if (it == timers_.end()) continue;  // stopped by an earlier handler
+        Callback fn = it->second.fn;
+        if (it->second.repeat)
+            it->second.due = now + it->second.interval;
+        else
+            timers_.erase(it);
+        fn();
+    }
+    return !due.empty();
+}
+
+bool EventLoop::poll_fds(int timeout_ms) {
+    std::vector<pollfd> fds;
+    std::vector<Id> ids;
+    fds.push_back({wake_fd_, POLLIN, 0});
+    ids.push_back(0);
+    for (const auto& [id, w] : watches_) {
+        fds.push_back({w.fd, w.events, 0});
+        ids.push_back(id);
+    }
+    int n = ::poll(fds.data(), fds.size(), timeout_ms);
+    if (n <= 0) return false;
+    bool ran = false;
+    for (size_t i = 1; i < fds.size(); ++i) {
+        if (!fds[i].revents) continue;
+        auto it = watches_.find(ids[i]);
+        if (it == watches_.end()) continue;  // unwatched by an earlier handler
+        FdCallback fn = it->second.fn;
+        fn(fds[i].revents);
+        ran = true;
+    }
+    return ran;
+}
+
+bool EventLoop::process_pending() {
+    bool ran = run_posted();
+    ran |= poll_fds(0);
+    ran |= run_timers();
+    return ran;
+}
+
+bool EventLoop::run_once(std::chrono::milliseconds max_wait) {
+    if (process_pending()) return true;
+    int64_t wait = max_wait.count();
+    if (!manual_) {
+        int64_t due = next_due();
+        if (due != INT64_MAX) wait = std::min(wait, std::max<int64_t>(due - now_ms(), 0));
+    }
+    bool ran = poll_fds(static_cast<int>(std::clamp<int64_t>(wait, 0, INT_MAX)));
+    ran |= run_posted();
+    ran |= run_timers();
+    return ran;
+}
+
+bool EventLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    using namespace std::chrono;
+    auto end = steady_clock::now() + timeout;
+    while (!done()) {
+        auto left = duration_cast<milliseconds>(end - steady_clock::now());
+        if (left.count() <= 0) return done();
+        run_once(std::min(left, milliseconds(50)));
+    }
+    return true;
+}
+
+void EventLoop::run() {
+    quit_ = false;
+    while (!quit_) run_once(std::chrono::milliseconds(1000));
+}
+
+}  // namespace korva::core

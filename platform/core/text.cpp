@@ -1,0 +1,128 @@
+#include "platform/core/text.h"
+
+namespace korva::core {
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
+// Maps one code point to the other case within ASCII and Latin-1.
+unsigned to_case(unsigned cp, bool up) {
+    if (up) {
+        if (cp >= 'a' && cp <= 'z') return cp - 32;
+        if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 32;
+    } else {
+        if (cp >= 'A' && cp <= 'Z') return cp + 32;
+        if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 32;
+    }
+    return cp;
+}
+
+std::string change_case(std::string_view s, bool up) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(to_case(c, up));
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size() && c <= 0xC3) {
+            unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+            cp = to_case(cp, up);
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string trim_left(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && blank(s[i])) ++i;
+    return std::string(s.substr(i));
+}
+
+std::string trim_right(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && blank(s[n - 1])) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string trim(std::string_view s) { return trim_left(trim_right(s)); }
+std::string upper(std::string_view s) { return change_case(s, true); }
+std::string lower(std::string_view s) { return change_case(s, false); }
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && upper(a) == upper(b);
+}
+
+bool istarts_with(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && iequals(s.substr(0, prefix.size()), prefix);
+}
+
+std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(s);
+    std::string out;
+    size_t i = 0;
+    for (;;) {
+        size_t j = s.find(from, i);
+        if (j == std::string_view::npos) break;
+        out.append(s.substr(i, j - i));
+        out.append(to);
+        i = j + from.size();
+    }
+    out.append(s.substr(i));
+    return out;
+}
+
+std::vector<std::string> split(std::string_view s, char sep) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    for (;;) {
+        size_t j = s.find(sep, i);
+        if (j == std::string_view::npos) {
+            parts.emplace_back(s.substr(i));
+            return parts;
+        }
+        parts.emplace_back(s.substr(i, j - i));
+        i = j + 1;
+    }
+}
+
+std::string latin1_to_utf8(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string utf8_to_latin1(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (len == 2 && i + 1 < s.size()) {
+            unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+            out += cp <= 0xFF ? static_cast<char>(cp) : '?';
+        } else {
+            out += '?';
+        }
+        i += len - 1;
+    }
+    return out;
+}
+
+}  // namespace korva::core
