@@ -1,0 +1,1 @@
+korva_bench(banking-bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/banking_codigo_barra.cpp DEPS banking)
