@@ -29,8 +29,7 @@ constexpr std::array<std::pair<BaudRate, long>, 15> kRates{{
 }};
 
 template <typename E, size_t N>
-bool parse(const std::array<std::pair<E, const char*>, N>& table, const std::string& text,
-           E& out) {
+bool parse(const std::array<std::pair<E, const char*>, N>& table, const std::string& text, E& out) {
     for (const auto& [value, name] : table)
         if (core::iequals(core::trim(text), name)) {
             out = value;
@@ -98,10 +97,18 @@ long SerialSettings::bits_per_second() const {
 std::string baud_rate_text(BaudRate rate) {
     return rate == BaudRate::Custom ? "Custom" : std::to_string(baud_rate_value(rate));
 }
-std::string stop_bits_text(StopBits bits) { return name_of(kStopBits, bits); }
-std::string data_bits_text(DataBits bits) { return name_of(kDataBits, bits); }
-std::string parity_text(Parity parity) { return name_of(kParity, parity); }
-std::string flow_control_text(FlowControl flow) { return name_of(kFlow, flow); }
+std::string stop_bits_text(StopBits bits) {
+    return name_of(kStopBits, bits);
+}
+std::string data_bits_text(DataBits bits) {
+    return name_of(kDataBits, bits);
+}
+std::string parity_text(Parity parity) {
+    return name_of(kParity, parity);
+}
+std::string flow_control_text(FlowControl flow) {
+    return name_of(kFlow, flow);
+}
 
 void store_settings(const SerialSettings& s, core::IniFile& ini, const std::string& section) {
     ini.write_string(section, "Port", s.port);

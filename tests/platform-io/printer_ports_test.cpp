@@ -1,0 +1,99 @@
+#include "platform/io/printer_ports.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/io/errors.h"
+#include "tests/platform-io/pty_pair.h"
+#include "tests/platform-io/temp_dir.h"
+
+namespace korva::io {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = PortTarget::Kind;
+
+TEST(PrinterPorts, DefaultNames) {
+    SerialNames serial;
+    serial.set("COM3", "/dev/ttyUSB0");
+    PrinterPorts ports(serial);
+    struct Case {
+        const char* name;
+        std::optional<PortTarget> target;
+    };
+    const std::vector<Case> table = {
+        {"LPT1", PortTarget{Kind::Device, "/dev/lp0"}},
+        {"lpt2", PortTarget{Kind::Device, "/dev/lp1"}},
+        {"PRN", PortTarget{Kind::Device, "/dev/lp0"}},
+        {"COM1", PortTarget{Kind::Device, "/dev/ttyS0"}},
+        {"COM3", PortTarget{Kind::Device, "/dev/ttyUSB0"}},
+        {"TSPRN", PortTarget{Kind::DefaultPrinter, ""}},
+        {"GENERIC", PortTarget{Kind::Spooler, "Generic"}},
+        {"Generic", PortTarget{Kind::Spooler, "Generic"}},
+        {"\\\\srv\\ZEBRA", PortTarget{Kind::Queue, "ZEBRA"}},
+        {"tsprn", std::nullopt},
+        {"LPT0", std::nullopt},
+        {"out.prn", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"C:\\etiqueta.txt", std::nullopt},
+        {"..\\..\\etc\\passwd", std::nullopt},
+        {"\\\\srv\\..\\x", std::nullopt},
+        {"\\\\srv\\a\\b", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(ports.resolve(c.name), c.target) << c.name;
+}
+
+TEST(PrinterPorts, RefusedNamesAreNeverOpened) {
+    testing::TempDir dir;
+    fs::path old = fs::current_path();
+    fs::current_path(dir.path());
+    SerialNames serial;
+    PrinterPorts ports(serial);
+    Printers printers("/nonexistent/cups.sock");
+    PortWriter writer(ports, printers);
+    for (const char* name : {"out.prn", "tsprn", "LPT1.txt", "COM1:"}) {
+        try {
+            writer.write(name, "x", "doc");
+            ADD_FAILURE() << name;
+        } catch (const PrinterError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    }
+    fs::current_path(old);
+}
+
+TEST(PrinterPorts, WritesToDevicesAndConfiguredFiles) {
+    testing::TempDir dir;
+    testing::PtyPair pty;
+    SerialNames serial;
+    serial.set("COM4", pty.path());
+    PrinterPorts ports(serial);
+    ports.set("ETIQUETA", {Kind::File, dir / "etiqueta.prn"});
+    ports.set("LPT3", {Kind::Device, dir / "no-such-device"});
+    Printers printers("/nonexistent/cups.sock");
+    PortWriter writer(ports, printers);
+
+    writer.write("COM4", "^XA^XZ\r\n", "doc");
+    EXPECT_EQ(pty.receive(8), "^XA^XZ\r\n");
+
+    { std::ofstream(dir / "etiqueta.prn") << "an older, longer label"; }
+    writer.write("etiqueta", "new", "doc");
+    std::ifstream in(dir / "etiqueta.prn");
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "new");
+
+    EXPECT_THROW(writer.write("LPT3", "x", "doc"), PrinterError);
+    EXPECT_FALSE(fs::exists(dir / "no-such-device")) << "a device is never created";
+    EXPECT_THROW(writer.write("TSPRN", "x", "doc"), PrinterError) << "no scheduler";
+}
+
+}  // namespace
+}  // namespace korva::io

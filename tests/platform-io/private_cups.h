@@ -1,0 +1,34 @@
+#pragma once
+// A CUPS scheduler of the test's own on a unix socket in a private folder, with raw queues
+// whose backend writes each job, byte for byte, to a file named by the queue's device URI.
+#include <string>
+#include <vector>
+
+#include "tests/platform-io/temp_dir.h"
+
+namespace korva::io::testing {
+
+class PrivateCups {
+public:
+    PrivateCups();
+    ~PrivateCups();
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    const std::string& socket() const { return socket_; }
+    // Adds an enabled raw queue printing into the file; returns that file's path.
+    std::string add_queue(const std::string& name);
+    void set_default(const std::string& name);
+    // Runs a CUPS client command (lpadmin, cupsreject ...) against this scheduler.
+    void run(const std::string& program, std::vector<std::string> args);
+    std::string output_of(const std::string& queue) const { return dir_ / (queue + ".prn"); }
+    // Waits (bounded) until the queue's output file holds `size` bytes; returns its content.
+    std::string wait_output(const std::string& queue, size_t size) const;
+
+private:
+    TempDir dir_;
+    std::string socket_;
+    int pid_ = -1;
+};
+
+}  // namespace korva::io::testing
