@@ -8,6 +8,11 @@ endif()
 if(KORVA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # GCC 12 with the sanitizers and optimisation reports std::variant and std::optional members
+    # as maybe-uninitialized where they are not.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        list(APPEND KORVA_WARNINGS -Wno-maybe-uninitialized)
+    endif()
 endif()
 
 # korva_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
