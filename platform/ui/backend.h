@@ -1,0 +1,72 @@
+#pragma once
+// What the screens need from the desktop: dialogs, running a modal form, the clipboard and the
+// beep. The headless backend answers from a test driver; a windowed one would draw.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/types.h"
+
+namespace korva::ui {
+
+class Control;
+class Form;
+
+enum class DialogType { Warning, Error, Information, Confirmation, Custom };
+
+// Button sets of a message dialog.
+enum DialogButton : uint16_t {
+    mb_yes = 1,
+    mb_no = 2,
+    mb_ok = 4,
+    mb_cancel = 8,
+    mb_abort = 16,
+    mb_retry = 32,
+    mb_ignore = 64,
+    mb_all = 128,
+    mb_no_to_all = 256,
+    mb_yes_to_all = 512
+};
+using DialogButtons = uint16_t;
+inline constexpr DialogButtons mb_yes_no = mb_yes | mb_no;
+inline constexpr DialogButtons mb_yes_no_cancel = mb_yes | mb_no | mb_cancel;
+inline constexpr DialogButtons mb_ok_cancel = mb_ok | mb_cancel;
+inline constexpr DialogButtons mb_abort_retry_ignore = mb_abort | mb_retry | mb_ignore;
+inline constexpr DialogButtons mb_retry_cancel = mb_retry | mb_cancel;
+
+enum class DialogKind { Message, MessageBox, Input };
+
+struct DialogRequest {
+    DialogKind kind = DialogKind::Message;
+    DialogType type = DialogType::Information;
+    std::string caption;
+    std::string text;  // the message, or the prompt of an input box
+    DialogButtons buttons = mb_ok;
+    std::string value;  // an input box's default
+};
+
+struct DialogAnswer {
+    ModalResult result = ModalResult::Cancel;
+    std::string value;  // an input box's text after OK
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Shows the dialog and returns the user's answer.
+    virtual DialogAnswer show_dialog(const DialogRequest& request) = 0;
+    // Runs a modal form until it closes (its modal result is set and its close accepted).
+    virtual void run_modal(Form& form) = 0;
+    virtual void form_shown(Form&) {}
+    virtual void form_hidden(Form&) {}
+    virtual void beep() = 0;
+    virtual void set_clipboard(std::optional<std::string> text) = 0;
+    virtual std::optional<std::string> clipboard() const = 0;
+    // Text measures in pixels for controls that size themselves to their text.
+    virtual int text_width(const Font& font, std::string_view text) const = 0;
+    virtual int text_height(const Font& font) const = 0;
+    // A control's look changed: a windowed backend repaints it.
+    virtual void invalidate(Control&) {}
+};
+
+}  // namespace korva::ui

@@ -1,0 +1,112 @@
+#include "platform/ui/dialogs.h"
+
+#include "platform/ui/application.h"
+
+namespace korva::ui {
+
+namespace {
+
+const char* type_caption(DialogType t) {
+    switch (t) {
+        case DialogType::Warning:
+            return "Warning";
+        case DialogType::Error:
+            return "Error";
+        case DialogType::Information:
+            return "Information";
+        case DialogType::Confirmation:
+            return "Confirm";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+ModalResult message_dlg(Application& app, const std::string& text, DialogType type,
+                        DialogButtons buttons) {
+    DialogRequest r;
+    r.kind = DialogKind::Message;
+    r.type = type;
+    r.caption = type == DialogType::Custom ? app.title() : type_caption(type);
+    r.text = text;
+    r.buttons = buttons;
+    return app.backend().show_dialog(r).result;
+}
+
+void show_message(Application& app, const std::string& text) {
+    DialogRequest r;
+    r.kind = DialogKind::Message;
+    r.type = DialogType::Custom;
+    r.caption = app.title();
+    r.text = text;
+    r.buttons = mb_ok;
+    app.backend().show_dialog(r);
+}
+
+ModalResult message_box(Application& app, const std::string& text, const std::string& caption,
+                        unsigned flags) {
+    DialogRequest r;
+    r.kind = DialogKind::MessageBox;
+    r.caption = caption;
+    r.text = text;
+    switch (flags & 0x0F) {
+        case mbx::ok_cancel:
+            r.buttons = mb_ok_cancel;
+            break;
+        case mbx::abort_retry_ignore:
+            r.buttons = mb_abort_retry_ignore;
+            break;
+        case mbx::yes_no_cancel:
+            r.buttons = mb_yes_no_cancel;
+            break;
+        case mbx::yes_no:
+            r.buttons = mb_yes_no;
+            break;
+        case mbx::retry_cancel:
+            r.buttons = mb_retry_cancel;
+            break;
+        default:
+            r.buttons = mb_ok;
+    }
+    switch (flags & 0xF0) {
+        case mbx::icon_error:
+            r.type = DialogType::Error;
+            break;
+        case mbx::icon_question:
+            r.type = DialogType::Confirmation;
+            break;
+        case mbx::icon_warning:
+            r.type = DialogType::Warning;
+            break;
+        case mbx::icon_information:
+            r.type = DialogType::Information;
+            break;
+        default:
+            r.type = DialogType::Custom;
+    }
+    return app.backend().show_dialog(r).result;
+}
+
+bool input_query(Application& app, const std::string& caption, const std::string& prompt,
+                 std::string& value) {
+    DialogRequest r;
+    r.kind = DialogKind::Input;
+    r.caption = caption;
+    r.text = prompt;
+    r.buttons = mb_ok_cancel;
+    r.value = value;
+    DialogAnswer a = app.backend().show_dialog(r);
+    if (a.result != ModalResult::Ok) return false;
+    value = a.value;
+    return true;
+}
+
+std::string input_box(Application& app, const std::string& caption, const std::string& prompt,
+                      const std::string& default_value) {
+    std::string v = default_value;
+    input_query(app, caption, prompt, v);
+    return v;
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,179 @@
+#include "platform/ui/lists.h"
+
+#include <algorithm>
+
+#include "platform/core/text.h"
+
+namespace korva::ui {
+
+void CheckBox::set_state(CheckState s) {
+    if (s == state_) return;
+    state_ = s;
+    Control::click();
+}
+
+void CheckBox::click() {
+    if (read_only()) return;
+    if (state_ == CheckState::Unchecked)
+        set_state(CheckState::Checked);
+    else if (state_ == CheckState::Checked && allow_grayed)
+        set_state(CheckState::Grayed);
+    else
+        set_state(CheckState::Unchecked);
+}
+
+void CheckBox::key_press(char32_t& key) {
+    Control::key_press(key);
+    if (key == ' ') {
+        key = 0;
+        click();
+    }
+}
+
+void RadioButton::set_checked(bool v) {
+    if (v == checked_) return;
+    checked_ = v;
+    if (!v) return;
+    if (parent())
+        for (Control* c : parent()->controls())
+            if (auto* r = dynamic_cast<RadioButton*>(c); r && r != this) r->checked_ = false;
+    Control::click();
+}
+
+void RadioGroup::set_item_index(int i) {
+    if (i < -1 || i >= items.count()) i = -1;
+    if (i == item_index_) return;
+    item_index_ = i;
+    Control::click();
+}
+
+void RadioGroup::key_down(int& key, ShiftState shift) {
+    Control::key_down(key, shift);
+    if ((key == keys::down || key == keys::right) && item_index_ + 1 < items.count()) {
+        set_item_index(item_index_ + 1);
+        key = 0;
+    } else if ((key == keys::up || key == keys::left) && item_index_ > 0) {
+        set_item_index(item_index_ - 1);
+        key = 0;
+    }
+}
+
+void ComboBox::set_item_index(int i) {
+    if (i < -1 || i >= items.count()) i = -1;
+    item_index_ = i;
+    Control::set_text(i >= 0 ? items[i] : std::string());
+}
+
+void ComboBox::set_text(const std::string& s) {
+    int i = -1;
+    for (int k = 0; k < items.count(); ++k)
+        if (items[k] == s) i = k;
+    if (style == ComboStyle::DropDownList) {
+        // A list-only combo shows an item or nothing.
+        item_index_ = i;
+        Control::set_text(i >= 0 ? items[i] : std::string());
+        return;
+    }
+    item_index_ = i;
+    Control::set_text(s);
+}
+
+void ComboBox::select(int i) {
+    if (i < 0 || i >= items.count()) return;
+    int old = item_index_;
+    item_index_ = i;
+    std::string before = text_;
+    text_ = items[i];
+    if (old != i || before != text_) changed();
+    fire(on_select, *this);
+}
+
+void ComboBox::key_down(int& key, ShiftState shift) {
+    Control::key_down(key, shift);
+    if (key == keys::down && item_index_ + 1 < items.count()) {
+        select(item_index_ + 1);
+        key = 0;
+    } else if (key == keys::up && item_index_ > 0) {
+        select(item_index_ - 1);
+        key = 0;
+    }
+}
+
+void ComboBox::key_press(char32_t& key) {
+    Control::key_press(key);
+    if (key == 0 || read_only()) return;
+    if (style == ComboStyle::DropDownList) {
+        // A letter picks the next item starting with it.
+        if (key < ' ') return;
+        std::string k = core::upper(std::string(1, static_cast<char>(key < 0x80 ? key : '?')));
+        int n = items.count();
+        for (int step = 1; step <= n; ++step) {
+            int i = (item_index_ + step + n) % n;
+            if (core::istarts_with(items[i], k)) {
+                select(i);
+                break;
+            }
+        }
+        key = 0;
+        return;
+    }
+    std::string t = text_;
+    if (key == keys::back) {
+        if (!t.empty()) {
+            size_t p = t.size() - 1;
+            while (p > 0 && (static_cast<unsigned char>(t[p]) & 0xC0) == 0x80)
+                --p;
+            t.erase(p);
+        }
+    } else if (key >= ' ') {
+        if (key < 0x80) t += static_cast<char>(key);
+    } else {
+        return;
+    }
+    set_text(t);
+    key = 0;
+}
+
+void ListBox::set_item_index(int i) {
+    if (i < -1 || i >= items.count()) i = -1;
+    item_index_ = i;
+    if (!multi_select) selected_.clear();
+}
+
+bool ListBox::selected(int i) const {
+    if (!multi_select) return i == item_index_ && i >= 0;
+    return std::find(selected_.begin(), selected_.end(), i) != selected_.end();
+}
+
+void ListBox::set_selected(int i, bool v) {
+    if (!multi_select) {
+        if (v) item_index_ = i;
+        return;
+    }
+    selected_.erase(std::remove(selected_.begin(), selected_.end(), i), selected_.end());
+    if (v) selected_.push_back(i);
+}
+
+int ListBox::sel_count() const {
+    if (!multi_select) return item_index_ >= 0 ? 1 : 0;
+    return static_cast<int>(selected_.size());
+}
+
+void ListBox::select(int i) {
+    if (i < 0 || i >= items.count()) return;
+    set_item_index(i);
+    Control::click();
+}
+
+void ListBox::key_down(int& key, ShiftState shift) {
+    Control::key_down(key, shift);
+    if (key == keys::down && item_index_ + 1 < items.count()) {
+        select(item_index_ + 1);
+        key = 0;
+    } else if (key == keys::up && item_index_ > 0) {
+        select(item_index_ - 1);
+        key = 0;
+    }
+}
+
+}  // namespace korva::ui

@@ -1,0 +1,206 @@
+// The control kinds: lists and their comma text, choices, pages, spin and date edits.
+#include <string>
+#include <vector>
+
+#include "platform/core/date_time.h"
+#include "ui_test.h"
+
+namespace korva::ui::testing {
+namespace {
+
+TEST(StringListTest, CommaTextQuotesAsTheOriginal) {
+    struct Case {
+        std::vector<std::string> items;
+        std::string comma;
+    };
+    const Case cases[] = {
+        {{"CODIGO", "NOME desc"}, "CODIGO,\"NOME desc\""},
+        {{"a,b", "say \"hi\"", ""}, "\"a,b\",\"say \"\"hi\"\"\",\"\""},
+        {{"ção"}, "ção"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        StringList l;
+        for (auto& s : c.items)
+            l.add(s);
+        EXPECT_EQ(l.comma_text(), c.comma);
+        StringList back;
+        back.set_comma_text(c.comma);
+        EXPECT_EQ(back.strings(), c.items) << c.comma;
+    }
+    StringList blanks;
+    blanks.set_comma_text("um dois,\"tres quatro\"");  // an unquoted blank separates too
+    EXPECT_EQ(blanks.strings(), (std::vector<std::string>{"um", "dois", "tres quatro"}));
+}
+
+TEST(StringListTest, SortedTextAndLines) {
+    StringList l;
+    l.set_sorted(true);
+    l.add("PESO");
+    l.add("codigo");
+    l.add("Lote");
+    EXPECT_EQ(l.strings(), (std::vector<std::string>{"codigo", "Lote", "PESO"}));
+    EXPECT_EQ(l.index_of("lote"), 1);
+    EXPECT_EQ(l.text(), "codigo\r\nLote\r\nPESO\r\n");
+    StringList m;
+    m.set_text("a\r\nb\nc");
+    EXPECT_EQ(m.strings(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_THROW(m[3], core::Error);
+}
+
+class ControlsTest : public UiTest {
+protected:
+    ControlsTest() {
+        form = make<Form>(&app);
+        form->show();
+    }
+    Form* form;
+};
+
+TEST_F(ControlsTest, CheckBoxAndRadioButtonsRunClickOnEveryChange) {
+    auto* box = add<CheckBox>(form, "ckDesc");
+    int clicks = 0;
+    box->on_click = [&](Component&) { ++clicks; };
+    box->set_checked(true);  // by code, as the original does
+    box->set_checked(true);
+    drv.click(*box);
+    EXPECT_FALSE(box->checked());
+    EXPECT_EQ(clicks, 2);
+
+    auto* group = add<GroupBox>(form, "Modo");
+    auto* r1 = add<RadioButton>(group, "RadioMaiuscula");
+    auto* r2 = add<RadioButton>(group, "RadioMinuscula");
+    r1->set_checked(true);
+    drv.click(*r2);
+    EXPECT_FALSE(r1->checked());
+    EXPECT_TRUE(r2->checked());
+}
+
+TEST_F(ControlsTest, ComboBoxListAndEditableStyles) {
+    auto* combo = add<ComboBox>(form, "ComboBox2");
+    combo->style = ComboStyle::DropDownList;
+    for (const char* s : {"Iniciado", "Finalizado", "Contendo"})
+        combo->items.add(s);
+    std::vector<std::string> log;
+    combo->on_change = [&](Component&) { log.push_back("change " + combo->text()); };
+    combo->on_select = [&](Component&) { log.push_back("select"); };
+    combo->set_item_index(2);
+    EXPECT_EQ(combo->text(), "Contendo");
+    combo->set_text("outro");  // not an item: a list-only combo shows nothing
+    EXPECT_EQ(combo->item_index(), -1);
+    drv.focus(*combo);
+    drv.press(*form, keys::down);
+    drv.type(*form, "f");
+    EXPECT_EQ(combo->item_index(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change Contendo", "change ", "change Iniciado",
+                                             "select", "change Finalizado", "select"}));
+
+    auto* edit_combo = add<ComboBox>(form, "ComboBox1");
+    edit_combo->items.add("NOME");
+    drv.type_into(*edit_combo, "NOME");
+    EXPECT_EQ(edit_combo->item_index(), 0);
+}
+
+TEST_F(ControlsTest, ListBoxRadioGroupPagesAndProgress) {
+    auto* list = add<ListBox>(form, "ListFieldOrder");
+    list->set_sorted(true);
+    list->items.add("PESO");
+    list->items.add("CODIGO");
+    int clicks = 0;
+    list->on_click = [&](Component&) { ++clicks; };
+    list->select(1);
+    EXPECT_EQ(list->items[list->item_index()], "PESO");
+    EXPECT_EQ(clicks, 1);
+
+    auto* rg = add<RadioGroup>(form, "RG");
+    rg->items.add("Ativos");
+    rg->items.add("Inativos");
+    rg->set_item_index(1);
+    EXPECT_EQ(rg->item_index(), 1);
+    rg->set_item_index(5);
+    EXPECT_EQ(rg->item_index(), -1);
+
+    auto* pages = add<PageControl>(form, "PageControl1");
+    auto* p1 = add<TabSheet>(pages, "Criterio");
+    auto* p2 = add<TabSheet>(pages, "Classificacao");
+    auto* inside = add<Edit>(p2, "Inside");
+    pages->set_active_page(p1);
+    EXPECT_FALSE(inside->can_focus());
+    bool allow = false;
+    pages->on_changing = [&](Component&, bool& a) { a = allow; };
+    pages->select_page(p2);
+    EXPECT_EQ(pages->active_page_index(), 0);
+    allow = true;
+    pages->select_page(p2);
+    EXPECT_EQ(pages->active_page(), p2);
+    EXPECT_TRUE(inside->can_focus());
+
+    auto* bar = add<ProgressBar>(form, "PB");
+    bar->set_range(0, 20);
+    bar->step_it();
+    bar->step_it();
+    bar->step_it();
+    EXPECT_EQ(bar->position(), 20);
+}
+
+TEST_F(ControlsTest, SpinDateAndSwitch) {
+    auto* spin = add<SpinEdit>(form, "Qtde");
+    spin->min_value = 1;
+    spin->max_value = 10;
+    spin->set_value(9);
+    drv.focus(*spin);
+    drv.press(*form, keys::up);
+    drv.press(*form, keys::up);
+    EXPECT_EQ(spin->value(), 10);
+    drv.type(*form, "x");
+    EXPECT_EQ(beep_count(app), 1);
+
+    auto* date = add<DateEdit>(form, "Data");
+    EXPECT_FALSE(date->has_date());
+    date->set_date(core::DateTime::from_date(2024, 12, 31));
+    EXPECT_EQ(date->text(), "31/12/2024");
+    EXPECT_EQ(date->date().day(), 31);
+
+    auto* sw = add<ToggleSwitch>(form, "Switch");
+    int clicks = 0;
+    sw->on_click = [&](Component&) { ++clicks; };
+    drv.click(*sw);
+    EXPECT_TRUE(sw->on());
+    EXPECT_EQ(sw->display_text(), "On");
+    sw->set_on(true);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, HidingOrFreeingTheFocusedControlLeavesNoActiveControl) {
+    auto* e1 = add<Edit>(form, "E1");
+    auto* e2 = add<Edit>(form, "E2");
+    int exits = 0;
+    e1->on_exit = [&](Component&) { ++exits; };
+    drv.focus(*e1);
+    e1->hide();
+    EXPECT_EQ(form->active_control(), nullptr);
+    EXPECT_EQ(exits, 1);
+    drv.focus(*e2);
+    e2->set_enabled(false);
+    EXPECT_EQ(form->active_control(), nullptr);
+    e2->set_enabled(true);
+    drv.focus(*e2);
+    Component::free(e2);
+    EXPECT_EQ(form->active_control(), nullptr);
+}
+
+TEST_F(ControlsTest, EnterClicksTheFocusedButton) {
+    auto* b1 = add<Button>(form, "B1");
+    auto* b2 = add<Button>(form, "B2");
+    b2->set_default(true);
+    std::vector<std::string> clicks;
+    b1->on_click = [&](Component& s) { clicks.push_back(s.name()); };
+    b2->on_click = [&](Component& s) { clicks.push_back(s.name()); };
+    drv.focus(*b1);
+    drv.press(*form, keys::enter);
+    drv.press(*form, keys::space);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B1", "B1"}));
+}
+
+}  // namespace
+}  // namespace korva::ui::testing
