@@ -119,6 +119,11 @@ int Printers::print_raw(const std::string& printer, const std::string& document_
     return print(printer, document_name, data, CUPS_FORMAT_RAW);
 }
 
+int Printers::print_document(const std::string& printer, const std::string& document_name,
+                             std::string_view data, const std::string& mime_type) const {
+    return print(printer, document_name, data, mime_type.c_str());
+}
+
 int Printers::print_text(const std::string& printer, const std::string& document_name,
                          std::string_view text) const {
     return print(printer, document_name, text, CUPS_FORMAT_TEXT);

@@ -29,6 +29,10 @@ public:
     // Sends plain text as one job; returns the job's number.
     int print_text(const std::string& printer, const std::string& document_name,
                    std::string_view text) const;
+    // Sends a document of the given type (e.g. "application/pdf") as one job; returns the
+    // job's number.
+    int print_document(const std::string& printer, const std::string& document_name,
+                       std::string_view data, const std::string& mime_type) const;
     // Plain text on the default printer.
     int print_text_default(const std::string& document_name, std::string_view text) const;
 
