@@ -1,6 +1,6 @@
 #include "banking/bank_block.h"
 
-#include <cairo.h>
+#include "banking/cairo_png.h"
 
 #include <map>
 #include <memory>
@@ -155,14 +155,6 @@ std::string texto_codigo(const TgbTitulo& t, Canhoto canhoto) {
     return codigo + "-" + conta.Banco.Digito();
 }
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
-cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -193,12 +185,7 @@ std::vector<uint8_t> LogoProvisorioPng(int width, int height, const std::string&
                   (height - te.height) / 2 - te.y_bearing);
     cairo_show_text(cr.get(), texto.c_str());
     cairo_surface_flush(surface.get());
-    std::vector<uint8_t> out;
-    if (cairo_surface_write_to_png_stream(surface.get(), append_png, &out) !=
-        CAIRO_STATUS_SUCCESS) {
-        throw core::Error("Falha ao gerar a imagem do logotipo do banco.");
-    }
-    return out;
+    return surface_png(surface.get(), "Falha ao gerar a imagem do logotipo do banco.");
 }
 
 BlocoBanco MontarBlocoBanco(const TgbTitulo& titulo, Canhoto canhoto) {

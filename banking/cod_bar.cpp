@@ -1,6 +1,6 @@
 #include "banking/cod_bar.h"
 
-#include <cairo.h>
+#include "banking/cairo_png.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,14 +20,6 @@ constexpr std::string_view kErro = "Erro";
 const char* const kPadraoDigito[10] = {"00110", "10001", "01001", "11000", "00101",
                                        "10100", "01100", "00011", "10010", "01010"};
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
-cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -48,12 +40,7 @@ std::vector<uint8_t> BarImage::Png(int margin) const {
         }
     }
     cairo_surface_mark_dirty(surface.get());
-    std::vector<uint8_t> out;
-    if (cairo_surface_write_to_png_stream(surface.get(), append_png, &out) !=
-        CAIRO_STATUS_SUCCESS) {
-        throw core::Error("Falha ao gerar a imagem do código de barras.");
-    }
-    return out;
+    return surface_png(surface.get(), "Falha ao gerar a imagem do código de barras.");
 }
 
 void BarImage::SavePng(const std::string& path, int margin) const {
