@@ -1,2 +1,139 @@
 -- Schema KORVA: tables, sequences, views and stand-in routines the module uses.
 CREATE SCHEMA IF NOT EXISTS korva;
+
+-- Connection parameters the host leaves for the module ("*BDE*" + key), read in n_value order.
+CREATE TABLE korva.korva_session (
+    name    varchar(200) NOT NULL,
+    c_value varchar(4000),
+    n_value numeric
+);
+
+-- The ERP's configuration: one row, one column per setting.
+CREATE TABLE korva.config_korva (
+    calculo_faturamento            varchar(30),
+    ordem_carregamento_romaneio    numeric(1) DEFAULT 0,
+    contrato_exportacao            varchar(1) DEFAULT 'N',
+    utiliza_rastreabilidade        numeric(1) DEFAULT 0,
+    forma_faturamento              varchar(1) DEFAULT 'P',
+    imprimir_etq_quarteio          numeric(1) DEFAULT 0,
+    numero_caixa_expedicao_manual  numeric(1) DEFAULT 0,
+    codigo_pais_empresa            numeric(5) DEFAULT 1058,
+    arquivo_balanca_expedicao      varchar(260),
+    utiliza_validacao_carga_exped  numeric(1) DEFAULT 0,
+    versao_controle_estoque        numeric(1) DEFAULT 1,
+    estoque_on_line                numeric(1) DEFAULT 0,
+    solicita_senha_expedicao       numeric(1) DEFAULT 0,
+    fixar_tara_expedicao           numeric(1) DEFAULT 0,
+    filtra_tipo_embarque_expedicao numeric(1) DEFAULT 0
+);
+
+-- Scratch IN-lists. Oracle keeps them in a temporary table; here every row carries the session
+-- that wrote it and KORVA.CLAUSULA_IN shows a session only its own rows, so two stations never
+-- see or wipe each other's lists.
+CREATE FUNCTION korva.sessao_id() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v text := current_setting('korva.sessao_id', true);
+BEGIN
+    IF v IS NULL OR v = '' THEN
+        v := pg_backend_pid()::text || '-' || md5(random()::text || clock_timestamp()::text);
+        PERFORM set_config('korva.sessao_id', v, false);
+    END IF;
+    RETURN v;
+END $$;
+
+CREATE TABLE korva.clausula_in_sessao (
+    sessao   text NOT NULL DEFAULT korva.sessao_id(),
+    chave    integer NOT NULL,
+    numero   numeric,
+    data     timestamp(0),
+    caracter varchar(4000)
+);
+CREATE INDEX clausula_in_sessao_ix ON korva.clausula_in_sessao (sessao, chave);
+
+CREATE VIEW korva.clausula_in AS
+    SELECT chave, numero, data, caracter
+      FROM korva.clausula_in_sessao
+     WHERE sessao = korva.sessao_id()
+    WITH CASCADED CHECK OPTION;
+
+-- One row per barcode read at a station.
+CREATE SEQUENCE korva.sq_log_leitura_etiqueta;
+CREATE TABLE korva.log_leitura_etiqueta (
+    id_log_leitura_etiqueta numeric PRIMARY KEY,
+    usuario                 varchar(30),
+    data                    timestamp(0),
+    terminal                varchar(100),
+    codbar                  varchar(200),
+    chave                   varchar(100),
+    processo                varchar(20)
+);
+
+-- Rights of a database user on a screen's actions (stand-in for the ERP's rights).
+CREATE TABLE korva.permissao_acesso (
+    usuario varchar(30) NOT NULL,
+    tela    varchar(100) NOT NULL,
+    acao    varchar(30) NOT NULL,
+    PRIMARY KEY (usuario, tela, acao)
+);
+
+-- Stand-in routines. A package routine KORVA.PKG_X.NAME is the function korva.pkg_x_name; the
+-- session's state lives in session settings.
+
+-- The ERP's national-language settings: day-month-year dates.
+CREATE FUNCTION korva.set_nls_parameters() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('datestyle', 'ISO, DMY', false);
+END $$;
+
+-- The session's current company.
+CREATE FUNCTION korva.pkg_korva_set_empresa(p_empresa numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('korva.empresa', coalesce(p_empresa::text, ''), false);
+END $$;
+
+CREATE FUNCTION korva.pkg_korva_get_empresa() RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT nullif(current_setting('korva.empresa', true), '')::numeric
+$$;
+
+-- The login user's rights (1 = lacking), from its employee row (KORVA_RH comes later).
+CREATE FUNCTION korva.pkg_korva_get_no_insert() RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN (SELECT f.no_insert FROM korva_rh.funcionario f WHERE f.username = upper(session_user::text));
+END $$;
+CREATE FUNCTION korva.pkg_korva_get_no_update() RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN (SELECT f.no_update FROM korva_rh.funcionario f WHERE f.username = upper(session_user::text));
+END $$;
+CREATE FUNCTION korva.pkg_korva_get_no_delete() RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN (SELECT f.no_delete FROM korva_rh.funcionario f WHERE f.username = upper(session_user::text));
+END $$;
+
+-- 1 when the login user may perform the action on the screen ('*' stands for any).
+CREATE FUNCTION korva.pkg_korva_permissao_acesso(p_acao text, p_tela text) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (
+        SELECT 1 FROM korva.permissao_acesso p
+         WHERE p.usuario = upper(session_user::text)
+           AND (p.tela = p_tela OR p.tela = '*')
+           AND (p.acao = p_acao OR p.acao = '*')) THEN 1 ELSE 0 END::numeric
+$$;
+
+-- The text shown to the user for a technical message.
+CREATE FUNCTION korva.pkg_erro_mensagem_erro(p_mensagem text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT p_mensagem
+$$;
+
+-- The digits of a text.
+CREATE FUNCTION korva.so_numero(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT nullif(regexp_replace(p_texto, '[^0-9]', '', 'g'), '')
+$$;

@@ -1,2 +1,57 @@
 -- Schema KORVA_VEN: tables, sequences, views and stand-in routines the module uses.
 CREATE SCHEMA IF NOT EXISTS korva_ven;
+
+-- Sales parameters, one row per company.
+CREATE TABLE korva_ven.parametros (
+    codigo_empresa                 numeric PRIMARY KEY,
+    consultar_sefaz_cadastro       numeric(1) DEFAULT 0,
+    consultar_sefaz_pedido         numeric(1) DEFAULT 0,
+    consultar_sefaz_romaneio       numeric(1) DEFAULT 0,
+    consultar_sefaz_expedicao      numeric(1) DEFAULT 0,
+    consultar_sefaz_fat_saida      numeric(1) DEFAULT 0,
+    consultar_sefaz_oc_originacao  numeric(1) DEFAULT 0,
+    consultar_sefaz_fat_originacao numeric(1) DEFAULT 0,
+    desabilitar_pesagem_balancao   numeric(1) DEFAULT 0,
+    permite_pesagem_mult_romaneio  numeric(1) DEFAULT 0
+);
+
+-- Customers, suppliers and other parties.
+CREATE TABLE korva_ven.entidade (
+    id_entidade            numeric PRIMARY KEY,
+    nome                   varchar(100),
+    cgc                    varchar(20),
+    ativa                  numeric(1) DEFAULT 1,
+    ignorar_consulta_sefaz numeric(1) DEFAULT 0
+);
+
+-- Loads (one truck, its orders).
+CREATE SEQUENCE korva_ven.sq_romaneio;
+CREATE TABLE korva_ven.romaneio (
+    sequencial_romaneio        numeric PRIMARY KEY,
+    sequencial_romaneio_mestre numeric,
+    codigo_empresa             numeric,
+    id_pesagem                 numeric
+);
+
+-- Label layouts of the label printers.
+CREATE SEQUENCE korva_ven.sq_layout_exp;
+CREATE TABLE korva_ven.layout_exp (
+    id_layout_exp          numeric PRIMARY KEY,
+    descricao              varchar(100),
+    novo_layout            numeric(1) DEFAULT 1,
+    layout_ativo           numeric(1) DEFAULT 1,
+    sql                    text,
+    layout_etiqueta        text,
+    layout_etiqueta_300dpi text,
+    layout_etiqueta_600dpi text,
+    data_utilizacao        timestamp(0)
+);
+
+-- Stand-in routines (KORVA_VEN.PKG_X.NAME is korva_ven.pkg_x_name).
+-- Marks a label layout as used now.
+CREATE FUNCTION korva_ven.pkg_layout_exp_setar_data_utilizacao(p_id_layout_exp numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE korva_ven.layout_exp SET data_utilizacao = localtimestamp(0)
+     WHERE id_layout_exp = p_id_layout_exp;
+END $$;

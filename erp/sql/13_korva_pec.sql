@@ -1,2 +1,21 @@
 -- Schema KORVA_PEC: tables, sequences, views and stand-in routines the module uses.
 CREATE SCHEMA IF NOT EXISTS korva_pec;
+
+-- Categories of truck weighings.
+CREATE TABLE korva_pec.categoria_pesagem (
+    id_categoria_pesagem numeric PRIMARY KEY,
+    descricao            varchar(100),
+    confere_faturamento  numeric(1) DEFAULT 0
+);
+
+-- Truck weighings.
+CREATE SEQUENCE korva_pec.sq_pesagem;
+CREATE TABLE korva_pec.pesagem (
+    id_pesagem           numeric PRIMARY KEY,
+    codigo_empresa       numeric,
+    id_categoria_pesagem numeric,
+    peso_bruto           numeric,
+    tara                 numeric,
+    cancelado            numeric(1) DEFAULT 0,
+    data_criacao         timestamp(0)
+);

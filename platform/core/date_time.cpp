@@ -226,7 +226,10 @@ std::string DateTime::to_time_string() const { return format(format_settings().l
 
 std::string DateTime::to_date_time_string() const {
     std::string s = to_date_string();
-    if (time().value() != 0.0) s += " " + to_time_string();
+    if (time().value() != 0.0) {
+        s += ' ';
+        s += to_time_string();
+    }
     return s;
 }
 

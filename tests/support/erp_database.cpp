@@ -62,6 +62,16 @@ std::string cluster_conninfo() {
 void cluster_exec(const std::string& sql) { run(cluster_conninfo(), sql, false); }
 std::string cluster_scalar(const std::string& sql) { return run(cluster_conninfo(), sql, true); }
 
+void ensure_login_role(const std::string& name, const std::string& password,
+                       const std::string& member_of) {
+    std::string create = "CREATE ROLE " + name + " LOGIN PASSWORD '" + password + "'";
+    if (!member_of.empty()) create += " IN ROLE " + member_of;
+    cluster_exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '" + name +
+                 "') THEN " + create +
+                 "; END IF; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; "
+                 "END $$");
+}
+
 ErpDatabase::ErpDatabase(const std::string& template_name) {
     static std::atomic<int> counter{0};
     name_ = "t_" + std::to_string(getpid()) + "_" + std::to_string(++counter);

@@ -43,6 +43,10 @@ protected:
     ErpDatabase db{"korva_tpl_demo"};
 };
 
+// Creates a login role once for the whole cluster; safe when test processes race to create it.
+void ensure_login_role(const std::string& name, const std::string& password,
+                       const std::string& member_of = "");
+
 // Runs SQL on the cluster's maintenance database.
 void cluster_exec(const std::string& sql);
 std::string cluster_scalar(const std::string& sql);

@@ -1,0 +1,138 @@
+-- Oracle semantics the ERP's SQL relies on, on top of orafce. Sessions put the compat schema
+-- before pg_catalog, so an operator here with the same argument types shadows the built-in one.
+-- Inside these functions the built-ins are called by their pg_catalog names.
+
+-- || treats null as empty text, and empty text is null (Oracle has no empty text).
+CREATE FUNCTION compat.concat(a text, b text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT NULLIF(pg_catalog.textcat(COALESCE(a, ''), COALESCE(b, '')), '') $$;
+CREATE FUNCTION compat.concat(a text, b anynonarray) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT compat.concat(a, b::text) $$;
+CREATE FUNCTION compat.concat(a anynonarray, b text) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT compat.concat(a::text, b) $$;
+CREATE FUNCTION compat.concat(a oracle.varchar2, b oracle.varchar2) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT compat.concat(a::text, b::text) $$;
+CREATE OPERATOR compat.|| (LEFTARG = text, RIGHTARG = text, FUNCTION = compat.concat);
+CREATE OPERATOR compat.|| (LEFTARG = text, RIGHTARG = anynonarray, FUNCTION = compat.concat);
+CREATE OPERATOR compat.|| (LEFTARG = anynonarray, RIGHTARG = text, FUNCTION = compat.concat);
+CREATE OPERATOR compat.|| (LEFTARG = oracle.varchar2, RIGHTARG = oracle.varchar2, FUNCTION = compat.concat);
+
+-- Date arithmetic in days: date - date is a number of days, date +/- number moves by days.
+CREATE FUNCTION compat.days_between(a timestamp, b timestamp) RETURNS numeric
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT pg_catalog.trim_scale(EXTRACT(epoch FROM (a OPERATOR(pg_catalog.-) b)) / 86400) $$;
+CREATE FUNCTION compat.add_days(a timestamp, n numeric) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT a OPERATOR(pg_catalog.+) pg_catalog.make_interval(secs => (n * 86400)::double precision) $$;
+CREATE FUNCTION compat.add_days(n numeric, a timestamp) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT compat.add_days(a, n) $$;
+CREATE FUNCTION compat.subtract_days(a timestamp, n numeric) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT compat.add_days(a, -n) $$;
+CREATE OPERATOR compat.- (LEFTARG = timestamp, RIGHTARG = timestamp, FUNCTION = compat.days_between);
+CREATE OPERATOR compat.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = compat.add_days);
+CREATE OPERATOR compat.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = compat.add_days);
+CREATE OPERATOR compat.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = compat.subtract_days);
+-- Exact matches for integer and float days, or orafce's DATE operators make them ambiguous.
+CREATE FUNCTION compat.add_days(a timestamp, n integer) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT compat.add_days(a, n::numeric) $$;
+CREATE FUNCTION compat.add_days(a timestamp, n bigint) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT compat.add_days(a, n::numeric) $$;
+CREATE FUNCTION compat.add_days(a timestamp, n double precision) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT compat.add_days(a, n::numeric) $$;
+CREATE FUNCTION compat.add_days(n integer, a timestamp) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT compat.add_days(a, n::numeric) $$;
+CREATE FUNCTION compat.subtract_days(a timestamp, n integer) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT compat.add_days(a, -n::numeric) $$;
+CREATE FUNCTION compat.subtract_days(a timestamp, n bigint) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT compat.add_days(a, -n::numeric) $$;
+CREATE FUNCTION compat.subtract_days(a timestamp, n double precision) RETURNS timestamp
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT compat.add_days(a, -n::numeric) $$;
+CREATE OPERATOR compat.+ (LEFTARG = timestamp, RIGHTARG = integer, FUNCTION = compat.add_days);
+CREATE OPERATOR compat.+ (LEFTARG = timestamp, RIGHTARG = bigint, FUNCTION = compat.add_days);
+CREATE OPERATOR compat.+ (LEFTARG = timestamp, RIGHTARG = double precision, FUNCTION = compat.add_days);
+CREATE OPERATOR compat.+ (LEFTARG = integer, RIGHTARG = timestamp, FUNCTION = compat.add_days);
+CREATE OPERATOR compat.- (LEFTARG = timestamp, RIGHTARG = integer, FUNCTION = compat.subtract_days);
+CREATE OPERATOR compat.- (LEFTARG = timestamp, RIGHTARG = bigint, FUNCTION = compat.subtract_days);
+CREATE OPERATOR compat.- (LEFTARG = timestamp, RIGHTARG = double precision, FUNCTION = compat.subtract_days);
+-- orafce's DATE (a domain over timestamp) answers in double precision; keep one type.
+CREATE FUNCTION compat.days_between(a oracle.date, b oracle.date) RETURNS numeric
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT compat.days_between(a::timestamp, b::timestamp) $$;
+CREATE OPERATOR compat.- (LEFTARG = oracle.date, RIGHTARG = oracle.date, FUNCTION = compat.days_between);
+
+-- SYSDATE: the server's clock to the second, the same throughout one statement.
+CREATE FUNCTION compat.sysdate() RETURNS timestamp(0)
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT pg_catalog.date_trunc('second', pg_catalog.statement_timestamp()::timestamp)::timestamp(0) $$;
+CREATE FUNCTION compat.systimestamp() RETURNS timestamptz
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT pg_catalog.statement_timestamp() $$;
+
+-- USER and UID: the login user (not a role set since), upper case as Oracle gives it.
+CREATE FUNCTION compat.oracle_user() RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT pg_catalog.upper(session_user::text) $$;
+CREATE FUNCTION compat.oracle_uid() RETURNS integer
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT oid::integer FROM pg_catalog.pg_roles WHERE rolname = session_user $$;
+
+-- seq.NEXTVAL / seq.CURRVAL, failing with Oracle's codes for a missing or unused sequence.
+CREATE FUNCTION compat.seq_nextval(name text) RETURNS bigint
+    LANGUAGE plpgsql VOLATILE
+    AS $$
+DECLARE
+    seq regclass := pg_catalog.to_regclass(name);
+BEGIN
+    IF seq IS NULL THEN
+        RAISE EXCEPTION 'ORA-02289: sequence does not exist'
+            USING DETAIL = pg_catalog.format('sequence %s', name);
+    END IF;
+    RETURN pg_catalog.nextval(seq);
+END $$;
+CREATE FUNCTION compat.seq_currval(name text) RETURNS bigint
+    LANGUAGE plpgsql VOLATILE
+    AS $$
+DECLARE
+    seq regclass := pg_catalog.to_regclass(name);
+BEGIN
+    IF seq IS NULL THEN
+        RAISE EXCEPTION 'ORA-02289: sequence does not exist'
+            USING DETAIL = pg_catalog.format('sequence %s', name);
+    END IF;
+    RETURN pg_catalog.currval(seq);
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+    RAISE EXCEPTION 'ORA-08002: sequence %.CURRVAL is not yet defined in this session', pg_catalog.upper(name);
+END $$;
+
+-- RAISE_APPLICATION_ERROR(-20nnn, text): the routine's own error, as the module reads it.
+CREATE FUNCTION compat.raise_application_error(code integer, message text) RETURNS void
+    LANGUAGE plpgsql
+    AS $$
+BEGIN
+    RAISE EXCEPTION '%', pg_catalog.format('ORA-%s: %s', pg_catalog.lpad(pg_catalog.abs(code)::text, 5, '0'), message);
+END $$;
+
+-- TO_DATE as Oracle reads it: separators in the text need not be the format's ones.
+CREATE FUNCTION compat.to_date(value text, fmt text) RETURNS timestamp(0)
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT pg_catalog.to_timestamp(
+              pg_catalog.regexp_replace(value, '[-/.,:;]', ' ', 'g'),
+              pg_catalog.regexp_replace(fmt, '[-/.,:;]', ' ', 'g'))::timestamp(0) $$;
+CREATE FUNCTION compat.to_date(value text) RETURNS timestamp(0)
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$ SELECT value::timestamp(0) $$;
+
+
+-- DUAL that the module may also update ("UPDATE DUAL SET DUMMY = DUMMY" as a harmless
+-- statement): one row, the update counted and nothing written, so no row lock is taken.
+CREATE VIEW compat.dual AS SELECT 'X'::varchar(1) AS dummy;
+CREATE FUNCTION compat.dual_unchanged() RETURNS trigger
+    LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$;
+CREATE TRIGGER dual_unchanged INSTEAD OF UPDATE ON compat.dual
+    FOR EACH ROW EXECUTE FUNCTION compat.dual_unchanged();
+GRANT SELECT, UPDATE ON compat.dual TO PUBLIC;

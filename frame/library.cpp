@@ -1,0 +1,108 @@
+#include "frame/library.h"
+
+#include <cstdlib>
+
+#include "frame/data_base.h"
+#include "frame/data_module.h"
+#include "platform/core/format_settings.h"
+#include "platform/core/text.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+
+namespace korva::frame {
+
+ui::Application* Application = nullptr;
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+// Copies the reference, clears it, then frees the object: whatever runs while the object goes
+// sees an empty reference.
+template <class T>
+void libera(T*& ref) {
+    T* obj = ref;
+    ref = nullptr;
+    if (obj) ui::Component::free(obj);
+}
+
+}  // namespace
+
+void IniciaBiblioteca() {
+    if (!Application) Application = new ui::Application();
+    // The shared search dialogs and the error form come first, in this order, once they exist:
+    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro.
+    DataModule_Library = ui::make<TDataModule_Library>(Application);
+    core::FormatSettings& fs = core::format_settings();
+    fs.short_date_format = "dd/mm/yyyy";
+    fs.date_separator = '/';
+}
+
+void TrataExcecao(ui::Component& sender, const std::exception& e) {
+    // Until the error form exists the message is shown as it is.
+    ui::Application* app = sender.application();
+    if (!app) app = Application;
+    if (app) ui::message_dlg(*app, e.what(), ui::DialogType::Error, ui::mb_ok);
+}
+
+int IdiomaParametro(const std::string& valor) {
+    if (valor.empty()) return 1;
+    size_t i = 0;
+    if (valor[0] == '+' || valor[0] == '-') i = 1;
+    if (i == valor.size()) return 1;
+    for (size_t k = i; k < valor.size(); ++k)
+        if (valor[k] < '0' || valor[k] > '9') return 1;
+    if (valor.size() - i > 9) return 1;
+    return std::atoi(valor.c_str());
+}
+
+std::string LerParametrosSessaoHost(TDataModule_Library& dm) {
+    std::string lines;
+    {
+        db::Query q(dm.Session, kDataBase);
+        q.sql().add("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+        q.open();
+        bool first = true;
+        for (; !q.eof(); q.next()) {
+            std::string key = core::replace_all(q.field_by_name("name").as_string(), "*BDE*", "");
+            if (!first) lines += "\n";
+            lines += key + "=" + q.field_by_name("c_value").as_string();
+            first = false;
+        }
+    }
+    db::Query d(dm.Session, kDataBase);
+    d.sql().add("delete korva.korva_session where name like '*BDE*%'");
+    d.execute();
+    return lines;
+}
+
+void DBSync(pg_conn* handle) {
+    Application->on_exception = TrataExcecao;
+    db::Database& database = DataModule_Library->Database1;
+    database.close_datasets();
+    database.close();
+    database.adopt_handle(handle);
+    std::string params = LerParametrosSessaoHost(*DataModule_Library);
+    database.drop_handle();
+    database.set_params_text(params);
+    database.adopt_handle(handle);
+    int idioma = IdiomaParametro(database.param_value("LANGUAGE"));
+    DataModule_Library->siLangDispatcher_Main.set_active_language(idioma);
+}
+
+void LibExit() {
+    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report and
+    // F_Erro go first, in this order, once they exist.
+    libera(DataModule_Library);
+    // The grid localizer of this platform keeps no state beyond the data module: no shutdown
+    // call of its own follows.
+}
+
+void TerminaBiblioteca() {
+    libera(DataModule_Library);
+    ui::Application* app = Application;
+    Application = nullptr;
+    if (app) ui::Component::free(app);
+}
+
+}  // namespace korva::frame

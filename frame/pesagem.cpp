@@ -1,0 +1,78 @@
+#include "frame/pesagem.h"
+
+#include "frame/data_base.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace korva::frame {
+
+std::string ValidaPesagemRomaneio(db::Session& session, double id_pesagem,
+                                  double sequencial_romaneio) {
+    namespace m = mensagem_pesagem;
+    const std::string nl = "\n";
+    {
+        db::Query q(session, kDataBase);
+        q.sql().add(" SELECT P.ID_PESAGEM ");
+        q.sql().add("   FROM KORVA_PEC.PESAGEM P ");
+        q.sql().add("  WHERE P.ID_PESAGEM = :ID_PESAGEM");
+        q.param_by_name("ID_PESAGEM").set_as_float(id_pesagem);
+        q.open();
+        if (q.eof()) return m::kNaoCadastrada + nl;
+    }
+
+    db::Query q(session, kDataBase);
+    q.sql().add(
+        " SELECT NVL(P.TARA,0) TARA, NVL(P.CANCELADO,0) CANCELADO, C.CONFERE_FATURAMENTO, ");
+    q.sql().add(
+        "        P.PESO_BRUTO, PR.DESABILITAR_PESAGEM_BALANCAO, PR.PERMITE_PESAGEM_MULT_ROMANEIO ");
+    q.sql().add(
+        "   FROM KORVA_PEC.PESAGEM P, KORVA_PEC.CATEGORIA_PESAGEM C, KORVA_VEN.PARAMETROS PR ");
+    q.sql().add("  WHERE P.ID_CATEGORIA_PESAGEM = C.ID_CATEGORIA_PESAGEM ");
+    q.sql().add("    AND P.CODIGO_EMPRESA = PR.CODIGO_EMPRESA ");
+    // A weighing of today counts whatever its time; the three days before it too.
+    q.sql().add(
+        "    AND P.DATA_CRIACAO >= trunc(SYSDATE) - 3 AND P.DATA_CRIACAO < trunc(SYSDATE) + 1 ");
+    q.sql().add("    AND P.ID_PESAGEM = :ID_PESAGEM ");
+    q.param_by_name("ID_PESAGEM").set_as_float(id_pesagem);
+    q.open();
+    if (q.eof()) return m::kMaisDeTresDias + nl;
+
+    std::string out;
+    if (q.field_by_name("CANCELADO").as_float() == 1.0) out += m::kCancelada + nl;
+
+    if (q.field_by_name("PERMITE_PESAGEM_MULT_ROMANEIO").as_float() == 0.0) {
+        db::Query r(session, kDataBase);
+        r.sql().add(" SELECT R.SEQUENCIAL_ROMANEIO ");
+        r.sql().add("   FROM KORVA_VEN.ROMANEIO R ");
+        r.sql().add("  WHERE R.ID_PESAGEM = :ID_PESAGEM ");
+        r.sql().add("    AND R.SEQUENCIAL_ROMANEIO <> :SEQUENCIAL_ROMANEIO ");
+        r.sql().add("    AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.ROMANEIO F ");
+        r.sql().add(
+            "                     WHERE F.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO ");
+        r.sql().add("                       AND F.ID_PESAGEM = :ID_PESAGEM) ");
+        r.sql().add(
+            "    AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.ROMANEIO A, KORVA_VEN.ROMANEIO M ");
+        r.sql().add("                     WHERE A.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
+        r.sql().add(
+            "                       AND M.SEQUENCIAL_ROMANEIO = A.SEQUENCIAL_ROMANEIO_MESTRE ");
+        r.sql().add("                       AND M.ID_PESAGEM = :ID_PESAGEM) ");
+        r.sql().add("  ORDER BY R.SEQUENCIAL_ROMANEIO ");
+        r.param_by_name("ID_PESAGEM").set_as_float(id_pesagem);
+        r.param_by_name("SEQUENCIAL_ROMANEIO").set_as_float(sequencial_romaneio);
+        r.open();
+        if (!r.eof()) {
+            out += m::kRelacionadaInicio + r.field_by_name("SEQUENCIAL_ROMANEIO").as_string() +
+                   m::kRelacionadaFim + nl;
+            return out;
+        }
+    }
+
+    if (q.field_by_name("TARA").as_float() == 0.0) out += m::kSemTara + nl;
+
+    if (q.field_by_name("CONFERE_FATURAMENTO").as_float() == 0.0 &&
+        q.field_by_name("DESABILITAR_PESAGEM_BALANCAO").as_float() == 0.0)
+        out += m::kCategoria;
+    return out;
+}
+
+}  // namespace korva::frame

@@ -1,0 +1,77 @@
+#include "host/host_session.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace korva::host {
+namespace {
+
+std::string quote_value(const std::string& v) {
+    std::string out = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+ConnectionSettings split_conninfo(const std::string& conninfo) {
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
+    if (!opts) {
+        std::string msg = err ? err : "connection string not understood";
+        PQfreemem(err);
+        throw std::runtime_error(msg);
+    }
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> guard(opts, PQconninfoFree);
+    ConnectionSettings s;
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+        if (!o->val) continue;
+        std::string key = o->keyword;
+        if (key == "user") {
+            s.user = o->val;
+        } else if (key == "password") {
+            s.password = o->val;
+        } else {
+            if (!s.server.empty()) s.server += ' ';
+            s.server += key + "=" + quote_value(o->val);
+        }
+    }
+    return s;
+}
+
+void exec(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p.c_str());
+    PGresult* r = PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0);
+    ExecStatusType st = PQresultStatus(r);
+    std::string msg = PQresultErrorMessage(r);
+    PQclear(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(msg);
+}
+
+std::string scalar(pg_conn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    std::string out;
+    bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    std::string msg = PQresultErrorMessage(r);
+    if (ok && PQntuples(r) > 0) out = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    if (!ok) throw std::runtime_error(msg);
+    return out;
+}
+
+void leave_parameters(pg_conn* conn, const std::vector<Parameter>& params) {
+    int n = 0;
+    for (const auto& p : params)
+        exec(conn, "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ($1, $2, $3)",
+             {"*BDE*" + p.key, p.value, std::to_string(++n)});
+}
+
+}  // namespace korva::host

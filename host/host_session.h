@@ -1,0 +1,33 @@
+#pragma once
+// The host's side of the handshake: its own connection and the parameters it leaves for the
+// module in KORVA.KORVA_SESSION.
+#include <string>
+#include <utility>
+#include <vector>
+
+struct pg_conn;
+
+namespace korva::host {
+
+struct Parameter {
+    std::string key;
+    std::string value;
+};
+
+// The connection string without user and password (the module's SERVER NAME), and those two.
+struct ConnectionSettings {
+    std::string server;
+    std::string user;
+    std::string password;
+};
+// Raises std::runtime_error for a connection string libpq cannot read.
+ConnectionSettings split_conninfo(const std::string& conninfo);
+
+// Runs SQL with text parameters; raises std::runtime_error with the server's message.
+void exec(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params = {});
+std::string scalar(pg_conn* conn, const std::string& sql);
+
+// Inserts one "*BDE*" row per parameter, numbered in order.
+void leave_parameters(pg_conn* conn, const std::vector<Parameter>& params);
+
+}  // namespace korva::host

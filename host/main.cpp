@@ -1,0 +1,154 @@
+// korva-host: the host program. Connects to an ERP database, leaves its connection parameters
+// for the module in KORVA.KORVA_SESSION, loads the module, hands it the connection (DBSync)
+// and lets it go (LibExit) before unloading it.
+//
+//   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N]
+//
+// CONNINFO (or KORVA_DB) is a libpq connection string with user and password; the module is
+// KORVA_MODULE or ../lib/libkorva.so beside the program. The parameter list holds the password:
+// it is never printed.
+#include <dlfcn.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host_session.h"
+
+namespace {
+
+using korva::host::Parameter;
+
+struct Options {
+    std::string conninfo;
+    std::string module;
+    std::string language = "1";
+    std::string empresa = "1";
+};
+
+const char* env(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+std::string program_folder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./";
+    std::string path(buf, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "uso: korva-host --db CONNINFO [--module ARQUIVO] [--language N] [--empresa N]\n");
+    return 2;
+}
+
+bool all_digits(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (const char* v = env("KORVA_DB")) opt.conninfo = v;
+    if (const char* v = env("KORVA_MODULE")) opt.module = v;
+    if (const char* v = env("KORVA_LANGUAGE")) opt.language = v;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--db")
+            ok = value(opt.conninfo);
+        else if (a == "--module")
+            ok = value(opt.module);
+        else if (a == "--language")
+            ok = value(opt.language);
+        else if (a == "--empresa")
+            ok = value(opt.empresa);
+        else
+            ok = false;
+        if (!ok) return usage();
+    }
+    if (opt.conninfo.empty()) return usage();
+    if (!all_digits(opt.empresa)) {
+        std::fprintf(stderr, "korva-host: empresa inválida: %s\n", opt.empresa.c_str());
+        return 2;
+    }
+    if (opt.module.empty()) opt.module = program_folder() + KORVA_MODULE_RELATIVE;
+
+    korva::host::ConnectionSettings settings;
+    try {
+        settings = korva::host::split_conninfo(opt.conninfo);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korva-host: conexão inválida: %s\n", e.what());
+        return 2;
+    }
+
+    PGconn* conn = PQconnectdb(opt.conninfo.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "korva-host: não foi possível conectar: %s", PQerrorMessage(conn));
+        PQfinish(conn);
+        return 1;
+    }
+    if (settings.user.empty()) settings.user = PQuser(conn);
+
+    void* module = nullptr;
+    int rc = 0;
+    try {
+        // The ERP's own session set-up: its role and its company.
+        korva::host::exec(conn, "SET ROLE korva_user");
+        korva::host::exec(conn, "SELECT korva.set_nls_parameters()");
+        korva::host::exec(conn, "SELECT korva.pkg_korva_set_empresa($1)", {opt.empresa});
+
+        module = dlopen(opt.module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) throw std::runtime_error(std::string("módulo não carregado: ") + dlerror());
+        using DBSyncFn = void (*)(void*, void*, void*);
+        using LibExitFn = void (*)();
+        auto dbsync = reinterpret_cast<DBSyncFn>(dlsym(module, "DBSync"));
+        auto libexit = reinterpret_cast<LibExitFn>(dlsym(module, "LibExit"));
+        if (!dbsync || !libexit) throw std::runtime_error("o módulo não exporta DBSync e LibExit");
+
+        // The parameter rows live only inside this transaction: the module reads and deletes
+        // them on this session, so no other session ever sees the password.
+        korva::host::exec(conn, "BEGIN");
+        std::vector<Parameter> params = {
+            {"SERVER NAME", settings.server}, {"USER NAME", settings.user},
+            {"PASSWORD", settings.password},  {"LANGUAGE", opt.language},
+            {"DEFAULT COMPANY", opt.empresa},
+        };
+        korva::host::leave_parameters(conn, params);
+        dbsync(nullptr, conn, nullptr);
+        std::string left = korva::host::scalar(
+            conn, "SELECT count(*) FROM korva.korva_session WHERE name LIKE '*BDE*%'");
+        korva::host::exec(conn, "COMMIT");
+        if (left != "0") throw std::runtime_error("o módulo não recebeu os parâmetros da sessão");
+        std::printf("korva-host: módulo conectado ao banco %s como %s (%zu parâmetros entregues)\n",
+                    PQdb(conn), settings.user.c_str(), params.size());
+
+        libexit();
+        std::printf("korva-host: módulo encerrado\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korva-host: %s\n", e.what());
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE) PQclear(PQexec(conn, "ROLLBACK"));
+        rc = 1;
+    }
+    if (module) dlclose(module);
+    PQfinish(conn);
+    return rc;
+}

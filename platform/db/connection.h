@@ -1,0 +1,100 @@
+#pragma once
+// One PostgreSQL session: runs the module's Oracle SQL through the dialect, prepares each
+// statement once, binds parameters untyped in text form, keeps Oracle's statement atomicity.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/db/oracle/errors.h"
+#include "platform/db/oracle/rewrite.h"
+#include "platform/db/param.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace korva::db {
+
+// A result as libpq gives it; rows are read in place, never copied.
+class Result {
+public:
+    Result() = default;
+    explicit Result(pg_result* r);
+    ~Result();
+    Result(Result&& other) noexcept;
+    Result& operator=(Result&& other) noexcept;
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    explicit operator bool() const { return r_ != nullptr; }
+    bool has_rows() const;  // a statement that returns rows (possibly none)
+    int rows() const;
+    int columns() const;
+    std::string column_name(int c) const;  // as libpq gives it
+    unsigned column_type(int c) const;     // type oid
+    int column_modifier(int c) const;
+    bool is_null(int row, int c) const;
+    std::string_view text(int row, int c) const;
+    int64_t affected_rows() const;
+    pg_result* get() const { return r_; }
+
+private:
+    pg_result* r_ = nullptr;
+};
+
+class Connection {
+public:
+    // A session of its own from a libpq connection string; closed with the object.
+    // Raises DatabaseError when the server refuses (wrong password ...).
+    static std::unique_ptr<Connection> open(const std::string& conninfo);
+    // Connection parameters given apart (server: a database name or a connection string).
+    static std::unique_ptr<Connection> open(const std::string& server, const std::string& user,
+                                            const std::string& password);
+    // A session the host owns: used, never closed.
+    static std::unique_ptr<Connection> adopt(pg_conn* handle);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    pg_conn* handle() const { return conn_; }
+    bool owns_handle() const { return owned_; }
+    oracle::Rewriter& rewriter() { return rewriter_; }
+
+    // Runs Oracle SQL: the rewritten steps in order, each Commit step committing what came
+    // before. Outside a transaction each run is atomic up to each Commit (autocommit); inside
+    // one, a failing statement undoes only itself (a savepoint), as Oracle does. Returns the
+    // result of the last step that returned rows, or the last step's result.
+    Result execute(std::string_view oracle_sql, const Params& params);
+    Result execute(const oracle::Rewritten& rewritten, const Params& params);
+    Result execute(std::string_view oracle_sql);
+    // Prepares the statements of this SQL on the server now (they are prepared on first use
+    // otherwise).
+    void prepare(std::string_view oracle_sql);
+    size_t prepared_count() const { return prepared_.size(); }
+
+    // PostgreSQL's own SQL, no rewrite, no parameters (setup, tests).
+    Result exec_native(const std::string& sql);
+
+    // Explicit transactions. in_transaction() reads the session's real state, so a
+    // transaction the host opened on an adopted handle counts.
+    void start_transaction();
+    void commit();
+    void rollback();
+    bool in_transaction() const;
+
+private:
+    Connection(pg_conn* conn, bool owned);
+    void setup_session();
+    Result run_statement(const oracle::Statement& st, const Params& params);
+    Result run_steps(const oracle::Rewritten& rw, const Params& params);
+    const std::string& prepared_name(const std::string& pg_sql, int nparams);
+
+    pg_conn* conn_;
+    bool owned_;
+    oracle::Rewriter rewriter_;
+    std::string prefix_;
+    std::unordered_map<std::string, std::string> prepared_;  // PostgreSQL text -> name
+};
+
+}  // namespace korva::db

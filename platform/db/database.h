@@ -1,0 +1,122 @@
+#pragma once
+// The database component: a named database with its parameter list, its connection (opened by
+// itself or adopted from the host), explicit transactions and the datasets attached to it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+struct pg_conn;
+
+namespace korva::db {
+
+class Query;
+class Session;
+
+class Database {
+public:
+    Database() = default;
+    explicit Database(std::string name) : database_name(std::move(name)) {}
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // "Data_Base": queries name it without regard to case.
+    std::string database_name;
+    std::string driver_name;
+    bool login_prompt = false;
+
+    // Parameter list: one "KEY=VALUE" line each, in order.
+    const std::vector<std::string>& params() const { return params_; }
+    void set_params(std::vector<std::string> lines);  // replaces the whole list
+    void set_params_text(std::string_view text);      // lines separated by line breaks
+    std::string params_text() const;
+    // Value of the first line whose key matches (without regard to case); empty when none.
+    std::string param_value(std::string_view key) const;
+    bool has_param(std::string_view key) const;
+    void set_param_value(std::string_view key, std::string_view value);  // first match or added
+
+    // Runs after a connection this component opened itself (not after adopting one); an
+    // exception from it propagates to whoever opened the connection (which stays open).
+    std::function<void(Database&)> after_connect;
+    std::function<void(Database&)> before_disconnect;
+
+    // Opens a connection of its own from SERVER NAME, USER NAME and PASSWORD.
+    void open();
+    // Closes the attached datasets and the connection (an adopted handle is only let go).
+    void close();
+    bool connected() const { return connection_ != nullptr; }
+
+    // Uses the host's session: connected without after_connect; close() never closes it.
+    void adopt_handle(pg_conn* handle);
+    // Lets the adopted (or own) connection go without closing datasets.
+    void drop_handle();
+    pg_conn* handle() const;
+
+    // Raises "Database Data_Base is not connected" (with its name) when not connected.
+    Connection& connection();
+
+    // Closes every dataset attached to this database (still connected).
+    void close_datasets();
+    const std::vector<Query*>& datasets() const { return datasets_; }
+
+    // Raises "Transaction already active" when one is open.
+    void start_transaction();
+    void commit();
+    void rollback();
+    bool in_transaction() const;
+
+    // Another session with the same parameters and another user and password (login checks):
+    // raises DatabaseError when the server refuses the password.
+    std::unique_ptr<Connection> open_connection_as(const std::string& user,
+                                                   const std::string& password) const;
+
+    // Dataset bookkeeping (Query calls these).
+    void attach(Query* q);
+    void detach(Query* q);
+
+private:
+    std::vector<std::string> params_;
+    std::unique_ptr<Connection> connection_;
+    std::vector<Query*> datasets_;
+    friend class Session;
+    std::vector<Session*> sessions_;  // where this database is listed
+};
+
+// The databases of a session, found by name without regard to case.
+class Session {
+public:
+    Session() = default;
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A database leaves the session by itself when it is destroyed.
+    void add(Database& db);
+    void remove(Database& db);
+    Database* find_database(std::string_view name) const;
+    // Raises "Unknown database: NAME".
+    Database& database(std::string_view name) const;
+
+private:
+    std::vector<Database*> databases_;
+};
+
+// Scoped transaction: starts one, rolls it back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace korva::db

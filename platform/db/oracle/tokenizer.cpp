@@ -1,0 +1,124 @@
+#include "platform/db/oracle/tokenizer.h"
+
+#include <cctype>
+
+namespace korva::db::oracle {
+
+namespace {
+
+bool word_start(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c >= 0x80;
+}
+bool word_char(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
+
+// End of a run quoted by q starting at i (the opening quote); a doubled quote stays inside.
+size_t quoted_end(std::string_view s, size_t i, char q) {
+    size_t j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == q) {
+            if (j + 1 < s.size() && s[j + 1] == q) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return s.size();  // unterminated: the server reports it
+}
+
+}  // namespace
+
+bool Token::is_word(std::string_view upper_word) const {
+    if (kind != Kind::Word || text.size() != upper_word.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != upper_word[i]) return false;
+    return true;
+}
+
+std::vector<Token> tokenize(std::string_view s) {
+    std::vector<Token> out;
+    out.reserve(s.size() / 3 + 1);
+    size_t i = 0;
+    auto push = [&](Token::Kind k, size_t end) {
+        out.push_back(Token{k, std::string(s.substr(i, end - i))});
+        i = end;
+    };
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (std::isspace(c)) {
+            size_t j = i;
+            while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j])))
+                ++j;
+            push(Token::Kind::Space, j);
+        } else if (c == '-' && next == '-') {
+            size_t j = s.find('\n', i);
+            push(Token::Kind::Comment, j == std::string_view::npos ? s.size() : j);
+        } else if (c == '/' && next == '*') {
+            size_t j = s.find("*/", i + 2);
+            push(Token::Kind::Comment, j == std::string_view::npos ? s.size() : j + 2);
+        } else if (c == '\'') {
+            push(Token::Kind::String, quoted_end(s, i, '\''));
+        } else if (c == '"') {
+            push(Token::Kind::QuotedName, quoted_end(s, i, '"'));
+        } else if ((c == 'n' || c == 'N') && next == '\'') {
+            // N'...' national text: the same literal here.
+            ++i;
+            push(Token::Kind::String, quoted_end(s, i, '\''));
+        } else if (word_start(c)) {
+            size_t j = i;
+            while (j < s.size() && word_char(static_cast<unsigned char>(s[j])))
+                ++j;
+            push(Token::Kind::Word, j);
+        } else if (std::isdigit(c) ||
+                   (c == '.' && std::isdigit(static_cast<unsigned char>(next)))) {
+            size_t j = i;
+            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+                ++j;
+            if (j < s.size() && s[j] == '.' && !(j + 1 < s.size() && s[j + 1] == '.')) {
+                ++j;
+                while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+                    ++j;
+            }
+            if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+                size_t k = j + 1;
+                if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+                if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+                    j = k;
+                    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+                        ++j;
+                }
+            }
+            push(Token::Kind::Number, j);
+        } else if (c == ':' && (word_char(static_cast<unsigned char>(next)))) {
+            size_t j = i + 1;
+            while (j < s.size() && word_char(static_cast<unsigned char>(s[j])))
+                ++j;
+            push(Token::Kind::Parameter, j);
+        } else {
+            static const char* const two[] = {"||", ":=", "=>", "<>", "!=", "^=", "<=", ">=", "::"};
+            size_t len = 1;
+            for (const char* t : two)
+                if (c == static_cast<unsigned char>(t[0]) && next == t[1]) len = 2;
+            push(Token::Kind::Punct, i + len);
+        }
+    }
+    return out;
+}
+
+std::string unquote(std::string_view q) {
+    if (q.size() < 2) return std::string(q);
+    const char quote = q.front();
+    std::string out;
+    out.reserve(q.size());
+    for (size_t i = 1; i + 1 < q.size(); ++i) {
+        out += q[i];
+        if (q[i] == quote && q[i + 1] == quote) ++i;
+    }
+    return out;
+}
+
+}  // namespace korva::db::oracle

@@ -1,0 +1,250 @@
+#pragma once
+// The dataset: SQL lines and parameters, fields of the current row, navigation, states browse,
+// edit and insert, cached updates applied through update statements, in-memory datasets, and
+// the events the screens hang their logic on.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/value.h"
+#include "platform/db/connection.h"
+#include "platform/db/field.h"
+#include "platform/db/param.h"
+
+namespace korva::db {
+
+class Database;
+class Session;
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+// Lines of SQL text; every change tells its owner (a query closes and re-reads its parameters).
+class SqlLines {
+public:
+    explicit SqlLines(std::function<void()> on_change = {}) : on_change_(std::move(on_change)) {}
+
+    size_t count() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    const std::string& operator[](size_t i) const { return lines_.at(i); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+    void add(std::string line);
+    void insert(size_t index, std::string line);  // index == count() appends
+    void remove(size_t index);
+    void set(size_t index, std::string line);
+    void clear();
+    // Lines joined by line breaks, ending in one (as the original gives it).
+    std::string text() const;
+    // Replaces everything; the text is split at line breaks.
+    void set_text(std::string_view text);
+    void assign(const std::vector<std::string>& lines);
+    // Index of the last line holding the text, -1 when none.
+    int last_index_containing(std::string_view text) const;
+
+private:
+    void changed();
+    std::vector<std::string> lines_;
+    std::function<void()> on_change_;
+};
+
+// Update statements for cached updates. Parameters take the new value of the field of the same
+// name, "OLD_"-prefixed ones the value the row had when fetched. An empty statement does
+// nothing: with all three empty, changes stay in the cache.
+class UpdateSql {
+public:
+    SqlLines modify_sql;
+    SqlLines insert_sql;
+    SqlLines delete_sql;
+};
+
+// A position in a dataset; stays valid while its row exists.
+struct Bookmark {
+    uint64_t row_id = 0;
+    bool valid() const { return row_id != 0; }
+    bool operator==(const Bookmark&) const = default;
+};
+
+struct LocateOptions {
+    bool case_insensitive = false;
+    bool partial_key = false;  // texts match by prefix
+};
+
+// A declared field of an in-memory dataset.
+struct FieldDef {
+    std::string name;
+    DataType type = DataType::String;
+    int size = 0;
+};
+
+class Query {
+public:
+    Query();  // in-memory, or a database given later
+    explicit Query(Database& db);
+    // The database is looked up by name in the session when the query opens.
+    Query(Session& session, std::string database_name);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Name of the query (for messages and the screens' component lists).
+    std::string name;
+
+    // --- database -------------------------------------------------------------------------
+    void set_database(Database* db);
+    void set_database_name(std::string name);  // needs a session
+    const std::string& database_name() const { return database_name_; }
+    // Raises when none is set or found.
+    Database& database();
+
+    // --- SQL and parameters ---------------------------------------------------------------
+    SqlLines& sql() { return sql_; }
+    const SqlLines& sql() const { return sql_; }
+    Params& params();
+    size_t param_count() { return params().count(); }
+    Param& param_by_name(std::string_view name) { return params().param_by_name(name); }
+    Param& param(size_t index) { return params()[index]; }
+
+    void prepare();
+    void unprepare() { prepared_ = false; }
+    bool prepared() const { return prepared_; }
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void set_active(bool on) { on ? open() : close(); }
+    // Runs a statement that returns no rows.
+    void execute();
+    int64_t rows_affected() const { return rows_affected_; }
+
+    // --- in-memory datasets ---------------------------------------------------------------
+    std::vector<FieldDef> field_defs;
+    void add_field_def(std::string name, DataType type, int size = 0);
+    // Opens an empty dataset with the declared fields.
+    void create_dataset();
+
+    // --- fields ---------------------------------------------------------------------------
+    size_t field_count() const { return fields_.size(); }
+    Field& field(size_t index);
+    // Raises "Field 'NAME' not found" (with the query's name when it has one).
+    Field& field_by_name(std::string_view name);
+    Field* find_field(std::string_view name);
+    std::vector<std::string> field_names() const;
+    Field& operator[](std::string_view name) { return field_by_name(name); }
+
+    // --- navigation -----------------------------------------------------------------------
+    void first();
+    void next();
+    void prior();
+    void last();
+    int move_by(int distance);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool is_empty() const;
+    int record_count() const;
+    int rec_no() const;  // 1-based, 0 with no current row
+    void set_rec_no(int n);
+    // Fields separated by ';', one value each; moves to the first match.
+    bool locate(std::string_view fields, const std::vector<core::Value>& values,
+                LocateOptions options = {});
+    bool locate(std::string_view field, const core::Value& value, LocateOptions options = {}) {
+        return locate(field, std::vector<core::Value>{value}, options);
+    }
+    Bookmark bookmark() const;
+    void goto_bookmark(const Bookmark& b);  // raises "Record not found" for a row gone
+    bool bookmark_valid(const Bookmark& b) const;
+    // While disabled, data sources are not told of scrolls and changes.
+    void disable_controls();
+    void enable_controls();
+    bool controls_disabled() const { return disable_count_ > 0; }
+
+    // --- states ---------------------------------------------------------------------------
+    DataSetState state() const { return state_; }
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void delete_record();
+    // A field was assigned in the current edit or insert.
+    bool modified() const;
+    // Posts a pending edit when a field was assigned, cancels it otherwise.
+    void check_browse_mode();
+    bool can_modify() const { return true; }
+
+    // --- cached updates -------------------------------------------------------------------
+    // On: changes collect in the cache until apply_updates. Off: with an update object, each
+    // post and delete runs its statement at once; without one, changes stay local.
+    bool cached_updates = false;
+    UpdateSql* update_object = nullptr;
+    bool updates_pending() const;
+    UpdateStatus update_status() const;  // of the current row
+    // Runs the update statements for every pending change, in the caller's transaction. On
+    // an error the cache is kept as it was and the error propagates.
+    void apply_updates();
+    // Clears the applied changes from the cache (the rows' values become their old values).
+    void commit_updates();
+    // Discards every change of the cache: rows back as fetched.
+    void cancel_updates();
+
+    // --- events ---------------------------------------------------------------------------
+    std::function<void(Query&)> before_open;
+    std::function<void(Query&)> after_open;
+    std::function<void(Query&)> before_close;
+    std::function<void(Query&)> after_close;
+    std::function<void(Query&)> after_scroll;
+    std::function<void(Query&)> before_post;
+    std::function<void(Query&)> after_post;
+    std::function<void(Query&)> after_insert;
+    std::function<void(Query&)> after_delete;
+
+    // --- for fields and data sources ------------------------------------------------------
+    core::Value field_value(int index) const;
+    // The fetched text of a column of the current row while that row is as fetched (read in
+    // place, no copy); false otherwise.
+    bool fetched_text(int index, std::string_view& text, bool& is_null) const;
+    core::Value field_old_value(int index) const;
+    void set_field_value(int index, const core::Value& v);
+    bool field_modified(int index) const;
+    void attach_source(DataSource* s);
+    void detach_source(DataSource* s);
+
+private:
+    struct Row;
+    struct Impl;
+    void sql_changed();
+    void refresh_params();
+    void build_fields_from_result();
+    void do_open_result();
+    void scrolled();
+    void notify_changed();
+    void notify_state();
+    void notify_field(int index);
+    void require_browse_row(const char* what);
+    void apply_row(const Row& row, UpdateStatus status);
+    void write_row(const Row& row, UpdateStatus status);
+    Row& current_row();
+    const Row* current_row_ptr() const;
+
+    Database* database_ = nullptr;
+    Session* session_ = nullptr;
+    std::string database_name_;
+    SqlLines sql_;
+    Params params_;
+    bool params_dirty_ = true;
+    bool prepared_ = false;
+    int64_t rows_affected_ = 0;
+
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::unique_ptr<Impl> impl_;
+    DataSetState state_ = DataSetState::Inactive;
+    bool bof_ = true;
+    bool eof_ = true;
+    int disable_count_ = 0;
+    std::vector<DataSource*> sources_;
+};
+
+}  // namespace korva::db

@@ -1,0 +1,92 @@
+// The host program loads the built module with dlopen and drives DBSync and LibExit on a real
+// database.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/erp_database.h"
+
+namespace {
+
+struct Execucao {
+    int status = -1;
+    std::string output;  // standard output and error
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+// Runs the host with the arguments, bounded by a timeout.
+Execucao run_host(const std::string& args) {
+    std::string cmd = "timeout 120 " + quoted(KORVA_HOST_PATH) + " " + args + " 2>&1";
+    Execucao r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+const char* kSenha = "Senha-Do-Host-9";
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korva::test::ensure_login_role("frame_host", kSenha, "korva_user");
+        db.exec(
+            "INSERT INTO korva.korva_session (name, c_value, n_value) "
+            "VALUES ('SESSAO DO ERP', 'fica', 1)");
+    }
+    korva::test::ErpDatabase db{"korva_tpl_demo"};
+};
+
+TEST_F(HostTest, LoadsTheModuleAndHandsItTheConnection) {
+    Execucao r = run_host("--db " + quoted(db.conninfo_as("frame_host", kSenha)) + " --language 2");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("módulo conectado ao banco " + db.name() + " como frame_host"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("módulo encerrado"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(kSenha), std::string::npos) << r.output;
+    // The parameter rows are gone and were never committed; the ERP's own row stays.
+    EXPECT_EQ(db.scalar("SELECT string_agg(name, ',') FROM korva.korva_session"), "SESSAO DO ERP");
+}
+
+TEST_F(HostTest, ReportsAModuleThatCannotBeLoaded) {
+    Execucao r = run_host("--db " + quoted(db.conninfo_as("frame_host", kSenha)) +
+                          " --module /nonexistent/libkorva.so");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("módulo não carregado"), std::string::npos) << r.output;
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM korva.korva_session"), "1");
+}
+
+TEST_F(HostTest, AWrongPasswordIsRefusedWithoutShowingIt) {
+    Execucao r = run_host("--db " + quoted(db.conninfo_as("frame_host", "Errada-123")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("não foi possível conectar"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Errada-123"), std::string::npos) << r.output;
+}
+
+TEST_F(HostTest, NeedsAConnection) {
+    Execucao r = run_host("");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("uso: korva-host"), std::string::npos) << r.output;
+}
+
+}  // namespace

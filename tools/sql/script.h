@@ -1,0 +1,12 @@
+#pragma once
+// A script of statements as SQL*Plus reads one: a statement ends at a ';' that ends a line;
+// one that begins with BEGIN or DECLARE ends at a line holding only '/'.
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace korva::tools {
+
+std::vector<std::string> split_script(std::istream& in);
+
+}  // namespace korva::tools
