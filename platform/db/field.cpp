@@ -289,19 +289,23 @@ std::string format_section(std::string_view pat, double v) {
     std::string number = ip;
     if (!dp.empty()) number += fs.decimal_separator + dp;
     // Literals before the first and after the last placeholder stay around the number.
+    // An unquoted ',' there only asks for thousands separators, as in "Total:,0".
     std::string out;
-    in_quote = false;
-    for (int i = 0; i < first_digit; ++i) {
-        char c = pat[i];
-        if (c == '"' || c == '\'') continue;
-        out += c;
-    }
+    char open_quote = 0;
+    auto literal = [&](char c) {
+        if (open_quote) {
+            if (c == open_quote) open_quote = 0;
+            else out += c;
+        } else if (c == '"' || c == '\'') {
+            open_quote = c;
+        } else if (c != ',') {
+            out += c;
+        }
+    };
+    for (int i = 0; i < first_digit; ++i) literal(pat[i]);
     out += number;
-    for (int i = last_digit + 1; i < static_cast<int>(pat.size()); ++i) {
-        char c = pat[i];
-        if (c == '"' || c == '\'') continue;
-        out += c;
-    }
+    open_quote = 0;
+    for (int i = last_digit + 1; i < static_cast<int>(pat.size()); ++i) literal(pat[i]);
     return out;
 }
 

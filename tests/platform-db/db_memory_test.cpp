@@ -62,7 +62,9 @@ TEST(MemoryDataset, DisplayFormats) {
          {Case{"#,##0.00", 1234567.891, "1.234.567,89"}, Case{"0.000", 2.5, "2,500"},
           Case{"#,##0.00", -0.001, "0,00"}, Case{"#,##0.00", -12.5, "-12,50"}, Case{"0", 2.5, "3"},
           Case{"#.##", 0.5, ",5"}, Case{"0.00;(0.00);zero", -3, "(3,00)"},
-          Case{"0.00;(0.00);zero", 0, "zero"}, Case{"0.0 kg", 12.34, "12,3 kg"}}) {
+          Case{"0.00;(0.00);zero", 0, "zero"}, Case{"0.0 kg", 12.34, "12,3 kg"},
+          Case{",0.000", 20750, "20.750,000"}, Case{"Total:,0", 3, "Total:3"},
+          Case{"Total:,0", 4321, "Total:4.321"}, Case{"'a,b' 0", 7, "a,b 7"}}) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(format_float(c.pattern, c.value), c.text);
     }
