@@ -73,12 +73,22 @@ bool mask_position(char c) {
     }
 }
 
+// Trimming drops every control character and blank at both ends, not only white space.
+std::string_view trim_controls(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 }  // namespace
 
 std::string AjustarCampo(std::string_view text, int width, bool left_justify, char fill) {
     if (!ascii_alnum(static_cast<unsigned char>(fill))) fill = ' ';
+    std::string upper = core::upper(text);
     std::string cleaned;
-    for (char32_t c : code_points(core::trim(core::upper(text))))
+    for (char32_t c : code_points(trim_controls(upper)))
         cleaned += accepted(c);
     if (width <= 0) return {};
     size_t w = static_cast<size_t>(width);

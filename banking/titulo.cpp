@@ -83,6 +83,8 @@ std::string TgbTitulo::ModuloHsbc(std::string_view valor1, std::string_view valo
             if (c == fs.thousand_separator) continue;
             plain += c == fs.decimal_separator ? '.' : c;
         }
+        // Plain decimal notation only: no "nan", "inf" or hexadecimal.
+        if (plain.find_first_not_of("0123456789+-.eE") != std::string::npos) plain.clear();
         size_t used = 0;
         double v = 0;
         try {

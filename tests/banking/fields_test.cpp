@@ -25,6 +25,8 @@ TEST(AjustarCampo, JustifiesCutsAndFills) {
         {"ÀÉÎÕÜÑ", 6, false, ' ', "AEIOUN"},
         {"a€b", 3, false, ' ', "A B"},        // outside the accepted set: a blank
         {"x{y}:;", 6, false, ' ', "X{Y}:;"},  // accepted signs stay
+        {"\t7\v", 3, false, '0', "007"},      // control characters at the ends are trimmed
+        {"\b1\x1b", 3, false, '0', "001"},
         {"", 3, false, '0', "000"},
         {"abc", 0, false, '0', ""},
     };

@@ -236,6 +236,9 @@ TEST(TgbTituloList, AddKeepsACopyThatPrintsAsTheOriginal) {
     EXPECT_EQ(copia.CobrancaRegistrada, 0);
     EXPECT_EQ(copia.GeraObsevacaoPadraoVariaveis, 1);
 
+    // The ASBACE key of the original is not copied; the copy's own comes from its bar code.
+    EXPECT_EQ(copia.ChaveASBACE, "");
+
     // ... and it composes the same bar code.
     EXPECT_EQ(copia.CodigoBarra()->Codigo, original.CodigoBarra()->Codigo);
     EXPECT_EQ(copia.DigitoNossoNumero(), original.DigitoNossoNumero());
@@ -363,6 +366,11 @@ TEST(TgbTitulo, ModuloHsbcAddsThreeNumbers) {
     EXPECT_EQ(TgbTitulo::ModuloHsbc("1", "2,5", "10"), "13,5");
     EXPECT_EQ(TgbTitulo::ModuloHsbc("1.000", "0", "0"), "1000");
     EXPECT_THROW(TgbTitulo::ModuloHsbc("1", "x", "2"), core::ConversionError);
+    for (const char* nao_numero : {"nan", "inf", "0x10", "", "1,2,3"}) {
+        EXPECT_THROW(TgbTitulo::ModuloHsbc(nao_numero, "0", "0"), core::ConversionError)
+            << nao_numero;
+    }
+    EXPECT_EQ(TgbTitulo::ModuloHsbc("1e2", "-1", "0"), "99");
 }
 
 }  // namespace
