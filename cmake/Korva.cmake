@@ -2,6 +2,11 @@
 include(GoogleTest)
 
 set(KORVA_WARNINGS -Wall -Wextra)
+# GCC 12 reports std::string appends as overlapping copies (-Wrestrict) in optimised builds
+# where they are not (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND KORVA_WARNINGS -Wno-restrict)
+endif()
 if(KORVA_WERROR)
     list(APPEND KORVA_WARNINGS -Werror)
 endif()
