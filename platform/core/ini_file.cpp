@@ -2,43 +2,78 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
 namespace korva::core {
+namespace {
+
+// The name of a section header line ("[name]" with anything after the bracket), if it is one.
+std::optional<std::string> header_name(const std::string& line) {
+    std::string t = trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    size_t close = t.find(']');
+    return trim(t.substr(1, close == std::string::npos ? t.size() - 1 : close - 1));
+}
+
+// The key of a "key=value" line, if it is one (comments are not).
+std::optional<std::string> key_of(const std::string& line) {
+    std::string t = trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '[') return std::nullopt;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    return trim(t.substr(0, eq));
+}
+
+std::string value_of(const std::string& line) {
+    return trim(line.substr(line.find('=') + 1));
+}
+
+// Lines [begin, end) of a section's body, or begin == npos when the section is absent.
+struct Span {
+    size_t header = std::string::npos, begin = 0, end = 0;
+};
+
+Span find_section(const std::vector<std::string>& lines, const std::string& section) {
+    Span s;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto name = header_name(lines[i]);
+        if (!name) continue;
+        if (s.header != std::string::npos) {
+            s.end = i;
+            return s;
+        }
+        if (iequals(*name, section)) {
+            s.header = i;
+            s.begin = i + 1;
+        }
+    }
+    s.end = lines.size();
+    return s;
+}
+
+}  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
-std::vector<IniFile::Section> IniFile::load() const {
-    std::vector<Section> out;
+std::vector<std::string> IniFile::load() const {
+    std::vector<std::string> lines;
     std::ifstream in(path_, std::ios::binary);
-    if (!in) return out;
+    if (!in) return lines;
     std::string line;
     while (std::getline(in, line)) {
-        std::string t = trim(line);
-        if (t.empty() || t[0] == ';') continue;
-        if (t.front() == '[') {
-            size_t close = t.find(']');
-            out.push_back({trim(t.substr(1, close == std::string::npos ? t.size() - 1 : close - 1)),
-                           {}});
-            continue;
-        }
-        size_t eq = t.find('=');
-        if (eq == std::string::npos || out.empty()) continue;
-        out.back().entries.push_back({trim(t.substr(0, eq)), trim(t.substr(eq + 1))});
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
     }
-    return out;
+    return lines;
 }
 
-void IniFile::save(const std::vector<Section>& sections) const {
+void IniFile::save(const std::vector<std::string>& lines) const {
     std::ostringstream os;
-    for (size_t i = 0; i < sections.size(); ++i) {
-        if (i) os << "\r\n";
-        os << '[' << sections[i].name << "]\r\n";
-        for (const Entry& e : sections[i].entries) os << e.key << '=' << e.value << "\r\n";
-    }
+    for (const std::string& l : lines) os << l << "\r\n";
     std::string tmp = path_ + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -52,20 +87,14 @@ void IniFile::save(const std::vector<Section>& sections) const {
     }
 }
 
-const IniFile::Entry* IniFile::find(const std::vector<Section>& s, const std::string& section,
-                                    const std::string& key) {
-    for (const Section& sec : s)
-        if (iequals(sec.name, section))
-            for (const Entry& e : sec.entries)
-                if (iequals(e.key, key)) return &e;
-    return nullptr;
-}
-
 std::string IniFile::read_string(const std::string& section, const std::string& key,
                                  const std::string& def) const {
-    auto s = load();
-    const Entry* e = find(s, section, key);
-    return e ? e->value : def;
+    auto lines = load();
+    Span s = find_section(lines, section);
+    if (s.header == std::string::npos) return def;
+    for (size_t i = s.begin; i < s.end; ++i)
+        if (auto k = key_of(lines[i]); k && iequals(*k, key)) return value_of(lines[i]);
+    return def;
 }
 
 long IniFile::read_integer(const std::string& section, const std::string& key, long def) const {
@@ -84,27 +113,30 @@ bool IniFile::read_bool(const std::string& section, const std::string& key, bool
     return read_integer(section, key, def ? 1 : 0) != 0;
 }
 
+// Only the key's own line changes; every other line of the file stays as it was.
 void IniFile::write_string(const std::string& section, const std::string& key,
                            const std::string& value) {
-    auto s = load();
-    Section* target = nullptr;
-    for (Section& sec : s)
-        if (iequals(sec.name, section)) {
-            target = &sec;
-            break;
-        }
-    if (!target) {
-        s.push_back({section, {}});
-        target = &s.back();
+    auto lines = load();
+    const std::string entry = key + "=" + value;
+    Span s = find_section(lines, section);
+    if (s.header == std::string::npos) {
+        if (!lines.empty() && !trim(lines.back()).empty()) lines.push_back("");
+        lines.push_back("[" + section + "]");
+        lines.push_back(entry);
+        save(lines);
+        return;
     }
-    for (Entry& e : target->entries)
-        if (iequals(e.key, key)) {
-            e.value = value;
-            save(s);
+    size_t last = s.header;
+    for (size_t i = s.begin; i < s.end; ++i) {
+        if (auto k = key_of(lines[i]); k && iequals(*k, key)) {
+            lines[i] = entry;
+            save(lines);
             return;
         }
-    target->entries.push_back({key, value});
-    save(s);
+        if (!trim(lines[i]).empty()) last = i;
+    }
+    lines.insert(lines.begin() + static_cast<long>(last) + 1, entry);
+    save(lines);
 }
 
 void IniFile::write_integer(const std::string& section, const std::string& key, long value) {
@@ -116,43 +148,54 @@ void IniFile::write_bool(const std::string& section, const std::string& key, boo
 }
 
 void IniFile::erase_section(const std::string& section) {
-    auto s = load();
-    size_t before = s.size();
-    std::erase_if(s, [&](const Section& sec) { return iequals(sec.name, section); });
-    if (s.size() != before) save(s);
+    auto lines = load();
+    bool changed = false;
+    for (;;) {
+        Span s = find_section(lines, section);
+        if (s.header == std::string::npos) break;
+        lines.erase(lines.begin() + static_cast<long>(s.header),
+                    lines.begin() + static_cast<long>(s.end));
+        changed = true;
+    }
+    while (changed && !lines.empty() && trim(lines.back()).empty()) lines.pop_back();
+    if (changed) save(lines);
 }
 
 void IniFile::delete_key(const std::string& section, const std::string& key) {
-    auto s = load();
-    bool changed = false;
-    for (Section& sec : s)
-        if (iequals(sec.name, section))
-            changed |= std::erase_if(sec.entries, [&](const Entry& e) { return iequals(e.key, key); }) > 0;
-    if (changed) save(s);
+    auto lines = load();
+    Span s = find_section(lines, section);
+    if (s.header == std::string::npos) return;
+    for (size_t i = s.begin; i < s.end; ++i)
+        if (auto k = key_of(lines[i]); k && iequals(*k, key)) {
+            lines.erase(lines.begin() + static_cast<long>(i));
+            save(lines);
+            return;
+        }
 }
 
 bool IniFile::section_exists(const std::string& section) const {
-    for (const Section& sec : load())
-        if (iequals(sec.name, section)) return true;
-    return false;
+    return find_section(load(), section).header != std::string::npos;
 }
 
 bool IniFile::value_exists(const std::string& section, const std::string& key) const {
-    auto s = load();
-    return find(s, section, key) != nullptr;
+    const std::string missing = "\x01";
+    return read_string(section, key, missing) != missing;
 }
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> out;
-    for (const Section& sec : load()) out.push_back(sec.name);
+    for (const std::string& l : load())
+        if (auto name = header_name(l)) out.push_back(*name);
     return out;
 }
 
 std::vector<std::string> IniFile::keys(const std::string& section) const {
     std::vector<std::string> out;
-    for (const Section& sec : load())
-        if (iequals(sec.name, section))
-            for (const Entry& e : sec.entries) out.push_back(e.key);
+    auto lines = load();
+    Span s = find_section(lines, section);
+    if (s.header == std::string::npos) return out;
+    for (size_t i = s.begin; i < s.end; ++i)
+        if (auto k = key_of(lines[i])) out.push_back(*k);
     return out;
 }
 

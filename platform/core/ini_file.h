@@ -1,6 +1,7 @@
 #pragma once
 // INI files with the original's semantics: sections and keys without regard to case, a missing
-// file reads as empty, every write goes to disk at once and keeps the other sections.
+// file reads as empty, every write goes to disk at once and changes only its own line, so other
+// sections, comments and lines of other forms ("[PORTA] LPT1") stay as they were.
 #include <string>
 #include <vector>
 
@@ -27,17 +28,8 @@ public:
     std::vector<std::string> keys(const std::string& section) const;
 
 private:
-    struct Entry {
-        std::string key, value;
-    };
-    struct Section {
-        std::string name;
-        std::vector<Entry> entries;
-    };
-    std::vector<Section> load() const;
-    void save(const std::vector<Section>& sections) const;
-    static const Entry* find(const std::vector<Section>& s, const std::string& section,
-                             const std::string& key);
+    std::vector<std::string> load() const;
+    void save(const std::vector<std::string>& lines) const;
 
     std::string path_;
 };

@@ -75,7 +75,8 @@ std::string PathMap::map(const std::string& windows_path) const {
     const std::string& p = windows_path;
     if (p.size() >= 2 && (p.compare(0, 2, "\\\\") == 0 || p.compare(0, 2, "//") == 0))
         throw PathError("Caminho de rede não suportado: \"" + p + "\".");
-    if (!p.empty() && p.front() == '/') return p;
+    // A real folder with a Windows tail ("/tmp/x/BRONTAVI\PORT.INI") is still one path.
+    if (!p.empty() && p.front() == '/') return core::replace_all(p, "\\", "/");
     bool has_drive = p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
     if (has_drive || (!p.empty() && p.front() == '\\')) {
         char letter = has_drive ? p[0] : 'C';

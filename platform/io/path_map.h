@@ -2,7 +2,8 @@
 // Windows paths ("c:\work\Erro.wav", "C:\TEMP\KORVA\", ".\PORT.INI", "PORT.INI") made real:
 // drive letters map to folders by one setting, relative paths start at the current folder.
 // A drive path never leaves its folder ("c:\..\x" stays inside it). A path that is already a
-// POSIX absolute path is taken as it is.
+// POSIX absolute path is taken as it is, its backslashes read as separators (a real folder
+// with a Windows tail, as the temporary folder and "BRONTAVI\").
 #include <map>
 #include <string>
 

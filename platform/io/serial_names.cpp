@@ -17,7 +17,7 @@ std::string strip_device_prefix(const std::string& name) {
 }  // namespace
 
 void SerialNames::set(const std::string& name, const std::string& device) {
-    map_[core::upper(core::trim(name))] = device;
+    map_[core::upper(strip_device_prefix(core::trim(name)))] = device;
 }
 
 std::optional<std::string> SerialNames::device(const std::string& name) const {

@@ -10,7 +10,7 @@ namespace korva::io {
 
 class SerialNames {
 public:
-    // Maps a name (any letter case) to a device path.
+    // Maps a name (any letter case, with or without the "\\.\" prefix) to a device path.
     void set(const std::string& name, const std::string& device);
     void clear() { map_.clear(); }
     // The device path of a name, or nothing for a name that is neither mapped, COMn nor a path.

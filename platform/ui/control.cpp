@@ -101,6 +101,12 @@ void Control::changed() {
     fire(on_change, *this);
 }
 
+void Control::set_font(const Font& f) {
+    if (f == font_) return;
+    font_ = f;
+    font_changed();
+}
+
 void Control::set_bounds(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;

@@ -57,7 +57,9 @@ public:
     void set_color(Color c) { color_ = c; }
     Font& font() { return font_; }
     const Font& font() const { return font_; }
-    void set_font(const Font& f) { font_ = f; }
+    // Tells the control (font_changed), as a changed font does; changes made through font()
+    // are not told.
+    void set_font(const Font& f);
 
     int left() const { return left_; }
     int top() const { return top_; }
@@ -110,7 +112,8 @@ public:
     KeyPressEvent on_key_press;
 
 protected:
-    virtual void changed();  // the text or value changed: fires on_change
+    virtual void changed();         // the text or value changed: fires on_change
+    virtual void font_changed() {}  // a new font was set: a control sized by its text resizes
     void set_visible_state(bool v) { visible_ = v; }
     void notification(Component* gone) override;
     void before_destruction() override;

@@ -217,9 +217,17 @@ void Form::end_modal() {
 
 void Form::close_modal() {
     CloseAction action = CloseAction::None;
-    if (close_query()) {
-        action = CloseAction::Hide;
-        fire(on_close, *this, action);
+    try {
+        if (close_query()) {
+            action = CloseAction::Hide;
+            fire(on_close, *this, action);
+        }
+    } catch (...) {
+        // A failing close handler (a refused save) keeps the form open; the error goes to the
+        // application's handler as any other handler's would.
+        modal_result_ = ModalResult::None;
+        app_->handle_exception(std::current_exception(), this);
+        return;
     }
     switch (action) {
         case CloseAction::None:

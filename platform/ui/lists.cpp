@@ -88,6 +88,17 @@ void ComboBox::select(int i) {
     fire(on_select, *this);
 }
 
+void ComboBox::remove_item(int i) {
+    if (i < 0 || i >= items.count()) return;
+    items.remove(i);
+    if (i < item_index_) {
+        --item_index_;
+    } else if (i == item_index_) {
+        item_index_ = -1;
+        if (style == ComboStyle::DropDownList) Control::set_text("");
+    }
+}
+
 void ComboBox::key_down(int& key, ShiftState shift) {
     Control::key_down(key, shift);
     if (key == keys::down && item_index_ + 1 < items.count()) {

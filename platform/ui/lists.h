@@ -72,6 +72,9 @@ public:
     void set_text(const std::string& s) override;
     // The user picks an item: on_change, then on_select.
     void select(int i);
+    // Removes an item; the chosen one stays chosen (its index follows it), and removing the
+    // chosen one leaves none chosen.
+    void remove_item(int i);
     void key_down(int& key, ShiftState shift) override;  // Up and Down move the choice
     void key_press(char32_t& key) override;              // editable styles take text
     NotifyEvent on_select;

@@ -40,32 +40,6 @@ private:
     db::Bookmark b_;
 };
 
-// A ',' standing before the first digit placeholder asks for thousands separators, as ",0" and
-// "Total:,0" do; written "#,0" the number formatter reads it so.
-std::string summary_pattern(const std::string& p) {
-    std::string out;
-    bool digit_seen = false;
-    char quote = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        char c = p[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '0' || c == '#') {
-            digit_seen = true;
-        } else if (c == ';') {
-            digit_seen = false;
-        } else if (c == ',' && !digit_seen && i + 1 < p.size() &&
-                   (p[i + 1] == '0' || p[i + 1] == '#')) {
-            out += '#';
-            digit_seen = true;
-        }
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 class TableView::Link : public db::DataLink {};
@@ -325,7 +299,7 @@ std::string TableView::footer_text(const TableColumn& c) const {
     core::Value v = footer_value(c);
     if (v.is_null()) return "";
     if (c.footer_format.empty()) return core::plain_number(v.as_float());
-    return db::format_float(summary_pattern(c.footer_format), v.as_float());
+    return db::format_float(c.footer_format, v.as_float());
 }
 
 void TableView::apply_best_fit() {

@@ -60,3 +60,19 @@ TEST_F(IniFileTest, ReadsHandWrittenFiles) {
     EXPECT_EQ(ini.read_integer("B", "y", 7), 7);  // not a number: the default
     EXPECT_EQ(ini.sections(), (std::vector<std::string>{"A", "B"}));
 }
+
+TEST_F(IniFileTest, WritesKeepLinesOfOtherForms) {
+    // The printer port's one-line form shares the file with serial settings.
+    std::ofstream(path, std::ios::binary) << "[PORTA] LPT1\r\n; nota\r\n[ComPort1]\r\nPort=COM1\r\n";
+    IniFile ini(path);
+    ini.write_string("ComPort1", "BaudRate", "9600");
+    ini.write_string("ComPort1", "Port", "COM2");
+    ini.write_string("Leitor", "Port", "COM3");
+    EXPECT_EQ(contents(),
+              "[PORTA] LPT1\r\n; nota\r\n[ComPort1]\r\nPort=COM2\r\nBaudRate=9600\r\n\r\n"
+              "[Leitor]\r\nPort=COM3\r\n");
+    EXPECT_TRUE(ini.section_exists("PORTA"));
+    ini.delete_key("ComPort1", "BaudRate");
+    EXPECT_FALSE(ini.value_exists("ComPort1", "BaudRate"));
+    EXPECT_TRUE(ini.value_exists("ComPort1", "Port"));
+}

@@ -95,6 +95,7 @@ TEST(PathMap, MapsWindowsPaths) {
         {"PORT.INI", cwd + "/PORT.INI"},
         {"sub\\.\\PORTLEITOR.INI", cwd + "/sub/PORTLEITOR.INI"},
         {"/var/lib/korva/x", "/var/lib/korva/x"},
+        {"/tmp/k/BRONTAVI\\PORT.INI", "/tmp/k/BRONTAVI/PORT.INI"},
     };
     for (const auto& c : table)
         EXPECT_EQ(paths.map(c.windows), c.real) << c.windows;

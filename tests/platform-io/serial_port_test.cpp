@@ -252,6 +252,10 @@ TEST(SerialPortNames, UnknownOrMissingPortsFail) {
     EXPECT_FALSE(names.device("LPT1"));
     EXPECT_FALSE(names.device("COM0"));
     EXPECT_FALSE(names.device("../etc/passwd"));
+    // A port set up under its long form answers to both forms.
+    names.set("\\\\.\\COM15", "/dev/ttyUSB3");
+    EXPECT_EQ(names.device("COM15").value_or(""), "/dev/ttyUSB3");
+    EXPECT_EQ(names.device("\\\\.\\com15").value_or(""), "/dev/ttyUSB3");
 
     EXPECT_FALSE(port_exists("COM2", names));
     EXPECT_FALSE(port_exists("PRN", names));

@@ -101,6 +101,26 @@ TEST_F(ControlsTest, ComboBoxListAndEditableStyles) {
     EXPECT_EQ(edit_combo->item_index(), 0);
 }
 
+// A field list chosen first and trimmed afterwards (a tick or row-id column taken out) keeps the
+// field that was chosen.
+TEST_F(ControlsTest, RemovingAComboItemKeepsTheChosenOne) {
+    auto* fields = add<ComboBox>(form, "ComboBox1");
+    fields->style = ComboStyle::DropDownList;
+    for (const char* s : {"SEL", "CODIGO", "NOME", "ROWID"})
+        fields->items.add(s);
+    fields->set_item_index(2);
+    fields->remove_item(0);
+    EXPECT_EQ(fields->item_index(), 1);
+    EXPECT_EQ(fields->items[fields->item_index()], "NOME");
+    fields->remove_item(2);  // after the chosen one
+    EXPECT_EQ(fields->item_index(), 1);
+    EXPECT_EQ(fields->text(), "NOME");
+    fields->remove_item(1);  // the chosen one
+    EXPECT_EQ(fields->item_index(), -1);
+    EXPECT_EQ(fields->text(), "");
+    EXPECT_EQ(fields->items.strings(), std::vector<std::string>{"CODIGO"});
+}
+
 TEST_F(ControlsTest, ListBoxRadioGroupPagesAndProgress) {
     auto* list = add<ListBox>(form, "ListFieldOrder");
     list->set_sorted(true);
@@ -200,6 +220,103 @@ TEST_F(ControlsTest, EnterClicksTheFocusedButton) {
     drv.press(*form, keys::enter);
     drv.press(*form, keys::space);
     EXPECT_EQ(clicks, (std::vector<std::string>{"B1", "B1"}));
+}
+
+// What a control kind of the module's own builds on: an edit that filters its keys after the
+// key handler, rewrites its text on entering, keeps the focus on a refused exit and draws
+// another text without the focus; a graphic control told of caption and font changes.
+class NumberBox : public Edit {
+public:
+    using Edit::Edit;
+    std::string class_name() const override { return "TNumberBox"; }
+    bool refuse_exit = false;
+    std::vector<std::string> log;
+
+    void key_press(char32_t& key) override {
+        Control::key_press(key);  // the key handler first
+        if (key == 0) return;
+        if (key == ',' || key == '.') key = ',';
+        if (key != keys::back && key != ',' && (key < '0' || key > '9')) {
+            application()->beep();
+            key = 0;
+            return;
+        }
+        if (!insert_char(key)) key = 0;
+    }
+    void do_enter() override {
+        set_text(text() + "!");  // rewritten before the enter handler
+        Control::do_enter();
+        select_all();
+    }
+    void do_exit() override {
+        if (refuse_exit) {
+            log.push_back("refused");
+            select_all();
+            set_focus();  // stays; the exit handler does not run
+            return;
+        }
+        Control::do_exit();
+    }
+    std::string display_text() const override { return focused() ? text() : "[" + text() + "]"; }
+};
+
+class SizedLabel : public Control {
+public:
+    explicit SizedLabel(Component* owner) : Control(owner, false) {}
+    std::string class_name() const override { return "TSizedLabel"; }
+    int resized = 0;
+
+protected:
+    void changed() override {
+        ++resized;
+        Control::changed();
+    }
+    void font_changed() override { ++resized; }
+};
+
+TEST_F(ControlsTest, HooksForTheModulesOwnControlKinds) {
+    auto* box = add<NumberBox>(form, "NumEdit1");
+    auto* next = add<Edit>(form, "Edit2");
+    std::vector<std::string> events;
+    box->on_key_press = [&](Component&, char32_t& k) {
+        events.push_back("key " + std::string(1, char(k)));
+    };
+    box->on_enter = [&](Component& s) {
+        events.push_back("enter " + static_cast<Edit&>(s).text());
+    };
+    box->on_exit = [&](Component&) { events.push_back("exit"); };
+    box->set_text("12");
+    EXPECT_EQ(box->display_text(), "[12]");
+    drv.focus(*box);
+    EXPECT_EQ(box->text(), "12!");
+    EXPECT_EQ(box->sel_length(), 3);
+    EXPECT_EQ(box->display_text(), "12!");
+    box->set_text("1");
+    box->set_sel_start(1);
+    drv.type(*form, "2.a5");
+    EXPECT_EQ(box->text(), "12,5");
+    EXPECT_EQ(beep_count(app), 1);
+
+    box->refuse_exit = true;
+    drv.press(*form, keys::tab);
+    EXPECT_EQ(form->active_control(), box);
+    EXPECT_EQ(box->sel_length(), 4);
+    form->set_active_control(nullptr);  // clearing is refused the same way
+    EXPECT_TRUE(box->focused());
+    box->refuse_exit = false;
+    drv.press(*form, keys::tab);
+    EXPECT_EQ(form->active_control(), next);
+    EXPECT_EQ(box->log, (std::vector<std::string>{"refused", "refused"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"enter 12!", "key 2", "key .", "key a", "key 5", "exit"}));
+
+    auto* label = add<SizedLabel>(form, "Label3D1");
+    label->set_caption("<F2>");
+    Font big = label->font();
+    big.size = 14;
+    label->set_font(big);
+    label->set_font(big);  // unchanged: not told again
+    EXPECT_EQ(label->resized, 2);
 }
 
 }  // namespace

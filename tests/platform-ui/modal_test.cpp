@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/errors.h"
 #include "ui_test.h"
 
 namespace korva::ui::testing {
@@ -107,6 +108,43 @@ TEST_F(ModalTest, CloseQueryMayRefuseAndCloseActionNoneKeepsItOpen) {
         drv.close(f);
     });
     EXPECT_EQ(d->show_modal(), ModalResult::Cancel);
+}
+
+// A close handler that fails (a save refused by the database) keeps the modal form open; the
+// error reaches the one handler, and the form may be closed again afterwards.
+TEST_F(ModalTest, AnErrorInTheCloseHandlerKeepsTheModalFormOpen) {
+    auto* d = make<TDialog>(&app);
+    std::vector<std::string> handled;
+    app.on_exception = [&](Component& sender, const std::exception& e) {
+        handled.push_back(sender.name() + ": " + e.what());
+    };
+    bool fail = true;
+    d->on_close = [&](Component&, CloseAction&) {
+        if (fail) throw core::Error("ORA-00001: unique constraint");
+    };
+    drv.expect_modal("TDialog", [&](Form& f) {
+        drv.click(*d->button_ok);
+        EXPECT_TRUE(f.visible());
+        EXPECT_TRUE(f.modal());
+        EXPECT_EQ(f.modal_result(), ModalResult::None);
+        fail = false;
+        drv.close(f);
+    });
+    EXPECT_EQ(d->show_modal(), ModalResult::Cancel);
+    EXPECT_EQ(handled, std::vector<std::string>{"F_Dialog: ORA-00001: unique constraint"});
+    // The silent abort in a close handler only keeps the form open.
+    fail = true;
+    d->on_close = [&](Component&, CloseAction&) {
+        if (fail) core::abort_silently();
+    };
+    drv.expect_modal("TDialog", [&](Form& f) {
+        drv.click(*d->button_ok);
+        EXPECT_TRUE(f.visible());
+        fail = false;
+        drv.click(*d->button_ok);
+    });
+    EXPECT_EQ(d->show_modal(), ModalResult::Ok);
+    EXPECT_EQ(handled.size(), 1u);
 }
 
 TEST_F(ModalTest, NonModalCloseHidesOrFrees) {
