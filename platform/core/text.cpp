@@ -3,7 +3,9 @@
 namespace korva::core {
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
 
 // Maps one code point to the other case within ASCII and Latin-1.
 unsigned to_case(unsigned cp, bool up) {
@@ -41,19 +43,27 @@ std::string change_case(std::string_view s, bool up) {
 
 std::string trim_left(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && blank(s[i])) ++i;
+    while (i < s.size() && blank(s[i]))
+        ++i;
     return std::string(s.substr(i));
 }
 
 std::string trim_right(std::string_view s) {
     size_t n = s.size();
-    while (n > 0 && blank(s[n - 1])) --n;
+    while (n > 0 && blank(s[n - 1]))
+        --n;
     return std::string(s.substr(0, n));
 }
 
-std::string trim(std::string_view s) { return trim_left(trim_right(s)); }
-std::string upper(std::string_view s) { return change_case(s, true); }
-std::string lower(std::string_view s) { return change_case(s, false); }
+std::string trim(std::string_view s) {
+    return trim_left(trim_right(s));
+}
+std::string upper(std::string_view s) {
+    return change_case(s, true);
+}
+std::string lower(std::string_view s) {
+    return change_case(s, false);
+}
 
 bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && upper(a) == upper(b);
@@ -89,6 +99,24 @@ std::vector<std::string> split(std::string_view s, char sep) {
         }
         parts.emplace_back(s.substr(i, j - i));
         i = j + 1;
+    }
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 

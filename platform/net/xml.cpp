@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace korva::net {
 
@@ -23,24 +24,6 @@ constexpr std::string_view kLatin1Names[96] = {
     "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
     "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
 };
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The code point a reference body ("amp", "#231", "#xE7") stands for; 0 when unknown.
 uint32_t code_point(std::string_view name) {
@@ -74,7 +57,7 @@ std::string decode_entities(std::string_view text) {
             const auto semi = text.find(';', i + 1);
             if (semi != std::string_view::npos && semi - i <= 12) {
                 if (const uint32_t cp = code_point(text.substr(i + 1, semi - i - 1))) {
-                    append_utf8(out, cp);
+                    core::append_utf8(out, cp);
                     i = semi + 1;
                     continue;
                 }

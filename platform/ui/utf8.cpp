@@ -1,5 +1,7 @@
 #include "platform/ui/utf8.h"
 
+#include "platform/core/text.h"
+
 namespace korva::ui {
 
 size_t utf8_length(std::string_view s) {
@@ -28,21 +30,7 @@ std::string utf8_substr(std::string_view s, size_t from, size_t count) {
 
 std::string utf8_encode(char32_t c) {
     std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    core::append_utf8(out, c);
     return out;
 }
 
