@@ -93,8 +93,8 @@ Connection::~Connection() {
     }
 }
 
-std::unique_ptr<Connection> Connection::open(const std::string& conninfo) {
-    pg_conn* c = PQconnectdb(conninfo.c_str());
+// A handle libpq has just opened: refused with libpq's reason, else set up as a session.
+std::unique_ptr<Connection> Connection::own(pg_conn* c) {
     if (!c) throw oracle::error_from_text("out of memory");
     if (PQstatus(c) != CONNECTION_OK) {
         std::string msg = PQerrorMessage(c);
@@ -104,6 +104,10 @@ std::unique_ptr<Connection> Connection::open(const std::string& conninfo) {
     std::unique_ptr<Connection> conn(new Connection(c, true));
     conn->setup_session();
     return conn;
+}
+
+std::unique_ptr<Connection> Connection::open(const std::string& conninfo) {
+    return own(PQconnectdb(conninfo.c_str()));
 }
 
 std::unique_ptr<Connection> Connection::open(const std::string& server, const std::string& user,
@@ -122,16 +126,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& server, const st
     values.push_back(password.c_str());
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    pg_conn* c = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (!c) throw oracle::error_from_text("out of memory");
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::string msg = PQerrorMessage(c);
-        PQfinish(c);
-        throw oracle::error_from_text(core::trim(msg));
-    }
-    std::unique_ptr<Connection> conn(new Connection(c, true));
-    conn->setup_session();
-    return conn;
+    return own(PQconnectdbParams(keys.data(), values.data(), 1));
 }
 
 std::unique_ptr<Connection> Connection::adopt(pg_conn* handle) {

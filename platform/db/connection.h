@@ -85,6 +85,7 @@ public:
 
 private:
     Connection(pg_conn* conn, bool owned);
+    static std::unique_ptr<Connection> own(pg_conn* c);
     void setup_session();
     Result run_statement(const oracle::Statement& st, const Params& params);
     Result run_steps(const oracle::Rewritten& rw, const Params& params);
