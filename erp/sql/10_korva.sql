@@ -27,16 +27,46 @@ CREATE TABLE korva.config_korva (
     filtra_tipo_embarque_expedicao numeric(1) DEFAULT 0
 );
 
+-- Package state. Oracle keeps a package variable set inside a transaction that is later rolled
+-- back; a session setting (set_config) would be undone with it. So every piece of package state
+-- of the stand-in routines lives in the session's plperlu interpreter, which lives as long as
+-- the session and knows nothing of transactions: a routine sets it with
+-- korva.define_estado_pacote('PKG_X.NAME', value) and reads it with
+-- korva.estado_pacote('PKG_X.NAME') (null when never set). Never in a session setting.
+CREATE FUNCTION korva.define_estado_pacote(p_nome text, p_valor text) RETURNS void
+LANGUAGE plperlu VOLATILE AS $$
+    my ($nome, $valor) = @_;
+    $_SHARED{korva_estado_pacote}{$nome} = $valor;
+    return;
+$$;
+
+CREATE FUNCTION korva.estado_pacote(p_nome text) RETURNS text
+LANGUAGE plperlu STABLE AS $$
+    my ($nome) = @_;
+    my $estado = $_SHARED{korva_estado_pacote};
+    return $estado ? $estado->{$nome} : undef;
+$$;
+
 -- Scratch IN-lists. Oracle keeps them in a temporary table; here every row carries the session
 -- that wrote it and KORVA.CLAUSULA_IN shows a session only its own rows, so two stations never
--- see or wipe each other's lists.
+-- see or wipe each other's lists. A session is named by its server process and the moment it
+-- started, so the name of a live session is never that of an ended one, even when the process
+-- number comes round again.
+CREATE FUNCTION korva.nome_sessao(p_pid integer, p_inicio timestamptz) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT p_pid::text || '-' || to_char(p_inicio AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
+$$;
+
+-- Definer's rights: a role the session has switched to (SET ROLE) may not read the login
+-- role's start time in the activity view.
 CREATE FUNCTION korva.sessao_id() RETURNS text
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
     v text := current_setting('korva.sessao_id', true);
 BEGIN
-    IF v IS NULL OR v = '' THEN
-        v := pg_backend_pid()::text || '-' || md5(random()::text || clock_timestamp()::text);
+    IF v IS NULL OR v NOT LIKE pg_backend_pid()::text || '-%' THEN
+        SELECT korva.nome_sessao(a.pid, a.backend_start) INTO v
+          FROM pg_stat_get_activity(pg_backend_pid()) a;
         PERFORM set_config('korva.sessao_id', v, false);
     END IF;
     RETURN v;
@@ -56,6 +86,28 @@ CREATE VIEW korva.clausula_in AS
       FROM korva.clausula_in_sessao
      WHERE sessao = korva.sessao_id()
     WITH CASCADED CHECK OPTION;
+
+-- Rows of sessions that have ended go when a session writes its first list. Rows another
+-- session is removing are skipped, so no session waits on another's transaction; a rollback
+-- leaves the work to the next list.
+CREATE FUNCTION korva.clausula_in_remove_encerradas() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    IF current_setting('korva.clausula_in_limpa', true) IS DISTINCT FROM 'S' THEN
+        DELETE FROM korva.clausula_in_sessao c
+         WHERE c.ctid IN (
+               SELECT s.ctid FROM korva.clausula_in_sessao s
+                WHERE NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(NULL) a
+                                   WHERE korva.nome_sessao(a.pid, a.backend_start) = s.sessao)
+                  FOR UPDATE SKIP LOCKED);
+        PERFORM set_config('korva.clausula_in_limpa', 'S', false);
+    END IF;
+    RETURN NULL;
+END $$;
+
+CREATE TRIGGER clausula_in_remove_encerradas
+    BEFORE INSERT ON korva.clausula_in_sessao
+    FOR EACH STATEMENT EXECUTE FUNCTION korva.clausula_in_remove_encerradas();
 
 -- One row per barcode read at a station.
 CREATE SEQUENCE korva.sq_log_leitura_etiqueta;
@@ -77,8 +129,8 @@ CREATE TABLE korva.permissao_acesso (
     PRIMARY KEY (usuario, tela, acao)
 );
 
--- Stand-in routines. A package routine KORVA.PKG_X.NAME is the function korva.pkg_x_name; the
--- session's state lives in session settings.
+-- Stand-in routines. A package routine KORVA.PKG_X.NAME is the function korva.pkg_x_name; its
+-- package's state lives in korva.estado_pacote (above).
 
 -- The ERP's national-language settings: day-month-year dates.
 CREATE FUNCTION korva.set_nls_parameters() RETURNS void
@@ -89,14 +141,13 @@ END $$;
 
 -- The session's current company.
 CREATE FUNCTION korva.pkg_korva_set_empresa(p_empresa numeric) RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM set_config('korva.empresa', coalesce(p_empresa::text, ''), false);
-END $$;
+LANGUAGE sql AS $$
+    SELECT korva.define_estado_pacote('PKG_KORVA.EMPRESA', p_empresa::text)
+$$;
 
 CREATE FUNCTION korva.pkg_korva_get_empresa() RETURNS numeric
 LANGUAGE sql STABLE AS $$
-    SELECT nullif(current_setting('korva.empresa', true), '')::numeric
+    SELECT korva.estado_pacote('PKG_KORVA.EMPRESA')::numeric
 $$;
 
 -- The login user's rights (1 = lacking), from its employee row (KORVA_RH comes later).

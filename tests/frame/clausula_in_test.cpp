@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "frame/clausula_in.h"
@@ -66,6 +70,33 @@ TEST_F(RotinasTest, ListsArePrivateToTheSession) {
     EXPECT_EQ(sessao.valor("SELECT COUNT(*) FROM KORVA.TESTE_IN WHERE N IN "
                            "(SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1)"),
               "1");
+}
+
+// The number of rows of each session that wrote lists, in the order the sessions started.
+std::string linhas_por_sessao(const test::ErpDatabase& db) {
+    return db.scalar(
+        "SELECT string_agg(n::text, ',' ORDER BY inicio) FROM (SELECT split_part(sessao, '-', 2) "
+        "inicio, count(*) n FROM korva.clausula_in_sessao GROUP BY sessao) x");
+}
+
+TEST_F(RotinasTest, ListsOfEndedSessionsGoWhenAnotherSessionStartsAList) {
+    InsereClausulaIn(session, 1, core::Value(10));  // a live session
+    auto encerrada = std::make_unique<teste::SessaoTeste>(db.conninfo_as("operador", "operador"));
+    for (int v : {1, 2, 3})
+        InsereClausulaIn(encerrada->session, 1, core::Value(v));
+    EXPECT_EQ(linhas_por_sessao(db), "1,3");
+    const std::string pid = std::to_string(PQbackendPID(encerrada->handle()));
+    encerrada.reset();
+    // The server process ends a moment after its connection closes.
+    for (int i = 0; i < 500; ++i) {
+        if (db.scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid) == "0") break;
+        usleep(10'000);
+    }
+    teste::SessaoTeste nova(db.conninfo_as("operador", "operador"));
+    InsereClausulaIn(nova.session, 2, core::Value(4));
+    EXPECT_EQ(linhas_por_sessao(db), "1,1");
+    EXPECT_EQ(sessao.valor("SELECT SUM(NUMERO) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1"), "10");
+    EXPECT_EQ(nova.valor("SELECT SUM(NUMERO) FROM KORVA.CLAUSULA_IN"), "4");
 }
 
 class DataSetAlteradoTest : public RotinasTest {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/clausula_in.h"
 #include "frame/lookups.h"
 #include "platform/db/database.h"
 #include "tests/frame/imagens.h"
@@ -103,6 +104,31 @@ TEST_F(RotinasTest, SessionValuesOfTheDatabase) {
 
     core::DateTime server = DataHoraServidor(session);
     EXPECT_LT(std::abs(server - core::DateTime::now()), 1.0 / 24 / 60);
+}
+
+// Oracle keeps a package variable set inside a transaction that is later rolled back.
+TEST_F(RotinasTest, TheCompanyChosenInARolledBackTransactionStaysChosen) {
+    const std::vector<std::pair<std::string, bool>> cases = {{"rolled back", false},
+                                                             {"failed, then rolled back", true}};
+    int empresa = 3;
+    for (const auto& [name, fails] : cases) {
+        SCOPED_TRACE(name);
+        sessao.executa("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(" + std::to_string(empresa) + "); END;");
+        ++empresa;
+        {
+            db::Transaction t(sessao.database);
+            sessao.executa("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(" + std::to_string(empresa) +
+                           "); END;");
+            InsereClausulaIn(session, 1, core::Value(empresa));
+            if (fails) EXPECT_ANY_THROW(sessao.executa("SELECT 1 / 0 FROM DUAL"));
+        }
+        EXPECT_EQ(sessao.valor("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN"), "0");  // data undone
+        EXPECT_EQ(EmpresaAtual(session).as_int(), empresa);
+        ++empresa;
+    }
+    // The state is the session's own.
+    teste::SessaoTeste outra(db.conninfo_as("operador", "operador"));
+    EXPECT_EQ(EmpresaAtual(outra.session).as_int(), 0);
 }
 
 TEST_F(RotinasTest, ProximoSequencialTrimsTheNameAndNamesAMissingSequence) {
