@@ -172,6 +172,14 @@ TEST_F(BibliotecaTest, LibExitClearsEachReferenceBeforeFreeingItsObject) {
     EXPECT_EQ(DataModule_Library, nullptr);
     // The host's connection is still the host's.
     EXPECT_EQ(PQstatus(host), CONNECTION_OK);
+    // A careless host's late calls do nothing: the parameter row stays where it was left.
+    sessao("*BDE*LANGUAGE", "2", 1);
+    DBSync(host);
+    LibExit();
+    EXPECT_EQ(DataModule_Library, nullptr);
+    PGresult* r = PQexec(host, "SELECT count(*) FROM korva.korva_session");
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "1");
+    PQclear(r);
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ TEST_F(RotinasTest, TheCompanyChosenInARolledBackTransactionStaysChosen) {
             sessao.executa("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(" + std::to_string(empresa) +
                            "); END;");
             InsereClausulaIn(session, 1, core::Value(empresa));
-            if (fails) EXPECT_ANY_THROW(sessao.executa("SELECT 1 / 0 FROM DUAL"));
+            if (fails) {
+                EXPECT_ANY_THROW(sessao.executa("SELECT 1 / 0 FROM DUAL"));
+            }
         }
         EXPECT_EQ(sessao.valor("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN"), "0");  // data undone
         EXPECT_EQ(EmpresaAtual(session).as_int(), empresa);
