@@ -77,6 +77,8 @@ std::string LerParametrosSessaoHost(TDataModule_Library& dm) {
 }
 
 void DBSync(pg_conn* handle) {
+    // After LibExit there is no data module to attach: a late call does nothing.
+    if (!Application || !DataModule_Library) return;
     Application->on_exception = TrataExcecao;
     db::Database& database = DataModule_Library->Database1;
     database.close_datasets();

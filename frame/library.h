@@ -25,10 +25,12 @@ void IniciaBiblioteca();
 
 // The host hands over its open connection: unhandled exceptions go to the module's handler,
 // Database1 adopts the handle, takes the host's parameters from the session table and the
-// language follows LANGUAGE. Nothing is caught: a failure reaches the host.
+// language follows LANGUAGE. Nothing is caught: a failure reaches the host. After LibExit it
+// does nothing.
 void DBSync(pg_conn* handle);
 
-// Frees the shared objects, each reference cleared before its object goes.
+// Frees the shared objects, each reference cleared before its object goes; a second call does
+// nothing.
 void LibExit();
 
 // The units' shutdown: frees the application object (after LibExit).

@@ -2,7 +2,10 @@
 // for the module in KORVA.KORVA_SESSION, loads the module, hands it the connection (DBSync)
 // and lets it go (LibExit) before unloading it.
 //
-//   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N]
+//   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N] [--late-calls]
+//
+// --late-calls: after LibExit, calls DBSync and LibExit once more (as a careless host would),
+// with parameter rows left for the module, and reports whether the module touched them.
 //
 // CONNINFO (or KORVA_DB) is a libpq connection string with user and password; the module is
 // KORVA_MODULE or ../lib/libkorva.so beside the program. The parameter list holds the password:
@@ -30,6 +33,7 @@ struct Options {
     std::string module;
     std::string language = "1";
     std::string empresa = "1";
+    bool late_calls = false;
 };
 
 const char* env(const char* name) {
@@ -47,7 +51,8 @@ std::string program_folder() {
 
 int usage() {
     std::fprintf(stderr,
-                 "uso: korva-host --db CONNINFO [--module ARQUIVO] [--language N] [--empresa N]\n");
+                 "uso: korva-host --db CONNINFO [--module ARQUIVO] [--language N] [--empresa N] "
+                 "[--late-calls]\n");
     return 2;
 }
 
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
             ok = value(opt.language);
         else if (a == "--empresa")
             ok = value(opt.empresa);
+        else if (a == "--late-calls")
+            opt.late_calls = true;
         else
             ok = false;
         if (!ok) return usage();
@@ -143,6 +150,19 @@ int main(int argc, char** argv) {
 
         libexit();
         std::printf("korva-host: módulo encerrado\n");
+
+        if (opt.late_calls) {
+            korva::host::exec(conn, "BEGIN");
+            korva::host::leave_parameters(conn, params);
+            dbsync(nullptr, conn, nullptr);
+            libexit();
+            std::string kept = korva::host::scalar(
+                conn, "SELECT count(*) FROM korva.korva_session WHERE name LIKE '*BDE*%'");
+            korva::host::exec(conn, "ROLLBACK");
+            if (kept != std::to_string(params.size()))
+                throw std::runtime_error("o módulo agiu depois de LibExit");
+            std::printf("korva-host: chamadas depois de LibExit ignoradas\n");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korva-host: %s\n", e.what());
         if (PQtransactionStatus(conn) != PQTRANS_IDLE) PQclear(PQexec(conn, "ROLLBACK"));
