@@ -293,6 +293,15 @@ TEST_F(ClientCertificateTest, MissingOrForeignCertificateIsRefused) {
     EXPECT_THROW(call(ClientCertificate::pkcs12(issued.pkcs12("right"), "wrong")), TlsError);
 }
 
+// It waited for the time set, and ended long before the 30 s default. libcurl's timers may
+// fire a little early (they round to the millisecond and read a clock of their own), so the
+// lower bound leaves room for the clock.
+void expect_waited_for(std::chrono::steady_clock::duration waited,
+                       std::chrono::milliseconds timeout) {
+    EXPECT_GE(waited, timeout - std::chrono::milliseconds(50));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+}
+
 TEST(HttpSocketErrors, SilentPeerTimesOutWithinTheReadTimeout) {
     korva::peers::SilentServer silent;
     ClientSettings s;
@@ -306,10 +315,7 @@ TEST(HttpSocketErrors, SilentPeerTimesOutWithinTheReadTimeout) {
         EXPECT_EQ(e.failure(), SocketFailure::TimedOut);
         EXPECT_EQ(e.number(), 10060);
     }
-    // It waited for the time set, and ended long before the 30 s default.
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(300));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    expect_waited_for(std::chrono::steady_clock::now() - start, s.read_timeout);
 }
 
 TEST(HttpSocketErrors, UnreachablePeerTimesOutWithinTheConnectTimeout) {
@@ -325,9 +331,7 @@ TEST(HttpSocketErrors, UnreachablePeerTimesOutWithinTheConnectTimeout) {
         EXPECT_EQ(e.failure(), SocketFailure::TimedOut);
         EXPECT_STREQ(e.what(), "Socket Error # 10060\nConnection timed out.");
     }
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(300));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    expect_waited_for(std::chrono::steady_clock::now() - start, s.connect_timeout);
 }
 
 TEST(HttpSocketErrors, RefusedConnectionCarriesTheSocketErrorNumber) {
