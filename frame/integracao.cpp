@@ -1,7 +1,5 @@
 #include "frame/integracao.h"
 
-#include <cctype>
-
 #include "frame/data_base.h"
 #include "platform/core/text.h"
 #include "platform/db/database.h"
@@ -13,17 +11,6 @@ namespace {
 
 void informa(ui::Application& app, const std::string& text) {
     ui::message_dlg(app, text, ui::DialogType::Information, ui::mb_ok);
-}
-
-bool identifier(std::string_view s) {
-    if (s.empty()) return false;
-    unsigned char first = static_cast<unsigned char>(s[0]);
-    if (!std::isalpha(first) && first != '_') return false;
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (!std::isalnum(c) && c != '_' && c != '$' && c != '#') return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -85,7 +72,7 @@ bool NomeRotinaQualificado(std::string_view nome) {
     auto parts = core::split(nome, '.');
     if (parts.size() < 2 || parts.size() > 3) return false;
     for (const auto& p : parts)
-        if (!identifier(p)) return false;
+        if (!core::is_identifier(p)) return false;
     return true;
 }
 

@@ -8,15 +8,6 @@
 #include "platform/db/query.h"
 
 namespace korva::frame {
-namespace {
-
-std::string upper_ascii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-}  // namespace
 
 std::string TextoParametro(const core::Value& v) {
     switch (v.kind()) {
@@ -107,7 +98,7 @@ std::string NomeEmpresa(db::Session& session, double codigo_empresa) {
     q.param_by_name("empresa").set_as_float(codigo_empresa);
     q.open();
     if (q.eof()) return {};
-    return upper_ascii(q.field_by_name("NOME").as_string());
+    return core::ascii_upper(q.field_by_name("NOME").as_string());
 }
 
 std::unique_ptr<Bitmap> LogotipoEmpresa(db::Session& session) {

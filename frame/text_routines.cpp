@@ -19,19 +19,7 @@ int hex_digit(char c) {
 
 std::string SubstituiTexto(std::string_view text, std::string_view old_text,
                            std::string_view new_text) {
-    if (old_text.empty()) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    size_t pos = 0;
-    while (true) {
-        size_t hit = text.find(old_text, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text, pos, hit - pos);
-        out.append(new_text);
-        pos = hit + old_text.size();
-    }
-    out.append(text, pos, std::string_view::npos);
-    return out;
+    return core::replace_all(text, old_text, new_text);
 }
 
 std::string HexParaTexto(std::string_view hex) {

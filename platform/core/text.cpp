@@ -88,6 +88,28 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
     return out;
 }
 
+std::string ascii_upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool identifier_start(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+
+bool identifier_char(unsigned char c) {
+    return identifier_start(c) || (c >= '0' && c <= '9') || c == '$' || c == '#';
+}
+
+bool is_identifier(std::string_view s) {
+    if (s.empty() || !identifier_start(static_cast<unsigned char>(s[0]))) return false;
+    for (char c : s)
+        if (!identifier_char(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 std::vector<std::string> split(std::string_view s, char sep) {
     std::vector<std::string> parts;
     size_t i = 0;
@@ -120,6 +142,80 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string utf8_encode(char32_t cp) {
+    std::string out;
+    append_utf8(out, cp);
+    return out;
+}
+
+namespace {
+
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+char32_t utf8_decode(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = c & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if (!continuation(cc)) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += len;
+    return cp;
+}
+
+size_t utf8_length(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if (!continuation(c)) ++n;
+    return n;
+}
+
+size_t utf8_offset(std::string_view s, size_t i) {
+    size_t pos = 0;
+    while (pos < s.size() && i > 0) {
+        ++pos;
+        while (pos < s.size() && continuation(static_cast<unsigned char>(s[pos])))
+            ++pos;
+        --i;
+    }
+    return pos;
+}
+
+std::string utf8_substr(std::string_view s, size_t from, size_t count) {
+    size_t a = utf8_offset(s, from);
+    size_t b = count == std::string::npos ? s.size() : a + utf8_offset(s.substr(a), count);
+    return std::string(s.substr(a, b - a));
+}
+
+size_t utf8_char_start(std::string_view s, size_t pos) {
+    while (pos > 0 && continuation(static_cast<unsigned char>(s[pos])))
+        --pos;
+    return pos;
+}
+
 std::string latin1_to_utf8(std::string_view s) {
     std::string out;
     for (unsigned char c : s) {
@@ -135,20 +231,9 @@ std::string latin1_to_utf8(std::string_view s) {
 
 std::string utf8_to_latin1(std::string_view s) {
     std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-        if (len == 2 && i + 1 < s.size()) {
-            unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
-            out += cp <= 0xFF ? static_cast<char>(cp) : '?';
-        } else {
-            out += '?';
-        }
-        i += len - 1;
+    for (size_t i = 0; i < s.size();) {
+        char32_t cp = utf8_decode(s, i);
+        out += cp <= 0xFF ? static_cast<char>(cp) : '?';
     }
     return out;
 }

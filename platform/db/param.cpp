@@ -1,7 +1,5 @@
 #include "platform/db/param.h"
 
-#include <cctype>
-
 #include "platform/core/text.h"
 
 namespace korva::db {
@@ -128,9 +126,7 @@ void Params::assign(const Params& other) {
 }
 
 namespace {
-bool ident_char(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
-}
+constexpr auto& ident_char = core::identifier_char;
 }  // namespace
 
 std::vector<std::string> scan_param_names(std::string_view sql) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/io/errors.h"
 
 namespace korva::io {
@@ -29,9 +30,7 @@ std::string Environment::computer_name() const {
     std::string name(host);
     name = name.substr(0, name.find('.'));
     if (name.size() > 15) name.resize(15);
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return core::ascii_upper(name);
 }
 
 std::string Environment::temp_folder() const {

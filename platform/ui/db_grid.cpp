@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/ui/utf8.h"
 
 namespace korva::ui {
 
@@ -222,10 +222,10 @@ void DBGrid::key_press(char32_t& key) {
         editor_active_ = true;
     }
     if (key == keys::back) {
-        size_t n = utf8_length(editor_text_);
-        if (n) editor_text_ = utf8_substr(editor_text_, 0, n - 1);
+        size_t n = core::utf8_length(editor_text_);
+        if (n) editor_text_ = core::utf8_substr(editor_text_, 0, n - 1);
     } else {
-        editor_text_ += utf8_encode(key);
+        editor_text_ += core::utf8_encode(key);
     }
     key = 0;
 }

@@ -5,9 +5,12 @@
 
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
-#include "platform/ui/utf8.h"
 
 namespace korva::ui {
+
+using core::utf8_encode;
+using core::utf8_length;
+using core::utf8_substr;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
@@ -359,12 +360,7 @@ void Form::press_char(char32_t ch) {
 void Form::type_text(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < len && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += len;
+        char32_t cp = core::utf8_decode(text, i);
         Control* target = active_ && entered_ ? active_ : this;
         // Letters and digits come with their key code, as a keyboard sends them.
         int key = 0;

@@ -5,7 +5,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
-#include "platform/ui/utf8.h"
 
 #include <algorithm>
 
@@ -203,7 +202,7 @@ void TestDriver::advance(std::chrono::milliseconds ms) {
 
 int HeadlessBackend::text_width(const Font& font, std::string_view text) const {
     int per_char = std::max(1, (font.size * 2 + 2) / 3);
-    return per_char * static_cast<int>(utf8_length(text));
+    return per_char * static_cast<int>(core::utf8_length(text));
 }
 
 int HeadlessBackend::text_height(const Font& font) const {

@@ -116,7 +116,7 @@ void ComboBox::key_press(char32_t& key) {
     if (style == ComboStyle::DropDownList) {
         // A letter picks the next item starting with it.
         if (key < ' ') return;
-        std::string k = core::upper(std::string(1, static_cast<char>(key < 0x80 ? key : '?')));
+        std::string k = core::upper(core::utf8_encode(key));
         int n = items.count();
         for (int step = 1; step <= n; ++step) {
             int i = (item_index_ + step + n) % n;
@@ -130,14 +130,9 @@ void ComboBox::key_press(char32_t& key) {
     }
     std::string t = text_;
     if (key == keys::back) {
-        if (!t.empty()) {
-            size_t p = t.size() - 1;
-            while (p > 0 && (static_cast<unsigned char>(t[p]) & 0xC0) == 0x80)
-                --p;
-            t.erase(p);
-        }
+        if (!t.empty()) t.erase(core::utf8_char_start(t, t.size() - 1));
     } else if (key >= ' ') {
-        if (key < 0x80) t += static_cast<char>(key);
+        core::append_utf8(t, key);
     } else {
         return;
     }

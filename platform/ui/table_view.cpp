@@ -6,7 +6,6 @@
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/ui/utf8.h"
 
 namespace korva::ui {
 
@@ -305,9 +304,9 @@ std::string TableView::footer_text(const TableColumn& c) const {
 void TableView::apply_best_fit() {
     auto r = rows();
     for (TableColumn* c : columns_) {
-        size_t longest = utf8_length(c->caption);
+        size_t longest = core::utf8_length(c->caption);
         for (size_t i = 0; i < r.size(); ++i)
-            longest = std::max(longest, utf8_length(display_text(static_cast<int>(i), *c)));
+            longest = std::max(longest, core::utf8_length(display_text(static_cast<int>(i), *c)));
         c->width = std::max(c->min_width, static_cast<int>(longest) * 7 + 8);
     }
 }

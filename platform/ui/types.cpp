@@ -83,12 +83,13 @@ char32_t accelerator_of(std::string_view caption) {
             ++i;
             continue;
         }
-        unsigned char c = static_cast<unsigned char>(caption[i + 1]);
-        if (c < 0x80) return static_cast<char32_t>(std::toupper(c));
-        // A Latin-1 letter in UTF-8: compare by its upper case.
-        std::string up = core::upper(caption.substr(i + 1, 2));
-        if (up.size() == 2) return static_cast<char32_t>(((up[0] & 0x1F) << 6) | (up[1] & 0x3F));
-        return 0;
+        // Compared by its upper case (ASCII and Latin-1 letters).
+        size_t end = i + 1;
+        core::utf8_decode(caption, end);
+        std::string up = core::upper(caption.substr(i + 1, end - i - 1));
+        size_t k = 0;
+        char32_t cp = core::utf8_decode(up, k);
+        return cp == 0xFFFD ? 0 : cp;
     }
     return 0;
 }

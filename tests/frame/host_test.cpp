@@ -71,8 +71,7 @@ TEST_F(HostTest, LoadsTheModuleAndHandsItTheConnection) {
 TEST_F(HostTest, CallsAfterLibExitDoNothing) {
     Execucao r = run_host("--db " + quoted(db.conninfo_as("frame_host", kSenha)) + " --late-calls");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("chamadas depois de LibExit ignoradas"), std::string::npos)
-        << r.output;
+    EXPECT_NE(r.output.find("chamadas depois de LibExit ignoradas"), std::string::npos) << r.output;
     EXPECT_EQ(db.scalar("SELECT string_agg(name, ',') FROM korva.korva_session"), "SESSAO DO ERP");
 }
 

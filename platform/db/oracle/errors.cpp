@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/text.h"
+
 namespace korva::db::oracle {
 
 namespace {
@@ -15,11 +17,7 @@ std::string field(const PGresult* r, int code) {
     return v ? v : "";
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+constexpr auto& upper = core::ascii_upper;
 
 std::string ora(int code) {
     char buf[16];

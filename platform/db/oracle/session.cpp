@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "platform/core/text.h"
 #include "platform/db/oracle/rewrite.h"
 
 namespace korva::db::oracle {
@@ -19,11 +20,7 @@ std::string oracle_column_name(std::string_view pg_name) {
     bool has_upper = false;
     for (char c : pg_name)
         if (std::isupper(static_cast<unsigned char>(c))) has_upper = true;
-    std::string out(pg_name);
-    if (!has_upper)
-        for (char& c : out)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return has_upper ? std::string(pg_name) : core::ascii_upper(pg_name);
 }
 
 }  // namespace korva::db::oracle

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <initializer_list>
 
+#include "platform/core/text.h"
+
 namespace korva::db::oracle {
 
 namespace {
@@ -21,12 +23,7 @@ bool is_name(const Token& t) {
     return t.kind == Kind::Word || t.kind == Kind::QuotedName;
 }
 
-std::string ascii_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using core::ascii_upper;
 
 std::string ascii_lower(std::string_view s) {
     std::string out(s);
@@ -306,12 +303,7 @@ std::string oracle_expression_name(const Tokens& t, const std::vector<size_t>& i
         else
             name += ascii_upper(tok.text);
     }
-    if (name.size() > 63) {
-        size_t cut = 63;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
+    if (name.size() > 63) name.resize(core::utf8_char_start(name, 63));
     std::string quoted = "\"";
     for (char c : name) {
         quoted += c;

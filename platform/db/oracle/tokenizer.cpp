@@ -2,16 +2,14 @@
 
 #include <cctype>
 
+#include "platform/core/text.h"
+
 namespace korva::db::oracle {
 
 namespace {
 
-bool word_start(unsigned char c) {
-    return std::isalpha(c) || c == '_' || c >= 0x80;
-}
-bool word_char(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
-}
+constexpr auto& word_start = core::identifier_start;
+constexpr auto& word_char = core::identifier_char;
 
 // End of a run quoted by q starting at i (the opening quote); a doubled quote stays inside.
 size_t quoted_end(std::string_view s, size_t i, char q) {
