@@ -54,7 +54,8 @@ $$;
 -- number comes round again.
 CREATE FUNCTION korva.nome_sessao(p_pid integer, p_inicio timestamptz) RETURNS text
 LANGUAGE sql STABLE AS $$
-    SELECT p_pid::text || '-' || to_char(p_inicio AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
+    SELECT p_pid::text || '-'
+           || pg_catalog.to_char(p_inicio AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
 $$;
 
 -- Definer's rights: a role the session has switched to (SET ROLE) may not read the login

@@ -101,6 +101,23 @@ TEST_F(ControlsTest, ComboBoxListAndEditableStyles) {
     EXPECT_EQ(edit_combo->item_index(), 0);
 }
 
+// Letters outside ASCII are typed, erased and matched whole.
+TEST_F(ControlsTest, ComboBoxTakesAccentedLettersWhole) {
+    auto* edit_combo = add<ComboBox>(form, "ComboBox1");
+    drv.type_into(*edit_combo, "Ação");
+    EXPECT_EQ(edit_combo->text(), "Ação");
+    drv.press(*form, keys::back);
+    EXPECT_EQ(edit_combo->text(), "Açã");
+
+    auto* combo = add<ComboBox>(form, "ComboBox2");
+    combo->style = ComboStyle::DropDownList;
+    for (const char* s : {"Entrada", "Ênfase", "Saída"})
+        combo->items.add(s);
+    drv.focus(*combo);
+    drv.type(*form, "ê");
+    EXPECT_EQ(combo->text(), "Ênfase");
+}
+
 // A field list chosen first and trimmed afterwards (a tick or row-id column taken out) keeps the
 // field that was chosen.
 TEST_F(ControlsTest, RemovingAComboItemKeepsTheChosenOne) {
