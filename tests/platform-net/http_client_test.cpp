@@ -293,13 +293,14 @@ TEST_F(ClientCertificateTest, MissingOrForeignCertificateIsRefused) {
     EXPECT_THROW(call(ClientCertificate::pkcs12(issued.pkcs12("right"), "wrong")), TlsError);
 }
 
-// It waited for the time set, and ended long before the 30 s default. libcurl's timers may
+// It waited for the time set, and ended long before the client's default. libcurl's timers may
 // fire a little early (they round to the millisecond and read a clock of their own), so the
 // lower bound leaves room for the clock.
 void expect_waited_for(std::chrono::steady_clock::duration waited,
-                       std::chrono::milliseconds timeout) {
+                       std::chrono::milliseconds timeout,
+                       std::chrono::milliseconds client_default) {
     EXPECT_GE(waited, timeout - std::chrono::milliseconds(50));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_LT(waited, client_default / 2);
 }
 
 TEST(HttpSocketErrors, SilentPeerTimesOutWithinTheReadTimeout) {
@@ -315,7 +316,8 @@ TEST(HttpSocketErrors, SilentPeerTimesOutWithinTheReadTimeout) {
         EXPECT_EQ(e.failure(), SocketFailure::TimedOut);
         EXPECT_EQ(e.number(), 10060);
     }
-    expect_waited_for(std::chrono::steady_clock::now() - start, s.read_timeout);
+    expect_waited_for(std::chrono::steady_clock::now() - start, s.read_timeout,
+                      ClientSettings{}.read_timeout);
 }
 
 TEST(HttpSocketErrors, UnreachablePeerTimesOutWithinTheConnectTimeout) {
@@ -331,7 +333,8 @@ TEST(HttpSocketErrors, UnreachablePeerTimesOutWithinTheConnectTimeout) {
         EXPECT_EQ(e.failure(), SocketFailure::TimedOut);
         EXPECT_STREQ(e.what(), "Socket Error # 10060\nConnection timed out.");
     }
-    expect_waited_for(std::chrono::steady_clock::now() - start, s.connect_timeout);
+    expect_waited_for(std::chrono::steady_clock::now() - start, s.connect_timeout,
+                      ClientSettings{}.connect_timeout);
 }
 
 TEST(HttpSocketErrors, RefusedConnectionCarriesTheSocketErrorNumber) {
