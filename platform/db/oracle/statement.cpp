@@ -56,13 +56,17 @@ std::vector<int> depths(const Tokens& t) {
     return d;
 }
 
-size_t matching_close(const Tokens& t, size_t open) {
-    int level = 0;
-    for (size_t i = open; i < t.size(); ++i) {
-        if (t[i].is_punct("(")) ++level;
-        if (t[i].is_punct(")") && --level == 0) return i;
+// For each '(' the index of its ')', t.size() when it has none.
+std::vector<size_t> closing_parens(const Tokens& t) {
+    std::vector<size_t> close(t.size(), t.size()), open;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].is_punct("(")) open.push_back(i);
+        if (t[i].is_punct(")") && !open.empty()) {
+            close[open.back()] = i;
+            open.pop_back();
+        }
     }
-    return t.size();
+    return close;
 }
 
 void insert_text(Tokens& t, size_t at, std::string text) {
@@ -131,17 +135,22 @@ bool unterminated(const Token& tok) {
     return true;
 }
 
-// The clause keyword that governs token i at its own level (SELECT, FROM, WHERE ...).
-size_t governing_clause(const Tokens& t, const std::vector<int>& d, size_t i) {
-    const int level = d[i];
-    for (size_t j = i; j-- > 0;) {
-        if (d[j] < level) return t.size();
-        if (d[j] != level) continue;
-        if (any_word(t[j], {"SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "SET", "VALUES",
-                            "INTO", "ON", "JOIN", "UPDATE", "DELETE", "CONNECT", "START"}))
-            return j;
+// For each token, the clause keyword before it that governs it at its own level (SELECT,
+// FROM, WHERE ...), t.size() when none; one pass, a '(' opening a level of its own.
+std::vector<size_t> governing_clauses(const Tokens& t) {
+    std::vector<size_t> out(t.size());
+    std::vector<size_t> open{t.size()};  // the clause so far at each open level
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].is_punct(")") && open.size() > 1) open.pop_back();
+        out[i] = open.back();
+        if (t[i].is_punct("("))
+            open.push_back(t.size());
+        else if (any_word(t[i],
+                          {"SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "SET", "VALUES",
+                           "INTO", "ON", "JOIN", "UPDATE", "DELETE", "CONNECT", "START"}))
+            open.back() = i;
     }
-    return t.size();
+    return out;
 }
 
 bool is_set_operator(const Token& t) {
@@ -213,7 +222,8 @@ void add_delete_from(Tokens& t) {
 // PostgreSQL wants a name for every subquery in FROM.
 void alias_subqueries(Tokens& t) {
     int n = 0;
-    const std::vector<int> d = depths(t);
+    const std::vector<size_t> clause_of = governing_clauses(t);
+    const std::vector<size_t> close_of = closing_parens(t);
     Edits edits;
     for (size_t i = 0; i < t.size(); ++i) {
         if (!t[i].is_punct("(")) continue;
@@ -223,11 +233,11 @@ void alias_subqueries(Tokens& t) {
         if (prev == t.size()) continue;
         bool in_from = t[prev].is_word("FROM") || t[prev].is_word("JOIN");
         if (!in_from && t[prev].is_punct(",")) {
-            size_t c = governing_clause(t, d, prev);
+            size_t c = clause_of[prev];
             in_from = c < t.size() && t[c].is_word("FROM");
         }
         if (!in_from) continue;
-        size_t close = matching_close(t, i);
+        size_t close = close_of[i];
         if (close == t.size()) break;
         size_t next = next_significant(t, close + 1);
         bool named =
@@ -420,13 +430,14 @@ std::pair<size_t, size_t> condition_extent(const Tokens& t, const std::vector<in
 // WHERE ... ROWNUM <= n ... becomes LIMIT n on its query block.
 void rewrite_rownum(Tokens& t) {
     const std::vector<int> d = depths(t);
+    const std::vector<size_t> clause_of = governing_clauses(t);
     Edits edits;
     std::vector<size_t> limited;  // blocks given a LIMIT, by their first token
     for (size_t r = 0; r < t.size(); ++r) {
         if (!t[r].is_word("ROWNUM")) continue;
         const size_t p = prev_significant(t, r);
         if (p < t.size() && t[p].is_punct(".")) continue;
-        const size_t clause = governing_clause(t, d, r);
+        const size_t clause = clause_of[r];
         if (clause == t.size() || !t[clause].is_word("WHERE"))
             unsupported("ROWNUM other than a row limit in WHERE");
         const QueryBlock q = query_block(t, d, clause, d[r]);
@@ -509,22 +520,9 @@ bool has_alias(const Tokens& t, const std::vector<size_t>& item) {
                             "WHEN", "CASE", "DISTINCT", "PRIOR", "ESCAPE"});
 }
 
-// For each '(' the index of its ')', t.size() when it has none.
-std::vector<size_t> closing_parens(const Tokens& t) {
-    std::vector<size_t> close(t.size(), t.size()), open;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].is_punct("(")) open.push_back(i);
-        if (t[i].is_punct(")") && !open.empty()) {
-            close[open.back()] = i;
-            open.pop_back();
-        }
-    }
-    return close;
-}
-
 // Gives every select item without an alias the name Oracle would report for it. Each list is
-// read at its own level, parentheses passed over whole, up to the next SELECT of that level:
-// every token is read once per list that holds it.
+// read at its own level, parentheses passed over whole, up to FROM or INTO (or, in a list
+// without them, the next SELECT or WHERE of that level), so no token is read twice.
 void alias_select_items(Tokens& t) {
     Edits edits;
     const std::vector<int> d = depths(t);
@@ -563,15 +561,18 @@ void alias_select_items(Tokens& t) {
     edits.apply(t);
 }
 
-// Arguments of the call whose '(' is at open: token ranges [first, last) split at top-level commas.
-std::vector<std::pair<size_t, size_t>> call_arguments(const Tokens& t, size_t open, size_t close) {
+// Arguments of the call whose '(' is at open: token ranges [first, last) split at its own
+// commas; nested parentheses are passed over whole by close (see closing_parens).
+std::vector<std::pair<size_t, size_t>> call_arguments(const Tokens& t,
+                                                      const std::vector<size_t>& close_of,
+                                                      size_t open) {
     std::vector<std::pair<size_t, size_t>> args;
-    int level = 0;
+    const size_t close = close_of[open];
     size_t start = open + 1;
     for (size_t i = open + 1; i < close; ++i) {
-        if (t[i].is_punct("(")) ++level;
-        if (t[i].is_punct(")")) --level;
-        if (level == 0 && t[i].is_punct(",")) {
+        if (close_of[i] < t.size()) {
+            i = close_of[i];
+        } else if (t[i].is_punct(",")) {
             args.emplace_back(start, i);
             start = i + 1;
         }
@@ -597,21 +598,95 @@ bool never_null(const Tokens& t, std::pair<size_t, size_t> range) {
            t[k].text != "n''";
 }
 
+// Rewrites of calls made in place, token by token, with what they add before a token kept
+// apart: new tokens, or copies of a range of the (rewritten) tokens. Nothing moves until all
+// calls are read, and the text is then written once, copies expanded as they come.
+class CallRewrite {
+public:
+    explicit CallRewrite(Tokens& t) : t_(t), added_(t.size() + 1), tree_(t.size() + 2) {
+        raw_.assign(t.size() + 1, 0);
+        for (size_t i = 0; i < t.size(); ++i)
+            raw_[i + 1] = raw_[i] + t[i].text.size();
+    }
+
+    void replace(size_t i, Token tok) {
+        grow(i, static_cast<int64_t>(tok.text.size()) - static_cast<int64_t>(t_[i].text.size()));
+        t_[i] = std::move(tok);
+    }
+    void add_token(size_t before, Token tok) {
+        grow(before, static_cast<int64_t>(tok.text.size()));
+        added_[before].push_back(Piece{0, 0, std::move(tok)});
+    }
+    void add_copy(size_t before, std::pair<size_t, size_t> range) {
+        grow(before, static_cast<int64_t>(size(range)));
+        added_[before].push_back(Piece{range.first, range.second, {}});
+    }
+    // Bytes of a range as it will be written, with what was added inside it.
+    size_t size(std::pair<size_t, size_t> r) const {
+        return static_cast<size_t>(static_cast<int64_t>(raw_[r.second] - raw_[r.first]) +
+                                   sum(r.second) - sum(r.first));
+    }
+
+    // The tokens with every addition in place; a copy is read with the additions inside it.
+    Tokens expand() const {
+        struct Frame {
+            size_t pos, end, piece;
+        };
+        Tokens out;
+        out.reserve(t_.size());
+        std::vector<Frame> stack{{0, t_.size(), 0}};
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.pos == f.end) {
+                stack.pop_back();
+                continue;
+            }
+            const std::vector<Piece>& here = added_[f.pos];
+            if (f.piece < here.size()) {
+                const Piece& p = here[f.piece++];
+                if (p.last > p.first)
+                    stack.push_back(Frame{p.first, p.last, 0});
+                else if (p.last == 0)
+                    out.push_back(p.token);
+                continue;
+            }
+            out.push_back(t_[f.pos]);
+            ++f.pos;
+            f.piece = 0;
+        }
+        return out;
+    }
+
+private:
+    struct Piece {
+        size_t first, last;  // a copy of tokens [first, last); a token when last == 0
+        Token token;
+    };
+    void grow(size_t at, int64_t bytes) {
+        for (size_t i = at + 1; i < tree_.size(); i += i & (~i + 1))
+            tree_[i] += bytes;
+    }
+    int64_t sum(size_t end) const {  // bytes added to tokens [0, end)
+        int64_t s = 0;
+        for (size_t i = end; i > 0; i -= i & (~i + 1))
+            s += tree_[i];
+        return s;
+    }
+
+    Tokens& t_;
+    std::vector<std::vector<Piece>> added_;
+    std::vector<size_t> raw_;
+    std::vector<int64_t> tree_;
+};
+
 // DECODE(e, s1, r1, ..., d) as a CASE. Null matches null, so e is compared with each s by
 // IS NOT DISTINCT FROM, which repeats e; a long e compared only with literals that are never
 // null is written once, in a simple CASE. budget: how many bytes repeating a long e may still
 // add, so that DECODEs nested in their first arguments cannot grow the text without bound.
-Tokens decode_as_case(const Tokens& t, const std::vector<std::pair<size_t, size_t>>& args,
-                      size_t& budget) {
-    auto append = [&](Tokens& out, std::pair<size_t, size_t> r) {
-        out.insert(out.end(), t.begin() + static_cast<std::ptrdiff_t>(r.first),
-                   t.begin() + static_cast<std::ptrdiff_t>(r.second));
-    };
-    auto word = [](std::string w) { return Token{Kind::Word, std::move(w)}; };
+void decode_as_case(Tokens& t, CallRewrite& rw, size_t name, size_t open, size_t close,
+                    const std::vector<std::pair<size_t, size_t>>& args, size_t& budget) {
     const size_t pairs = (args.size() - 1) / 2;
-    size_t e_size = 0;
-    for (size_t k = args[0].first; k < args[0].second; ++k)
-        e_size += t[k].text.size();
+    const size_t e_size = rw.size(args[0]);
     bool literals = true;
     for (size_t k = 1; k + 1 < args.size(); k += 2)
         literals = literals && never_null(t, args[k]);
@@ -621,70 +696,64 @@ Tokens decode_as_case(const Tokens& t, const std::vector<std::pair<size_t, size_
             unsupported("DECODE whose first argument is too long to repeat for each search value");
         budget -= e_size * pairs;
     }
-    Tokens out{word("CASE")};
-    if (!repeat) {
-        out.push_back(word(" ("));
-        append(out, args[0]);
-        out.push_back(word(")"));
-    }
+    auto set = [&](size_t i, std::string text) {
+        rw.replace(i, Token{Kind::Word, std::move(text)});
+    };
+    set(name, "CASE");
+    set(open, repeat ? " WHEN (" : " (");
+    set(close, " END");
+    // args[k].second is the comma after argument k.
+    set(args[0].second, repeat ? ") IS NOT DISTINCT FROM (" : ") WHEN ");
     size_t k = 1;
     for (; k + 1 < args.size(); k += 2) {
-        if (repeat) {
-            out.push_back(word(" WHEN ("));
-            append(out, args[0]);
-            out.push_back(word(") IS NOT DISTINCT FROM ("));
-            append(out, args[k]);
-            out.push_back(word(") THEN "));
-        } else {
-            out.push_back(word(" WHEN "));
-            append(out, args[k]);
-            out.push_back(word(" THEN "));
+        set(args[k].second, repeat ? ") THEN " : " THEN ");
+        if (k + 2 >= args.size()) break;
+        const size_t comma = args[k + 1].second;
+        if (k + 3 >= args.size()) {
+            set(comma, " ELSE ");
+            break;
         }
-        append(out, args[k + 1]);
+        set(comma, repeat ? " WHEN (" : " WHEN ");
+        if (repeat) {
+            rw.add_copy(comma + 1, args[0]);
+            rw.add_token(comma + 1, Token{Kind::Word, ") IS NOT DISTINCT FROM ("});
+        }
     }
-    if (k < args.size()) {
-        out.push_back(word(" ELSE "));
-        append(out, args[k]);
-    }
-    out.push_back(word(" END"));
-    return out;
 }
 
 // NVL and DECODE as PostgreSQL expressions, so that their untyped parameters get the type
 // of their neighbours: NVL(a, b) is COALESCE(a, b) (a parameter beside a number reads as a
 // number); DECODE(e, s1, r1, ..., d) is a CASE comparing e with each s, null matching null.
-// Calls are rewritten innermost first, so a call nested in another is rewritten once.
+// Calls are read innermost first, so that the size of what a DECODE repeats is known.
 void rewrite_functions(Tokens& t) {
-    size_t text_size = 0;
-    for (const Token& tok : t)
-        text_size += tok.text.size();
-    size_t budget = 16 * text_size + 65536;
+    const std::vector<size_t> close_of = closing_parens(t);
+    CallRewrite rw(t);
+    size_t budget = 16 * rw.size({0, t.size()}) + 65536;
+    bool changed = false;
     for (size_t i = t.size(); i-- > 0;) {
         if (!t[i].is_word("NVL") && !t[i].is_word("DECODE")) continue;
         size_t prev = prev_significant(t, i);
         if (prev < t.size() && t[prev].is_punct(".")) continue;
         size_t open = next_significant(t, i + 1);
-        if (open == t.size() || !t[open].is_punct("(")) continue;
-        size_t close = matching_close(t, open);
-        if (close == t.size()) continue;
-        auto args = call_arguments(t, open, close);
+        if (open == t.size() || close_of[open] == t.size()) continue;
+        auto args = call_arguments(t, close_of, open);
         if (t[i].is_word("NVL")) {
             if (args.size() != 2) continue;
-            t[i].text = "COALESCE";
+            rw.replace(i, Token{Kind::Word, "COALESCE"});
             size_t p = single_token(t, args[0]);
             size_t n = single_token(t, args[1]);
             if (p < t.size() && t[p].kind == Kind::Parameter && n < t.size() &&
-                t[n].kind == Kind::Number)
-                t.insert(t.begin() + static_cast<std::ptrdiff_t>(p + 1),
-                         Token{Kind::Punct, "::numeric"});
+                t[n].kind == Kind::Number) {
+                rw.add_token(p + 1, Token{Kind::Punct, "::numeric"});
+                changed = true;
+            }
             continue;
         }
         if (args.size() < 3) continue;
-        Tokens out = decode_as_case(t, args, budget);
-        t.erase(t.begin() + static_cast<std::ptrdiff_t>(i),
-                t.begin() + static_cast<std::ptrdiff_t>(close + 1));
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), out.begin(), out.end());
+        decode_as_case(t, rw, i, open, close_of[open], args, budget);
+        changed = true;
     }
+    if (changed) t = rw.expand();
 }
 
 std::string sql_literal(std::string_view s) {
