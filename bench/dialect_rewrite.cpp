@@ -72,6 +72,13 @@ std::string hostile(int kind, int64_t n) {
                    " x from t";
         case 1:  // select lists without FROM
             return repeated("SELECT 1+1 ", n);
+        case 2: {  // many package routines, sequences and parameters
+            std::string s = "select ";
+            for (int64_t i = 0; i < n; ++i)
+                s += "k.p.f(:p" + std::to_string(i) + ") c" + std::to_string(i) + ", sq.nextval s" +
+                     std::to_string(i) + ", ";
+            return s + "1 x from dual";
+        }
         default:  // a row limit in each of many subqueries
             return "select * from " + repeated("(select a from t where rownum < 2), ", n) + "t";
     }
@@ -85,7 +92,7 @@ void BM_RewriteHostile(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sql.size()));
 }
-BENCHMARK(BM_RewriteHostile)->ArgsProduct({{0, 1, 2}, {100, 1000, 10000}});
+BENCHMARK(BM_RewriteHostile)->ArgsProduct({{0, 1, 2, 3}, {100, 1000, 10000}});
 
 void BM_SelectThroughLayer(benchmark::State& state) {
     auto conn = korva::db::Connection::open(conninfo());

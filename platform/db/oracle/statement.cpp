@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace korva::db::oracle {
 
@@ -73,9 +75,10 @@ void insert_text(Tokens& t, size_t at, std::string text) {
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), Token{Kind::Word, std::move(text)});
 }
 
-void erase_range(Tokens& t, size_t from, size_t to_inclusive) {
-    t.erase(t.begin() + static_cast<std::ptrdiff_t>(from),
-            t.begin() + static_cast<std::ptrdiff_t>(to_inclusive + 1));
+// Empties tokens [from, to] where they stand: cheaper than moving all that follow.
+void blank_range(Tokens& t, size_t from, size_t to_inclusive) {
+    for (size_t k = from; k <= to_inclusive; ++k)
+        t[k] = Token{Kind::Space, {}};
 }
 
 // Changes gathered over a walk of the tokens and made in one pass, so that a rewrite costs
@@ -767,19 +770,19 @@ std::string sql_literal(std::string_view s) {
 
 // Token-level rewrites: parameters, pseudo-columns, sequences, package routines, names, ''.
 void rewrite_tokens(Tokens& t, Statement& st, std::vector<std::string>& all_params) {
+    std::unordered_map<std::string, size_t> number;  // $n of each name
+    std::unordered_set<std::string> known(all_params.begin(), all_params.end());
     for (size_t i = 0; i < t.size(); ++i) {
         Token& tok = t[i];
         switch (tok.kind) {
             case Kind::Parameter: {
                 std::string name = ascii_upper(std::string_view(tok.text).substr(1));
-                auto it = std::find(st.params.begin(), st.params.end(), name);
-                size_t n = static_cast<size_t>(it - st.params.begin()) + 1;
-                if (it == st.params.end()) {
+                const auto [it, added] = number.emplace(name, st.params.size() + 1);
+                if (added) {
                     st.params.push_back(name);
-                    if (std::find(all_params.begin(), all_params.end(), name) == all_params.end())
-                        all_params.push_back(name);
+                    if (known.insert(name).second) all_params.push_back(name);
                 }
-                tok.text = "$" + std::to_string(n);
+                tok.text = "$" + std::to_string(it->second);
                 break;
             }
             case Kind::String:
@@ -820,14 +823,14 @@ void rewrite_tokens(Tokens& t, Statement& st, std::vector<std::string>& all_para
                     std::string fn =
                         last.is_word("NEXTVAL") ? "compat.seq_nextval(" : "compat.seq_currval(";
                     tok.text = fn + sql_literal(seq) + ")";
-                    erase_range(t, i + 1, parts.back());
+                    blank_range(t, i + 1, parts.back());
                 } else if (parts.size() == 3 &&
                            std::all_of(parts.begin(), parts.end(),
                                        [&](size_t k) { return t[k].kind == Kind::Word; })) {
                     // schema.package.routine is the stand-in routine schema.package_routine
                     tok.text = t[parts[0]].text + "." + t[parts[1]].text + "_" + t[parts[2]].text +
                                (called ? "" : "()");
-                    erase_range(t, i + 1, parts.back());
+                    blank_range(t, i + 1, parts.back());
                 } else if (parts.size() == 1 && !called) {
                     if (tok.is_word("SYSDATE"))
                         tok.text = "compat.sysdate()";
@@ -877,10 +880,13 @@ Statement translate_statement(std::vector<Token> t, std::vector<std::string>& al
     for (const Token& tok : t)
         total += tok.text.size();
     st.sql.reserve(total);
-    for (size_t i = 0; i < t.size(); ++i) {
+    const Token* previous = nullptr;
+    for (const Token& tok : t) {
+        if (tok.text.empty()) continue;
         // Text placed after a -- comment must not become part of it.
-        if (i > 0 && is_line_comment(t[i - 1]) && t[i].text[0] != '\n') st.sql += '\n';
-        st.sql += t[i].text;
+        if (previous && is_line_comment(*previous) && tok.text[0] != '\n') st.sql += '\n';
+        st.sql += tok.text;
+        previous = &tok;
     }
     return st;
 }
