@@ -57,6 +57,43 @@ void BM_RewriteCached(benchmark::State& state) {
 }
 BENCHMARK(BM_RewriteCached);
 
+std::string repeated(std::string_view s, int64_t n) {
+    std::string out;
+    for (int64_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// Statements built to grow: the cost should rise with n about as the text does.
+std::string hostile(int kind, int64_t n) {
+    switch (kind) {
+        case 0:  // DECODE nested in its own first argument
+            return "select " + repeated("DECODE(", n) + "a" + repeated(", 1, 2, 3, 4)", n) +
+                   " x from t";
+        case 1:  // select lists without FROM
+            return repeated("SELECT 1+1 ", n);
+        case 2: {  // many package routines, sequences and parameters
+            std::string s = "select ";
+            for (int64_t i = 0; i < n; ++i)
+                s += "k.p.f(:p" + std::to_string(i) + ") c" + std::to_string(i) + ", sq.nextval s" +
+                     std::to_string(i) + ", ";
+            return s + "1 x from dual";
+        }
+        default:  // a row limit in each of many subqueries
+            return "select * from " + repeated("(select a from t where rownum < 2), ", n) + "t";
+    }
+}
+
+void BM_RewriteHostile(benchmark::State& state) {
+    const std::string sql = hostile(static_cast<int>(state.range(0)), state.range(1));
+    for (auto _ : state) {
+        korva::db::oracle::Rewriter rw;
+        benchmark::DoNotOptimize(&rw.rewrite(sql));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sql.size()));
+}
+BENCHMARK(BM_RewriteHostile)->ArgsProduct({{0, 1, 2, 3}, {100, 1000, 10000}});
+
 void BM_SelectThroughLayer(benchmark::State& state) {
     auto conn = korva::db::Connection::open(conninfo());
     conn->exec_native(kSetup);

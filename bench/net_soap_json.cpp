@@ -1,6 +1,8 @@
 // Building and reading SOAP envelopes and JSON documents of the sizes the module exchanges.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/net/json.h"
 #include "platform/net/soap.h"
 #include "platform/net/xml.h"

@@ -1,6 +1,9 @@
 #include "platform/core/ini_file.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -73,7 +76,8 @@ std::vector<std::string> IniFile::load() const {
 
 void IniFile::save(const std::vector<std::string>& lines) const {
     std::ostringstream os;
-    for (const std::string& l : lines) os << l << "\r\n";
+    for (const std::string& l : lines)
+        os << l << "\r\n";
     std::string tmp = path_ + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -87,26 +91,39 @@ void IniFile::save(const std::vector<std::string>& lines) const {
     }
 }
 
-std::string IniFile::read_string(const std::string& section, const std::string& key,
-                                 const std::string& def) const {
+std::optional<std::string> IniFile::find_value(const std::string& section,
+                                               const std::string& key) const {
     auto lines = load();
     Span s = find_section(lines, section);
-    if (s.header == std::string::npos) return def;
+    if (s.header == std::string::npos) return std::nullopt;
     for (size_t i = s.begin; i < s.end; ++i)
         if (auto k = key_of(lines[i]); k && iequals(*k, key)) return value_of(lines[i]);
-    return def;
+    return std::nullopt;
 }
 
+std::string IniFile::read_string(const std::string& section, const std::string& key,
+                                 const std::string& def) const {
+    return find_value(section, key).value_or(def);
+}
+
+// Decimal, with an optional sign; "0x" introduces hexadecimal, as the original reads it.
+// A leading zero is not octal: "010" is ten.
 long IniFile::read_integer(const std::string& section, const std::string& key, long def) const {
-    std::string v = read_string(section, key, "");
-    if (v.empty()) return def;
-    try {
-        size_t pos = 0;
-        long n = std::stol(v, &pos, 0);
-        return pos == v.size() ? n : def;
-    } catch (...) {
-        return def;
+    const std::string v = read_string(section, key, "");
+    size_t digits = v.size() > 0 && (v[0] == '+' || v[0] == '-') ? 1 : 0;
+    int base = 10;
+    if (v.size() > digits + 2 && v[digits] == '0' &&
+        (v[digits + 1] == 'x' || v[digits + 1] == 'X')) {
+        base = 16;
+        digits += 2;
     }
+    // strtol would take blanks or a second sign after the prefix.
+    if (digits >= v.size() || !std::isxdigit(static_cast<unsigned char>(v[digits]))) return def;
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, base);
+    if (errno != 0 || end != v.c_str() + v.size()) return def;
+    return n;
 }
 
 bool IniFile::read_bool(const std::string& section, const std::string& key, bool def) const {
@@ -116,6 +133,16 @@ bool IniFile::read_bool(const std::string& section, const std::string& key, bool
 // Only the key's own line changes; every other line of the file stays as it was.
 void IniFile::write_string(const std::string& section, const std::string& key,
                            const std::string& value) {
+    // A line break would write lines (or sections) of its own; '=' or ']' would move the split.
+    const auto breaks = [](const std::string& s) {
+        return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    };
+    if (breaks(section) || section.find(']') != std::string::npos || trim(section) != section)
+        throw Error("Seção inválida no arquivo " + path_ + ": " + section);
+    if (breaks(key) || key.find('=') != std::string::npos || trim(key).empty() ||
+        trim(key) != key || key[0] == ';' || key[0] == '[')
+        throw Error("Chave inválida no arquivo " + path_ + ": " + key);
+    if (breaks(value)) throw Error("Valor inválido no arquivo " + path_ + " para a chave " + key);
     auto lines = load();
     const std::string entry = key + "=" + value;
     Span s = find_section(lines, section);
@@ -157,7 +184,8 @@ void IniFile::erase_section(const std::string& section) {
                     lines.begin() + static_cast<long>(s.end));
         changed = true;
     }
-    while (changed && !lines.empty() && trim(lines.back()).empty()) lines.pop_back();
+    while (changed && !lines.empty() && trim(lines.back()).empty())
+        lines.pop_back();
     if (changed) save(lines);
 }
 
@@ -178,8 +206,7 @@ bool IniFile::section_exists(const std::string& section) const {
 }
 
 bool IniFile::value_exists(const std::string& section, const std::string& key) const {
-    const std::string missing = "\x01";
-    return read_string(section, key, missing) != missing;
+    return find_value(section, key).has_value();
 }
 
 std::vector<std::string> IniFile::sections() const {

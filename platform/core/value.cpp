@@ -1,6 +1,7 @@
 #include "platform/core/value.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,14 +27,17 @@ bool parse_double(const std::string& raw, double& out) {
     errno = 0;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+    // Below the normal range strtod reports ERANGE yet gives the nearest value.
+    const bool range_ok = errno == 0 || (errno == ERANGE && std::fabs(out) <= DBL_MIN);
+    return range_ok && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 }  // namespace
 
 int64_t Value::as_int() const {
     switch (kind()) {
-        case ValueKind::Integer: return std::get<int64_t>(v_);
+        case ValueKind::Integer:
+            return std::get<int64_t>(v_);
         case ValueKind::Float: {
             double d = std::get<double>(v_);
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18) not_a("inteiro", plain_number(d));
@@ -50,59 +54,77 @@ int64_t Value::as_int() const {
             if (!s.empty() && errno == 0 && end == s.c_str() + s.size()) return v;
             not_a("inteiro", t);
         }
-        case ValueKind::Null: throw ConversionError("Valor nulo não pode ser lido como inteiro");
-        case ValueKind::Blob: throw ConversionError("Blob não pode ser lido como inteiro");
+        case ValueKind::Null:
+            throw ConversionError("Valor nulo não pode ser lido como inteiro");
+        case ValueKind::Blob:
+            throw ConversionError("Blob não pode ser lido como inteiro");
     }
     return 0;
 }
 
 double Value::as_float() const {
     switch (kind()) {
-        case ValueKind::Integer: return static_cast<double>(std::get<int64_t>(v_));
-        case ValueKind::Float: return std::get<double>(v_);
-        case ValueKind::DateTime: return std::get<DateTime>(v_).value();
+        case ValueKind::Integer:
+            return static_cast<double>(std::get<int64_t>(v_));
+        case ValueKind::Float:
+            return std::get<double>(v_);
+        case ValueKind::DateTime:
+            return std::get<DateTime>(v_).value();
         case ValueKind::Text: {
             const std::string& t = std::get<std::string>(v_);
             double d;
             if (parse_double(t, d)) return d;
             not_a("numérico", t);
         }
-        case ValueKind::Null: throw ConversionError("Valor nulo não pode ser lido como número");
-        case ValueKind::Blob: throw ConversionError("Blob não pode ser lido como número");
+        case ValueKind::Null:
+            throw ConversionError("Valor nulo não pode ser lido como número");
+        case ValueKind::Blob:
+            throw ConversionError("Blob não pode ser lido como número");
     }
     return 0;
 }
 
 bool Value::as_bool() const {
     switch (kind()) {
-        case ValueKind::Integer: return std::get<int64_t>(v_) != 0;
-        case ValueKind::Float: return std::get<double>(v_) != 0.0;
+        case ValueKind::Integer:
+            return std::get<int64_t>(v_) != 0;
+        case ValueKind::Float:
+            return std::get<double>(v_) != 0.0;
         case ValueKind::Text: {
             std::string s = upper(trim(std::get<std::string>(v_)));
             if (s == "TRUE" || s == "T" || s == "S" || s == "1") return true;
             if (s == "FALSE" || s == "F" || s == "N" || s == "0") return false;
             not_a("lógico", std::get<std::string>(v_));
         }
-        default: throw ConversionError("Valor não pode ser lido como lógico");
+        default:
+            throw ConversionError("Valor não pode ser lido como lógico");
     }
 }
 
 DateTime Value::as_date_time() const {
     switch (kind()) {
-        case ValueKind::DateTime: return std::get<DateTime>(v_);
-        case ValueKind::Integer: return DateTime(static_cast<double>(std::get<int64_t>(v_)));
-        case ValueKind::Float: return DateTime(std::get<double>(v_));
-        case ValueKind::Text: return DateTime::parse(std::get<std::string>(v_));
-        case ValueKind::Null: throw ConversionError("Valor nulo não pode ser lido como data");
-        case ValueKind::Blob: throw ConversionError("Blob não pode ser lido como data");
+        case ValueKind::DateTime:
+            return std::get<DateTime>(v_);
+        case ValueKind::Integer:
+            return DateTime(static_cast<double>(std::get<int64_t>(v_)));
+        case ValueKind::Float:
+            return DateTime(std::get<double>(v_));
+        case ValueKind::Text:
+            return DateTime::parse(std::get<std::string>(v_));
+        case ValueKind::Null:
+            throw ConversionError("Valor nulo não pode ser lido como data");
+        case ValueKind::Blob:
+            throw ConversionError("Blob não pode ser lido como data");
     }
     return {};
 }
 
 std::string Value::as_text() const {
     switch (kind()) {
-        case ValueKind::Null: return {};
-        case ValueKind::Integer: return std::to_string(std::get<int64_t>(v_));
+        case ValueKind::Null:
+            return {};
+        case ValueKind::Integer:
+            return std::to_string(std::get<int64_t>(v_));
         case ValueKind::Float: {
             std::string s = plain_number(std::get<double>(v_));
             char dec = format_settings().decimal_separator;
@@ -111,9 +133,12 @@ std::string Value::as_text() const {
                     if (c == '.') c = dec;
             return s;
         }
-        case ValueKind::DateTime: return std::get<DateTime>(v_).to_date_time_string();
-        case ValueKind::Text: return std::get<std::string>(v_);
-        case ValueKind::Blob: return std::get<Blob>(v_).bytes;
+        case ValueKind::DateTime:
+            return std::get<DateTime>(v_).to_date_time_string();
+        case ValueKind::Text:
+            return std::get<std::string>(v_);
+        case ValueKind::Blob:
+            return std::get<Blob>(v_).bytes;
     }
     return {};
 }
@@ -123,19 +148,37 @@ const Blob& Value::as_blob() const {
     return std::get<Blob>(v_);
 }
 
+// Plain decimal notation at any magnitude, from the 15 significant digits of the scientific
+// form: a fixed-width buffer would cut the digits of large numbers and round small ones to 0.
 std::string plain_number(double v) {
-    if (v == 0) return "0";
-    char buf[64];
-    // 15 significant digits: what a double holds exactly, as the original's FloatToStr.
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s = buf;
-    if (s.find('e') != std::string::npos) {
-        std::snprintf(buf, sizeof buf, "%.15f", v);
-        s = buf;
-    }
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
+    if (v == 0 || !std::isfinite(v)) return v == 0 ? "0" : std::to_string(v);
+    char buf[32];
+    // 15 significant digits: what a double holds exactly, as the original's FloatToStr; more
+    // only next to the largest double, where rounding to 15 would read back as infinity.
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    if (!std::isfinite(std::strtod(buf, nullptr)))
+        std::snprintf(buf, sizeof buf, "%.16e", std::fabs(v));
+    const std::string sci = buf;  // d.dddddddddddddde[+-]x
+    const size_t e = sci.find('e');
+    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+    const int exponent = std::atoi(sci.c_str() + e + 1);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string s = v < 0 ? "-" : "";
+    if (exponent < 0) {
+        s += "0.";
+        s.append(static_cast<size_t>(-exponent - 1), '0');
+        s += digits;
+    } else {
+        const auto whole = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            s += digits;
+            s.append(whole - digits.size(), '0');
+        } else {
+            s += digits.substr(0, whole);
+            s += '.';
+            s += digits.substr(whole);
+        }
     }
     return s;
 }

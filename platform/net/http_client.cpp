@@ -210,6 +210,94 @@ std::string outcome_line(const Request& req, const std::string& outcome) {
     return std::string(method_name(req.method)) + " " + redact_url(req.url) + " -> " + outcome;
 }
 
+// Where and how to connect: address, protocols, proxy, TLS and its certificates, time-out for
+// the connection, redirects, encodings.
+void apply_connection(CURL* c, const ClientSettings& settings, const Request& req) {
+    curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A proxy from the environment is used, except for this machine's own services.
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.ca_bundle_file.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, settings.ca_bundle_file.c_str());
+    if (!settings.ca_bundle_pem.empty()) set_blob(c, CURLOPT_CAINFO_BLOB, settings.ca_bundle_pem);
+    if (settings.client_certificate) apply_client_certificate(c, *settings.client_certificate);
+
+    const auto connect_timeout = req.connect_timeout.value_or(settings.connect_timeout);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout.count()));
+
+    if (req.follow_redirects) {
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(settings.max_redirects));
+    }
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    if (!settings.user_agent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, settings.user_agent.c_str());
+}
+
+void apply_authentication(CURL* c, const Authentication& auth) {
+    switch (auth.kind) {
+        case Authentication::Kind::None:
+            break;
+        case Authentication::Kind::Basic:
+            curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+            curl_easy_setopt(c, CURLOPT_USERNAME, auth.user.c_str());
+            curl_easy_setopt(c, CURLOPT_PASSWORD, auth.password.c_str());
+            break;
+        case Authentication::Kind::Bearer:
+            curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BEARER);
+            curl_easy_setopt(c, CURLOPT_XOAUTH2_BEARER, auth.token.c_str());
+            break;
+    }
+}
+
+// The request's headers; the list must outlive the transfer.
+std::unique_ptr<curl_slist, ListDeleter> apply_headers(CURL* c, const Request& req) {
+    curl_slist* raw = nullptr;
+    for (const auto& [k, v] : req.headers)
+        raw = curl_slist_append(raw, (k + ": " + v).c_str());
+    if (!req.content_type.empty())
+        raw = curl_slist_append(raw, ("Content-Type: " + req.content_type).c_str());
+    raw = curl_slist_append(raw, "Expect:");
+    std::unique_ptr<curl_slist, ListDeleter> list(raw);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, raw);
+    return list;
+}
+
+void apply_method(CURL* c, const Request& req) {
+    const bool has_body = !req.body.empty() || req.method == Method::Post ||
+                          req.method == Method::Put || req.method == Method::Patch;
+    if (has_body) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, req.body.data());
+        if (req.method != Method::Post)
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method_name(req.method).data());
+    } else if (req.method == Method::Delete) {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+}
+
+// A finished transfer's status and address, logged; a status outside 2xx raises when asked.
+Response finish(CURL* c, Transfer& t, const Request& req, const ClientSettings& settings) {
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    t.response.status = static_cast<int>(status);
+    char* effective = nullptr;
+    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+    t.response.url = effective ? effective : req.url;
+    if (settings.log)
+        settings.log(outcome_line(req, std::to_string(status) + " (" +
+                                           std::to_string(t.response.body.size()) + " bytes)"));
+    if (req.raise_for_status && (status < 200 || status > 299))
+        throw HttpStatusError(t.response.status, t.response.reason, std::move(t.response.body));
+    return std::move(t.response);
+}
+
 }  // namespace
 
 std::string_view method_name(Method m) {
@@ -262,71 +350,16 @@ Response HttpClient::send(const Request& req) const {
     t.max_bytes = settings_.max_reply_bytes;
     t.read_timeout = req.read_timeout.value_or(settings_.read_timeout);
     char error_text[CURL_ERROR_SIZE] = {0};
-
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A proxy from the environment is used, except for this machine's own services.
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings_.ca_bundle_file.empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, settings_.ca_bundle_file.c_str());
-    if (!settings_.ca_bundle_pem.empty()) set_blob(c, CURLOPT_CAINFO_BLOB, settings_.ca_bundle_pem);
-    if (settings_.client_certificate) apply_client_certificate(c, *settings_.client_certificate);
-
-    const auto connect_timeout = req.connect_timeout.value_or(settings_.connect_timeout);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout.count()));
-
-    if (req.follow_redirects) {
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(settings_.max_redirects));
-    }
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    if (!settings_.user_agent.empty())
-        curl_easy_setopt(c, CURLOPT_USERAGENT, settings_.user_agent.c_str());
 
-    switch (req.auth.kind) {
-        case Authentication::Kind::None:
-            break;
-        case Authentication::Kind::Basic:
-            curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-            curl_easy_setopt(c, CURLOPT_USERNAME, req.auth.user.c_str());
-            curl_easy_setopt(c, CURLOPT_PASSWORD, req.auth.password.c_str());
-            break;
-        case Authentication::Kind::Bearer:
-            curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BEARER);
-            curl_easy_setopt(c, CURLOPT_XOAUTH2_BEARER, req.auth.token.c_str());
-            break;
-    }
-
-    curl_slist* raw = nullptr;
-    for (const auto& [k, v] : req.headers)
-        raw = curl_slist_append(raw, (k + ": " + v).c_str());
-    if (!req.content_type.empty())
-        raw = curl_slist_append(raw, ("Content-Type: " + req.content_type).c_str());
-    raw = curl_slist_append(raw, "Expect:");
-    std::unique_ptr<curl_slist, ListDeleter> header_list(raw);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, raw);
-
-    const bool has_body = !req.body.empty() || req.method == Method::Post ||
-                          req.method == Method::Put || req.method == Method::Patch;
-    if (has_body) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, req.body.data());
-        if (req.method != Method::Post)
-            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method_name(req.method).data());
-    } else if (req.method == Method::Delete) {
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
-    } else {
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    }
+    apply_connection(c, settings_, req);
+    apply_authentication(c, req.auth);
+    const auto header_list = apply_headers(c, req);
+    apply_method(c, req);
 
     const CURLcode rc = perform(c, t);
     if (rc != CURLE_OK) {
@@ -337,20 +370,7 @@ Response HttpClient::send(const Request& req) const {
             throw;
         }
     }
-
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    t.response.status = static_cast<int>(status);
-    char* effective = nullptr;
-    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
-    t.response.url = effective ? effective : req.url;
-    if (settings_.log)
-        settings_.log(outcome_line(req, std::to_string(status) + " (" +
-                                            std::to_string(t.response.body.size()) + " bytes)"));
-
-    if (req.raise_for_status && (status < 200 || status > 299))
-        throw HttpStatusError(t.response.status, t.response.reason, std::move(t.response.body));
-    return std::move(t.response);
+    return finish(c, t, req, settings_);
 }
 
 Response HttpClient::get(const std::string& url, Headers headers) const {

@@ -74,12 +74,28 @@ std::string_view local_name(const pugi::xml_node& node) {
     return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
+namespace {
+
+// The element after n in document order within from's subtree (elements only), or none; depth
+// follows the step. Walks by links, without recursion.
+pugi::xml_node next_element(const pugi::xml_node& from, pugi::xml_node n, int& depth) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) {
+            ++depth;
+            return c;
+        }
+    for (; n && n != from; n = n.parent(), --depth)
+        for (pugi::xml_node s = n.next_sibling(); s; s = s.next_sibling())
+            if (s.type() == pugi::node_element) return s;
+    return {};
+}
+
+}  // namespace
+
 pugi::xml_node find_first(const pugi::xml_node& from, std::string_view name) {
-    for (pugi::xml_node child = from.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        if (local_name(child) == name) return child;
-        if (pugi::xml_node found = find_first(child, name)) return found;
-    }
+    int depth = 0;
+    for (pugi::xml_node n = next_element(from, from, depth); n; n = next_element(from, n, depth))
+        if (local_name(n) == name) return n;
     return {};
 }
 
@@ -88,6 +104,13 @@ XmlDocument XmlDocument::parse(std::string_view text) {
     const pugi::xml_parse_result r =
         d.doc_.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r) throw core::Error(std::string("Invalid XML: ") + r.description());
+    // Readers of a reply walk it by recursion: its depth is bounded here, once.
+    int depth = 0;
+    for (pugi::xml_node n = next_element(d.doc_, d.doc_, depth); n;
+         n = next_element(d.doc_, n, depth))
+        if (depth > kMaxXmlDepth)
+            throw core::Error("Invalid XML: nested deeper than " + std::to_string(kMaxXmlDepth) +
+                              " levels");
     return d;
 }
 

@@ -16,12 +16,16 @@ std::string decode_entities(std::string_view text);
 // The element name without its namespace prefix ("soap:Body" -> "Body").
 std::string_view local_name(const pugi::xml_node& node);
 
-// Depth-first search, in document order, for an element by local name.
+// Nesting of elements a document may have: deeper ones are refused when parsed.
+inline constexpr int kMaxXmlDepth = 256;
+
+// Depth-first search, in document order, for an element by local name (without recursion).
 pugi::xml_node find_first(const pugi::xml_node& from, std::string_view name);
 
 class XmlDocument {
 public:
-    // Raises core::Error when the text is not well-formed XML.
+    // Raises core::Error when the text is not well-formed XML or is nested deeper than
+    // kMaxXmlDepth.
     static XmlDocument parse(std::string_view text);
 
     pugi::xml_node root() const { return doc_.document_element(); }

@@ -1,6 +1,7 @@
 # The Oracle dialect: the rewriter alone, then the module's SQL on a real database.
 korva_test(platform-db-oracle-rewrite-tests LABEL platform-db
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/oracle_rewrite_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/oracle_rewrite_generated_test.cpp
     DEPS platform-db-oracle)
 korva_test(platform-db-oracle-tests LABEL platform-db DB
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/oracle_db_fixture.cpp

@@ -325,7 +325,27 @@ INSTANTIATE_TEST_SUITE_P(
              "select * from (select codigo_empresa from korva_fis.empresa order by "
              "codigo_empresa desc) where rownum = 1",
              {},
-             {"CODIGO_EMPRESA", "3"}}),
+             {"CODIGO_EMPRESA", "3"}},
+        // Bounds that are not whole numbers, or beyond any count, count rows as Oracle does.
+        Case{"RowLimitBounds",
+             {},
+             "select (select count(*) from (select name from korva.korva_session where rownum < "
+             "2.5)) a, (select count(*) from (select name from korva.korva_session where rownum <= "
+             "2.5)) b, (select count(*) from (select name from korva.korva_session where rownum < "
+             "1e3)) c, (select count(*) from (select name from korva.korva_session where 1e30 >= "
+             "rownum)) d, (select count(*) from (select name from korva.korva_session where rownum "
+             "= 1.0)) e from dual",
+             {},
+             {"A\tB\tC\tD\tE", "2\t2\t3\t3\t1"}},
+        // A long first argument is written once when every search value is a literal.
+        Case{"DecodeOfALongExpression",
+             {},
+             "select decode(substr(name || '" + std::string(300, 'x') +
+                 "', 1, 6), '*BDE*1', 'um', '*BDE*2', 'dois', 'outro') d, decode(decode(n_value, "
+                 "0, NULL, n_value), NULL, 'nulo', 1, 'um', 'outro') e from korva.korva_session "
+                 "order by n_value",
+             {},
+             {"D\tE", "outro\tnulo", "dois\tum", "um\toutro"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(OracleDatabaseTest, ServerClockAndUserCode) {

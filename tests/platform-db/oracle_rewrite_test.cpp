@@ -96,6 +96,41 @@ INSTANTIATE_TEST_SUITE_P(
              "select a from t where a = 1 LIMIT 2 for update",
              {}},
         Case{"select a from t where 5 >= ROWNUM", "select a from t LIMIT 5", {}},
+        // The limit never lands inside a comment.
+        Case{"SELECT \"\"--\nWHERE ROWNUM<0", "SELECT \"\"--\n LIMIT 0", {}},
+        Case{"select a from t -- x\nwhere rownum <= 2 -- y",
+             "select a from t -- x\n LIMIT 2 -- y",
+             {}},
+        // Bounds count rows as Oracle counts them: ROWNUM is 1, 2, 3 ...
+        Case{"select a from t where .5>ROWNUM", "select a from t LIMIT 0", {}},
+        Case{"select a from t where ROWNUM=11111111111111111111", "select a from t LIMIT 0", {}},
+        Case{"select a from t where ROWNUM < 1e3", "select a from t LIMIT 999", {}},
+        Case{"select a from t where ROWNUM < 2.5", "select a from t LIMIT 2", {}},
+        Case{"select a from t where ROWNUM <= 2.5", "select a from t LIMIT 2", {}},
+        Case{"select a from t where ROWNUM <= 15E-1", "select a from t LIMIT 1", {}},
+        Case{"select a from t where ROWNUM < 10e-1", "select a from t LIMIT 0", {}},
+        Case{"select a from t where ROWNUM = 1.0", "select a from t LIMIT 1", {}},
+        Case{"select a from t where ROWNUM = 1.5", "select a from t LIMIT 0", {}},
+        Case{"select a from t where ROWNUM < 0.0", "select a from t LIMIT 0", {}},
+        Case{"select a from t where ROWNUM <= 9223372036854775807",
+             "select a from t LIMIT 9223372036854775807",
+             {}},
+        Case{
+            "select a from t where ROWNUM <= 9223372036854775808", "select a from t LIMIT ALL", {}},
+        Case{"select a from t where 1e99999999999999999999 > ROWNUM",
+             "select a from t LIMIT ALL",
+             {}},
+        // A range placed before the condition keeps its parameters and ends.
+        Case{"select a from t where for :o and rownum = 1",
+             "select a from t where LIMIT 1 for $1",
+             {"O"}},
+        Case{"select a from t where b = :b and a for and rownum < :n",
+             "select a from t where b = $1 and a LIMIT ($2) - 1 for",
+             {"B", "N"}},
+        // N'...' is the same text; bytes above 0x7f are letters of a word like any other.
+        Case{"select N'x' n, n'' m, 'N''' o from dual where Ação = :Ação",
+             "select 'x' n, NULL m, 'N''' o from dual where Ação = $1",
+             {"AçãO"}},
         // Expressions get Oracle's column names.
         Case{"select count(*), nvl( a , 0 ), a.b total from t",
              "select count(*) AS \"COUNT(*)\", COALESCE( a , 0 ) AS \"NVL(A,0)\", a.b total from t",
@@ -166,6 +201,14 @@ TEST(Rewrite, RefusesWhatItCannotTranslate) {
         {"delete t where rownum = 1", "ROWNUM"},
         {"select a from t where a = 1 or rownum = 1", "ROWNUM"},
         {"select a from t connect by prior a = b", "CONNECT BY"},
+        {"select a from t where 3 < rownum", "ROWNUM"},
+        {"select a from t where rownum > 0", "ROWNUM"},
+        {"select a from t where rownum <= 5 * b", "ROWNUM"},
+        {"select a from t where 5 >= rownum + 1", "ROWNUM"},
+        {"select a from t where rownum < 3 and rownum < 5", "more than one ROWNUM"},
+        {"select a from t where rownum < 3 and b = 'x", "unterminated"},
+        {"BEGIN COMMIT WORK/(:P);END", "COMMIT"},
+        {"BEGIN COMMIT WORK WRITE; END;", "COMMIT"},
     };
     for (const auto& [sql, construct] : cases) {
         Rewriter rw;

@@ -52,7 +52,10 @@ void add_statement(Rewritten& out, Tokens piece) {
     size_t second = next_significant(piece, first + 1);
     if (head.is_word("NULL") && second == piece.size()) return;
     if (head.is_word("COMMIT")) {
-        if (second != piece.size() && !piece[second].is_word("WORK"))
+        // Only COMMIT or COMMIT WORK: anything after is refused, never dropped.
+        const bool work = second != piece.size() && piece[second].is_word("WORK");
+        if (second != piece.size() &&
+            (!work || next_significant(piece, second + 1) != piece.size()))
             unsupported("COMMIT with options");
         out.steps.push_back(Step{Step::Kind::Commit, {}});
         return;

@@ -29,10 +29,14 @@ size_t quoted_end(std::string_view s, size_t i, char q) {
 
 }  // namespace
 
+// Bytes compared unsigned and folded as ASCII only: UTF-8 letters compare as themselves.
 bool Token::is_word(std::string_view upper_word) const {
     if (kind != Kind::Word || text.size() != upper_word.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != upper_word[i]) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        if (c != static_cast<unsigned char>(upper_word[i])) return false;
+    }
     return true;
 }
 
@@ -63,9 +67,8 @@ std::vector<Token> tokenize(std::string_view s) {
         } else if (c == '"') {
             push(Token::Kind::QuotedName, quoted_end(s, i, '"'));
         } else if ((c == 'n' || c == 'N') && next == '\'') {
-            // N'...' national text: the same literal here.
-            ++i;
-            push(Token::Kind::String, quoted_end(s, i, '\''));
+            // N'...' national text: one literal, its N kept in the token.
+            push(Token::Kind::String, quoted_end(s, i + 1, '\''));
         } else if (word_start(c)) {
             size_t j = i;
             while (j < s.size() && word_char(static_cast<unsigned char>(s[j])))

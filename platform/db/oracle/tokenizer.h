@@ -11,7 +11,7 @@ struct Token {
     enum class Kind {
         Space,
         Comment,     // -- ... or /* ... */, kept as written
-        String,      // '...' (text holds the quotes)
+        String,      // '...' or N'...' (text holds the quotes and the N)
         QuotedName,  // "..." (text holds the quotes)
         Word,        // names and keywords
         Number,
@@ -22,7 +22,8 @@ struct Token {
     std::string text;
 
     bool significant() const { return kind != Kind::Space && kind != Kind::Comment; }
-    bool is_word(std::string_view upper_word) const;  // a Word equal to it without regard to case
+    // A Word equal to it without regard to ASCII case.
+    bool is_word(std::string_view upper_word) const;
     bool is_punct(std::string_view p) const { return kind == Kind::Punct && text == p; }
 };
 
