@@ -81,7 +81,7 @@ private:
 
     // The number as the layout carries it. In the main layout a sequence of up to 15 digits
     // gets the constants 1 (registered) or 2, and 4 (issued by the beneficiary) in front; a
-    // 17-digit number already holds them.
+    // 17-digit number already holds them, and its first must be the title's collection.
     std::string nosso_numero(const TgbTitulo& t) const {
         std::string d = DigitosLivres(campo::NossoNumero, t.NossoNumero, 18);
         switch (leiaute(t)) {
@@ -94,13 +94,21 @@ private:
             case Leiaute::Sigcb:
                 break;
         }
-        if (d.size() == 17) return d;
+        char modalidade = t.CobrancaRegistrada == 1 ? '1' : '2';
+        if (d.size() == 17) {
+            if (d[0] != modalidade) {
+                Recusar(
+                    campo::NossoNumero, d,
+                    std::string("com 17 dígitos deve começar por ") + modalidade +
+                        (modalidade == '1' ? ", cobrança registrada" : ", cobrança sem registro"));
+            }
+            return d;
+        }
         if (d.size() > 15) {
             Recusar(campo::NossoNumero, d,
                     "deve ter até 15 dígitos de sequência, ou 17 com as constantes");
         }
-        return std::string(t.CobrancaRegistrada == 1 ? "1" : "2") + "4" +
-               Digitos(campo::NossoNumero, d, 15);
+        return std::string(1, modalidade) + "4" + Digitos(campo::NossoNumero, d, 15);
     }
 };
 

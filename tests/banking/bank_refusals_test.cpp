@@ -208,6 +208,9 @@ TEST(RecusasDosBancos, LayoutRulesOfTheirOwn) {
         {"104", [](TgbTitulo& t) { t.NossoNumero = "1400000000000078"; },
          "Campo Nosso número (NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou "
          "17 com as constantes: \"1400000000000078\"."},
+        {"104", [](TgbTitulo& t) { t.NossoNumero = "24000000000000789"; },
+         "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos deve começar por 1, "
+         "cobrança registrada: \"24000000000000789\"."},
         {"104", [](TgbTitulo& t) { t.NossoNumero = "812345678901234567"; },
          "Campo Nosso número (NossoNumero) do banco 104 com 18 dígitos deve começar por 9: "
          "\"812345678901234567\"."},

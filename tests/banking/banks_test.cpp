@@ -43,6 +43,48 @@ TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
     }
 }
 
+TEST(Bancos, BanksWithoutCheckedLayoutsRefuseTheirSlips) {
+    const std::set<std::string> sem_regras = {"094", "208", "212", "224", "246", "274", "329",
+                                              "336", "347", "409", "453", "457", "479", "594",
+                                              "604", "637", "643", "653", "707", "745"};
+    std::set<std::string> encontrados;
+    for (const std::string& classe : registro_bancos().Classes()) {
+        if (!registro_bancos().Criar(classe)->Publica(Operacao::GetCampoLivreCodigoBarra)) {
+            encontrados.insert(classe.substr(8));
+        }
+    }
+    EXPECT_EQ(encontrados, sem_regras);
+    for (const std::string& banco : sem_regras) {
+        TgbTitulo t;
+        base(t, banco.c_str());
+        t.NossoNumero = "1";
+        try {
+            t.CodigoBarra();
+            ADD_FAILURE() << banco << " composed a code";
+        } catch (const core::Error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "A geração de código de barras para títulos do banco " + banco +
+                          " não está disponível");
+        }
+        EXPECT_THROW(t.DigitoNossoNumero(), core::Error) << banco;
+    }
+}
+
+TEST(Bancos, CaixaTakesTheSequenceOrTheWholeNumber) {
+    // The sequence 789 with its constants in front, typed whole, gives the same code; without
+    // registration the first constant is 2.
+    TgbTitulo t;
+    caso("104").preencher(t);
+    t.NossoNumero = "14000000000000789";
+    EXPECT_EQ(t.CodigoBarra()->Codigo, caso("104").codigo);
+    t.CobrancaRegistrada = 0;
+    t.NossoNumero = "789";
+    std::string sem_registro = t.CodigoBarra()->Codigo;
+    EXPECT_EQ(sem_registro.substr(19, 25), "1234560000200040000007895");
+    t.NossoNumero = "24000000000000789";
+    EXPECT_EQ(t.CodigoBarra()->Codigo, sem_registro);
+}
+
 TEST(Bancos, AsbaceKeyIsKeptOnlyForBanestes) {
     TgbTitulo t;
     caso("021").preencher(t);
