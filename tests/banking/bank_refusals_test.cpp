@@ -89,6 +89,8 @@ const Campo kCampos[] = {
     {"237", kCarteira, carteira, 2},
     {"237", kNN, nosso_numero, 11},
     {"237", kConta, conta, 7},
+    {"133", kAgencia, agencia, 4},
+    {"133", kCarteira, carteira, 2},
     {"133", kNN, nosso_numero, 11},
     {"133", kConta, conta, 7},
     {"341", kCarteira, carteira, 3},
@@ -101,6 +103,8 @@ const Campo kCampos[] = {
     {"356", kAgencia, agencia, 4},
     {"356", kConta, conta, 7},
     {"356", kNN, nosso_numero, 13},
+    {"275", kAgencia, agencia, 4},
+    {"275", kConta, conta, 7},
     {"275", kNN, nosso_numero, 13},
     {"399 CNR", kCedente, cedente, 7},
     {"399 CNR", kNN, nosso_numero, 13},
@@ -205,6 +209,12 @@ TEST(RecusasDosBancos, LayoutRulesOfTheirOwn) {
         {"021", [](TgbTitulo& t) { t.Carteira = "5"; },
          "Campo Carteira (Carteira) do banco 021 deve ser um tipo de cobrança da chave ASBACE "
          "(1 a 4): \"5\"."},
+        {"021", [](TgbTitulo& t) { t.Carteira = "14"; },
+         "Campo Carteira (Carteira) do banco 021 deve ser um tipo de cobrança da chave ASBACE "
+         "(1 a 4): \"14\"."},
+        {"021", [](TgbTitulo& t) { t.Carteira = "A"; },
+         "Campo Carteira (Carteira) do banco 021 deve ser um tipo de cobrança da chave ASBACE "
+         "(1 a 4): \"A\"."},
         {"104", [](TgbTitulo& t) { t.NossoNumero = "1400000000000078"; },
          "Campo Nosso número (NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou "
          "17 com as constantes: \"1400000000000078\"."},
