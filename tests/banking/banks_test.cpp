@@ -149,6 +149,11 @@ TEST(Bancos, FormatarBoletoWritesTheBanksNotation) {
         {"748", "0710.05.12345", "25/200004-0", ""},
         {"104", " / 123456-0", "14000000000000789-2", "RG"},
         {"399 CNR", "1234567", "0000123456789747", "CNR"},
+        {"001 convênio de 6 dígitos, número livre de 17 (serviço 21)", " / ", "12345678901234567",
+         "18"},
+        {"104 SINCO, número de 18 dígitos", " / 123456-0", "912345678901234567-0", "RG"},
+        {"104 SR sem registro, número 82", "1234 / 87000001234", "8212345678-3", "SR"},
+        {"341 carteira especial 198", "0057 / 12345-7", "198/12345678-3", "198"},
     };
     for (const auto& e : esperados) {
         TgbTitulo t;
