@@ -107,6 +107,20 @@ TEST(Bancos, BanestesRaisesTheFirstKeyDigitWhenTheSecondHasNone) {
     EXPECT_EQ(t.ChaveASBACE, "0000001400000000000402178");
 }
 
+TEST(Bancos, DigitsOfTheExamplesInTheBanksManuals) {
+    // Itaú: agency 0057, account 12345, portfolio 110, number 12345678 give the DAC 8.
+    TgbTitulo itau;
+    caso("341").preencher(itau);
+    itau.Carteira = "110";
+    EXPECT_EQ(itau.DigitoNossoNumero(), "8");
+    // Bradesco: portfolio 19 and number 00000000002 give the digit 8.
+    TgbTitulo bradesco;
+    caso("237").preencher(bradesco);
+    bradesco.Carteira = "19";
+    bradesco.NossoNumero = "00000000002";
+    EXPECT_EQ(bradesco.DigitoNossoNumero(), "8");
+}
+
 TEST(Bancos, ItauPortfoliosWithoutAccountInTheDigit) {
     TgbTitulo t;
     caso("341").preencher(t);
