@@ -1,5 +1,7 @@
 #include "banking/check_digits.h"
 
+#include <cstdint>
+
 #include "platform/core/errors.h"
 
 namespace korva::banking {
@@ -15,27 +17,29 @@ int digit_at(std::string_view digits, size_t i) {
 
 }  // namespace
 
+// Sums are kept reduced as they grow, so no length of input or base can overflow them.
+
 std::string DigitoModulo10(std::string_view digits) {
     int sum = 0;
     int weight = 2;
     for (size_t i = digits.size(); i-- > 0;) {
         int product = digit_at(digits, i) * weight;
-        sum += product / 10 + product % 10;  // the digits of the product's text
+        sum = (sum + product / 10 + product % 10) % 10;  // the digits of the product's text
         weight = weight == 2 ? 1 : 2;
     }
-    int r = sum % 10;
+    int r = sum;
     return std::to_string(r == 0 ? 0 : 10 - r);
 }
 
 int RestoModulo11(std::string_view digits, int base) {
-    if (base < 2) base = 2;
-    int sum = 0;
-    int weight = 2;
+    const int64_t top = base < 2 ? 2 : base;
+    int64_t sum = 0;
+    int64_t weight = 2;
     for (size_t i = digits.size(); i-- > 0;) {
-        sum += digit_at(digits, i) * weight;
-        weight = weight >= base ? 2 : weight + 1;
+        sum = (sum + digit_at(digits, i) * (weight % 11)) % 11;
+        weight = weight >= top ? 2 : weight + 1;
     }
-    return sum % 11;
+    return static_cast<int>(sum);
 }
 
 std::string DigitoModulo11(std::string_view digits, int base, bool remainder) {

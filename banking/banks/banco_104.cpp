@@ -1,45 +1,114 @@
-// Caixa Econômica Federal, beneficiary code of 6 digits and 17-digit nosso número.
+// Caixa Econômica Federal. The title's number chooses among the layouts the bank still
+// accepts: the 17-digit number with a 6-digit beneficiary code (the main layout), the
+// 18-digit number beginning with 9 (SINCO), and, on portfolio SR without registration, the
+// 10-digit number beginning with 82, which carries agency and account in the free field.
 #include "banking/banks/common.h"
 #include "banking/check_digits.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace korva::banking::banks {
 namespace {
 
+enum class Leiaute { Sigcb, Sinco, SemRegistro82 };
+
 class TgbBanco104 : public BancoBoleto {
 public:
-    TgbBanco104() : BancoBoleto("Caixa Econ. Federal") {}
+    TgbBanco104() : BancoBoleto("104", "Caixa Econ. Federal") {}
 
     std::string CalcularDigitoNossoNumero(const TgbTitulo& t) const override {
         return DigitoModulo11(nosso_numero(t), 9, false);
     }
 
-    // Beneficiary and its digit, the nosso número in three pieces with its two leading
-    // constants (kind of collection, who issues) between them, and a digit over the 24.
     std::string GetCampoLivreCodigoBarra(const TgbTitulo& t) const override {
-        std::string beneficiario = zeros(t.Cedente.CodigoCedente, 6);
         std::string nn = nosso_numero(t);
-        std::string campo = beneficiario + DigitoModulo11(beneficiario, 9, false) +
-                            nn.substr(2, 3) + nn.substr(0, 1) + nn.substr(5, 3) + nn.substr(1, 1) +
-                            nn.substr(8, 9);
-        return campo + DigitoModulo11(campo, 9, false);
+        switch (leiaute(t)) {
+            case Leiaute::Sinco:
+                // "1", beneficiary (6), the 18-digit number.
+                return "1" + beneficiario(t) + nn;
+            case Leiaute::SemRegistro82: {
+                // The number (10), agency (4), operation and account (11).
+                const auto& conta = t.Cedente.ContaBancaria;
+                return nn + Digitos(campo::Agencia, conta.CodigoAgencia, 4) +
+                       Digitos(campo::Conta, conta.NumeroConta, 11);
+            }
+            case Leiaute::Sigcb:
+                break;
+        }
+        // Beneficiary and its digit, the number in three pieces with its two leading constants
+        // (kind of collection, who issues) between them, and a digit over the 24.
+        std::string b = beneficiario(t);
+        std::string livre = b + DigitoModulo11(b, 9, false) + nn.substr(2, 3) + nn.substr(0, 1) +
+                            nn.substr(5, 3) + nn.substr(1, 1) + nn.substr(8, 9);
+        return livre + DigitoModulo11(livre, 9, false);
     }
 
     void FormatarBoleto(const TgbTitulo& t, TextosBoleto& x) const override {
-        std::string beneficiario = zeros(t.Cedente.CodigoCedente, 6);
-        x.AgenciaCodigo = t.Cedente.ContaBancaria.CodigoAgencia + " / " + beneficiario + "-" +
-                          DigitoModulo11(beneficiario, 9, false);
+        const auto& conta = t.Cedente.ContaBancaria;
         x.NossoNumero = nosso_numero(t) + "-" + CalcularDigitoNossoNumero(t);
-        x.Carteira = t.CobrancaRegistrada == 1 ? "RG" : "SR";
+        if (leiaute(t) == Leiaute::SemRegistro82) {
+            x.AgenciaCodigo = conta.CodigoAgencia + " / " + conta.NumeroConta;
+            x.Carteira = "SR";
+        } else {
+            std::string b = beneficiario(t);
+            x.AgenciaCodigo = conta.CodigoAgencia + " / " + b + "-" + DigitoModulo11(b, 9, false);
+            x.Carteira = t.CobrancaRegistrada == 1 ? "RG" : "SR";
+        }
         x.Especie = sigla_especie(t.EspecieDocumento);
     }
 
 private:
-    // A sequence of up to 15 digits gets the constants 1 (registered) or 2 and 4 (issued by
-    // the beneficiary) in front; a 17-digit number is taken as it is.
-    static std::string nosso_numero(const TgbTitulo& t) {
-        std::string d = digitos(t.NossoNumero);
-        if (d.size() > 15) return zeros(d, 17);
-        return std::string(t.CobrancaRegistrada == 1 ? "1" : "2") + "4" + zeros(d, 15);
+    Leiaute leiaute(const TgbTitulo& t) const {
+        std::string carteira = core::trim(t.Carteira);
+        bool registrada = t.CobrancaRegistrada == 1;
+        if (carteira == "SR" && registrada) {
+            Recusar(campo::Carteira, carteira,
+                    "é de cobrança sem registro, e o título é registrado");
+        }
+        if (carteira == "RG" && !registrada) {
+            Recusar(campo::Carteira, carteira, "é de cobrança registrada, e o título não é");
+        }
+        std::string d = DigitosLivres(campo::NossoNumero, t.NossoNumero, 18);
+        if (d.size() == 18) return Leiaute::Sinco;
+        if (carteira == "SR" && d.size() == 10 && d.starts_with("82"))
+            return Leiaute::SemRegistro82;
+        return Leiaute::Sigcb;
+    }
+
+    std::string beneficiario(const TgbTitulo& t) const {
+        return Digitos(campo::CodigoCedente, t.Cedente.CodigoCedente, 6);
+    }
+
+    // The number as the layout carries it. In the main layout a sequence of up to 15 digits
+    // gets the constants 1 (registered) or 2, and 4 (issued by the beneficiary) in front; a
+    // 17-digit number already holds them, and its first must be the title's collection.
+    std::string nosso_numero(const TgbTitulo& t) const {
+        std::string d = DigitosLivres(campo::NossoNumero, t.NossoNumero, 18);
+        switch (leiaute(t)) {
+            case Leiaute::Sinco:
+                if (d[0] != '9')
+                    Recusar(campo::NossoNumero, d, "com 18 dígitos deve começar por 9");
+                return d;
+            case Leiaute::SemRegistro82:
+                return d;
+            case Leiaute::Sigcb:
+                break;
+        }
+        char modalidade = t.CobrancaRegistrada == 1 ? '1' : '2';
+        if (d.size() == 17) {
+            if (d[0] != modalidade) {
+                Recusar(
+                    campo::NossoNumero, d,
+                    std::string("com 17 dígitos deve começar por ") + modalidade +
+                        (modalidade == '1' ? ", cobrança registrada" : ", cobrança sem registro"));
+            }
+            return d;
+        }
+        if (d.size() > 15) {
+            Recusar(campo::NossoNumero, d,
+                    "deve ter até 15 dígitos de sequência, ou 17 com as constantes");
+        }
+        return std::string(1, modalidade) + "4" + Digitos(campo::NossoNumero, d, 15);
     }
 };
 

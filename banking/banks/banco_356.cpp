@@ -12,36 +12,42 @@ public:
 
     // The dígitão: modulo 10 over nosso número, agency and account.
     std::string CalcularDigitoNossoNumero(const TgbTitulo& t) const override {
-        const auto& conta = t.Cedente.ContaBancaria;
-        return DigitoModulo10(zeros(t.NossoNumero, 13) + zeros(conta.CodigoAgencia, 4) +
-                              zeros(conta.NumeroConta, 7));
+        return DigitoModulo10(nosso_numero(t) + agencia_conta_real(t));
     }
 
     // Agency (4), account (7), dígitão, nosso número (13).
     std::string GetCampoLivreCodigoBarra(const TgbTitulo& t) const override {
-        const auto& conta = t.Cedente.ContaBancaria;
-        return zeros(conta.CodigoAgencia, 4) + zeros(conta.NumeroConta, 7) +
-               CalcularDigitoNossoNumero(t) + zeros(t.NossoNumero, 13);
+        return agencia_conta_real(t) + CalcularDigitoNossoNumero(t) + nosso_numero(t);
     }
 
     void FormatarBoleto(const TgbTitulo& t, TextosBoleto& x) const override {
-        const auto& conta = t.Cedente.ContaBancaria;
-        x.AgenciaCodigo = zeros(conta.CodigoAgencia, 4) + "/" + zeros(conta.NumeroConta, 7) + "/" +
-                          CalcularDigitoNossoNumero(t);
-        x.NossoNumero = zeros(t.NossoNumero, 13);
+        std::string ag_conta = agencia_conta_real(t);
+        x.AgenciaCodigo =
+            ag_conta.substr(0, 4) + "/" + ag_conta.substr(4) + "/" + CalcularDigitoNossoNumero(t);
+        x.NossoNumero = nosso_numero(t);
         x.Carteira = t.Carteira;
         x.Especie = sigla_especie(t.EspecieDocumento);
+    }
+
+private:
+    std::string nosso_numero(const TgbTitulo& t) const {
+        return Digitos(campo::NossoNumero, t.NossoNumero, 13);
+    }
+    std::string agencia_conta_real(const TgbTitulo& t) const {
+        const auto& conta = t.Cedente.ContaBancaria;
+        return Digitos(campo::Agencia, conta.CodigoAgencia, 4) +
+               Digitos(campo::Conta, conta.NumeroConta, 7);
     }
 };
 
 class TgbBanco275 : public LayoutReal {
 public:
-    TgbBanco275() : LayoutReal("Banco Real S.A.") {}
+    TgbBanco275() : LayoutReal("275", "Banco Real S.A.") {}
 };
 
 class TgbBanco356 : public LayoutReal {
 public:
-    TgbBanco356() : LayoutReal("Banco Real ABN AMRO") {}
+    TgbBanco356() : LayoutReal("356", "Banco Real ABN AMRO") {}
 };
 
 }  // namespace

@@ -11,23 +11,23 @@ namespace {
 
 class TgbBanco399 : public BancoBoleto {
 public:
-    TgbBanco399() : BancoBoleto("HSBC") {}
+    TgbBanco399() : BancoBoleto("399", "HSBC") {}
 
     // CNR: the first digit (modulo 11) and the identifier kind; with kind 4 a second digit
     // over the sum of number, beneficiary code and due date (ddmmyy). Registered: modulo 11
     // with weights 2-7.
     std::string CalcularDigitoNossoNumero(const TgbTitulo& t) const override {
         if (t.CobrancaRegistrada == 1) {
-            return DigitoModulo11(zeros(t.NossoNumero, 10), 7, false);
+            return DigitoModulo11(nosso_numero_registrado(t), 7, false);
         }
-        std::string nn = zeros(t.NossoNumero, 13);
+        std::string nn = nosso_numero_cnr(t);
         std::string d1 = DigitoModulo11(nn, 9, false);
         if (t.TipoIdentificadorBoleto != 4) return d1 + "5";
         if (t.DataVencimento.value() == 0) {
             throw core::Error("Data de vencimento não informada.");
         }
-        std::string soma = TgbTitulo::ModuloHsbc(nn + d1 + "4", digitos(t.Cedente.CodigoCedente),
-                                                 t.DataVencimento.format("ddmmyy"));
+        std::string soma =
+            TgbTitulo::ModuloHsbc(nn + d1 + "4", cedente_cnr(t), t.DataVencimento.format("ddmmyy"));
         return d1 + "4" + DigitoModulo11(digitos(soma), 9, false);
     }
 
@@ -37,27 +37,38 @@ public:
     std::string GetCampoLivreCodigoBarra(const TgbTitulo& t) const override {
         const auto& conta = t.Cedente.ContaBancaria;
         if (t.CobrancaRegistrada == 1) {
-            return zeros(t.NossoNumero, 10) + CalcularDigitoNossoNumero(t) +
-                   zeros(conta.CodigoAgencia, 4) + zeros(conta.NumeroConta + conta.DigitoConta, 7) +
+            return nosso_numero_registrado(t) + CalcularDigitoNossoNumero(t) +
+                   Digitos(campo::Agencia, conta.CodigoAgencia, 4) +
+                   Digitos(campo::ContaDigito, com_digito(conta.NumeroConta, conta.DigitoConta),
+                           7) +
                    "00" + "1";
         }
-        return zeros(t.Cedente.CodigoCedente, 7) + zeros(t.NossoNumero, 13) + juliana(t) + "2";
+        return cedente_cnr(t) + nosso_numero_cnr(t) + juliana(t) + "2";
     }
 
     void FormatarBoleto(const TgbTitulo& t, TextosBoleto& x) const override {
         if (t.CobrancaRegistrada == 1) {
             x.AgenciaCodigo = agencia_conta(t.Cedente.ContaBancaria);
-            x.NossoNumero = zeros(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
+            x.NossoNumero = nosso_numero_registrado(t) + "-" + CalcularDigitoNossoNumero(t);
             x.Carteira = "CSB";
         } else {
             x.AgenciaCodigo = t.Cedente.CodigoCedente;
-            x.NossoNumero = zeros(t.NossoNumero, 13) + CalcularDigitoNossoNumero(t);
+            x.NossoNumero = nosso_numero_cnr(t) + CalcularDigitoNossoNumero(t);
             x.Carteira = "CNR";
         }
         x.Especie = sigla_especie(t.EspecieDocumento);
     }
 
 private:
+    std::string nosso_numero_registrado(const TgbTitulo& t) const {
+        return Digitos(campo::NossoNumero, t.NossoNumero, 10);
+    }
+    std::string nosso_numero_cnr(const TgbTitulo& t) const {
+        return Digitos(campo::NossoNumero, t.NossoNumero, 13);
+    }
+    std::string cedente_cnr(const TgbTitulo& t) const {
+        return Digitos(campo::CodigoCedente, t.Cedente.CodigoCedente, 7);
+    }
     static std::string juliana(const TgbTitulo& t) {
         if (t.DataVencimento.value() == 0) {
             throw core::Error("Data de vencimento não informada.");

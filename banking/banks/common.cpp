@@ -1,6 +1,8 @@
 #include "banking/banks/common.h"
 
 #include "banking/fields.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace korva::banking::banks {
 
@@ -12,8 +14,8 @@ std::string digitos(std::string_view text) {
     return out;
 }
 
-std::string zeros(std::string_view text, int width) {
-    return AjustarCampo(digitos(text), width, false, '0');
+std::string com_digito(std::string_view numero, std::string_view digito) {
+    return core::trim(numero) + core::trim(digito);
 }
 
 std::string sigla_especie(TEspecieDocumento especie) {
@@ -97,9 +99,41 @@ bool BancoBase::Publica(Operacao op) const {
     return false;
 }
 
+std::string BancoBoleto::DigitosLivres(std::string_view nome, std::string_view valor,
+                                       int largura) const {
+    std::string v = core::trim(valor);
+    if (v.empty()) Recusar(nome, v, "não informado");
+    if (!SoDigitos(v)) Recusar(nome, v, "aceita apenas dígitos");
+    if (v.size() > static_cast<size_t>(largura)) {
+        Recusar(nome, v,
+                "tem no máximo " + std::to_string(largura) + " dígitos e recebeu " +
+                    std::to_string(v.size()));
+    }
+    return v;
+}
+
+std::string BancoBoleto::Digitos(std::string_view nome, std::string_view valor, int largura) const {
+    std::string v = DigitosLivres(nome, valor, largura);
+    return std::string(static_cast<size_t>(largura) - v.size(), '0') + v;
+}
+
+std::string BancoBoleto::DigitosOuPadrao(std::string_view nome, std::string_view valor, int largura,
+                                         std::string_view padrao) const {
+    return Digitos(nome, core::trim(valor).empty() ? padrao : valor, largura);
+}
+
+void BancoBoleto::Recusar(std::string_view nome, std::string_view valor,
+                          std::string_view motivo) const {
+    std::string texto =
+        "Campo " + std::string(nome) + " do banco " + Codigo() + " " + std::string(motivo);
+    if (!valor.empty()) texto += ": \"" + std::string(valor) + "\"";
+    throw core::Error(texto + ".");
+}
+
 void registrar_so_nome(RegistroBancos& r, const char* codigo, const char* nome) {
+    std::string c = codigo;
     std::string n = nome;
-    r.Registrar(std::string("TgbBanco") + codigo, [n] { return std::make_unique<BancoBase>(n); });
+    r.Registrar("TgbBanco" + c, [c, n] { return std::make_unique<BancoBase>(c, n); });
 }
 
 }  // namespace korva::banking::banks

@@ -1,6 +1,4 @@
-// For each bank with slip rules, one title whose free field, bar code and digitable line were
-// worked out by hand from the bank's layout and the collection standard (due 2025-03-10,
-// factor 1016, value 1234,56).
+// The bank rules against titles worked out by hand.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,194 +8,17 @@
 #include "banking/cod_bar.h"
 #include "banking/titulo.h"
 #include "platform/core/errors.h"
+#include "tests/banking/titulos_trabalhados.h"
 
 namespace korva::banking {
 namespace {
 
-using core::DateTime;
-
-struct Caso {
-    const char* nome;
-    std::function<void(TgbTitulo&)> preencher;
-    const char* digito_nosso_numero;
-    const char* codigo;
-    const char* linha;
-};
-
-void base(TgbTitulo& t, const char* banco) {
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
-    t.DataVencimento = DateTime::from_date(2025, 3, 10);
-    t.ValorDocumento = Money::parse("1234.56");
-}
-
-const Caso kCasos[] = {
-    {"001 convênio de 7 dígitos",
-     [](TgbTitulo& t) {
-         base(t, "001");
-         t.Cedente.CodigoConvenio = "1234567";
-         t.NossoNumero = "89";
-         t.Carteira = "17";
-     },
-     "", "00191101600001234560000001234567000000008917",
-     "00190.00009 01234.567004 00000.089177 1 10160000123456"},
-    {"001 convênio de 6 dígitos",
-     [](TgbTitulo& t) {
-         base(t, "001");
-         t.Cedente.CodigoConvenio = "123456";
-         t.NossoNumero = "7";
-         t.Carteira = "18";
-         t.Cedente.ContaBancaria.CodigoAgencia = "1234";
-         t.Cedente.ContaBancaria.NumeroConta = "12345";
-     },
-     "6", "00191101600001234561234560000712340001234518",
-     "00191.23454 60000.712343 00012.345187 1 10160000123456"},
-    {"004",
-     [](TgbTitulo& t) {
-         base(t, "004");
-         t.Cedente.ContaBancaria.CodigoAgencia = "16";
-         t.Cedente.ContaBancaria.NumeroConta = "12345";
-         t.Cedente.ContaBancaria.DigitoConta = "6";
-         t.NossoNumero = "123";
-         t.Carteira = "21";
-     },
-     "6", "00491101600001234560016001234560000123621000",
-     "00490.01605 01234.560009 01236.210009 1 10160000123456"},
-    {"021",
-     [](TgbTitulo& t) {
-         base(t, "021");
-         t.Cedente.ContaBancaria.NumeroConta = "1234567";
-         t.Cedente.ContaBancaria.DigitoConta = "8";
-         t.NossoNumero = "12345";
-     },
-     "5", "02193101600001234560001234500012345678402139",
-     "02190.00122 34500.012348 56784.021398 3 10160000123456"},
-    {"033",
-     [](TgbTitulo& t) {
-         base(t, "033");
-         t.Cedente.CodigoCedente = "1234567";
-         t.NossoNumero = "1234";
-         t.Carteira = "101";
-     },
-     "3", "03393101600001234569123456700000000123430101",
-     "03399.12347 56700.000005 01234.301016 3 10160000123456"},
-    {"104",
-     [](TgbTitulo& t) {
-         base(t, "104");
-         t.Cedente.CodigoCedente = "123456";
-         t.NossoNumero = "789";
-     },
-     "2", "10498101600001234561234560000100040000007891",
-     "10491.23456 60000.100044 00000.078915 8 10160000123456"},
-    {"237",
-     [](TgbTitulo& t) {
-         base(t, "237");
-         t.Cedente.ContaBancaria.CodigoAgencia = "1234";
-         t.Cedente.ContaBancaria.NumeroConta = "65432";
-         t.Carteira = "09";
-         t.NossoNumero = "12345";
-     },
-     "8", "23798101600001234561234090000001234500654320",
-     "23791.23405 90000.001231 45006.543206 8 10160000123456"},
-    {"133",
-     [](TgbTitulo& t) {
-         base(t, "133");
-         t.Cedente.ContaBancaria.CodigoAgencia = "1234";
-         t.Cedente.ContaBancaria.NumeroConta = "65432";
-         t.Carteira = "09";
-         t.NossoNumero = "12345";
-     },
-     "8", "13399101600001234561234090000001234500654320",
-     "13391.23406 90000.001231 45006.543206 9 10160000123456"},
-    {"341",
-     [](TgbTitulo& t) {
-         base(t, "341");
-         t.Cedente.ContaBancaria.CodigoAgencia = "57";
-         t.Cedente.ContaBancaria.NumeroConta = "12345";
-         t.Carteira = "109";
-         t.NossoNumero = "12345678";
-     },
-     "0", "34191101600001234561091234567800057123457000",
-     "34191.09123 34567.800056 71234.570001 1 10160000123456"},
-    {"356",
-     [](TgbTitulo& t) {
-         base(t, "356");
-         t.Cedente.ContaBancaria.CodigoAgencia = "501";
-         t.Cedente.ContaBancaria.NumeroConta = "6703255";
-         t.NossoNumero = "3020090116";
-     },
-     "3", "35691101600001234560501670325530003020090116",
-     "35690.50168 70325.530007 30200.901160 1 10160000123456"},
-    {"275",
-     [](TgbTitulo& t) {
-         base(t, "275");
-         t.Cedente.ContaBancaria.CodigoAgencia = "501";
-         t.Cedente.ContaBancaria.NumeroConta = "6703255";
-         t.NossoNumero = "3020090116";
-     },
-     "3", "27591101600001234560501670325530003020090116",
-     "27590.50160 70325.530007 30200.901160 1 10160000123456"},
-    {"399 CNR",
-     [](TgbTitulo& t) {
-         base(t, "399");
-         t.CobrancaRegistrada = 0;
-         t.Cedente.CodigoCedente = "1234567";
-         t.NossoNumero = "123456789";
-     },
-     // 7 for the number, identifier 4, and 7 over 000012345678974 + 1234567 + 100325.
-     "747", "39991101600001234561234567000012345678906952",
-     "39991.23452 67000.012343 56789.069525 1 10160000123456"},
-    {"399 registrada",
-     [](TgbTitulo& t) {
-         base(t, "399");
-         t.Cedente.ContaBancaria.CodigoAgencia = "1234";
-         t.Cedente.ContaBancaria.NumeroConta = "12345";
-         t.Cedente.ContaBancaria.DigitoConta = "6";
-         t.NossoNumero = "1234";
-     },
-     "3", "39991101600001234560000001234312340123456001",
-     "39990.00007 01234.312344 01234.560017 1 10160000123456"},
-    {"422",
-     [](TgbTitulo& t) {
-         base(t, "422");
-         t.Cedente.ContaBancaria.CodigoAgencia = "40";
-         t.Cedente.ContaBancaria.DigitoAgencia = "1";
-         t.Cedente.ContaBancaria.NumeroConta = "510007";
-         t.Cedente.ContaBancaria.DigitoConta = "5";
-         t.NossoNumero = "12345678";
-     },
-     "9", "42291101600001234567004010051000751234567892",
-     "42297.00408 10051.000759 12345.678929 1 10160000123456"},
-    {"748",
-     [](TgbTitulo& t) {
-         base(t, "748");
-         t.Cedente.ContaBancaria.CodigoAgencia = "710";
-         t.Cedente.ContaBancaria.PostoAgencia = "5";
-         t.Cedente.CodigoCedente = "12345";
-         t.NossoNumero = "25200004";
-     },
-     "0", "74896101600001234561125200004007100512345105",
-     "74891.12529 00004.007100 05123.451055 6 10160000123456"},
-    {"756",
-     [](TgbTitulo& t) {
-         base(t, "756");
-         t.Cedente.ContaBancaria.CodigoAgencia = "4321";
-         t.Cedente.CodigoCedente = "123456";
-         t.NossoNumero = "42";
-         t.Carteira = "1";
-     },
-     "0", "75691101600001234561432101012345600000420001",
-     "75691.43212 01012.345607 00004.200010 1 10160000123456"},
-};
-
-const Caso& caso(std::string_view nome) {
-    for (const Caso& c : kCasos) {
-        if (nome == c.nome) return c;
-    }
-    throw std::logic_error("no such case");
-}
+using exemplos::base;
+using exemplos::caso;
+using exemplos::Caso;
 
 TEST(Bancos, CodeAndLineOfAHandWorkedTitle) {
-    for (const Caso& c : kCasos) {
+    for (const Caso& c : exemplos::casos()) {
         SCOPED_TRACE(c.nome);
         TgbTitulo t;
         c.preencher(t);
@@ -210,7 +31,7 @@ TEST(Bancos, CodeAndLineOfAHandWorkedTitle) {
 
 TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
     std::set<std::string> cobertos;
-    for (const Caso& c : kCasos)
+    for (const Caso& c : exemplos::casos())
         cobertos.insert(std::string(c.nome).substr(0, 3));
     for (const std::string& classe : registro_bancos().Classes()) {
         auto regra = registro_bancos().Criar(classe);
@@ -222,12 +43,54 @@ TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
     }
 }
 
+TEST(Bancos, BanksWithoutCheckedLayoutsRefuseTheirSlips) {
+    const std::set<std::string> sem_regras = {"094", "208", "212", "224", "246", "274", "329",
+                                              "336", "347", "409", "453", "457", "479", "594",
+                                              "604", "637", "643", "653", "707", "745"};
+    std::set<std::string> encontrados;
+    for (const std::string& classe : registro_bancos().Classes()) {
+        if (!registro_bancos().Criar(classe)->Publica(Operacao::GetCampoLivreCodigoBarra)) {
+            encontrados.insert(classe.substr(8));
+        }
+    }
+    EXPECT_EQ(encontrados, sem_regras);
+    for (const std::string& banco : sem_regras) {
+        TgbTitulo t;
+        base(t, banco.c_str());
+        t.NossoNumero = "1";
+        try {
+            t.CodigoBarra();
+            ADD_FAILURE() << banco << " composed a code";
+        } catch (const core::Error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "A geração de código de barras para títulos do banco " + banco +
+                          " não está disponível");
+        }
+        EXPECT_THROW(t.DigitoNossoNumero(), core::Error) << banco;
+    }
+}
+
+TEST(Bancos, CaixaTakesTheSequenceOrTheWholeNumber) {
+    // The sequence 789 with its constants in front, typed whole, gives the same code; without
+    // registration the first constant is 2.
+    TgbTitulo t;
+    caso("104").preencher(t);
+    t.NossoNumero = "14000000000000789";
+    EXPECT_EQ(t.CodigoBarra()->Codigo, caso("104").codigo);
+    t.CobrancaRegistrada = 0;
+    t.NossoNumero = "789";
+    std::string sem_registro = t.CodigoBarra()->Codigo;
+    EXPECT_EQ(sem_registro.substr(19, 25), "1234560000200040000007895");
+    t.NossoNumero = "24000000000000789";
+    EXPECT_EQ(t.CodigoBarra()->Codigo, sem_registro);
+}
+
 TEST(Bancos, AsbaceKeyIsKeptOnlyForBanestes) {
     TgbTitulo t;
     caso("021").preencher(t);
     t.CodigoBarra();
     EXPECT_EQ(t.ChaveASBACE, "0001234500012345678402139");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("237");
+    caso("237").preencher(t);
     t.CodigoBarra();
     EXPECT_EQ(t.ChaveASBACE, "");
 }
@@ -239,8 +102,23 @@ TEST(Bancos, BanestesRaisesTheFirstKeyDigitWhenTheSecondHasNone) {
     TgbTitulo t;
     base(t, "021");
     t.NossoNumero = "14";
+    t.Cedente.ContaBancaria.NumeroConta = "0";
     t.CodigoBarra();
     EXPECT_EQ(t.ChaveASBACE, "0000001400000000000402178");
+}
+
+TEST(Bancos, DigitsOfTheExamplesInTheBanksManuals) {
+    // Itaú: agency 0057, account 12345, portfolio 110, number 12345678 give the DAC 8.
+    TgbTitulo itau;
+    caso("341").preencher(itau);
+    itau.Carteira = "110";
+    EXPECT_EQ(itau.DigitoNossoNumero(), "8");
+    // Bradesco: portfolio 19 and number 00000000002 give the digit 8.
+    TgbTitulo bradesco;
+    caso("237").preencher(bradesco);
+    bradesco.Carteira = "19";
+    bradesco.NossoNumero = "00000000002";
+    EXPECT_EQ(bradesco.DigitoNossoNumero(), "8");
 }
 
 TEST(Bancos, ItauPortfoliosWithoutAccountInTheDigit) {
@@ -285,6 +163,11 @@ TEST(Bancos, FormatarBoletoWritesTheBanksNotation) {
         {"748", "0710.05.12345", "25/200004-0", ""},
         {"104", " / 123456-0", "14000000000000789-2", "RG"},
         {"399 CNR", "1234567", "0000123456789747", "CNR"},
+        {"001 convênio de 6 dígitos, número livre de 17 (serviço 21)", " / ", "12345678901234567",
+         "18"},
+        {"104 SINCO, número de 18 dígitos", " / 123456-0", "912345678901234567-0", "RG"},
+        {"104 SR sem registro, número 82", "1234 / 87000001234", "8212345678-3", "SR"},
+        {"341 carteira especial 198", "0057 / 12345-7", "198/12345678-3", "198"},
     };
     for (const auto& e : esperados) {
         TgbTitulo t;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "platform/core/errors.h"
 
 namespace korva::banking {
@@ -24,7 +27,7 @@ TEST(CheckDigits, Modulo10AddsTheDigitsOfEachProduct) {
 
 TEST(CheckDigits, Modulo11WeightsCycleUpToTheBase) {
     struct Caso11 {
-        const char* digitos;
+        std::string digitos;
         int base;
         bool resto;
         const char* esperado;
@@ -48,10 +51,14 @@ TEST(CheckDigits, Modulo11WeightsCycleUpToTheBase) {
         {"10000000", 7, false, "8"},
         // Same digits with base 9 use weight 9 for the eighth digit from the right.
         {"10000000", 9, true, "9"},
+        // A long string under a base it never reaches: weights 2 to 100001, a sum of
+        // 9 * 5000150000 that no 32-bit integer holds; its remainder is 2.
+        {std::string(100000, '9'), std::numeric_limits<int>::max(), true, "2"},
+        {std::string(100000, '9'), std::numeric_limits<int>::max(), false, "9"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(DigitoModulo11(c.digitos, c.base, c.resto), c.esperado)
-            << c.digitos << " base " << c.base << " resto " << c.resto;
+            << c.digitos.substr(0, 20) << " base " << c.base << " resto " << c.resto;
     }
 }
 

@@ -302,6 +302,15 @@ TEST(TgbTitulo, NossoNumeroDigitErrors) {
               "O cálculo do dígito do nosso número para o banco 707 não está disponível");
 }
 
+// A Bradesco title with every field its free field reads.
+void conta_bradesco(TgbTitulo& t) {
+    t.Cedente.ContaBancaria.Banco.SetCodigo("237");
+    t.Cedente.ContaBancaria.CodigoAgencia = "1234";
+    t.Cedente.ContaBancaria.NumeroConta = "65432";
+    t.Carteira = "09";
+    t.NossoNumero = "12345";
+}
+
 TEST(TgbTitulo, BarCodeErrors) {
     TgbTitulo t;
     t.DataVencimento = DateTime::from_date(2025, 3, 10);
@@ -314,7 +323,7 @@ TEST(TgbTitulo, BarCodeErrors) {
               "A geração de código de barras para títulos do banco 707 não está disponível");
 
     // Refusals instead of a wrong code.
-    t.Cedente.ContaBancaria.Banco.SetCodigo("237");
+    conta_bradesco(t);
     t.DataVencimento = DateTime();
     EXPECT_EQ(erro_de([&] { t.CodigoBarra(); }), "Data de vencimento não informada.");
     t.DataVencimento = DateTime::from_date(2050, 1, 1);
@@ -335,7 +344,7 @@ TEST(TgbTitulo, BarCodeErrors) {
 
 TEST(TgbTitulo, ValueFieldIsRoundedCents) {
     TgbTitulo t;
-    t.Cedente.ContaBancaria.Banco.SetCodigo("237");
+    conta_bradesco(t);
     t.DataVencimento = DateTime::from_date(2025, 2, 21);
     const std::pair<const char*, const char*> casos[] = {
         {"123.45", "0000012345"},
