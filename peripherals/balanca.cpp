@@ -185,8 +185,9 @@ void TBalanca::RejeitaQuadro() {
     FPesoEstavel = false;
     FPesoEstavelAnterior = false;
     StringProcessada = false;
-    QuantidadeVezesPesoVerificado = 0;
-    QuantidadeChecagemPeso = 0;
+    // The next good frame starts a new run of equal readings.
+    QuantidadeVezesPesoVerificado = -1;
+    QuantidadeChecagemPeso = -1;
 }
 
 double TBalanca::FatorCasasDecimais() const {
