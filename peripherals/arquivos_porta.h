@@ -10,6 +10,7 @@ namespace korva::peripherals {
 
 inline constexpr const char* kArquivoPorta = "PORT.INI";
 inline constexpr const char* kArquivoPortaLocal = ".\\PORT.INI";
+// In the current folder: read with the folder ".".
 inline constexpr const char* kArquivoPortaLeitor = "PORTLEITOR.INI";
 inline constexpr const char* kSecaoPortaImpressora = "F_ExpedicaoNovo";
 inline constexpr const char* kChavePortaImpressora = "PORT";

@@ -52,6 +52,11 @@ bool so_numero(const std::string& peca) {
     return SomenteNumeros(peca) == sem_brancos;
 }
 
+// Counts a run of equal readings: one more when the weight repeats, a new run otherwise.
+void conta_repeticao(double peso, double anterior, int32_t& contador) {
+    contador = peso == anterior ? contador + 1 : 0;
+}
+
 }  // namespace
 
 bool TextoParaNumero(const std::string& texto, double& valor) {
@@ -248,10 +253,7 @@ bool TBalanca::PesoProtocoloColchetes(const std::string& s, double& peso) {
     if (!t.empty() && t[0] == 'U') t.erase(0, 1);
     double v = 0;
     if (!TextoParaNumero(t, v)) return false;
-    if (v == FPesoAnterior)
-        ++QuantidadeVezesPesoVerificado;
-    else
-        QuantidadeVezesPesoVerificado = 0;
+    conta_repeticao(v, FPesoAnterior, QuantidadeVezesPesoVerificado);
     if (UtilizaEstabilizacaoBalanca == 0 &&
         QuantidadeVezesPesoVerificado < QuantidadeVerificacoesPeso)
         FPesoEstavel = false;
@@ -305,10 +307,7 @@ void TBalanca::processarString(const core::Value& stringBalanca) {
             return;
         }
         FPeso = peso;
-        if (FPeso == FPesoAnteriorChecagem)
-            ++QuantidadeChecagemPeso;
-        else
-            QuantidadeChecagemPeso = 0;
+        conta_repeticao(FPeso, FPesoAnteriorChecagem, QuantidadeChecagemPeso);
         FPesoAnteriorChecagem = FPeso;
         // A new weight counts only on its third frame in a row.
         if (QuantidadeChecagemPeso >= 2)
@@ -327,10 +326,7 @@ void TBalanca::processarString(const core::Value& stringBalanca) {
         return;
     }
     FPeso = peso;
-    if (FPeso == FPesoAnterior)
-        ++QuantidadeVezesPesoVerificado;
-    else
-        QuantidadeVezesPesoVerificado = 0;
+    conta_repeticao(FPeso, FPesoAnterior, QuantidadeVezesPesoVerificado);
 
     bool estavel = false;
     if (FormaEnvioPeso == 1)

@@ -115,9 +115,15 @@ io::SerialSettings ConfiguracaoSerial(const TParametrizacaoPeriferico& p,
 bool AbrePortaPeriferico(ui::Application& app, const PortaPeriferico& porta,
                          const TParametrizacaoPeriferico& parametros) {
     const TParametrizacaoPeriferico p = parametros;
-    PastaTemporariaSistema();
-    FechaPortaPeriferico(porta);
-    if (io::SerialPort* serial = porta.serial()) return abre_serial(app, *serial, porta, p);
+    try {
+        PastaTemporariaSistema();
+        FechaPortaPeriferico(porta);
+        if (io::SerialPort* serial = porta.serial()) return abre_serial(app, *serial, porta, p);
+    } catch (const std::exception& e) {
+        // A temporary folder that is not safe, or a settings file that cannot be read.
+        advertencia(app, e.what());
+        return false;
+    }
     if (io::TcpClient* socket = porta.socket()) {
         abre_socket(app, *socket, p);
         return false;

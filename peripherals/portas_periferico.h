@@ -51,7 +51,8 @@ io::SerialSettings ConfiguracaoSerial(const TParametrizacaoPeriferico& p,
                                       const io::SerialSettings& atual);
 
 // Configures and opens a serial port, or reconnects a network scale's socket; true only when
-// a serial port was opened. Problems are shown in warning boxes, never raised.
+// a serial port was opened. Problems are shown in warning boxes, never raised (a temporary
+// folder that cannot be made safe is one of them).
 bool AbrePortaPeriferico(ui::Application& app, const PortaPeriferico& porta,
                          const TParametrizacaoPeriferico& parametros);
 // Stores the settings of a connected serial port in "PORT.INI" of the temporary folder and

@@ -196,6 +196,16 @@ TEST_F(PortasTest, WithoutParametersTheSettingsComeFromTheTemporaryPortIni) {
     EXPECT_TRUE(drv.dialogs().empty());
 }
 
+TEST_F(PortasTest, ATemporaryFolderOthersMayEnterIsReportedAndNothingOpens) {
+    std::string aberta = temp / ("korva-" + std::to_string(geteuid()));
+    std::filesystem::create_directory(aberta);
+    chmod(aberta.c_str(), 0755);
+    drv.expect_dialog(ui::ModalResult::Ok, "não pertence ao usuário ou não é privada");
+    EXPECT_FALSE(
+        AbrePortaPeriferico(app, PortaPeriferico(porta, "ComPortBalanca"), parametros("COM5")));
+    EXPECT_FALSE(porta.connected());
+}
+
 TEST_F(PortasTest, AnObjectThatIsNotAPortIsRefused) {
     drv.expect_dialog(ui::ModalResult::Ok);
     EXPECT_FALSE(AbrePortaPeriferico(app, PortaPeriferico(), parametros("COM5")));
