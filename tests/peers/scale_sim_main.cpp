@@ -38,10 +38,17 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
-int usage() {
-    std::cerr << "usage: korva-scale-sim [--tcp PORT] [--pattern TEXT] [--width N] [--decimals N]"
-                 " [--mark C] [--weights W1,W2,...] [--moving N] [--stable N] [--noise N]"
-                 " [--silence MS] [--chunk N] [--gap MS] [--seed N] [--once]\n";
+int usage(std::ostream& out = std::cerr) {
+    out << "usage: korva-scale-sim [--tcp PORT] [--pattern TEXT] [--width N] [--decimals N]"
+           " [--mark C] [--weights W1,W2,...] [--moving N] [--stable N] [--noise N]"
+           " [--silence MS] [--chunk N] [--gap MS] [--seed N] [--once]\n"
+           "  A pseudo-terminal (printed as \"pty PATH\"), or 127.0.0.1:PORT with --tcp (0: any).\n"
+           "  --pattern: the frame, default \\x02{stable}{weight}\\r; {weight} is --width\n"
+           "    characters with --decimals implied decimals (or written with --mark),\n"
+           "    {stable} is E (stable) or O (moving), {seq} the weighing number.\n"
+           "  Each weight moves for --moving frames, then holds for --stable frames;\n"
+           "  --noise bytes and --silence ms follow each; --gap ms between frames,\n"
+           "  written in chunks of up to --chunk bytes; again and again unless --once.\n";
     return 2;
 }
 
