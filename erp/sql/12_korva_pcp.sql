@@ -1,2 +1,159 @@
 -- Schema KORVA_PCP: tables, sequences, views and stand-in routines the module uses.
 CREATE SCHEMA IF NOT EXISTS korva_pcp;
+
+-- Scale models. A model's routine "F" reads its frames by its own reader at the station;
+-- none (or "G") uses the generic frame parser.
+CREATE SEQUENCE korva_pcp.sq_balanca;
+CREATE TABLE korva_pcp.balanca (
+    id_balanca                 numeric PRIMARY KEY,
+    nome_modelo_balanca        varchar(60),
+    rotina                     varchar(1),
+    forma_envio_peso           numeric(1),
+    posicao_inicio_seq_pesagem numeric(4),
+    tamanho_seq_pesagem        numeric(4)
+);
+
+-- Device parameters of a workstation, one row per company and workstation: the scale's
+-- serial settings and frame layout, the barcode readers, the carcass classifier and the
+-- label-printer ports.
+CREATE SEQUENCE korva_pcp.sq_parametro_balanca;
+CREATE TABLE korva_pcp.parametro_balanca (
+    id_parametro_balanca           numeric PRIMARY KEY,
+    codigo_empresa                 numeric NOT NULL,
+    estacao                        varchar(60) NOT NULL,
+    balanca                        varchar(60),
+    armazena_buffer                numeric(1),
+    porta                          varchar(60),
+    sleep                          numeric(6),
+    caracter_estab                 varchar(5),
+    caracter_zerada                varchar(5),
+    mascara_string_peso            varchar(30),
+    utiliza_estabilizacao_balanca  numeric(1),
+    utiliza_estabilizacao_balancao numeric(1),
+    tamanho_string                 numeric(4),
+    numero_decimais                numeric(2),
+    inicio_string                  numeric(3),
+    fim_string                     numeric(3),
+    posicoes_peso                  numeric(4),
+    posicoes_estab                 numeric(4),
+    quantidade_verificacao_peso    numeric(4),
+    variacao_verificacao_peso      numeric(10,3),
+    bits_segundos                  numeric(7),
+    bits_dados                     numeric(1),
+    bits_parada                    numeric(3,1),
+    paridade                       varchar(20),
+    controle_fluxo                 varchar(20),
+    intervalo_peso                 numeric(10),
+    porta_leitor                   varchar(60),
+    tipo_leitor                    varchar(1),
+    string_inicio_leitor           varchar(20),
+    string_fim_leitor              varchar(20),
+    bits_segundos_leitor           numeric(7),
+    bits_dados_leitor              numeric(1),
+    bits_parada_leitor             numeric(3,1),
+    paridade_leitor                varchar(20),
+    controle_fluxo_leitor          varchar(20),
+    enviar_feedback_leitor_serial  numeric(1),
+    ativa_leitor_2                 numeric(1),
+    porta_leitor_2                 varchar(60),
+    tipo_leitor_2                  varchar(1),
+    string_inicio_leitor_2         varchar(20),
+    string_fim_leitor_2            varchar(20),
+    bits_segundos_leitor_2         numeric(7),
+    bits_dados_leitor_2            numeric(1),
+    bits_parada_leitor_2           numeric(3,1),
+    paridade_leitor_2              varchar(20),
+    controle_fluxo_leitor_2        varchar(20),
+    env_feedback_leitor_serial_2   numeric(1),
+    porta_leitor_ph                varchar(60),
+    tipo_leitor_ph                 varchar(1),
+    bits_segundos_leitor_ph        numeric(7),
+    bits_dados_leitor_ph           numeric(1),
+    bits_parada_leitor_ph          numeric(3,1),
+    paridade_leitor_ph             varchar(20),
+    controle_fluxo_leitor_ph       varchar(20),
+    utiliza_leitor_ph              numeric(1),
+    string_inicio_leitor_ph        varchar(20),
+    string_fim_leitor_ph           varchar(20),
+    tamanho_medicao_ph             numeric(4),
+    posicao_inicio_medicao_ph      numeric(4),
+    numero_decimais_medicao_ph     numeric(2),
+    usa_spool_impressao_etiqueta   numeric(1),
+    terminal_sem_porta_serial      numeric(1),
+    utiliza_rfid                   numeric(1),
+    equip_clas_confirmacao_auto    numeric(1),
+    equip_clas_carc_ini_str        varchar(20),
+    equip_clas_carc_fim_str        varchar(20),
+    equip_clas_porta               varchar(60),
+    equip_clas_bits_segundos       numeric(7),
+    equip_clas_bits_dados          numeric(1),
+    equip_clas_bits_parada         numeric(3,1),
+    equip_clas_paridade            varchar(20),
+    equip_clas_controle_fluxo      varchar(20),
+    equip_clas_inicio_toucinho     numeric(4),
+    equip_clas_tamanho_toucinho    numeric(4),
+    equip_clas_inicio_lombo        numeric(4),
+    equip_clas_tamanho_lombo       numeric(4),
+    equip_clas_inicio_pcm          numeric(4),
+    equip_clas_tamanho_pcm         numeric(4),
+    trocar_prod_balanca_zerada     numeric(1),
+    porta_impressora_1             varchar(100),
+    porta_impressora_2             varchar(100),
+    terminal_dif                   numeric(1),
+    resolucao_impressora_zebra     varchar(1) DEFAULT '1',
+    UNIQUE (codigo_empresa, estacao)
+);
+
+-- The scales of a workstation. Each value given here wins over the workstation's; PADRAO 1
+-- marks the default scale.
+CREATE SEQUENCE korva_pcp.sq_parametro_balanca_item;
+CREATE TABLE korva_pcp.parametro_balanca_item (
+    id_parametro_balanca_item     numeric PRIMARY KEY,
+    id_parametro_balanca          numeric NOT NULL
+                                  REFERENCES korva_pcp.parametro_balanca (id_parametro_balanca),
+    id_balanca                    numeric REFERENCES korva_pcp.balanca (id_balanca),
+    descricao_balanca             varchar(60),
+    padrao                        numeric(1),
+    comunicacao                   varchar(1) DEFAULT 'S',
+    ip                            varchar(100),
+    ip_porta                      numeric(5),
+    detectar_porta_serial         numeric(1) DEFAULT 0,
+    tamanho_buffer                numeric(4),
+    comando_leitura_balanca       numeric(4),
+    protocolo_captura_peso        numeric(2),
+    forma_envio_peso              numeric(1),
+    posicao_inicio_seq_pesagem    numeric(4),
+    tamanho_seq_pesagem           numeric(4),
+    armazena_buffer               numeric(1),
+    porta                         varchar(60),
+    sleep                         numeric(6),
+    caracter_estab                varchar(5),
+    caracter_zerada               varchar(5),
+    mascara_string_peso           varchar(30),
+    utiliza_estabilizacao_balanca numeric(1),
+    tamanho_string                numeric(4),
+    numero_decimais               numeric(2),
+    inicio_string                 numeric(3),
+    fim_string                    numeric(3),
+    posicoes_peso                 numeric(4),
+    posicoes_estab                numeric(4),
+    quantidade_verificacao_peso   numeric(4),
+    variacao_verificacao_peso     numeric(10,3),
+    bits_segundos                 numeric(7),
+    bits_dados                    numeric(1),
+    bits_parada                   numeric(3,1),
+    paridade                      varchar(20),
+    controle_fluxo                varchar(20),
+    intervalo_peso                numeric(10)
+);
+
+-- KORVA_PCP.PKG_PARAMETRO_BALANCA_ITEM.SETAR_PORTA_SERIAL_BALANCA: records the serial port on
+-- which the scale item was found. No commit of its own.
+CREATE FUNCTION korva_pcp.pkg_parametro_balanca_item_setar_porta_serial_balanca(
+    p_id_parametro_balanca_item numeric, p_porta text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE korva_pcp.parametro_balanca_item
+       SET porta = p_porta
+     WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
+END $$;

@@ -29,6 +29,8 @@ public:
     // New settings apply to an open port at once.
     void set_settings(const SerialSettings& settings);
     const std::string& port() const { return settings_.port; }
+    // The names the port resolves its name by.
+    const SerialNames& names() const { return names_; }
     void set_port(const std::string& name) { settings_.port = name; }
     bool discard_null() const { return discard_null_; }
     void set_discard_null(bool on) { discard_null_ = on; }

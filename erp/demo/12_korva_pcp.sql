@@ -1,0 +1,44 @@
+-- Demo data: the devices of the dock workstation DOCA01 of company 1, a serial scale (the
+-- default, found by searching the serial ports), a network scale and a serial barcode reader.
+INSERT INTO korva_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, forma_envio_peso,
+                               posicao_inicio_seq_pesagem, tamanho_seq_pesagem) VALUES
+    (1, 'Genérica STX', 'G', 0, NULL, NULL),
+    (2, 'Genérica IP', NULL, 0, NULL, NULL);
+
+-- Reader on COM2: packets end with a carriage return; the reader is answered with BELs.
+INSERT INTO korva_pcp.parametro_balanca (
+    id_parametro_balanca, codigo_empresa, estacao, balanca, porta, sleep,
+    caracter_estab, caracter_zerada, utiliza_estabilizacao_balanca,
+    utiliza_estabilizacao_balancao, tamanho_string, numero_decimais, inicio_string, fim_string,
+    posicoes_peso, posicoes_estab, quantidade_verificacao_peso, bits_segundos, bits_dados,
+    bits_parada, paridade, controle_fluxo,
+    porta_leitor, tipo_leitor, string_inicio_leitor, string_fim_leitor, bits_segundos_leitor,
+    bits_dados_leitor, bits_parada_leitor, paridade_leitor, controle_fluxo_leitor,
+    enviar_feedback_leitor_serial, ativa_leitor_2, utiliza_leitor_ph, usa_spool_impressao_etiqueta,
+    terminal_sem_porta_serial, utiliza_rfid, porta_impressora_1, porta_impressora_2,
+    resolucao_impressora_zebra)
+VALUES (
+    1, 1, 'DOCA01', 'GENÉRICA', 'COM1', 0,
+    'E', 'O', 1,
+    1, 6, 2, 2, 13,
+    3, 2, 3, 9600, 8,
+    1, 'Nenhum', 'Nenhum',
+    'COM2', 'S', NULL, E'\r', 9600,
+    8, 1, 'Nenhum', 'Nenhum',
+    1, 0, 0, 0,
+    0, 0, 'LPT1', NULL,
+    '1');
+
+-- The serial scale sends STX, the stability character ("E" stable, "O" moving), six weight
+-- digits with two implied decimals and CR: positions count from the STX. The network scale
+-- sends the same layout; its frames are assembled after the STX, so positions count from
+-- the stability character, and its stability is three equal readings in a row.
+INSERT INTO korva_pcp.parametro_balanca_item (
+    id_parametro_balanca_item, id_parametro_balanca, id_balanca, descricao_balanca, padrao,
+    comunicacao, ip, ip_porta, detectar_porta_serial, tamanho_buffer, protocolo_captura_peso,
+    porta, posicoes_peso, posicoes_estab, utiliza_estabilizacao_balanca,
+    quantidade_verificacao_peso) VALUES
+    (1, 1, 1, 'Balança da doca (serial)', 1, 'S', NULL, NULL, 1, 9, 0,
+     'COM1', 3, 2, 1, 3),
+    (2, 1, 2, 'Balança da doca (rede)', 0, 'I', '127.0.0.1', 4001, 0, 8, 0,
+     NULL, 2, 1, 0, 3);
