@@ -164,6 +164,20 @@ TEST_F(ConexaoTest, AFailedLogSaveIsReportedAndTheResultStands) {
     EXPECT_EQ(log(), "<null>");
 }
 
+TEST_F(ConexaoTest, ALongReplyIsLoggedWholeWithItsMessageCut) {
+    std::string longa;
+    for (int i = 0; i < 3000; ++i)
+        longa += "ção ";  // 6 bytes, 4 characters
+    endpoint.script({ScriptedReply::with(503, longa)});
+    TConexao c(dm, http);
+    EXPECT_EQ(envia(c, "I", "I"), longa);
+    EXPECT_TRUE(c.ErrosLog.empty());
+    EXPECT_EQ(log("octet_length(json_retorno)"), std::to_string(longa.size()));
+    EXPECT_EQ(log("octet_length(mensagem_retorno) <= 4000, "
+                  "position(mensagem_retorno in json_retorno) = 1"),
+              "true|true");
+}
+
 TEST_F(ConexaoTest, AResourceThatTheServicePathDoesNotFindIsNotLogged) {
     TConexao c(dm, http);
     net::Json doc = net::Json::object();

@@ -76,6 +76,21 @@ TEST_F(ExpedicaoTest, TheOperationGoesInsideTheDocumentAndTheRequestIsAlwaysAPos
     }
 }
 
+TEST_F(ExpedicaoTest, AFailedLogSaveIsToldWithoutChangingTheResult) {
+    db.exec("DROP SEQUENCE korva_mat.sq_integracao_log");
+    TExpedicao expedicao(dm);
+    expedicao.ConfiguracaoHttp = http;
+    std::vector<std::string> contados;
+    expedicao.OnErroLog = [&](const std::string& t) { contados.push_back(t); };
+    EXPECT_EQ(expedicao.Post_Expedicao("5001", "I", "N"), "OK");
+    EXPECT_EQ(endpoint.requests().size(), 1u);
+    ASSERT_EQ(expedicao.ErrosLog.size(), 1u);
+    EXPECT_EQ(expedicao.ErrosLog[0],
+              "Falha ao gravar o log da integração: Sequence korva_mat.sq_integracao_log não "
+              "existe!");
+    EXPECT_EQ(contados, expedicao.ErrosLog);
+}
+
 TEST_F(ExpedicaoTest, MissingValuesOfTheLoadAreZeroOrNull) {
     db.exec(
         "UPDATE korva_ven.romaneio SET sequencial_transportadora = NULL, id_pesagem = NULL, "

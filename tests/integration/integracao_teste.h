@@ -46,8 +46,8 @@ protected:
         PQfinish(host_);
     }
 
-    // The log rows in key order, one line each: the named columns joined by '|', nulls as
-    // "<null>".
+    // The log rows in key order, one line each: the named columns (expressions without commas)
+    // joined by '|', nulls as "<null>".
     std::string log(const std::string& colunas =
                         "identificador, chave, situacao, "
                         "resolve_integracao") const {
@@ -76,7 +76,7 @@ private:
             while (!c.empty() && c.front() == ' ')
                 c.erase(0, 1);
             if (!out.empty()) out += ", ";
-            out += "coalesce(" + c + "::text, '<null>')";
+            out += "coalesce((" + c + ")::text, '<null>')";
             start = end + 1;
         }
         return out;
