@@ -83,15 +83,16 @@ void TDataModule_Library::DataModuleCreate() {
     cxLocalizer.set_active(true);
 }
 
-void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
-    if (!SenhaRoleKorvaUser || SenhaRoleKorvaUser->empty())
+void HabilitaPapelKorvaUser(db::Session& session, const std::string& database_name,
+                            const std::optional<std::string>& senha_papel) {
+    if (!senha_papel || senha_papel->empty())
         throw core::Error("A senha do papel KORVA_USER não está configurada.");
-    const std::string& senha = *SenhaRoleKorvaUser;
+    const std::string& senha = *senha_papel;
     // Quoted, as Oracle takes a password with any character but the quote itself.
     if (senha.find('"') != std::string::npos)
         throw core::Error("A senha do papel KORVA_USER contém um caractere inválido.");
     try {
-        db::Query q(Session, kDataBase);
+        db::Query q(session, database_name);
         q.sql().add("SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"");
         q.execute();
     } catch (const db::DatabaseError& e) {
@@ -99,6 +100,10 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
     } catch (const std::exception& e) {
         throw core::Error(without_secret(e.what(), senha));
     }
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
+    HabilitaPapelKorvaUser(Session, kDataBase, SenhaRoleKorvaUser);
     {
         db::Query q(Session, kDataBase);
         q.sql().add("BEGIN KORVA.SET_NLS_PARAMETERS; END;");

@@ -51,6 +51,11 @@ protected:
 // DEFAULT COMPANY=1).
 const std::vector<std::string>& ParametrosPadraoDatabase1();
 
+// Runs "SET ROLE KORVA_USER IDENTIFIED BY" with the role's password on the named database of
+// the session; raises when the setting is missing. The password never shows in an error.
+void HabilitaPapelKorvaUser(db::Session& session, const std::string& database_name,
+                            const std::optional<std::string>& senha_papel);
+
 // The value of DEFAULT COMPANY read as a number in the locale's notation; 1 when missing or
 // not a number.
 double EmpresaPadrao(const std::string& valor);

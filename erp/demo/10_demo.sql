@@ -36,3 +36,27 @@ INSERT INTO korva.permissao_acesso (usuario, tela, acao) VALUES
 INSERT INTO korva_pec.categoria_pesagem (id_categoria_pesagem, descricao, confere_faturamento) VALUES
     (1, 'Expedição', 1),
     (2, 'Recebimento de animais', 0);
+
+-- One closed load with two orders: its carrier, truck weighing, customers and products.
+INSERT INTO korva_ven.transportadora (sequencial_transportadora) VALUES (30);
+INSERT INTO korva_pec.pesagem (id_pesagem, codigo_empresa, id_categoria_pesagem, peso_bruto, tara,
+                               peso_liquido, cancelado, data_criacao)
+VALUES (700, 1, 1, 18450.5, 6200, 12250.5, 0, '2026-12-14 17:55:00');
+INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, id_pesagem, data, data_saida,
+                                numero_lacre, placa_veiculo, valor_frete, sequencial_transportadora)
+VALUES (5001, 1, 700, '2026-12-14 06:30:00', '2026-12-14 18:45:10', 'LC-778812', 'ABC1D23', 1850.75, 30);
+INSERT INTO korva_fin.cliente (codigo_cliente, cgc) VALUES
+    (100, '98.765.432/0001-10'),
+    (101, '11.222.333/0001-44');
+INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto) VALUES
+    (9001, '1010'),
+    (9002, '2040'),
+    (9003, '3105');
+INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido, codigo_cliente) VALUES
+    (8001, 5001, '45120', 100),
+    (8002, 5001, '45121', 101);
+INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,
+                                   quantidade_expedido, quantidade_peso) VALUES
+    (80011, 8001, 9001, 320, 7040.25),
+    (80012, 8001, 9002, 150, 3300),
+    (80021, 8002, 9003, 95, 1910.25);

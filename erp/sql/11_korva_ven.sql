@@ -55,3 +55,41 @@ BEGIN
     UPDATE korva_ven.layout_exp SET data_utilizacao = localtimestamp(0)
      WHERE id_layout_exp = p_id_layout_exp;
 END $$;
+
+-- What the load announcement reads of a load: dates, seal, vehicle, freight and carrier.
+ALTER TABLE korva_ven.romaneio
+    ADD COLUMN IF NOT EXISTS data                      timestamp(0),
+    ADD COLUMN IF NOT EXISTS data_saida                timestamp(0),
+    ADD COLUMN IF NOT EXISTS numero_lacre              varchar(100),
+    ADD COLUMN IF NOT EXISTS placa_veiculo             varchar(10),
+    ADD COLUMN IF NOT EXISTS valor_frete               numeric,
+    ADD COLUMN IF NOT EXISTS sequencial_transportadora numeric;
+
+-- Carriers.
+CREATE TABLE korva_ven.transportadora (
+    sequencial_transportadora numeric PRIMARY KEY
+);
+
+-- Products.
+CREATE TABLE korva_ven.produto (
+    sequencial_produto numeric PRIMARY KEY,
+    codigo_produto     varchar(20)
+);
+
+-- Orders of a load, and their items.
+CREATE TABLE korva_ven.pedido (
+    sequencial_pedido   numeric PRIMARY KEY,
+    sequencial_romaneio numeric,
+    numero_pedido       varchar(20),
+    codigo_cliente      numeric
+);
+CREATE INDEX pedido_romaneio ON korva_ven.pedido (sequencial_romaneio);
+
+CREATE TABLE korva_ven.item_pedido (
+    sequencial_item_pedido numeric PRIMARY KEY,
+    sequencial_pedido      numeric,
+    sequencial_produto     numeric,
+    quantidade_expedido    numeric,
+    quantidade_peso        numeric
+);
+CREATE INDEX item_pedido_pedido ON korva_ven.item_pedido (sequencial_pedido);

@@ -19,3 +19,6 @@ CREATE TABLE korva_pec.pesagem (
     cancelado            numeric(1) DEFAULT 0,
     data_criacao         timestamp(0)
 );
+
+-- The net weight of a truck weighing, as the load announcement reads it.
+ALTER TABLE korva_pec.pesagem ADD COLUMN IF NOT EXISTS peso_liquido numeric;
