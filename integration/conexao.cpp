@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include "integration/conexao.h"
 
 #include "frame/data_base.h"

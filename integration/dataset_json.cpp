@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include "integration/dataset_json.h"
 
 #include <cmath>

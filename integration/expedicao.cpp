@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include "integration/expedicao.h"
 
 #include <memory>

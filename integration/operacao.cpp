@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include "integration/operacao.h"
 
 namespace korva::integration {

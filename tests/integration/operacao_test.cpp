@@ -1,4 +1,5 @@
 // The operation letters and the log's outcome classes.
+#include <nlohmann/json.hpp>
 #include "integration/operacao.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Every kind of reply of the fake endpoint, through the load announcement: the result text, the
 // one log row it leaves and what the resource keeps of it.
+#include <nlohmann/json.hpp>
 #include <chrono>
 
 #include "integration/expedicao.h"
