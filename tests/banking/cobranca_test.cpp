@@ -244,25 +244,37 @@ TEST_F(Cobranca, ColumnsAreCountedInCharactersOfTheFile) {
     std::string cabecalho = cabecalho400("341");
     cabecalho.replace(30, 1, "é");
     ASSERT_EQ(core::utf8_to_latin1(cabecalho).size(), 400u);
+    const std::string texto =
+        cabecalho + "\n" + detalhe("06", "00000001", 100, 0, "00000000", "ANDRÉ") + "\n9";
     struct Caso {
         const char* nome;
-        std::string bytes;
+        std::function<std::string(const std::string&)> codificar;
     };
     const Caso casos[] = {
-        {"Windows-1252", core::utf8_to_latin1(cabecalho)},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + cabecalho},
+        {"Windows-1252", [](const std::string& t) { return core::utf8_to_latin1(t); }},
+        {"UTF-8 with its mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
+        {"UTF-16 with its mark",
+         [](const std::string& t) {
+             std::string out = "\xFF\xFE";
+             for (char b : core::utf8_to_latin1(t)) {
+                 out += b;
+                 out += '\0';
+             }
+             return out;
+         }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         std::string caminho = pasta.arquivo("marca.ret");
-        gravar_bytes(caminho, caso.bytes + "\n" +
-                                  detalhe("06", "00000001", 100, 0, "00000000", "ANDRE") + "\n9");
+        gravar_bytes(caminho, caso.codificar(texto));
         TgbCobranca c(registro);
         c.NomeArquivo = caminho;
         chamadas = Chamadas();
         ASSERT_TRUE(c.LerRetorno());
         EXPECT_EQ(c.LayoutArquivo, laCNAB400);
         EXPECT_EQ(chamadas.linhas_lidas, 3u);
+        ASSERT_EQ(c.Titulos.Count(), 1);
+        EXPECT_EQ(c.Titulos.Items(0).Sacado.Nome, "ANDRÉ");
     }
 }
 
