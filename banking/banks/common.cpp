@@ -88,9 +88,10 @@ std::string agencia_conta(const TgbContaBancaria& conta) {
 bool BancoBase::Publica(Operacao op) const {
     switch (op) {
         case Operacao::GetNomeBanco:
+            return true;
         case Operacao::GerarRemessa:
         case Operacao::LerRetorno:
-            return true;
+            return false;
         case Operacao::CalcularDigitoNossoNumero:
         case Operacao::GetCampoLivreCodigoBarra:
         case Operacao::FormatarBoleto:

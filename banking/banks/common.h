@@ -19,7 +19,8 @@ std::string sigla_especie(TEspecieDocumento especie);
 // "AAAA-D / CCCCC-D" with each digit only when it is set.
 std::string agencia_conta(const TgbContaBancaria& conta);
 
-// A bank that has a name; it writes and reads no collection files. Subclasses publish more.
+// A bank that has a name. It writes no remittance and reads no return: no bank's collection-file
+// layout has been checked yet, so a file for it is refused rather than written unchecked.
 class BancoBase : public RegraBanco {
 public:
     BancoBase(std::string codigo, std::string nome)
@@ -27,8 +28,6 @@ public:
     bool Publica(Operacao op) const override;
     std::string GetNomeBanco() const override { return nome_; }
     const std::string& Codigo() const { return codigo_; }
-    bool GerarRemessa(TgbCobranca&, std::vector<std::string>&) const override { return false; }
-    bool LerRetorno(TgbCobranca&, const std::vector<std::string>&) const override { return false; }
 
 protected:
     // The slip rules: nosso número digit, free field and FormatarBoleto.

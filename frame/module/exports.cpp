@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "banking/mapas_json.h"
 #include "frame/library.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -15,9 +16,15 @@ __attribute__((constructor)) void korva_module_load() {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korva: start-up failed: %s\n", e.what());
     }
+    try {
+        korva::banking::IniciarMapasJSON();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korva: boleto API maps not built: %s\n", e.what());
+    }
 }
 
 __attribute__((destructor)) void korva_module_unload() {
+    korva::banking::LiberarMapasJSON();
     try {
         korva::frame::TerminaBiblioteca();
     } catch (...) {

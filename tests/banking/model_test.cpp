@@ -96,8 +96,9 @@ TEST(Registro, EveryBankWithItsName) {
         ASSERT_TRUE(regra) << codigo;
         ASSERT_TRUE(regra->Publica(Operacao::GetNomeBanco));
         EXPECT_EQ(regra->GetNomeBanco(), nome);
-        EXPECT_TRUE(regra->Publica(Operacao::GerarRemessa));
-        EXPECT_TRUE(regra->Publica(Operacao::LerRetorno));
+        // No bank's collection-file layout has been checked: none writes or reads files.
+        EXPECT_FALSE(regra->Publica(Operacao::GerarRemessa)) << codigo;
+        EXPECT_FALSE(regra->Publica(Operacao::LerRetorno)) << codigo;
     }
     EXPECT_EQ(CriarRegraBanco("229"), nullptr);
 }
