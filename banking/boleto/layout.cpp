@@ -84,7 +84,7 @@ constexpr Titulo kTitulos[] = {
     {"lblValorCobrado", 512, 231, 175, "(=) Valor Cobrado"},
     {"lblSacado", 2, 258, 29, "Pagador"},
     {"lblSacadoCPFCGC", 528, 255, 181, "CPF/CNPJ do Pagador"},
-    {"lblCodigoBaixa", 528, 288, 181, "Código de Baixa"},
+    {"lblCodigoBaixa", 528, 285, 181, "Código de Baixa"},
 };
 
 const char* const kSufixos[] = {"", "2", "3"};
@@ -195,7 +195,12 @@ void MontagemCanhoto::montar() {
                 Align::Left);
     }
     f_.NovoMemo(b_, n("txtInstrucoes"), 8, y(145), 502, 105, 7);
-    if (d_.qr) f_.NovaImagem(b_, n("ImgQRCode"), 381, y(140), 123, 97).visible = false;
+    if (d_.qr) {
+        // Square modules: a code stretched out of shape does not scan.
+        report::Image& qr = f_.NovaImagem(b_, n("ImgQRCode"), 381, y(140), 123, 97);
+        qr.keep_aspect = true;
+        qr.visible = false;
+    }
     if (d_.chave_asbace) {
         static constexpr std::array<double, 3> kChaveTopo = {240, 236, 239};
         rotulo(b_, "txtChaveASBACE" + std::to_string(c_ + 1), 5,

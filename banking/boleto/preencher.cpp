@@ -63,6 +63,15 @@ std::string documento(const TgbPessoa& p) {
     return p.NumeroCPFCGC;
 }
 
+// Each pixel made a square of `k`, so that the page's smoothing keeps the modules' edges sharp.
+report::PageImage ampliado(const report::PageImage& src, int k) {
+    report::PageImage out(src.width() * k, src.height() * k);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.data()[static_cast<size_t>(y) * out.width() + x] = src.pixel(x / k, y / k);
+    return out;
+}
+
 const char* const kSufixo[] = {"", "2", "3"};
 constexpr Canhoto kCanhotos[] = {Canhoto::ReciboPagador, Canhoto::FichaRegistro,
                                  Canhoto::FichaCompensacao};
@@ -218,7 +227,7 @@ private:
             if (t_.EmissaoQrCode.Gerar == 1 && !t_.QRCodePix.QrCode.empty()) {
                 report::PageImage bitmap;
                 DrawQRCodeBitmap(t_.QRCodePix.QrCode, bitmap, qrUTF8NoBOM);
-                qr.png = bitmap.png();
+                qr.png = ampliado(bitmap, 8).png();
                 qr.visible = true;
                 m.box.width = mm(368);
                 m.font.size = 6;
@@ -284,6 +293,13 @@ private:
         const bool baixa = !sem_registro && (codigo_ != "399" || t_.CobrancaRegistrada != 0);
         f_.Texto(n("txtCodigoBaixa", c), baixa ? x_.NossoNumero : "");
         if (c != 1) avalista(c);
+        if (sem_registro) {
+            f_.Texto(n("txtParcela", c), t_.Parcela);
+            if (c == 0) {
+                f_.Texto("txtCedenteRuaNumeroComplementoBairro", t_.Cedente.Endereco.Rua);
+                f_.Texto("txtCedenteCEPEstado", t_.Cedente.Endereco.Complemento);
+            }
+        }
     }
 
     void endereco_cedente(int c) {
