@@ -10,15 +10,15 @@ namespace korva::banking {
 // What sets one form's layout apart from the generic one.
 struct DesenhoBoleto {
     double altura_recibo = 367, altura_registro = 339, altura_compensacao = 378;
-    bool rotulos_nome = true;       // name labels of the bank block
-    bool cip = true;                // txtCIP, txtCip2, txtCIP3
-    bool qr = true;                 // ImgQRCode, ImgQRCode2, ImgQRCode3
-    bool endereco_cedente = true;   // txtEnderecoCedente, 2, 3
-    bool linha_recibo = true;       // txtLinhaDigitavel and lblReciboPagador on the receipt
-    bool linha_recibo_4 = false;    // txtLinhaDigitavel4, always shown
-    bool chave_asbace = false;      // txtChaveASBACE1, 2, 3
-    bool parcela = false;           // txtParcela, 2, 3 and the assignor's address lines
-    double descida_recibo = 0;      // the receipt's rows below the assignor, moved down
+    bool rotulos_nome = true;      // name labels of the bank block
+    bool cip = true;               // txtCIP, txtCip2, txtCIP3
+    bool qr = true;                // ImgQRCode, ImgQRCode2, ImgQRCode3
+    bool endereco_cedente = true;  // txtEnderecoCedente, 2, 3
+    bool linha_recibo = true;      // txtLinhaDigitavel and lblReciboPagador on the receipt
+    bool linha_recibo_4 = false;   // txtLinhaDigitavel4, always shown
+    bool chave_asbace = false;     // txtChaveASBACE1, 2, 3
+    bool parcela = false;          // txtParcela, 2, 3 and the assignor's address lines
+    double descida_recibo = 0;     // the receipt's rows below the assignor, moved down
     const char* recibo = "Recibo do Pagador";
     // Design headings of the place of payment: delivery receipt, other stubs.
     const char* local_entrega = "Local de Pagamento";

@@ -93,7 +93,6 @@ std::string nome_cip(int canhoto) {
     return canhoto == 0 ? "txtCIP" : canhoto == 1 ? "txtCip2" : "txtCIP3";
 }
 
-
 }  // namespace
 
 bool TBoleto::bandDetalheBeforePrint(report::Band&) {
@@ -121,12 +120,10 @@ private:
     std::string n(const char* base) const { return std::string(base) + kSufixos[c_]; }
     unsigned bit() const { return 1u << c_; }
     void rotulo(Band& b, std::string nome, double l, double t, double w, double h,
-                 std::string texto, double fonte, bool negrito, Align a) {
+                std::string texto, double fonte, bool negrito, Align a) {
         f_.NovoRotulo(b, std::move(nome), l, t, w, h, std::move(texto), fonte, negrito, a);
     }
-    void linha(Band& b, double x1, double y1, double x2, double y2) {
-        f_.Linha(b, x1, y1, x2, y2);
-    }
+    void linha(Band& b, double x1, double y1, double x2, double y2) { f_.Linha(b, x1, y1, x2, y2); }
 
     FormularioBoleto& f_;
     Band& b_;
@@ -156,13 +153,12 @@ void MontagemCanhoto::montar() {
     static constexpr std::array<double, 3> kLocalEsq = {2, 3, 2};
     const auto& nm = kNome[static_cast<size_t>(c_)];
     if (d_.rotulos_nome) {
-        rotulo(b_, n("txtNomeBanco"), nm[0], nm[1], nm[2], nm[3], "Banco", 10, true,
-                Align::Center);
+        rotulo(b_, n("txtNomeBanco"), nm[0], nm[1], nm[2], nm[3], "Banco", 10, true, Align::Center);
     }
-    rotulo(b_, n("txtCodigoBanco"), 136, kCodigoTopo[static_cast<size_t>(c_)], 84, 30, "000-0",
-            18, true, Align::Center);
+    rotulo(b_, n("txtCodigoBanco"), 136, kCodigoTopo[static_cast<size_t>(c_)], 84, 30, "000-0", 18,
+           true, Align::Center);
     rotulo(b_, n("lblLocalPagamento"), kLocalEsq[static_cast<size_t>(c_)],
-            kLocalTopo[static_cast<size_t>(c_)], 510, 9, d_.local, 6, false, Align::Left);
+           kLocalTopo[static_cast<size_t>(c_)], 510, 9, d_.local, 6, false, Align::Left);
 
     for (const Titulo& t : kTitulos) {
         double l = t.l, w = t.w;
@@ -192,7 +188,7 @@ void MontagemCanhoto::montar() {
     }
     if (c_ != 1) {
         rotulo(b_, n("lblSacadoAvalista"), 2, y(299), 66, 11, "Sacador / Avalista ", 6, true,
-                Align::Left);
+               Align::Left);
     }
     f_.NovoMemo(b_, n("txtInstrucoes"), 8, y(145), 502, 105, 7);
     if (d_.qr) {
@@ -204,8 +200,8 @@ void MontagemCanhoto::montar() {
     if (d_.chave_asbace) {
         static constexpr std::array<double, 3> kChaveTopo = {240, 236, 239};
         rotulo(b_, "txtChaveASBACE" + std::to_string(c_ + 1), 5,
-                kChaveTopo[static_cast<size_t>(c_)] + (c_ == 0 ? d_.descida_recibo : 0), 504, 12,
-                "", 7, false, Align::Left);
+               kChaveTopo[static_cast<size_t>(c_)] + (c_ == 0 ? d_.descida_recibo : 0), 504, 12, "",
+               7, false, Align::Left);
     }
 }
 
@@ -249,10 +245,14 @@ TBoleto::TBoleto(std::string classe, const DesenhoBoleto& d) : FormularioBoleto(
     NovoRotulo(e, "txtValorDocumentoEntrega", 392, 110, 114, 15, "", 9, true, Align::Right);
     NovoRotulo(e, "lblMotivos", 512, 38, 204, 9,
                "Motivos de não entrega(para uso da empresa entregadora)", 5);
-    const char* const motivos[] = {"(  ) Mudou-se",      "(  ) Recusado",
-                                   "(  ) Desconhecido",  "(  ) Ausente",
-                                   "(  ) Não Procurado", "(  ) Endereço insuficiente",
-                                   "(  ) Não existe n. indicado", "(  ) Falecido",
+    const char* const motivos[] = {"(  ) Mudou-se",
+                                   "(  ) Recusado",
+                                   "(  ) Desconhecido",
+                                   "(  ) Ausente",
+                                   "(  ) Não Procurado",
+                                   "(  ) Endereço insuficiente",
+                                   "(  ) Não existe n. indicado",
+                                   "(  ) Falecido",
                                    "(  ) Outros(anotar no verso)"};
     for (int i = 0; i < 9; ++i) {
         NovoRotulo(e, "lblMotivo" + std::to_string(i + 1), i < 5 ? 512 : 612, 48 + (i % 5) * 16,

@@ -79,7 +79,10 @@ constexpr Canhoto kCanhotos[] = {Canhoto::ReciboPagador, Canhoto::FichaRegistro,
 class Preenchimento {
 public:
     Preenchimento(TgbTitulo& t, TBoleto& f, Forma forma)
-        : t_(t), f_(f), forma_(forma), conta_(t.Cedente.ContaBancaria),
+        : t_(t),
+          f_(f),
+          forma_(forma),
+          conta_(t.Cedente.ContaBancaria),
           codigo_(conta_.Banco.Codigo()) {}
 
     void executar() {
@@ -183,12 +186,14 @@ private:
         if (so_nome) return nome;
         const std::string& corr = conta_.BancoCorrespondente;
         if (forma_ == Forma::SemRegistro && corr != "707") {
-            return t_.Cedente.NumeroCPFCGC.empty() ? nome : nome + "CNPJ: " + t_.Cedente.NumeroCPFCGC;
+            return t_.Cedente.NumeroCPFCGC.empty() ? nome
+                                                   : nome + "CNPJ: " + t_.Cedente.NumeroCPFCGC;
         }
         if (corr == "707") return nome + " / BANCO DAYCOVAL S.A";
         if (corr == "637") {
-            return t_.Cedente.NumeroCPFCGC.empty() ? nome
-                                                   : nome + "      CNPJ: " + t_.Cedente.NumeroCPFCGC;
+            return t_.Cedente.NumeroCPFCGC.empty()
+                       ? nome
+                       : nome + "      CNPJ: " + t_.Cedente.NumeroCPFCGC;
         }
         return nome;
     }
@@ -216,8 +221,7 @@ private:
 
     // Payer's receipt (0), registration stub (1), compensation stub (2).
     void inferior(int c) {
-        static constexpr const char* kBandas[] = {"QRSubDetail1", "QRFichaRegistro",
-                                                  "bandDetalhe"};
+        static constexpr const char* kBandas[] = {"QRSubDetail1", "QRFichaRegistro", "bandDetalhe"};
         bloco(kCanhotos[c], kBandas[c], kSufixo[c]);
 
         const std::string memo = n("txtInstrucoes", c);
@@ -225,9 +229,12 @@ private:
             report::Image& qr = f_.Imagem(n("ImgQRCode", c));
             report::Memo& m = f_.Memo(memo);
             if (t_.EmissaoQrCode.Gerar == 1 && !t_.QRCodePix.QrCode.empty()) {
-                report::PageImage bitmap;
-                DrawQRCodeBitmap(t_.QRCodePix.QrCode, bitmap, qrUTF8NoBOM);
-                qr.png = ampliado(bitmap, 8).png();
+                if (qr_png_.empty()) {
+                    report::PageImage bitmap;
+                    DrawQRCodeBitmap(t_.QRCodePix.QrCode, bitmap, qrUTF8NoBOM);
+                    qr_png_ = ampliado(bitmap, 4).png();
+                }
+                qr.png = qr_png_;
                 qr.visible = true;
                 m.box.width = mm(368);
                 m.font.size = 6;
@@ -243,8 +250,7 @@ private:
         local.font.size = codigo_ == "001" ? 7 : 8;
         f_.Texto(n("txtLocalPagamento", c), local_pagamento());
         f_.Texto(n("txtDataVencimento", c), data(t_.DataVencimento));
-        f_.Texto(n("txtNomeCedente", c),
-                 nome_cedente(forma_ == Forma::B021 && c != 1));
+        f_.Texto(n("txtNomeCedente", c), nome_cedente(forma_ == Forma::B021 && c != 1));
         endereco_cedente(c);
         f_.Texto(n("txtAgenciaCodigoCedente", c), x_.AgenciaCodigo);
         if (c == 0 && f_.Tem("txtLinhaDigitavel")) linha_recibo();
@@ -257,12 +263,11 @@ private:
         const char* const cips[] = {"txtCIP", "txtCip2", "txtCIP3"};
         if (f_.Tem(cips[c])) f_.Texto(cips[c], cip_);
         const bool sem_registro = forma_ == Forma::SemRegistro;
-        f_.Texto(n("txtEspecieDocumento", c),
-                 sem_registro ? "" : codigo_ == "399" ? "PD" : x_.Especie);
-        f_.Texto(n("txtAceite", c),
-                 sem_registro ? "" : t_.AceiteDocumento == adSim ? "S" : "N");
-        f_.Texto(n("txtDataProcessamento", c),
-                 sem_registro ? "" : data(core::DateTime::today()));
+        f_.Texto(n("txtEspecieDocumento", c), sem_registro       ? ""
+                                              : codigo_ == "399" ? "PD"
+                                                                 : x_.Especie);
+        f_.Texto(n("txtAceite", c), sem_registro ? "" : t_.AceiteDocumento == adSim ? "S" : "N");
+        f_.Texto(n("txtDataProcessamento", c), sem_registro ? "" : data(core::DateTime::today()));
         f_.Texto(n("txtNossoNumero", c), x_.NossoNumero);
         f_.Texto(n("txtUsoBanco", c), x_.UsoBanco);
         f_.Texto(n("txtEspecieMoeda", c), codigo_ == "399" ? "REAL" : "R$");
@@ -310,10 +315,11 @@ private:
         struct Topos {
             double nome_com, rotulo_com, nome_sem, rotulo_sem, endereco;
         };
-        static constexpr Topos kTopos[] = {{61, 63, 71, 61, 74}, {59, 61, 68, 59, 72},
-                                           {63, 65, 72, 61, 76}};
+        static constexpr Topos kTopos[] = {
+            {61, 63, 71, 61, 74}, {59, 61, 68, 59, 72}, {63, 65, 72, 61, 76}};
         const Topos& p = kTopos[c];
-        const bool mostra = !t_.Cedente.EnderecoCedente.empty() && !(forma_ == Forma::B021 && c == 2);
+        const bool mostra =
+            !t_.Cedente.EnderecoCedente.empty() && !(forma_ == Forma::B021 && c == 2);
         if (mostra) {
             f_.Texto(endereco, t_.Cedente.EnderecoCedente);
             f_.Posicionar(endereco, 2, p.endereco);
@@ -363,9 +369,9 @@ private:
 
     void valores(int c) {
         if (codigo_ == "341" && t_.CobrancaRegistrada == 0) {
-            for (const char* base : {"txtCarteira", "txtValorDescontoAbatimento", "txtValorCobrado",
-                                     "txtValorMoraMultaB", "lblOutrasDeducoes",
-                                     "lblOutrosAcrescimos"}) {
+            for (const char* base :
+                 {"txtCarteira", "txtValorDescontoAbatimento", "txtValorCobrado",
+                  "txtValorMoraMultaB", "lblOutrasDeducoes", "lblOutrosAcrescimos"}) {
                 f_.Texto(n(base, c), "");
             }
             return;
@@ -399,6 +405,7 @@ private:
     TextosBoleto x_;
     std::string cip_;
     std::vector<std::string> linhas_;
+    std::string qr_png_;  // drawn once for the stubs that show it
 };
 
 }  // namespace
@@ -407,8 +414,8 @@ std::string FormatarValor(Money valor) {
     const auto& fs = core::format_settings();
     int64_t centavos = valor.rounded_cents();
     const bool negativo = centavos < 0;
-    const uint64_t abs = negativo ? static_cast<uint64_t>(-(centavos + 1)) + 1
-                                  : static_cast<uint64_t>(centavos);
+    const uint64_t abs =
+        negativo ? static_cast<uint64_t>(-(centavos + 1)) + 1 : static_cast<uint64_t>(centavos);
     std::string inteiro = std::to_string(abs / 100);
     std::string agrupado;
     for (size_t i = 0; i < inteiro.size(); ++i) {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 
 #include "banking/boleto/preencher.h"
@@ -22,8 +22,8 @@ namespace {
 std::string letras_e_digitos(std::string_view s) {
     std::string out;
     for (char c : s) {
-        const bool ascii_alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                                 (c >= 'a' && c <= 'z');
+        const bool ascii_alnum =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (ascii_alnum) out += c;
     }
     return out;
@@ -42,8 +42,7 @@ std::string digitos(std::string_view s) {
 void gravar(const std::string& pasta, const std::string& nome, const std::string& bytes) {
     const std::string caminho = pasta + nome;
     struct stat st {};
-    if (lstat(caminho.c_str(), &st) == 0 &&
-        (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) {
+    if (lstat(caminho.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) {
         throw core::Error("O arquivo " + caminho + " já existe e não pertence ao usuário.");
     }
     std::string temporario = pasta + "." + nome + ".XXXXXX";
@@ -132,8 +131,7 @@ void Imprimir(TgbTitulo& titulo, const SaidaBoleto& saida) {
 }
 
 std::string NomeArquivoPDF(const TgbTitulo& titulo, core::DateTime agora) {
-    return "Tit" + letras_e_digitos(titulo.NossoNumero) +
-           letras_e_digitos(titulo.NumeroDocumento) +
+    return "Tit" + letras_e_digitos(titulo.NossoNumero) + letras_e_digitos(titulo.NumeroDocumento) +
            digitos(agora.to_date_string() + agora.to_time_string()) + ".pdf";
 }
 
@@ -216,8 +214,8 @@ report::PageImage ImagemFichaCompensacao(TgbTitulo& titulo) {
     const int alt = h - (kTopo - 1);
     report::PageImage out(w, alt);
     for (int y = 0; y < alt; ++y) {
-        const int sy = std::min(h - 1, kTopo + static_cast<int>(static_cast<int64_t>(y) *
-                                                                (h - kTopo) / alt));
+        const int sy =
+            std::min(h - 1, kTopo + static_cast<int>(static_cast<int64_t>(y) * (h - kTopo) / alt));
         for (int x = 0; x < w; ++x) {
             const int sx = kEsq + static_cast<int>(static_cast<int64_t>(x) * (kDir - kEsq) / w);
             out.data()[static_cast<size_t>(y) * w + x] = src.pixel(sx, sy);

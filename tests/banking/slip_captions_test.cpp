@@ -75,7 +75,9 @@ const CasoLegenda kCasos[] = {
      "033",
      [](TgbTitulo& t) { t.Carteira = "101"; },
      {{"txtCarteira", "RCR"}, {"txtCarteira3", "RCR"}, {"txtNomeBanco3", ""}}},
-    {"Santander033OutraCarteira", "033", [](TgbTitulo& t) { t.Carteira = "102"; },
+    {"Santander033OutraCarteira",
+     "033",
+     [](TgbTitulo& t) { t.Carteira = "102"; },
      {{"txtCarteira3", "102"}}},
     {"Hsbc399Registrada",
      "399",
@@ -121,8 +123,9 @@ const CasoLegenda kCasos[] = {
      },
      {{"txtEnderecoCedente3", "Rodovia BR 101, km 12 - Serra/ES"},
       {"lblReciboPagador", "Recibo Pagador"},
-      {"lblInstrucoes3", "Instruções (Todas as informações deste bloqueto são de exclusiva "
-                         "responsabilidade do Sacador/Avalista.)"}}},
+      {"lblInstrucoes3",
+       "Instruções (Todas as informações deste bloqueto são de exclusiva "
+       "responsabilidade do Sacador/Avalista.)"}}},
     {"Caixa104",
      "104",
      [](TgbTitulo& t) { t.Cedente.LinhaDigitavelRecibPagador = "0"; },
@@ -190,7 +193,8 @@ TEST_P(LegendasBoleto, FieldsShowTheTitleByTheBanksRules) {
     }
     // The código de baixa repeats the nosso número, but for 399 without registration.
     const bool baixa = caso.banco != std::string("399") || t.CobrancaRegistrada != 0;
-    EXPECT_EQ(form->Rotulo("txtCodigoBaixa3").text, baixa ? form->Rotulo("txtNossoNumero3").text : "");
+    EXPECT_EQ(form->Rotulo("txtCodigoBaixa3").text,
+              baixa ? form->Rotulo("txtNossoNumero3").text : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LegendasBoleto, ::testing::ValuesIn(kCasos),
@@ -295,7 +299,10 @@ struct CasoInstrucao {
 };
 
 const CasoInstrucao kInstrucoes[] = {
-    {"SoAsDoTitulo", "341", [](TgbTitulo& t) { t.ValorDesconto = Money::parse("5"); }, false,
+    {"SoAsDoTitulo",
+     "341",
+     [](TgbTitulo& t) { t.ValorDesconto = Money::parse("5"); },
+     false,
      {"Não receber após 30 dias do vencimento", "Multa de 2% após o vencimento"}},
     {"PadraoAntesDasDoTitulo",
      "341",

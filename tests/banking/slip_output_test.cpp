@@ -95,15 +95,12 @@ TEST_P(SlipPorForma, PdfHoldsTheSlipInOrderAndPageBarCodeDecodes) {
     EXPECT_EQ(decodificar(png, "i25"), barra->Codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formas, SlipPorForma,
-                         ::testing::Values(CasoForma{"341", 1, "TBoleto"},
-                                           CasoForma{"021", 1, "TBoleto021"},
-                                           CasoForma{"104", 0, "TBoleto104"},
-                                           CasoForma{"399", 0, "TBoletoSemRegistro"},
-                                           CasoForma{"399", 1, "TBoleto"}),
-                         [](const auto& info) {
-                             return std::string(info.param.forma) + "_" + info.param.banco;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formas, SlipPorForma,
+    ::testing::Values(CasoForma{"341", 1, "TBoleto"}, CasoForma{"021", 1, "TBoleto021"},
+                      CasoForma{"104", 0, "TBoleto104"}, CasoForma{"399", 0, "TBoletoSemRegistro"},
+                      CasoForma{"399", 1, "TBoleto"}),
+    [](const auto& info) { return std::string(info.param.forma) + "_" + info.param.banco; });
 
 TEST(SlipQrCode, DrawnWhenAskedAndReadBackAsTheBrCodeAlone) {
     ASSERT_EQ(system("command -v zbarimg >/dev/null"), 0);
