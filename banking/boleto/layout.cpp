@@ -211,39 +211,39 @@ TBoleto::TBoleto(std::string classe, const DesenhoBoleto& d) : FormularioBoleto(
     // Delivery receipt.
     Band& e = NovaBanda(BandKind::Title, "QRBandComprovanteEntrega", 187);
     e.enabled = false;
-    for (double t : {36.0, 66.0, 96.0, 130.0, 160.0})
+    for (double t : {42.0, 70.0, 98.0, 130.0, 160.0})
         Linha(e, 0, t, 718, t);
-    Linha(e, 508, 36, 508, 130);
-    Linha(e, 134, 0, 134, 36);
-    Linha(e, 222, 0, 222, 36);
-    Linha(e, 335, 36, 335, 96);
+    Linha(e, 508, 42, 508, 130);
+    Linha(e, 140, 0, 140, 42);
+    Linha(e, 226, 0, 226, 42);
+    Linha(e, 335, 42, 335, 98);
     for (double x : {126.0, 230.0, 282.0, 390.0})
-        Linha(e, x, 96, x, 130);
+        Linha(e, x, 98, x, 130);
     if (d.rotulos_nome)
         NovoRotulo(e, "txtNomeBancoEntrega", 3, 10, 137, 31, "Banco", 10, true, Align::Center);
     NovoRotulo(e, "txtCodigoBancoEntrega", 141, 7, 84, 30, "000-0", 16, true, Align::Center);
     NovoRotulo(e, "lblComprovanteEntrega", 225, 12, 481, 18, "Comprovante de Entrega", 11, false,
                Align::Right);
-    NovoRotulo(e, "lblNomeCedenteEntrega", 8, 38, 320, 9, "Beneficiário", 6);
-    NovoRotulo(e, "txtNomeCedenteEntrega", 8, 48, 325, 15, "", 8);
-    NovoRotulo(e, "lblAgenciaCodigoCedenteEntrega", 338, 38, 165, 9, "Agência/Código Beneficiário",
+    NovoRotulo(e, "lblNomeCedenteEntrega", 8, 43, 320, 9, "Beneficiário", 6);
+    NovoRotulo(e, "txtNomeCedenteEntrega", 8, 52, 325, 15, "", 8);
+    NovoRotulo(e, "lblAgenciaCodigoCedenteEntrega", 338, 43, 165, 9, "Agência/Código Beneficiário",
                6);
-    NovoRotulo(e, "txtAgenciaCodigoCedenteEntrega", 338, 48, 167, 15, "", 8, false, Align::Right);
-    NovoRotulo(e, "lblSacadoEntrega", 8, 68, 320, 9, "Pagador", 6);
-    NovoRotulo(e, "txtSacadoNomeEntrega", 8, 78, 325, 15, "", 8);
-    NovoRotulo(e, "lblNossoNumeroEntrega", 338, 68, 165, 9, "Nosso Número", 6);
-    NovoRotulo(e, "txtNossoNumeroEntrega", 338, 78, 167, 15, "", 8, false, Align::Right);
-    NovoRotulo(e, "lblNumeroDocumentoEntrega", 8, 98, 116, 9, "Número do Documento", 6);
-    NovoRotulo(e, "txtNumeroDocumentoEntrega", 2, 110, 122, 15, "", 8, false, Align::Center);
-    NovoRotulo(e, "lblDataProcessamentoEntrega", 128, 98, 100, 9, "Data do Processamento", 6);
-    NovoRotulo(e, "txtDataProcessamentoEntrega", 128, 110, 100, 15, "", 8, false, Align::Center);
-    NovoRotulo(e, "lblEspecieMoedaEntrega", 232, 98, 48, 9, "Espécie", 6);
-    NovoRotulo(e, "txtEspecieMoedaEntrega", 232, 110, 48, 15, "", 8, false, Align::Center);
-    NovoRotulo(e, "lblVencimentoEntrega", 284, 98, 104, 9, "Vencimento", 6);
-    NovoRotulo(e, "txtDataVencimentoEntrega", 284, 110, 104, 15, "", 9, true, Align::Center);
-    NovoRotulo(e, "lblValorDocumentoEntrega", 392, 98, 114, 9, "(=) Valor do Documento", 6);
-    NovoRotulo(e, "txtValorDocumentoEntrega", 392, 110, 114, 15, "", 9, true, Align::Right);
-    NovoRotulo(e, "lblMotivos", 512, 38, 204, 9,
+    NovoRotulo(e, "txtAgenciaCodigoCedenteEntrega", 338, 52, 167, 15, "", 8, false, Align::Right);
+    NovoRotulo(e, "lblSacadoEntrega", 8, 71, 320, 9, "Pagador", 6);
+    NovoRotulo(e, "txtSacadoNomeEntrega", 8, 80, 325, 15, "", 8);
+    NovoRotulo(e, "lblNossoNumeroEntrega", 338, 71, 165, 9, "Nosso Número", 6);
+    NovoRotulo(e, "txtNossoNumeroEntrega", 338, 80, 167, 15, "", 8, false, Align::Right);
+    NovoRotulo(e, "lblNumeroDocumentoEntrega", 8, 100, 116, 9, "Número do Documento", 6);
+    NovoRotulo(e, "txtNumeroDocumentoEntrega", 2, 112, 122, 15, "", 8, false, Align::Center);
+    NovoRotulo(e, "lblDataProcessamentoEntrega", 128, 100, 100, 9, "Data do Processamento", 6);
+    NovoRotulo(e, "txtDataProcessamentoEntrega", 128, 112, 100, 15, "", 8, false, Align::Center);
+    NovoRotulo(e, "lblEspecieMoedaEntrega", 232, 100, 48, 9, "Espécie", 6);
+    NovoRotulo(e, "txtEspecieMoedaEntrega", 232, 112, 48, 15, "", 8, false, Align::Center);
+    NovoRotulo(e, "lblVencimentoEntrega", 284, 100, 104, 9, "Vencimento", 6);
+    NovoRotulo(e, "txtDataVencimentoEntrega", 284, 112, 104, 15, "", 9, true, Align::Center);
+    NovoRotulo(e, "lblValorDocumentoEntrega", 392, 100, 114, 9, "(=) Valor do Documento", 6);
+    NovoRotulo(e, "txtValorDocumentoEntrega", 392, 112, 114, 15, "", 9, true, Align::Right);
+    NovoRotulo(e, "lblMotivos", 512, 43, 204, 9,
                "Motivos de não entrega(para uso da empresa entregadora)", 5);
     const char* const motivos[] = {"(  ) Mudou-se",
                                    "(  ) Recusado",
@@ -255,7 +255,7 @@ TBoleto::TBoleto(std::string classe, const DesenhoBoleto& d) : FormularioBoleto(
                                    "(  ) Falecido",
                                    "(  ) Outros(anotar no verso)"};
     for (int i = 0; i < 9; ++i) {
-        NovoRotulo(e, "lblMotivo" + std::to_string(i + 1), i < 5 ? 512 : 612, 48 + (i % 5) * 16,
+        NovoRotulo(e, "lblMotivo" + std::to_string(i + 1), i < 5 ? 512 : 612, 52 + (i % 5) * 15,
                    104, 9, motivos[i], 5.5);
     }
     NovoRotulo(e, "lblLocalPagamentoEntrega", 3, 137, 613, 9, d.local_entrega, 6);

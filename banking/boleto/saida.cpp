@@ -204,7 +204,10 @@ report::PageImage ImagemBoleto(TgbTitulo& titulo) {
 }
 
 report::PageImage ImagemFichaCompensacao(TgbTitulo& titulo) {
-    const report::PageImage src = ImagemBoleto(titulo);
+    return RecortarFichaCompensacao(ImagemBoleto(titulo));
+}
+
+report::PageImage RecortarFichaCompensacao(const report::PageImage& src) {
     constexpr int kEsq = 35, kTopo = 720, kDir = 762;
     const int w = src.width(), h = src.height();
     if (w < kDir || h <= kTopo) {

@@ -55,5 +55,7 @@ std::string PastaTemporariaUsuario();
 report::PageImage ImagemBoleto(TgbTitulo& titulo);
 // The lower part of that page, from (35, 720) to (762, bottom), stretched to the page's width.
 report::PageImage ImagemFichaCompensacao(TgbTitulo& titulo);
+// That cut of a slip's page image; raises core::Error for an image too small to hold it.
+report::PageImage RecortarFichaCompensacao(const report::PageImage& boleto);
 
 }  // namespace korva::banking

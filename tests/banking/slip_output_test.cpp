@@ -278,6 +278,16 @@ TEST(SlipImages, PageInBlackAndWhiteAndTheCompensationStubCut) {
     const report::PageImage ficha = ImagemFichaCompensacao(t);
     EXPECT_EQ(ficha.width(), 794);
     EXPECT_EQ(ficha.height(), 1123 - 719);
+    EXPECT_EQ(ficha.pixel(0, 0), pagina.pixel(35, 720));
+    EXPECT_EQ(ficha.pixel(793, 403), pagina.pixel(761, 1122));
+}
+
+TEST(SlipImages, CutRefusesAnImageWithoutTheCompensationStub) {
+    for (const auto& [w, h] : {std::pair{794, 720}, std::pair{761, 1123}, std::pair{0, 0}}) {
+        EXPECT_THROW(RecortarFichaCompensacao(report::PageImage(w, h)), core::Error)
+            << w << " x " << h;
+    }
+    EXPECT_EQ(RecortarFichaCompensacao(report::PageImage(762, 721)).height(), 2);
 }
 
 }  // namespace
