@@ -108,6 +108,23 @@ void FormularioBoleto::EnviarTras(std::string_view nome) {
     b->items.insert(b->items.begin(), std::move(it));
 }
 
+void FormularioBoleto::FundoBranco(std::string_view nome) {
+    const std::string fundo = std::string(nome) + "Fundo";
+    size_t i = 0;
+    if (report::Band* b = banda_de(fundo, &i))
+        b->items.erase(b->items.begin() + static_cast<std::ptrdiff_t>(i));
+    report::Band* b = banda_de(nome, &i);
+    const report::Label* l = b ? std::get_if<report::Label>(&b->items[i]) : nullptr;
+    if (!l) ausente(classe_, nome);
+    report::Shape s;
+    s.name = fundo;
+    s.box = l->box;
+    s.pen_width = 0;
+    s.fill = report::kWhite;
+    s.visible = l->visible;
+    b->items.insert(b->items.begin() + static_cast<std::ptrdiff_t>(i), std::move(s));
+}
+
 report::Document FormularioBoleto::Preparar() {
     return report::lay_out(relatorio_);
 }

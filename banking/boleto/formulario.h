@@ -41,6 +41,8 @@ public:
     // Stacking order within the control's band: drawn last, or first.
     void TrazerFrente(std::string_view nome);
     void EnviarTras(std::string_view nome);
+    // An opaque white box right beneath the label, where it stands now.
+    void FundoBranco(std::string_view nome);
 
     // Paginates the filled form.
     report::Document Preparar();

@@ -149,10 +149,12 @@ private:
                     f_.Rotulo(b.NomeBanco.Componente).font.size = 15;
                 }
                 f_.Texto(b.NomeBanco.Componente, "");
+                f_.FundoBranco(b.NomeBanco.Componente);
                 f_.Texto(b.LocalPagamento.Componente, "Local de Pagamento");
                 return;
             case Forma::SemRegistro: {
                 f_.Texto(b.NomeBanco.Componente, conta_.Banco.Nome());
+                f_.FundoBranco(b.NomeBanco.Componente);
                 const std::string real =
                     "imgNomeBanco" + std::string(canhoto == Canhoto::ComprovanteEntrega
                                                      ? "EntregaReal"
@@ -167,6 +169,7 @@ private:
         nome.font.size = b.NomeBanco.TamanhoFonte;
         f_.Posicionar(b.NomeBanco.Componente, b.NomeBanco.Posicao.Left, b.NomeBanco.Posicao.Top);
         if (b.NomeBanco.NaFrente) f_.TrazerFrente(b.NomeBanco.Componente);
+        f_.FundoBranco(b.NomeBanco.Componente);
         if (b.Logo) {
             report::Image img;
             img.name = b.Logo->Componente;

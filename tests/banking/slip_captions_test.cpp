@@ -402,3 +402,42 @@ TEST(FormatarValor, RegionalSeparatorsAndRounding) {
 
 }  // namespace
 }  // namespace korva::banking
+
+namespace korva::banking {
+namespace {
+
+// Where the control stands in its band's stacking order; -1 when the band lacks it.
+int ordem(TBoleto& form, const char* banda, const std::string& nome) {
+    const auto& itens = form.Banda(banda).items;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        const std::string& n =
+            std::visit([](const auto& x) -> const std::string& { return x.name; }, itens[i]);
+        if (n == nome) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST(BlocoNoFormulario, NameOnWhiteAndTheLogoInFrontOrBeneathByBank) {
+    struct Caso {
+        const char* banco;
+        const char* logo;
+        bool logo_na_frente;
+        const char* nome;
+    };
+    for (const Caso& c : {Caso{"341", "imgNomeBancoItau3", true, ""},
+                          Caso{"399", "imgNomeBanco03", false, "HSBC"}}) {
+        TgbTitulo t;
+        preencher_titulo(t, c.banco);
+        auto form = FormularioPreenchido(t);
+        const int rotulo = ordem(*form, "bandDetalhe", "txtNomeBanco3");
+        EXPECT_EQ(form->Rotulo("txtNomeBanco3").text, c.nome);
+        EXPECT_EQ(ordem(*form, "bandDetalhe", "txtNomeBanco3Fundo"), rotulo - 1) << c.banco;
+        const int logo = ordem(*form, "bandDetalhe", c.logo);
+        ASSERT_GE(logo, 0) << c.logo;
+        EXPECT_EQ(logo > rotulo, c.logo_na_frente) << c.banco;
+        EXPECT_FALSE(form->Imagem(c.logo).png.empty());
+    }
+}
+
+}  // namespace
+}  // namespace korva::banking
