@@ -7,7 +7,9 @@
 namespace korva::report {
 
 TextEngine::TextEngine() {
-    map_ = pango_cairo_font_map_new();
+    // pango's own font map of this thread, kept between engines: a new map loads the
+    // system's fonts again, which costs far more than laying out a page.
+    map_ = pango_cairo_font_map_get_default();
     context_ = pango_font_map_create_context(map_);
     pango_cairo_context_set_resolution(context_, 72.0);  // font points are user units
     cairo_font_options_t* fo = cairo_font_options_create();
@@ -19,7 +21,6 @@ TextEngine::TextEngine() {
 
 TextEngine::~TextEngine() {
     g_object_unref(context_);
-    g_object_unref(map_);
 }
 
 PangoLayout* TextEngine::make_layout(const TextRun& run) const {
