@@ -73,7 +73,8 @@ std::vector<std::string> IniFile::load() const {
 
 void IniFile::save(const std::vector<std::string>& lines) const {
     std::ostringstream os;
-    for (const std::string& l : lines) os << l << "\r\n";
+    for (const std::string& l : lines)
+        os << l << "\r\n";
     std::string tmp = path_ + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -157,7 +158,8 @@ void IniFile::erase_section(const std::string& section) {
                     lines.begin() + static_cast<long>(s.end));
         changed = true;
     }
-    while (changed && !lines.empty() && trim(lines.back()).empty()) lines.pop_back();
+    while (changed && !lines.empty() && trim(lines.back()).empty())
+        lines.pop_back();
     if (changed) save(lines);
 }
 

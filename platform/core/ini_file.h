@@ -16,8 +16,7 @@ public:
                             const std::string& def) const;
     long read_integer(const std::string& section, const std::string& key, long def) const;
     bool read_bool(const std::string& section, const std::string& key, bool def) const;
-    void write_string(const std::string& section, const std::string& key,
-                      const std::string& value);
+    void write_string(const std::string& section, const std::string& key, const std::string& value);
     void write_integer(const std::string& section, const std::string& key, long value);
     void write_bool(const std::string& section, const std::string& key, bool value);
     void erase_section(const std::string& section);

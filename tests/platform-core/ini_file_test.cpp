@@ -63,7 +63,8 @@ TEST_F(IniFileTest, ReadsHandWrittenFiles) {
 
 TEST_F(IniFileTest, WritesKeepLinesOfOtherForms) {
     // The printer port's one-line form shares the file with serial settings.
-    std::ofstream(path, std::ios::binary) << "[PORTA] LPT1\r\n; nota\r\n[ComPort1]\r\nPort=COM1\r\n";
+    std::ofstream(path, std::ios::binary)
+        << "[PORTA] LPT1\r\n; nota\r\n[ComPort1]\r\nPort=COM1\r\n";
     IniFile ini(path);
     ini.write_string("ComPort1", "BaudRate", "9600");
     ini.write_string("ComPort1", "Port", "COM2");

@@ -49,7 +49,13 @@ TEST(Value, PlainNumbers) {
     struct Case {
         double v;
         const char* text;
-    } cases[] = {{5, "5"}, {2.5, "2.5"}, {-0.125, "-0.125"}, {0, "0"}, {1e20, "100000000000000000000"},
-                 {0.1 + 0.2, "0.3"}, {123456.789, "123456.789"}};
-    for (const auto& c : cases) EXPECT_EQ(korva::core::plain_number(c.v), c.text);
+    } cases[] = {{5, "5"},
+                 {2.5, "2.5"},
+                 {-0.125, "-0.125"},
+                 {0, "0"},
+                 {1e20, "100000000000000000000"},
+                 {0.1 + 0.2, "0.3"},
+                 {123456.789, "123456.789"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(korva::core::plain_number(c.v), c.text);
 }
