@@ -16,6 +16,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/group_box.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/hour_glass.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_box.h"
