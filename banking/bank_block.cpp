@@ -1,10 +1,9 @@
 #include "banking/bank_block.h"
 
-#include "banking/cairo_png.h"
-
 #include <map>
 #include <memory>
 
+#include "banking/cairo_drawing.h"
 #include "banking/titulo.h"
 #include "platform/core/errors.h"
 
@@ -155,14 +154,13 @@ std::string texto_codigo(const TgbTitulo& t, Canhoto canhoto) {
     return codigo + "-" + conta.Banco.Digito();
 }
 
-
 }  // namespace
 
 std::vector<uint8_t> LogoProvisorioPng(int width, int height, const std::string& texto) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height),
-                    &cairo_surface_destroy);
+    core::Bitmap image(width, height);
+    Surface surface = surface_on(image);
     Context cr(cairo_create(surface.get()), &cairo_destroy);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
@@ -184,8 +182,9 @@ std::vector<uint8_t> LogoProvisorioPng(int width, int height, const std::string&
     cairo_move_to(cr.get(), (width - te.width) / 2 - te.x_bearing,
                   (height - te.height) / 2 - te.y_bearing);
     cairo_show_text(cr.get(), texto.c_str());
+    cr.reset();
     cairo_surface_flush(surface.get());
-    return surface_png(surface.get(), "Falha ao gerar a imagem do logotipo do banco.");
+    return png_bytes(image, "Falha ao gerar a imagem do logotipo do banco.");
 }
 
 BlocoBanco MontarBlocoBanco(const TgbTitulo& titulo, Canhoto canhoto) {

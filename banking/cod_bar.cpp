@@ -1,12 +1,11 @@
 #include "banking/cod_bar.h"
 
-#include "banking/cairo_png.h"
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
 
+#include "banking/cairo_drawing.h"
 #include "banking/check_digits.h"
 #include "banking/fields.h"
 #include "platform/core/errors.h"
@@ -20,27 +19,19 @@ constexpr std::string_view kErro = "Erro";
 const char* const kPadraoDigito[10] = {"00110", "10001", "01001", "11000", "00101",
                                        "10100", "01100", "00011", "10010", "01010"};
 
-
 }  // namespace
 
 std::vector<uint8_t> BarImage::Png(int margin) const {
     if (margin < 0) margin = 0;
     int w = width + 2 * margin, h = height + 2 * margin;
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w > 0 ? w : 1, h > 0 ? h : 1),
-                    &cairo_surface_destroy);
-    cairo_surface_flush(surface.get());
-    unsigned char* data = cairo_image_surface_get_data(surface.get());
-    int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    core::Bitmap image(w > 0 ? w : 1, h > 0 ? h : 1);
+    for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             int ix = x - margin, iy = y - margin;
             uint8_t v = (ix >= 0 && iy >= 0 && ix < width && iy < height) ? at(ix, iy) : 255;
-            row[x] = 0xFF000000u | (uint32_t{v} << 16) | (uint32_t{v} << 8) | v;
+            image.set_pixel(x, y, core::rgb(v, v, v));
         }
-    }
-    cairo_surface_mark_dirty(surface.get());
-    return surface_png(surface.get(), "Falha ao gerar a imagem do código de barras.");
+    return png_bytes(image, "Falha ao gerar a imagem do código de barras.");
 }
 
 void BarImage::SavePng(const std::string& path, int margin) const {
@@ -77,8 +68,8 @@ BarImage TgbCobCodBar::Imagem() const {
         // The word instead of bars, black on white at the top-left corner.
         constexpr int kLargura = 40;
         image.width = kLargura;
-        Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kLargura, kAltura),
-                        &cairo_surface_destroy);
+        core::Bitmap word(kLargura, kAltura);
+        Surface surface = surface_on(word);
         Context cr(cairo_create(surface.get()), &cairo_destroy);
         cairo_set_source_rgb(cr.get(), 1, 1, 1);
         cairo_paint(cr.get());
@@ -91,14 +82,10 @@ BarImage TgbCobCodBar::Imagem() const {
         cairo_move_to(cr.get(), 0, fe.ascent);
         cairo_show_text(cr.get(), std::string(kErro).c_str());
         cairo_surface_flush(surface.get());
-        const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        int stride = cairo_image_surface_get_stride(surface.get());
         image.pixels.resize(static_cast<size_t>(kLargura) * kAltura);
         for (int y = 0; y < kAltura; ++y) {
-            auto* row =
-                reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
             for (int x = 0; x < kLargura; ++x) {
-                uint32_t p = row[x];
+                uint32_t p = word.pixel(x, y);
                 unsigned grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
                 image.pixels[static_cast<size_t>(y) * kLargura + static_cast<size_t>(x)] =
                     static_cast<uint8_t>(grey);

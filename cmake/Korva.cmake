@@ -21,11 +21,12 @@ if(KORVA_SANITIZE)
 endif()
 
 # korva_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A layer or subsystem library; its headers are included as "platform/core/value.h".
+# A layer or subsystem library; its headers are included as "platform/core/value.h". Every
+# target names the root include path itself (privately), so that none gets it through a library.
 function(korva_library name)
     cmake_parse_arguments(K "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
     add_library(${name} STATIC ${K_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KORVA_WARNINGS})
     target_link_libraries(${name} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
 endfunction()

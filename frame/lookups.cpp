@@ -101,7 +101,7 @@ std::string NomeEmpresa(db::Session& session, double codigo_empresa) {
     return core::ascii_upper(q.field_by_name("NOME").as_string());
 }
 
-std::unique_ptr<Bitmap> LogotipoEmpresa(db::Session& session) {
+std::unique_ptr<core::Bitmap> LogotipoEmpresa(db::Session& session) {
     try {
         db::Query q(session, kDataBase);
         q.sql().add("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA");
@@ -110,7 +110,7 @@ std::unique_ptr<Bitmap> LogotipoEmpresa(db::Session& session) {
         if (q.eof()) return nullptr;
         db::Field& f = q.field_by_name("LOGOTIPO");
         if (f.is_null()) return nullptr;
-        return DecodificaImagem(f.as_blob().bytes);
+        return core::Bitmap::decode(f.as_blob().bytes);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/bitmap.h"
+#include "platform/core/bitmap.h"
 #include "platform/core/date_time.h"
 #include "platform/core/value.h"
 
@@ -48,7 +48,7 @@ std::string NomeEmpresa(db::Session& session, double codigo_empresa);
 
 // The current company's logo (JPEG or Windows bitmap), or null when there is none or it cannot
 // be read.
-std::unique_ptr<Bitmap> LogotipoEmpresa(db::Session& session);
+std::unique_ptr<core::Bitmap> LogotipoEmpresa(db::Session& session);
 
 // Marks a label layout as used now, on the database of that name.
 void SetarDataUtilizacaoLayout(db::Session& session, std::string_view database_name,

@@ -1,6 +1,9 @@
 #pragma once
-// The shared routine library: every routine of U_KORVA.
+// What a screen includes to reach the shared routine library, as the original's screens named
+// the unit U_KORVA: every routine of it, the data module and the database name "Data_Base".
 #include "frame/clausula_in.h"
+#include "frame/data_base.h"
+#include "frame/data_module.h"
 #include "frame/dataset_routines.h"
 #include "frame/integracao.h"
 #include "frame/log_etiqueta.h"

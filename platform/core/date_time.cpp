@@ -59,7 +59,9 @@ std::string two(int v) {
     return buf;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -109,8 +111,12 @@ DateTime DateTime::from_system(std::chrono::system_clock::time_point tp) {
                       local.tm_min, local.tm_sec, static_cast<int>(ms_total % 1000));
 }
 
-DateTime DateTime::now() { return from_system(std::chrono::system_clock::now()); }
-DateTime DateTime::today() { return now().date(); }
+DateTime DateTime::now() {
+    return from_system(std::chrono::system_clock::now());
+}
+DateTime DateTime::today() {
+    return now().date();
+}
 
 DateTime DateTime::date() const {
     long d, ms;
@@ -173,7 +179,8 @@ std::string DateTime::format(std::string_view p) const {
     size_t i = 0;
     auto run = [&](char ch) {
         size_t n = 0;
-        while (i + n < p.size() && (p[i + n] | 0x20) == ch) ++n;
+        while (i + n < p.size() && (p[i + n] | 0x20) == ch)
+            ++n;
         return n;
     };
     while (i < p.size()) {
@@ -186,11 +193,21 @@ std::string DateTime::format(std::string_view p) const {
             i = end + 1;
             continue;
         }
-        if (ch == '/') { out += fs.date_separator; ++i; continue; }
-        if (ch == ':') { out += fs.time_separator; ++i; continue; }
+        if (ch == '/') {
+            out += fs.date_separator;
+            ++i;
+            continue;
+        }
+        if (ch == ':') {
+            out += fs.time_separator;
+            ++i;
+            continue;
+        }
         size_t n = (lc >= 'a' && lc <= 'z') ? run(lc) : 0;
         switch (n ? lc : '\0') {
-            case 'd': out += n >= 2 ? two(c.day) : std::to_string(c.day); break;
+            case 'd':
+                out += n >= 2 ? two(c.day) : std::to_string(c.day);
+                break;
             case 'y':
                 out += n >= 3 ? std::to_string(c.year) : two(c.year % 100);
                 break;
@@ -206,23 +223,34 @@ std::string DateTime::format(std::string_view p) const {
                 out += n >= 2 ? two(t.hour) : std::to_string(t.hour);
                 after_hour = true;
                 break;
-            case 'n': out += n >= 2 ? two(t.minute) : std::to_string(t.minute); break;
-            case 's': out += n >= 2 ? two(t.second) : std::to_string(t.second); break;
+            case 'n':
+                out += n >= 2 ? two(t.minute) : std::to_string(t.minute);
+                break;
+            case 's':
+                out += n >= 2 ? two(t.second) : std::to_string(t.second);
+                break;
             case 'z': {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, n >= 3 ? "%03d" : "%d", t.millisecond);
                 out += buf;
                 break;
             }
-            default: out += ch; n = 1; break;
+            default:
+                out += ch;
+                n = 1;
+                break;
         }
         i += n;
     }
     return out;
 }
 
-std::string DateTime::to_date_string() const { return format(format_settings().short_date_format); }
-std::string DateTime::to_time_string() const { return format(format_settings().long_time_format); }
+std::string DateTime::to_date_string() const {
+    return format(format_settings().short_date_format);
+}
+std::string DateTime::to_time_string() const {
+    return format(format_settings().long_time_format);
+}
 
 std::string DateTime::to_date_time_string() const {
     std::string s = to_date_string();
@@ -233,7 +261,9 @@ std::string DateTime::to_date_time_string() const {
     return s;
 }
 
-std::string DateTime::to_iso() const { return format("yyyy-mm-dd hh:nn:ss"); }
+std::string DateTime::to_iso() const {
+    return format("yyyy-mm-dd hh:nn:ss");
+}
 
 namespace {
 
@@ -273,8 +303,10 @@ DateTime DateTime::parse(std::string_view text) {
 
 DateTime DateTime::parse(std::string_view text, std::string_view pattern) {
     std::string_view s = text;
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     if (s.empty()) bad_date(text);
     // Order of day, month and year from the pattern.
     char order[3];
@@ -284,7 +316,11 @@ DateTime DateTime::parse(std::string_view text, std::string_view pattern) {
         if ((lc == 'd' || lc == 'm' || lc == 'y') && (k == 0 || order[k - 1] != lc) && k < 3)
             order[k++] = lc;
     }
-    if (k != 3) { order[0] = 'd'; order[1] = 'm'; order[2] = 'y'; }
+    if (k != 3) {
+        order[0] = 'd';
+        order[1] = 'm';
+        order[2] = 'y';
+    }
     int n[3];
     size_t got, end;
     if (!numbers(s, n, 3, got, end) || got < 2) bad_date(text);
@@ -294,15 +330,19 @@ DateTime DateTime::parse(std::string_view text, std::string_view pattern) {
     for (size_t j = 0, v = 0; j < 3; ++j) {
         if (order[j] == 'y' && !year_given) continue;
         int x = n[v++];
-        if (order[j] == 'd') day = x;
-        else if (order[j] == 'm') month = x;
-        else year = x;
+        if (order[j] == 'd')
+            day = x;
+        else if (order[j] == 'm')
+            month = x;
+        else
+            year = x;
     }
     if (year_given && year < 100) year += year < 50 ? 2000 : 1900;
     if (!is_valid_date(year, month, day)) bad_date(text);
     DateTime d = from_date(year, month, day);
     std::string_view rest = s.substr(end);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
     if (rest.empty()) return d;
     int t[4] = {0, 0, 0, 0};
     size_t tg = 0;
@@ -331,8 +371,8 @@ DateTime DateTime::parse_iso(std::string_view text) {
     int y, mo, d, h = 0, mi = 0, se = 0, ms = 0;
     std::string s(text);
     char tail[16] = {0};
-    int n = std::sscanf(s.c_str(), "%4d-%2d-%2d%*[ T]%2d:%2d:%2d.%3d", &y, &mo, &d, &h, &mi, &se,
-                        &ms);
+    int n =
+        std::sscanf(s.c_str(), "%4d-%2d-%2d%*[ T]%2d:%2d:%2d.%3d", &y, &mo, &d, &h, &mi, &se, &ms);
     (void)tail;
     if (n < 3 || !is_valid_date(y, mo, d)) bad_date(text);
     if (h > 23 || mi > 59 || se > 59) bad_date(text);

@@ -52,9 +52,9 @@ public:
     // Patterns use d dd m mm yy yyyy h hh n nn s ss z zzz (m after h is minutes) and
     // quoted literals; '/' and ':' stand for the configured separators.
     std::string format(std::string_view pattern) const;
-    std::string to_date_string() const;      // short date format
-    std::string to_time_string() const;      // long time format
-    std::string to_date_time_string() const; // date, then time unless midnight
+    std::string to_date_string() const;       // short date format
+    std::string to_time_string() const;       // long time format
+    std::string to_date_time_string() const;  // date, then time unless midnight
     // Parses by the short date format (day, month and year order), optional time after a
     // blank. Raises InvalidDate with the text on failure.
     static DateTime parse(std::string_view text);

@@ -24,6 +24,8 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void abort_silently() { throw SilentAbort(); }
+[[noreturn]] inline void abort_silently() {
+    throw SilentAbort();
+}
 
 }  // namespace korva::core

@@ -35,7 +35,9 @@ EventLoop::Id EventLoop::watch(int fd, short events, FdCallback fn) {
     return id;
 }
 
-void EventLoop::unwatch(Id id) { watches_.erase(id); }
+void EventLoop::unwatch(Id id) {
+    watches_.erase(id);
+}
 
 EventLoop::Id EventLoop::start_timer(std::chrono::milliseconds interval, Callback fn, bool repeat) {
     Id id = next_id_++;
@@ -44,7 +46,9 @@ EventLoop::Id EventLoop::start_timer(std::chrono::milliseconds interval, Callbac
     return id;
 }
 
-void EventLoop::stop_timer(Id id) { timers_.erase(id); }
+void EventLoop::stop_timer(Id id) {
+    timers_.erase(id);
+}
 
 int64_t EventLoop::now_ms() const {
     if (manual_) return manual_now_;
@@ -56,7 +60,8 @@ void EventLoop::use_manual_clock(int64_t start_ms) {
     int64_t real = now_ms();
     manual_ = true;
     manual_now_ = start_ms;
-    for (auto& [id, t] : timers_) t.due = start_ms + std::max<int64_t>(t.due - real, 0);
+    for (auto& [id, t] : timers_)
+        t.due = start_ms + std::max<int64_t>(t.due - real, 0);
 }
 
 void EventLoop::advance(std::chrono::milliseconds ms) {
@@ -72,7 +77,8 @@ void EventLoop::advance(std::chrono::milliseconds ms) {
 
 int64_t EventLoop::next_due() const {
     int64_t due = INT64_MAX;
-    for (const auto& [id, t] : timers_) due = std::min(due, t.due);
+    for (const auto& [id, t] : timers_)
+        due = std::min(due, t.due);
     return due;
 }
 
@@ -84,7 +90,8 @@ bool EventLoop::run_posted() {
     }
     uint64_t drained;
     [[maybe_unused]] ssize_t n = read(wake_fd_, &drained, sizeof drained);
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch)
+        fn();
     return !batch.empty();
 }
 
@@ -163,7 +170,8 @@ bool EventLoop::run_until(const std::function<bool()>& done, std::chrono::millis
 
 void EventLoop::run() {
     quit_ = false;
-    while (!quit_) run_once(std::chrono::milliseconds(1000));
+    while (!quit_)
+        run_once(std::chrono::milliseconds(1000));
 }
 
 }  // namespace korva::core

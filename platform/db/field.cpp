@@ -294,18 +294,22 @@ std::string format_section(std::string_view pat, double v) {
     char open_quote = 0;
     auto literal = [&](char c) {
         if (open_quote) {
-            if (c == open_quote) open_quote = 0;
-            else out += c;
+            if (c == open_quote)
+                open_quote = 0;
+            else
+                out += c;
         } else if (c == '"' || c == '\'') {
             open_quote = c;
         } else if (c != ',') {
             out += c;
         }
     };
-    for (int i = 0; i < first_digit; ++i) literal(pat[i]);
+    for (int i = 0; i < first_digit; ++i)
+        literal(pat[i]);
     out += number;
     open_quote = 0;
-    for (int i = last_digit + 1; i < static_cast<int>(pat.size()); ++i) literal(pat[i]);
+    for (int i = last_digit + 1; i < static_cast<int>(pat.size()); ++i)
+        literal(pat[i]);
     return out;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/core/text.h"
 #include "platform/i18n/dispatcher.h"
 #include "platform/ui/control.h"
-#include "platform/ui/menus.h"
+#include "platform/ui/menu_item.h"
 
 namespace korva::i18n {
 

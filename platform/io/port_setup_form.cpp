@@ -4,6 +4,8 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/label.h"
 
 namespace korva::io {
 
@@ -23,62 +25,49 @@ const std::vector<std::string> kFlow = {"Hardware", "Software", "Nenhum", "Perso
 PortSetupForm::PortSetupForm(ui::Component* owner, const SerialSettings& s,
                              const std::vector<std::string>& ports)
     : Form(owner), base_(s) {
+    using ui::ComboStyle;
     set_name("PortSetupForm");
     set_caption("Configuração da Porta Serial");
     set_border_style(ui::BorderStyle::Dialog);
     set_position(ui::FormPosition::ScreenCenter);
     set_bounds(0, 0, 300, 250);
 
-    port = add_row("ComboPort", "&Porta", 0, ui::ComboStyle::DropDown, ports, s.port);
-    baud_rate = add_row("ComboBaudRate", "&Velocidade", 1, ui::ComboStyle::DropDown, kRates,
+    port = add_row("ComboPort", "&Porta", ComboStyle::DropDown, ports, s.port);
+    baud_rate = add_row("ComboBaudRate", "&Velocidade", ComboStyle::DropDown, kRates,
                         std::to_string(s.bits_per_second()));
-    data_bits = add_row("ComboDataBits", "Bits de &dados", 2, ui::ComboStyle::DropDownList,
-                        kDataBits, data_bits_text(s.data_bits));
-    stop_bits = add_row("ComboStopBits", "Bits de p&arada", 3, ui::ComboStyle::DropDownList,
-                        kStopBits, stop_bits_text(s.stop_bits));
-    parity = add_row("ComboParity", "Pa&ridade", 4, ui::ComboStyle::DropDownList, kParity,
+    data_bits = add_row("ComboDataBits", "Bits de &dados", ComboStyle::DropDownList, kDataBits,
+                        data_bits_text(s.data_bits));
+    stop_bits = add_row("ComboStopBits", "Bits de p&arada", ComboStyle::DropDownList, kStopBits,
+                        stop_bits_text(s.stop_bits));
+    parity = add_row("ComboParity", "Pa&ridade", ComboStyle::DropDownList, kParity,
                      kParity[static_cast<size_t>(s.parity)]);
-    flow_control =
-        add_row("ComboFlowControl", "&Controle de fluxo", 5, ui::ComboStyle::DropDownList, kFlow,
-                kFlow[static_cast<size_t>(s.flow_control)]);
+    flow_control = add_row("ComboFlowControl", "&Controle de fluxo", ComboStyle::DropDownList,
+                           kFlow, kFlow[static_cast<size_t>(s.flow_control)]);
 
-    ok = ui::make<ui::Button>(this);
-    ok->set_name("ButtonOk");
-    ok->set_parent(this);
-    ok->set_caption("&OK");
+    ok = ui::add<ui::Button>(*this, "ButtonOk", {110, 190, 80, 25}, "&OK");
     ok->set_default(true);
-    ok->set_bounds(110, 190, 80, 25);
     // The speed is checked before the dialog closes, so that a typing slip can be mended.
     ok->on_click = [this](ui::Component&) {
         settings();
         set_modal_result(ui::ModalResult::Ok);
     };
-    cancel = ui::make<ui::Button>(this);
-    cancel->set_name("ButtonCancel");
-    cancel->set_parent(this);
-    cancel->set_caption("Cancelar");
+    cancel = ui::add<ui::Button>(*this, "ButtonCancel", {200, 190, 80, 25}, "Cancelar");
     cancel->set_cancel(true);
     cancel->set_modal_result(ui::ModalResult::Cancel);
-    cancel->set_bounds(200, 190, 80, 25);
 }
 
-ui::ComboBox* PortSetupForm::add_row(const std::string& name, const std::string& caption, int row,
+ui::ComboBox* PortSetupForm::add_row(const std::string& name, const std::string& caption,
                                      ui::ComboStyle style, const std::vector<std::string>& items,
                                      const std::string& value) {
-    auto* combo = ui::make<ui::ComboBox>(this);
-    combo->set_name(name);
-    combo->set_parent(this);
+    const int top = 10 + rows_++ * 28;
+    auto* combo = ui::add<ui::ComboBox>(*this, name, {130, top, 150, 21});
     combo->style = style;
     for (const auto& item : items)
         combo->items.add(item);
-    combo->set_bounds(130, 10 + row * 28, 150, 21);
     combo->set_text(value);
-    auto* label = ui::make<ui::Label>(this);
-    label->set_name("Label" + name.substr(5));
-    label->set_parent(this);
-    label->set_caption(caption);
+    auto* label =
+        ui::add<ui::Label>(*this, "Label" + name.substr(5), {10, top + 3, 115, 13}, caption);
     label->set_focus_control(combo);
-    label->set_bounds(10, 13 + row * 28, 115, 13);
     return combo;
 }
 
@@ -114,14 +103,12 @@ std::vector<std::string> available_ports(const SerialPort& port, const SerialNam
 
 bool edit_port_settings(SerialPort& port, ui::Component* owner,
                         const std::vector<std::string>& ports) {
-    auto* form = ui::make<PortSetupForm>(owner, port.settings(), ports);
-    struct Free {
-        ui::Component* c;
-        ~Free() { ui::Component::free(c); }
-    } free_form{form};
-    if (form->show_modal() != ui::ModalResult::Ok) return false;
-    port.set_settings(form->settings());
-    return true;
+    return ui::show_modal(ui::make_owned<PortSetupForm>(owner, port.settings(), ports),
+                          [&](PortSetupForm& form, ui::ModalResult result) {
+                              if (result != ui::ModalResult::Ok) return false;
+                              port.set_settings(form.settings());
+                              return true;
+                          });
 }
 
 }  // namespace korva::io

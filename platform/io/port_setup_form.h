@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/io/serial_port.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/button.h"
+#include "platform/ui/combo_box.h"
 #include "platform/ui/form.h"
-#include "platform/ui/lists.h"
 
 namespace korva::io {
 
@@ -32,9 +32,10 @@ public:
     ui::Button* cancel;
 
 private:
-    ui::ComboBox* add_row(const std::string& name, const std::string& caption, int row,
-                          ui::ComboStyle style, const std::vector<std::string>& items,
-                          const std::string& value);
+    // A captioned combo box on the next row.
+    ui::ComboBox* add_row(const std::string& name, const std::string& caption, ui::ComboStyle style,
+                          const std::vector<std::string>& items, const std::string& value);
+    int rows_ = 0;
     SerialSettings base_;
 };
 

@@ -59,7 +59,7 @@ int Preview::percent() const {
     return static_cast<int>(std::lround(pixels_per_mm() / kScreenPixelsPerMm * 100.0));
 }
 
-PageImage Preview::render() const {
+core::Bitmap Preview::render() const {
     if (page_ == 0) return {};
     return render_page_scaled(doc_, page_ - 1, pixels_per_mm());
 }

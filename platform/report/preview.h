@@ -38,7 +38,7 @@ public:
     // Screen pixels per millimetre for the zoom; 100 % is the page at 96 dpi.
     double pixels_per_mm() const;
     int percent() const;  // the zoom in effect, rounded
-    PageImage render() const;
+    core::Bitmap render() const;
     std::string status() const;
 
     std::function<void()> on_page_change;

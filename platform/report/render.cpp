@@ -154,21 +154,6 @@ void check(cairo_surface_t* s, const char* what) {
 
 }  // namespace
 
-PageImage::PageImage(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0xFFFFFFFFu) {}
-
-std::string PageImage::png() const {
-    std::string out;
-    // cairo only reads the pixels here; the const cast goes no further.
-    Surface s(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels_.data())),
-        CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4));
-    check(s.get(), "PNG");
-    if (cairo_surface_write_to_png_stream(s.get(), append_bytes, &out) != CAIRO_STATUS_SUCCESS)
-        throw core::Error("Could not write the page image");
-    return out;
-}
-
 std::string render_pdf(const Document& doc, int first, int last) {
     std::string out;
     const double w = pt(doc.page.page_width()), h = pt(doc.page.page_height());
@@ -200,12 +185,12 @@ void write_pdf(const Document& doc, const std::string& path) {
     if (!f) throw core::Error("Could not write the file " + path);
 }
 
-PageImage render_page_scaled(const Document& doc, int index, double pixels_per_mm) {
+core::Bitmap render_page_scaled(const Document& doc, int index, double pixels_per_mm) {
     if (index < 0 || index >= doc.page_count())
         throw core::Error("Page " + std::to_string(index + 1) + " does not exist");
     const int w = static_cast<int>(std::lround(doc.page.page_width() * pixels_per_mm));
     const int h = static_cast<int>(std::lround(doc.page.page_height() * pixels_per_mm));
-    PageImage image(std::max(w, 1), std::max(h, 1));
+    core::Bitmap image(std::max(w, 1), std::max(h, 1));
     Surface surface(cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32, image.width(),
         image.height(), image.width() * 4));
@@ -221,7 +206,7 @@ PageImage render_page_scaled(const Document& doc, int index, double pixels_per_m
     return image;
 }
 
-PageImage render_page(const Document& doc, int index, double dpi) {
+core::Bitmap render_page(const Document& doc, int index, double dpi) {
     return render_page_scaled(doc, index, dpi / 25.4);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
-#include "platform/ui/menus.h"
+#include "platform/ui/popup_menu.h"
 
 namespace korva::ui {
 

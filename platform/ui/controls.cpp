@@ -1,4 +1,19 @@
-#include "platform/ui/controls.h"
+// The containers, buttons, labels and small display controls.
+#include "platform/ui/bevel.h"
+#include "platform/ui/bit_btn.h"
+#include "platform/ui/button.h"
+#include "platform/ui/group_box.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/page_control.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/tab_sheet.h"
+#include "platform/ui/toggle_switch.h"
+#include "platform/ui/tool_bar.h"
+#include "platform/ui/tool_button.h"
 
 #include <algorithm>
 

@@ -1,4 +1,9 @@
-#include "platform/ui/db_controls.h"
+// The data-aware controls and their field link.
+#include "platform/ui/db_check_box.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/db_text.h"
+#include "platform/ui/field_link.h"
 
 #include "platform/core/text.h"
 #include "platform/db/field.h"
@@ -50,12 +55,11 @@ void FieldLink::update_record() {
 
 // --- DBEdit ------------------------------------------------------------------------------
 
-DBEdit::DBEdit(Component* owner)
-    : Edit(owner),
-      link_([this] { load(); },
-            [this] {
-                if (db::Field* f = field()) f->set_as_string(text());
-            }) {}
+DBEdit::DBEdit(Component* owner) : DataAware(owner) {}
+
+void DBEdit::write_field() {
+    if (db::Field* f = field()) f->set_as_string(text());
+}
 
 void DBEdit::load() {
     if (link_.modified && link_.editing()) return;  // keep what the user is typing
@@ -104,7 +108,7 @@ void DBEdit::do_exit() {
 
 // --- DBText ------------------------------------------------------------------------------
 
-DBText::DBText(Component* owner) : Label(owner), link_([this] { load(); }, nullptr) {}
+DBText::DBText(Component* owner) : DataAware(owner) {}
 
 void DBText::load() {
     db::Field* f = link_.field();
@@ -113,7 +117,7 @@ void DBText::load() {
 
 // --- DBCheckBox --------------------------------------------------------------------------
 
-DBCheckBox::DBCheckBox(Component* owner) : CheckBox(owner), link_([this] { load(); }, nullptr) {}
+DBCheckBox::DBCheckBox(Component* owner) : DataAware(owner) {}
 
 void DBCheckBox::load() {
     db::Field* f = link_.field();
@@ -146,8 +150,7 @@ void DBCheckBox::click() {
 // --- DBLookupComboBox --------------------------------------------------------------------
 
 DBLookupComboBox::DBLookupComboBox(Component* owner)
-    : Control(owner, true),
-      link_([this] { load(); }, nullptr),
+    : DataAware(owner, true),
       list_link_(
           [this] {
               if (reading_) return;

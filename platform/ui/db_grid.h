@@ -10,6 +10,7 @@
 #include "platform/db/data_source.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control.h"
+#include "platform/ui/db_grid_column.h"
 
 namespace korva::db {
 class Field;
@@ -19,33 +20,6 @@ class Query;
 namespace korva::ui {
 
 class DBGrid;
-
-struct ColumnTitle {
-    std::string caption;
-    Alignment alignment = Alignment::Left;
-    Font font;
-    Color color = colors::btn_face;
-};
-
-class Column {
-public:
-    explicit Column(DBGrid& grid) : grid_(&grid) {}
-    DBGrid& grid() const { return *grid_; }
-    int index() const;
-    std::string field_name;
-    ColumnTitle title;
-    Alignment alignment = Alignment::Left;
-    int width = 64;
-    bool visible = true;
-    bool read_only = false;
-    Color color = colors::window;
-    Font font;
-    // The field of the grid's open dataset, or null.
-    db::Field* field() const;
-
-private:
-    DBGrid* grid_;
-};
 
 enum DrawStateBit : uint8_t { gd_selected = 1, gd_focused = 2, gd_fixed = 4 };
 using DrawState = uint8_t;

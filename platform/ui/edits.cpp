@@ -1,4 +1,10 @@
-#include "platform/ui/edits.h"
+// The text edits.
+#include "platform/ui/date_edit.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/mask_edit.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/spin_edit.h"
+#include "platform/ui/time_edit.h"
 
 #include <algorithm>
 #include <cstdlib>

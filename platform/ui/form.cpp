@@ -7,8 +7,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/menus.h"
+#include "platform/ui/button.h"
+#include "platform/ui/main_menu.h"
+#include "platform/ui/popup_menu.h"
 
 namespace korva::ui {
 

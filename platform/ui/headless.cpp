@@ -4,7 +4,7 @@
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
-#include "platform/ui/menus.h"
+#include "platform/ui/popup_menu.h"
 
 #include <algorithm>
 

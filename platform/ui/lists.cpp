@@ -1,4 +1,9 @@
-#include "platform/ui/lists.h"
+// The choice controls.
+#include "platform/ui/check_box.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/radio_button.h"
+#include "platform/ui/radio_group.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
-#include "platform/ui/menus.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/menu_item.h"
 
 #include <algorithm>
 

@@ -1,4 +1,9 @@
+// The table view, its columns and the grid it sits in.
 #include "platform/ui/table_view.h"
+#include "platform/ui/banded_table_view.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_site.h"
+#include "platform/ui/table_column.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The grid pack's data-bound table view: columns bound to fields by name, captions, widths,
 // visibility, read-only and check-box columns (a tick posts at once), footer summaries,
-// custom cell drawing and rows in view order (sorted by a column when asked). The banded
-// variant groups columns in bands. The view sits in a grid control whose site takes the focus.
+// custom cell drawing and rows in view order (sorted by a column when asked). The view sits in
+// a grid control whose site takes the focus.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,56 +11,15 @@
 #include "platform/core/value.h"
 #include "platform/db/data_source.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/control.h"
+#include "platform/ui/component.h"
+#include "platform/ui/events.h"
+#include "platform/ui/table_column.h"
 
 namespace korva::db {
-class Field;
 class Query;
-}  // namespace korva::db
+}
 
 namespace korva::ui {
-
-class TableView;
-
-enum class SummaryKind { None, Sum, Min, Max, Count, Average };
-enum class SortOrder { None, Ascending, Descending };
-enum class ColumnEditor { Text, CheckBox };
-
-class TableColumn : public Component {
-public:
-    TableColumn(Component* owner, TableView& view);
-    ~TableColumn() override;
-    std::string class_name() const override;
-    TableView& view() const { return *view_; }
-    int index() const;  // among the view's columns
-
-    std::string field_name;
-    std::string caption;
-    int width = 64;
-    int min_width = 0;
-    bool visible = true;
-    bool editing = true;  // false: read-only
-    Alignment header_alignment = Alignment::Left;
-    Alignment alignment = Alignment::Left;
-    SortOrder sort_order = SortOrder::None;
-    int band_index = 0;  // banded views
-
-    // Check-box editor: the field's texts for ticked and unticked; a tick posts at once.
-    ColumnEditor editor = ColumnEditor::Text;
-    std::string value_checked = "1";
-    std::string value_unchecked = "0";
-    bool immediate_post = true;
-
-    // Footer summary under this column, formatted by the number pattern ("Total:,0").
-    SummaryKind footer_kind = SummaryKind::None;
-    std::string footer_format;
-
-    db::Field* field() const;
-
-private:
-    friend class TableView;
-    TableView* view_;
-};
 
 struct CellViewInfo {
     int row_index = 0;  // in view order
@@ -72,12 +31,6 @@ struct CellViewInfo {
 
 using CustomDrawCellEvent =
     std::function<void(TableView& sender, Canvas& canvas, CellViewInfo& info, bool& done)>;
-
-struct Band {
-    std::string caption;
-    bool visible = true;
-    int width = 0;
-};
 
 class Grid;
 
@@ -145,41 +98,6 @@ private:
     std::unique_ptr<Link> link_;
     std::vector<TableColumn*> columns_;
     Grid* grid_;
-};
-
-class BandedTableView : public TableView {
-public:
-    using TableView::TableView;
-    std::string class_name() const override { return "TcxGridDBBandedTableView"; }
-    std::vector<Band> bands;
-    std::vector<TableColumn*> visible_columns() const override;
-};
-
-// The focusable part of a grid: keys and clicks reach the view through it.
-class GridSite : public Control {
-public:
-    GridSite(Component* owner, Grid& grid);
-    std::string class_name() const override { return "TcxGridSite"; }
-    void key_down(int& key, ShiftState shift) override;
-    void dbl_click() override;
-    bool wants_key(int key, ShiftState shift) const override;
-
-private:
-    Grid& grid_;
-};
-
-class Grid : public Control {
-public:
-    explicit Grid(Component* owner);
-    std::string class_name() const override { return "TcxGrid"; }
-    TableView* active_view() const { return view_; }
-    void set_active_view(TableView* v) { view_ = v; }
-    GridSite& site() const { return *site_; }
-    bool can_focus() const override { return false; }  // the site takes it
-
-private:
-    TableView* view_ = nullptr;
-    GridSite* site_;
 };
 
 }  // namespace korva::ui

@@ -28,6 +28,12 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// A control's place in its parent: left and top edges, width and height.
+struct Bounds {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool empty() const { return left == 0 && top == 0 && width == 0 && height == 0; }
+};
+
 enum class Alignment { Left, Right, Center };
 enum class TextLayout { Top, Center, Bottom };
 enum class Align { None, Top, Bottom, Left, Right, Client };

@@ -10,28 +10,12 @@
 
 #include "banking/cod_bar.h"
 #include "banking/titulo.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::banking {
 namespace {
 
 namespace fs = std::filesystem;
-
-class PastaTemporaria {
-public:
-    PastaTemporaria() {
-        std::string modelo = (fs::temp_directory_path() / "banking-XXXXXX").string();
-        if (mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        caminho_ = modelo;
-    }
-    ~PastaTemporaria() {
-        std::error_code ec;
-        fs::remove_all(caminho_, ec);
-    }
-    const fs::path& caminho() const { return caminho_; }
-
-private:
-    fs::path caminho_;
-};
 
 // Runs zbarimg on the file, at most 30 seconds, and gives what it printed.
 std::string decodificar(const fs::path& png) {
@@ -66,16 +50,16 @@ TEST(ImagemCodigoBarras, DecodesBackToTheSameDigits) {
     EXPECT_EQ(imagem.height, 50);
     EXPECT_EQ(imagem.width, 405);
 
-    PastaTemporaria pasta;
+    test::TempDir pasta;
     // On the slip the image sits on white paper: give the decoder that quiet zone.
-    fs::path arquivo = pasta.caminho() / "barras.png";
+    fs::path arquivo = pasta.path() / "barras.png";
     imagem.SavePng(arquivo.string(), 12);
     EXPECT_EQ(decodificar(arquivo), barra->Codigo);
 
     // A second code with other digits, to be sure the decoder reads what was drawn.
     TgbCobCodBar outro;
     outro.Codigo = "00193373700000001000500940144816060680935031";
-    fs::path arquivo2 = pasta.caminho() / "barras2.png";
+    fs::path arquivo2 = pasta.path() / "barras2.png";
     outro.Imagem().SavePng(arquivo2.string(), 12);
     EXPECT_EQ(decodificar(arquivo2), outro.Codigo);
 }

@@ -12,14 +12,14 @@
 #include "banking/qr_code.h"
 #include "platform/core/errors.h"
 #include "tests/banking/slip_titles.h"
-#include "tests/platform-io/private_cups.h"
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/private_cups.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::banking {
 namespace {
 
 namespace fs = std::filesystem;
-using io::testing::TempDir;
+using korva::test::TempDir;
 using testing::decodificar;
 using testing::preencher_titulo;
 using testing::texto_pdf;
@@ -232,7 +232,7 @@ TEST(SlipPdf, AllFourStubsTakeTwoA4Pages) {
 }
 
 TEST(SlipPrint, GoesToThePdfPrinterUnlessAskedByTheApplication) {
-    io::testing::PrivateCups cups;
+    korva::test::PrivateCups cups;
     cups.add_queue("Laser");
     cups.add_queue("Cups_Pdf_Virtual");
     cups.set_default("Laser");

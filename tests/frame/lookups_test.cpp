@@ -3,8 +3,8 @@
 #include "frame/clausula_in.h"
 #include "frame/lookups.h"
 #include "platform/db/database.h"
-#include "tests/frame/imagens.h"
 #include "tests/frame/sessao_teste.h"
+#include "tests/support/test_images.h"
 
 namespace korva::frame {
 namespace {
@@ -184,16 +184,16 @@ TEST_F(RotinasDemoTest, LogotipoEmpresaOfTheCurrentCompany) {
         db.exec("UPDATE korva_fis.empresa SET logotipo = '\\x" + hex +
                 "' WHERE codigo_empresa = 1");
     };
-    store(teste::jpeg_de_cor(20, 10, 0, 0, 255));
+    store(test::solid_jpeg(20, 10, 0, 0, 255));
     auto logo = LogotipoEmpresa(session);
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->width, 20);
-    EXPECT_EQ(logo->height, 10);
+    EXPECT_EQ(logo->width(), 20);
+    EXPECT_EQ(logo->height(), 10);
 
-    store(teste::bmp_24(5, 4));
+    store(test::bmp_24(5, 4));
     logo = LogotipoEmpresa(session);
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->width, 5);
+    EXPECT_EQ(logo->width(), 5);
 
     store("not a picture");
     EXPECT_EQ(LogotipoEmpresa(session), nullptr);

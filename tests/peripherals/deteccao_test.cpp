@@ -7,7 +7,7 @@
 #include "platform/ui/headless.h"
 #include "tests/frame/sessao_teste.h"
 #include "tests/peers/scale_simulator.h"
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::peripherals {
 namespace {
@@ -74,7 +74,7 @@ protected:
         DetectaPortaBalanca(session, app, p, porta);
     }
 
-    io::testing::TempDir temp;
+    korva::test::TempDir temp;
     ui::Application app;
     ui::TestDriver& drv;
     io::SerialNames nomes;

@@ -17,7 +17,7 @@
 #include "platform/ui/headless.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::peripherals {
 namespace {
@@ -57,7 +57,7 @@ protected:
     }
     std::string port_ini() { return PastaTemporariaSistema() + "PORT.INI"; }
 
-    io::testing::TempDir temp;
+    korva::test::TempDir temp;
     ui::Application app;
     ui::TestDriver& drv;
     io::testing::PtyPair pty;

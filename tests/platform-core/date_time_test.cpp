@@ -12,7 +12,7 @@ TEST(DateTime, EpochAndKnownDays) {
         int y, m, d;
         double days;
     } cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1899, 12, 29, -1},
+        {1899, 12, 30, 0},   {1899, 12, 31, 1},    {1900, 1, 1, 2},      {1899, 12, 29, -1},
         {2000, 1, 1, 36526}, {1997, 10, 7, 35710}, {2025, 2, 22, 45710}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
@@ -42,7 +42,8 @@ TEST(DateTime, FractionIsTheTimeOfDay) {
 TEST(DateTime, ShortDateRoundTrip) {
     korva::core::format_settings().short_date_format = "dd/mm/yyyy";
     const char* texts[] = {"01/01/2000", "29/02/2024", "31/12/1899", "15/08/2026"};
-    for (const char* t : texts) EXPECT_EQ(DateTime::parse(t).to_date_string(), t);
+    for (const char* t : texts)
+        EXPECT_EQ(DateTime::parse(t).to_date_string(), t);
     EXPECT_EQ(DateTime::parse("5/3/26").to_date_string(), "05/03/2026");
     EXPECT_EQ(DateTime::parse("05/03/2026 14:30:05").to_iso(), "2026-03-05 14:30:05");
     EXPECT_EQ(DateTime::from_parts(2026, 3, 5, 14, 30, 5).to_date_time_string(),
@@ -58,7 +59,8 @@ TEST(DateTime, InvalidDatesAreRefused) {
     EXPECT_THROW(DateTime::from_date(0, 1, 1), InvalidDate);
     EXPECT_THROW(DateTime::from_time(24, 0, 0), InvalidDate);
     const char* bad[] = {"", "31/04/2024", "abc", "12/2024x", "01/01/2024 25:00", "1/2/3/4/5"};
-    for (const char* t : bad) EXPECT_THROW(DateTime::parse(t), InvalidDate) << t;
+    for (const char* t : bad)
+        EXPECT_THROW(DateTime::parse(t), InvalidDate) << t;
     try {
         DateTime::parse("30/02/2024");
         FAIL();

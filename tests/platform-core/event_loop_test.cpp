@@ -15,7 +15,8 @@ TEST(EventLoop, ManualClockFiresTimersInOrder) {
     loop.use_manual_clock();
     std::vector<std::string> fired;
     auto fast = loop.start_timer(100ms, [&] { fired.push_back("fast"); });
-    loop.start_timer(250ms, [&] { fired.push_back("once"); }, false);
+    loop.start_timer(
+        250ms, [&] { fired.push_back("once"); }, false);
     loop.advance(99ms);
     EXPECT_TRUE(fired.empty());
     loop.advance(201ms);  // t = 300
@@ -30,8 +31,15 @@ TEST(EventLoop, TimerStoppedByAnEarlierHandlerDoesNotFire) {
     loop.use_manual_clock();
     EventLoop::Id second = 0;
     int count = 0;
-    loop.start_timer(10ms, [&] { loop.stop_timer(second); ++count; }, false);
-    second = loop.start_timer(10ms, [&] { ++count; }, false);
+    loop.start_timer(
+        10ms,
+        [&] {
+            loop.stop_timer(second);
+            ++count;
+        },
+        false);
+    second = loop.start_timer(
+        10ms, [&] { ++count; }, false);
     loop.advance(10ms);
     EXPECT_EQ(count, 1);
 }

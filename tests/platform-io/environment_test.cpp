@@ -11,7 +11,7 @@
 #include "platform/io/errors.h"
 #include "platform/io/path_map.h"
 #include "platform/io/sound.h"
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::io {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Environment, TemporaryFolderIsPrivate) {
-    testing::TempDir root;
+    test::TempDir root;
     chmod(root.path().c_str(), 0777);
     Environment env(root.path().string());
     std::string folder = env.temp_folder();
@@ -42,7 +42,7 @@ TEST(Environment, TemporaryFolderIsPrivate) {
 
 TEST(Environment, TemporaryFolderOwnedBySomeoneElseIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "needs to give a folder away";
-    testing::TempDir root;
+    test::TempDir root;
     Environment env(root.path().string());
     std::string folder = root / ("korva-" + std::to_string(geteuid()));
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -72,7 +72,7 @@ TEST(Environment, NamesAndFolders) {
 }
 
 TEST(PathMap, MapsWindowsPaths) {
-    testing::TempDir dir;
+    test::TempDir dir;
     fs::path old = fs::current_path();
     fs::current_path(dir.path());
     std::string cwd = fs::current_path().string();
@@ -114,7 +114,7 @@ TEST(PathMap, DefaultDriveIsUnderHome) {
 }
 
 TEST(Sound, PlaysAnExistingFileElseBeeps) {
-    testing::TempDir dir;
+    test::TempDir dir;
     fs::create_directory(dir / "work");
     std::ofstream(dir / "work/Erro.wav") << "RIFF";
     PathMap paths;

@@ -9,7 +9,7 @@
 
 #include "platform/io/errors.h"
 #include "tests/platform-io/pty_pair.h"
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::io {
 namespace {
@@ -50,7 +50,7 @@ TEST(PrinterPorts, DefaultNames) {
 }
 
 TEST(PrinterPorts, RefusedNamesAreNeverOpened) {
-    testing::TempDir dir;
+    test::TempDir dir;
     fs::path old = fs::current_path();
     fs::current_path(dir.path());
     SerialNames serial;
@@ -70,7 +70,7 @@ TEST(PrinterPorts, RefusedNamesAreNeverOpened) {
 }
 
 TEST(PrinterPorts, WritesToDevicesAndConfiguredFiles) {
-    testing::TempDir dir;
+    test::TempDir dir;
     testing::PtyPair pty;
     SerialNames serial;
     serial.set("COM4", pty.path());

@@ -7,8 +7,8 @@
 
 #include "platform/io/errors.h"
 #include "platform/io/printer_ports.h"
-#include "tests/platform-io/private_cups.h"
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/private_cups.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::io {
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 class PrintersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        cups_ = std::make_unique<testing::PrivateCups>();
+        cups_ = std::make_unique<test::PrivateCups>();
         // Added out of order: the system lists them by name.
         cups_->add_queue("Zebra_Label");
         cups_->add_queue("Argox");
@@ -31,11 +31,11 @@ protected:
             fs::remove(cups_->output_of(q));
     }
 
-    static std::unique_ptr<testing::PrivateCups> cups_;
+    static std::unique_ptr<test::PrivateCups> cups_;
     Printers printers{cups_->socket()};
 };
 
-std::unique_ptr<testing::PrivateCups> PrintersTest::cups_;
+std::unique_ptr<test::PrivateCups> PrintersTest::cups_;
 
 TEST_F(PrintersTest, ListsInstalledPrintersAndTheDefault) {
     EXPECT_EQ(printers.installed(),

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::io {
 namespace {
@@ -18,7 +18,7 @@ std::string read_file(const std::string& path) {
 }
 
 TEST(SerialSettingsIni, StoresTheKeysAndSpellingsOfThePortFile) {
-    testing::TempDir dir;
+    test::TempDir dir;
     core::IniFile ini(dir / "PORT.INI");
     SerialSettings s;
     s.port = "COM3";
@@ -41,7 +41,7 @@ TEST(SerialSettingsIni, StoresTheKeysAndSpellingsOfThePortFile) {
 }
 
 TEST(SerialSettingsIni, RoundTripsEveryValue) {
-    testing::TempDir dir;
+    test::TempDir dir;
     core::IniFile ini(dir / "PORT.INI");
     const std::vector<SerialSettings> table = {
         {"COM1", BaudRate::br110, 0, StopBits::One, DataBits::Five, Parity::None,
@@ -67,7 +67,7 @@ TEST(SerialSettingsIni, RoundTripsEveryValue) {
 }
 
 TEST(SerialSettingsIni, KeepsOtherSectionsAndReadsAHandWrittenFile) {
-    testing::TempDir dir;
+    test::TempDir dir;
     {
         std::ofstream out(dir / "PORT.INI");
         out << "[F_ExpedicaoNovo]\r\nPORT=LPT1\r\n[ComPortLeitor]\r\nport=COM4\r\n"
@@ -88,7 +88,7 @@ TEST(SerialSettingsIni, KeepsOtherSectionsAndReadsAHandWrittenFile) {
 }
 
 TEST(SerialSettingsIni, MissingOrUnknownValuesKeepTheCurrentOnes) {
-    testing::TempDir dir;
+    test::TempDir dir;
     core::IniFile ini(dir / "PORT.INI");
     ini.write_string("ComPortBalanca", "BaudRate", "250000");
     ini.write_string("ComPortBalanca", "Parity", "Sometimes");

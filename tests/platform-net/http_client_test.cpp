@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "tests/peers/loopback_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -21,22 +22,7 @@ using korva::peers::LoopbackServer;
 using korva::peers::TestCa;
 using korva::peers::TlsServerSetup;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korva-net-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string write(const std::string& name, const std::string& content) const {
-        const auto p = path_ / name;
-        std::ofstream(p, std::ios::binary) << content;
-        return p.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using korva::test::TempDir;
 
 std::string echo_of(const httplib::Request& req) {
     std::string ct = req.get_header_value("Content-Type");

@@ -54,7 +54,7 @@ TEST(Preview, ZoomModesScaleTheRenderedPage) {
 
     p.zoom_percent(50);
     EXPECT_EQ(p.percent(), 50);
-    const PageImage half = p.render();
+    const korva::core::Bitmap half = p.render();
     EXPECT_EQ(half.width(), 397);
     EXPECT_EQ(half.height(), static_cast<int>(std::lround(1122.52 / 2)));
     p.zoom_percent(100);

@@ -4,7 +4,7 @@
 
 #include "platform/io/errors.h"
 #include "platform/report/document.h"
-#include "tests/platform-io/private_cups.h"
+#include "tests/support/private_cups.h"
 
 using namespace korva::report;
 
@@ -21,7 +21,7 @@ Document one_page() {
 }  // namespace
 
 TEST(PrinterSink, ReportReachesTheDefaultQueueAsPdf) {
-    korva::io::testing::PrivateCups cups;
+    korva::test::PrivateCups cups;
     cups.add_queue("laser");
     cups.set_default("laser");
     korva::io::Printers printers(cups.socket());
@@ -33,7 +33,7 @@ TEST(PrinterSink, ReportReachesTheDefaultQueueAsPdf) {
 }
 
 TEST(PrinterSink, NoDefaultPrinterOrUnknownQueueRaises) {
-    korva::io::testing::PrivateCups cups;
+    korva::test::PrivateCups cups;
     korva::io::Printers printers(cups.socket());
     Document doc = one_page();
     EXPECT_THROW(print(doc, printer_sink(printers)), korva::io::PrinterError);

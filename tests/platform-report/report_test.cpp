@@ -11,6 +11,7 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/print.h"
 #include "platform/report/render.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,23 +19,7 @@ using namespace korva::report;
 using korva::core::DateTime;
 using korva::core::Value;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "korva-report-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-        return path(name);
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using korva::test::TempDir;
 
 std::string run(const std::string& command) {
     std::string out;
@@ -176,13 +161,13 @@ TEST(ReportOutput, PageImagesHaveTheSizeOfTheirPage) {
     EXPECT_THROW(render_page(doc, 2, 96), korva::core::Error);
 
     doc.page.orientation = Orientation::Landscape;
-    const PageImage wide = render_page(doc, 1, 96);
+    const korva::core::Bitmap wide = render_page(doc, 1, 96);
     EXPECT_EQ(wide.width(), 1123);
     EXPECT_EQ(wide.height(), 794);
 }
 
 TEST(ReportOutput, ShapesAndPicturesLandWhereTheirMillimetresSay) {
-    PageImage red(2, 2);
+    korva::core::Bitmap red(2, 2);
     for (int i = 0; i < 4; ++i)
         red.data()[i] = 0xFFFF0000u;
     Report r;
@@ -202,11 +187,11 @@ TEST(ReportOutput, ShapesAndPicturesLandWhereTheirMillimetresSay) {
     oval.kind = ShapeKind::Ellipse;
     b.add(oval);
     const Document doc = lay_out(r, kAt);
-    const PageImage img = render_page(doc, 0, 254);        // 10 pixels per millimetre
-    EXPECT_EQ(img.pixel(200, 200) & 0xFFFFFF, 0x000000u);  // inside the box at 10..30 mm
-    EXPECT_EQ(img.pixel(320, 200) & 0xFFFFFF, 0xFFFFFFu);  // right of it
-    EXPECT_EQ(img.pixel(550, 150) & 0xFFFFFF, 0xFF0000u);  // the picture at 50..60 mm
-    EXPECT_EQ(img.pixel(550, 250) & 0xFFFFFF, 0xFFFFFFu);  // below it
+    const korva::core::Bitmap img = render_page(doc, 0, 254);  // 10 pixels per millimetre
+    EXPECT_EQ(img.pixel(200, 200) & 0xFFFFFF, 0x000000u);      // inside the box at 10..30 mm
+    EXPECT_EQ(img.pixel(320, 200) & 0xFFFFFF, 0xFFFFFFu);      // right of it
+    EXPECT_EQ(img.pixel(550, 150) & 0xFFFFFF, 0xFF0000u);      // the picture at 50..60 mm
+    EXPECT_EQ(img.pixel(550, 250) & 0xFFFFFF, 0xFFFFFFu);      // below it
     // Nothing joins the end of a text to the shape drawn after it.
     for (int y = 380; y < 520; ++y)
         EXPECT_EQ(img.pixel(800, y) & 0xFFFFFF, 0xFFFFFFu) << y;

@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(ControlsTest, CheckBoxAndRadioButtonsRunClickOnEveryChange) {
-    auto* box = add<CheckBox>(form, "ckDesc");
+    auto* box = add<CheckBox>(*form, "ckDesc");
     int clicks = 0;
     box->on_click = [&](Component&) { ++clicks; };
     box->set_checked(true);  // by code, as the original does
@@ -67,9 +67,9 @@ TEST_F(ControlsTest, CheckBoxAndRadioButtonsRunClickOnEveryChange) {
     EXPECT_FALSE(box->checked());
     EXPECT_EQ(clicks, 2);
 
-    auto* group = add<GroupBox>(form, "Modo");
-    auto* r1 = add<RadioButton>(group, "RadioMaiuscula");
-    auto* r2 = add<RadioButton>(group, "RadioMinuscula");
+    auto* group = add<GroupBox>(*form, "Modo");
+    auto* r1 = add<RadioButton>(*group, "RadioMaiuscula");
+    auto* r2 = add<RadioButton>(*group, "RadioMinuscula");
     r1->set_checked(true);
     drv.click(*r2);
     EXPECT_FALSE(r1->checked());
@@ -77,7 +77,7 @@ TEST_F(ControlsTest, CheckBoxAndRadioButtonsRunClickOnEveryChange) {
 }
 
 TEST_F(ControlsTest, ComboBoxListAndEditableStyles) {
-    auto* combo = add<ComboBox>(form, "ComboBox2");
+    auto* combo = add<ComboBox>(*form, "ComboBox2");
     combo->style = ComboStyle::DropDownList;
     for (const char* s : {"Iniciado", "Finalizado", "Contendo"})
         combo->items.add(s);
@@ -95,7 +95,7 @@ TEST_F(ControlsTest, ComboBoxListAndEditableStyles) {
     EXPECT_EQ(log, (std::vector<std::string>{"change Contendo", "change ", "change Iniciado",
                                              "select", "change Finalizado", "select"}));
 
-    auto* edit_combo = add<ComboBox>(form, "ComboBox1");
+    auto* edit_combo = add<ComboBox>(*form, "ComboBox1");
     edit_combo->items.add("NOME");
     drv.type_into(*edit_combo, "NOME");
     EXPECT_EQ(edit_combo->item_index(), 0);
@@ -121,7 +121,7 @@ TEST_F(ControlsTest, ComboBoxTakesAccentedLettersWhole) {
 // A field list chosen first and trimmed afterwards (a tick or row-id column taken out) keeps the
 // field that was chosen.
 TEST_F(ControlsTest, RemovingAComboItemKeepsTheChosenOne) {
-    auto* fields = add<ComboBox>(form, "ComboBox1");
+    auto* fields = add<ComboBox>(*form, "ComboBox1");
     fields->style = ComboStyle::DropDownList;
     for (const char* s : {"SEL", "CODIGO", "NOME", "ROWID"})
         fields->items.add(s);
@@ -139,7 +139,7 @@ TEST_F(ControlsTest, RemovingAComboItemKeepsTheChosenOne) {
 }
 
 TEST_F(ControlsTest, ListBoxRadioGroupPagesAndProgress) {
-    auto* list = add<ListBox>(form, "ListFieldOrder");
+    auto* list = add<ListBox>(*form, "ListFieldOrder");
     list->set_sorted(true);
     list->items.add("PESO");
     list->items.add("CODIGO");
@@ -149,7 +149,7 @@ TEST_F(ControlsTest, ListBoxRadioGroupPagesAndProgress) {
     EXPECT_EQ(list->items[list->item_index()], "PESO");
     EXPECT_EQ(clicks, 1);
 
-    auto* rg = add<RadioGroup>(form, "RG");
+    auto* rg = add<RadioGroup>(*form, "RG");
     rg->items.add("Ativos");
     rg->items.add("Inativos");
     rg->set_item_index(1);
@@ -157,10 +157,10 @@ TEST_F(ControlsTest, ListBoxRadioGroupPagesAndProgress) {
     rg->set_item_index(5);
     EXPECT_EQ(rg->item_index(), -1);
 
-    auto* pages = add<PageControl>(form, "PageControl1");
-    auto* p1 = add<TabSheet>(pages, "Criterio");
-    auto* p2 = add<TabSheet>(pages, "Classificacao");
-    auto* inside = add<Edit>(p2, "Inside");
+    auto* pages = add<PageControl>(*form, "PageControl1");
+    auto* p1 = add<TabSheet>(*pages, "Criterio");
+    auto* p2 = add<TabSheet>(*pages, "Classificacao");
+    auto* inside = add<Edit>(*p2, "Inside");
     pages->set_active_page(p1);
     EXPECT_FALSE(inside->can_focus());
     bool allow = false;
@@ -172,7 +172,7 @@ TEST_F(ControlsTest, ListBoxRadioGroupPagesAndProgress) {
     EXPECT_EQ(pages->active_page(), p2);
     EXPECT_TRUE(inside->can_focus());
 
-    auto* bar = add<ProgressBar>(form, "PB");
+    auto* bar = add<ProgressBar>(*form, "PB");
     bar->set_range(0, 20);
     bar->step_it();
     bar->step_it();
@@ -181,7 +181,7 @@ TEST_F(ControlsTest, ListBoxRadioGroupPagesAndProgress) {
 }
 
 TEST_F(ControlsTest, SpinDateAndSwitch) {
-    auto* spin = add<SpinEdit>(form, "Qtde");
+    auto* spin = add<SpinEdit>(*form, "Qtde");
     spin->min_value = 1;
     spin->max_value = 10;
     spin->set_value(9);
@@ -192,13 +192,13 @@ TEST_F(ControlsTest, SpinDateAndSwitch) {
     drv.type(*form, "x");
     EXPECT_EQ(beep_count(app), 1);
 
-    auto* date = add<DateEdit>(form, "Data");
+    auto* date = add<DateEdit>(*form, "Data");
     EXPECT_FALSE(date->has_date());
     date->set_date(core::DateTime::from_date(2024, 12, 31));
     EXPECT_EQ(date->text(), "31/12/2024");
     EXPECT_EQ(date->date().day(), 31);
 
-    auto* sw = add<ToggleSwitch>(form, "Switch");
+    auto* sw = add<ToggleSwitch>(*form, "Switch");
     int clicks = 0;
     sw->on_click = [&](Component&) { ++clicks; };
     drv.click(*sw);
@@ -209,8 +209,8 @@ TEST_F(ControlsTest, SpinDateAndSwitch) {
 }
 
 TEST_F(ControlsTest, HidingOrFreeingTheFocusedControlLeavesNoActiveControl) {
-    auto* e1 = add<Edit>(form, "E1");
-    auto* e2 = add<Edit>(form, "E2");
+    auto* e1 = add<Edit>(*form, "E1");
+    auto* e2 = add<Edit>(*form, "E2");
     int exits = 0;
     e1->on_exit = [&](Component&) { ++exits; };
     drv.focus(*e1);
@@ -227,8 +227,8 @@ TEST_F(ControlsTest, HidingOrFreeingTheFocusedControlLeavesNoActiveControl) {
 }
 
 TEST_F(ControlsTest, EnterClicksTheFocusedButton) {
-    auto* b1 = add<Button>(form, "B1");
-    auto* b2 = add<Button>(form, "B2");
+    auto* b1 = add<Button>(*form, "B1");
+    auto* b2 = add<Button>(*form, "B2");
     b2->set_default(true);
     std::vector<std::string> clicks;
     b1->on_click = [&](Component& s) { clicks.push_back(s.name()); };
@@ -292,8 +292,8 @@ protected:
 };
 
 TEST_F(ControlsTest, HooksForTheModulesOwnControlKinds) {
-    auto* box = add<NumberBox>(form, "NumEdit1");
-    auto* next = add<Edit>(form, "Edit2");
+    auto* box = add<NumberBox>(*form, "NumEdit1");
+    auto* next = add<Edit>(*form, "Edit2");
     std::vector<std::string> events;
     box->on_key_press = [&](Component&, char32_t& k) {
         events.push_back("key " + std::string(1, char(k)));
@@ -327,7 +327,7 @@ TEST_F(ControlsTest, HooksForTheModulesOwnControlKinds) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"enter 12!", "key 2", "key .", "key a", "key 5", "exit"}));
 
-    auto* label = add<SizedLabel>(form, "Label3D1");
+    auto* label = add<SizedLabel>(*form, "Label3D1");
     label->set_caption("<F2>");
     Font big = label->font();
     big.size = 14;

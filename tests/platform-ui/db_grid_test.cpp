@@ -6,8 +6,13 @@
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/ui/db_controls.h"
+#include "platform/ui/banded_table_view.h"
+#include "platform/ui/db_check_box.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/db_text.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/table_view.h"
 #include "tests/support/erp_database.h"
 #include "ui_test.h"
@@ -45,9 +50,9 @@ protected:
 using DbGridTest = DbUiTest;
 
 TEST_F(DbGridTest, EnterMovesTheSelectedColumnAndWraps) {
-    auto* grid = add<DBGrid>(form, "DBGrid1");
+    auto* grid = add<DBGrid>(*form, "DBGrid1");
     grid->set_data_source(source.get());
-    auto* after = add<Edit>(form, "Depois");
+    auto* after = add<Edit>(*form, "Depois");
     ASSERT_EQ(grid->column_count(), 4);
     EXPECT_EQ(grid->column(0).title.caption, "CODIGO");
     EXPECT_EQ(grid->column(0).alignment, Alignment::Right);
@@ -81,7 +86,7 @@ TEST_F(DbGridTest, EnterMovesTheSelectedColumnAndWraps) {
 }
 
 TEST_F(DbGridTest, TitleClickAndDrawHookSeeTheRow) {
-    auto* grid = add<DBGrid>(form, "DBGrid1");
+    auto* grid = add<DBGrid>(*form, "DBGrid1");
     grid->set_data_source(source.get());
     grid->add_column("NOME", "Produto");
     grid->add_column("SEL", "Sel.");
@@ -118,9 +123,9 @@ TEST_F(DbGridTest, TitleClickAndDrawHookSeeTheRow) {
 }
 
 TEST_F(DbGridTest, TypingInAGridCellEditsTheFieldUnlessReadOnly) {
-    auto* grid = add<DBGrid>(form, "DBGrid1");
+    auto* grid = add<DBGrid>(*form, "DBGrid1");
     grid->set_data_source(source.get());
-    auto* other = add<Edit>(form, "Outro");
+    auto* other = add<Edit>(*form, "Outro");
     form->show();
     grid->set_selected_index(1);
     drv.type(*form, "Fraldinha");
@@ -146,7 +151,7 @@ protected:
     TableViewTest() {
         query->cached_updates = true;
         query->update_object = &no_statements;  // ticks stay in the cache
-        grid = add<Grid>(form, "cxGrid1");
+        grid = add<Grid>(*form, "cxGrid1");
         view = make<TableView>(form, grid);
         view->set_name("cxGrid1DBTableView1");
         view->set_data_source(source.get());
@@ -250,10 +255,10 @@ TEST_F(TableViewTest, BandedViewHidesTheColumnsOfAHiddenBand) {
 using DbControlsTest = DbUiTest;
 
 TEST_F(DbControlsTest, ClearingTheActiveControlPostsTheTextBeforeTheExitHandler) {
-    auto* edit = add<DBEdit>(form, "E_Nome");
+    auto* edit = add<DBEdit>(*form, "E_Nome");
     edit->set_data_source(source.get());
     edit->set_data_field("NOME");
-    auto* label = add<DBText>(form, "L_Nome");
+    auto* label = add<DBText>(*form, "L_Nome");
     label->set_data_source(source.get());
     label->set_data_field("NOME");
     EXPECT_EQ(edit->text(), "Alcatra");
@@ -278,7 +283,7 @@ TEST_F(DbControlsTest, ClearingTheActiveControlPostsTheTextBeforeTheExitHandler)
 }
 
 TEST_F(DbControlsTest, CheckBoxAndLookupComboWriteTheirFields) {
-    auto* box = add<DBCheckBox>(form, "CK_Sel");
+    auto* box = add<DBCheckBox>(*form, "CK_Sel");
     box->value_checked = "1";
     box->value_unchecked = "0";
     box->set_data_source(source.get());
@@ -300,7 +305,7 @@ TEST_F(DbControlsTest, CheckBoxAndLookupComboWriteTheirFields) {
     chosen.field_by_name("CODIGO_ITEM").set_as_integer(3);
     chosen.post();
     db::DataSource chosen_source(&chosen);
-    auto* lookup = add<DBLookupComboBox>(form, "cmbItem");
+    auto* lookup = add<DBLookupComboBox>(*form, "cmbItem");
     lookup->key_field = "CODIGO";
     lookup->list_field = "NOME";
     lookup->set_list_source(source.get());

@@ -12,11 +12,11 @@ protected:
     FocusTest() {
         form = make<Form>(&app);
         form->set_name("F_Test");
-        panel = add<Panel>(form, "Panel1");
+        panel = add<Panel>(*form, "Panel1");
         // Created in one order, tabbed in another: B, then A inside the panel, then C.
-        a = add<Edit>(panel, "A");
-        b = add<Edit>(form, "B");
-        c = add<Edit>(form, "C");
+        a = add<Edit>(*panel, "A");
+        b = add<Edit>(*form, "B");
+        c = add<Edit>(*form, "C");
         b->set_tab_order(0);
         panel->set_tab_order(1);
         for (Edit* e : {a, b, c}) {
@@ -223,15 +223,15 @@ TEST_F(FocusTest, ClipboardThroughTheApplication) {
 }
 
 TEST_F(FocusTest, AcceleratorsDefaultAndCancelButtons) {
-    auto* ok = add<Button>(form, "B_OK");
+    auto* ok = add<Button>(*form, "B_OK");
     ok->set_caption("&OK");
     ok->set_default(true);
-    auto* sair = add<SpeedButton>(panel, "B_Sair");
+    auto* sair = add<SpeedButton>(*panel, "B_Sair");
     sair->set_caption("&Sair");
-    auto* cancel = add<Button>(form, "B_Cancela");
+    auto* cancel = add<Button>(*form, "B_Cancela");
     cancel->set_caption("&Cancela");
     cancel->set_cancel(true);
-    auto* label = add<Label>(form, "L_Peso");
+    auto* label = add<Label>(*form, "L_Peso");
     label->set_caption("&Peso");
     label->set_focus_control(c);
     std::vector<std::string> clicks;
@@ -251,7 +251,7 @@ TEST_F(FocusTest, AcceleratorsDefaultAndCancelButtons) {
 }
 
 TEST_F(FocusTest, MemoTakesEnterAndOnlyTakesTabWhenAsked) {
-    auto* memo = add<Memo>(form, "Memo1");
+    auto* memo = add<Memo>(*form, "Memo1");
     form->show();
     drv.type_into(*memo, "um");
     drv.press(*form, keys::enter);

@@ -1,4 +1,5 @@
 // Modal show and close, close-query and close action, activation, release, handlers, ownership.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,13 @@ public:
         set_name("F_Dialog");
         set_caption("Dialog");
         set_key_preview(true);
-        valor = make<Edit>(this);
-        valor->set_name("Valor");
-        valor->set_parent(this);
-        ok = make<SpeedButton>(this);
-        ok->set_name("SpeedButton2");
-        ok->set_parent(this);
+        valor = add<Edit>(*this, "Valor");
+        ok = add<SpeedButton>(*this, "SpeedButton2");
         ok->on_click = [this](Component&) {
             set_active_control(nullptr);  // the focused edit finishes first
             set_modal_result(ModalResult::Ok);
         };
-        button_ok = make<Button>(this);
-        button_ok->set_name("B_OK");
-        button_ok->set_parent(this);
+        button_ok = add<Button>(*this, "B_OK");
         button_ok->set_modal_result(ModalResult::Ok);
     }
     std::string class_name() const override { return "TDialog"; }
@@ -251,6 +246,51 @@ TEST_F(ModalTest, ComponentsOwnershipNamesAndClassNames) {
     EXPECT_EQ(app.component_count(), 0);
 }
 
+TEST_F(ModalTest, TheBuilderPlacesAControlOnItsParentOwnedByTheForm) {
+    auto* f = make<Form>(&app);
+    auto* panel = add<Panel>(*f, "P_Topo", {0, 0, 200, 40});
+    auto* label = add<Label>(*panel, "L_Nome", {8, 12, 60, 13}, "&Nome");
+    auto* edit = add<Edit>(*panel, "E_Nome", {70, 8, 120, 21});
+    EXPECT_EQ(label->owner(), f) << "owned by the form, not the panel";
+    EXPECT_EQ(label->parent(), panel);
+    EXPECT_EQ(f->find_component("e_nome"), edit);
+    EXPECT_EQ(std::vector<int>({label->left(), label->top(), label->width(), label->height()}),
+              std::vector<int>({8, 12, 60, 13}));
+    EXPECT_EQ(label->caption(), "&Nome");
+    EXPECT_EQ(edit->text(), "") << "no caption given: the edit keeps its empty text";
+    EXPECT_THROW(add<Edit>(*panel, "E_NOME"), core::Error) << "names stay unique on the form";
+    // A parent on no form owns what sits on it.
+    Owned<Panel> loose(make<Panel>(nullptr));
+    EXPECT_EQ(add<Button>(*loose, "B_OK")->owner(), loose.get());
+    Component::free(f);
+}
+
+TEST_F(ModalTest, AModalFormIsShownReadAndFreedInOneCall) {
+    bool destroyed = false;
+    auto shown = [&](const std::function<int(TDialog&, ModalResult)>& closed) {
+        auto form = make_owned<TDialog>(&app);
+        form->on_destroy = [&](Component&) { destroyed = true; };
+        return show_modal(std::move(form), closed);
+    };
+    drv.expect_modal("TDialog", [&](Form& f) {
+        drv.type_into(*static_cast<TDialog&>(f).valor, "7");
+        drv.click(*static_cast<TDialog&>(f).button_ok);
+    });
+    int read = shown([](TDialog& d, ModalResult r) {
+        return r == ModalResult::Ok ? std::stoi(d.valor->text()) : -1;
+    });
+    EXPECT_EQ(read, 7) << "the form is read before it goes";
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(app.component_count(), 0);
+    // Freed also when reading it fails.
+    destroyed = false;
+    drv.expect_modal("TDialog", [&](Form& f) { f.set_modal_result(ModalResult::Cancel); });
+    EXPECT_THROW(shown([](TDialog&, ModalResult) -> int { throw core::Error("falha"); }),
+                 core::Error);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(app.component_count(), 0);
+}
+
 TEST_F(ModalTest, NestedModalForms) {
     auto* outer = make<TDialog>(&app);
     auto* inner = make<TDerivedDialog>(outer);
@@ -274,8 +314,8 @@ namespace {
 // the show handler, disable them, and put everything back afterwards.
 TEST_F(ModalTest, ReadOnlyWalkByClassNameAndRestore) {
     auto* f = make<Form>(&app);
-    auto* grava = add<SpeedButton>(f, "B_Grava");
-    auto* sair = add<SpeedButton>(f, "B_Sair");
+    auto* grava = add<SpeedButton>(*f, "B_Grava");
+    auto* sair = add<SpeedButton>(*f, "B_Sair");
     auto* derived = make<ToolButton>(f);  // its own class name: not a "TSpeedButton"
     derived->set_parent(f);
     auto* item = make<MenuItem>(f);

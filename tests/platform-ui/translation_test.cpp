@@ -17,7 +17,7 @@ protected:
     TranslationTest() {
         form = make<Form>(&app);
         form->set_name("F_DetailGrid5");
-        novo = add<SpeedButton>(form, "B_Novo");
+        novo = add<SpeedButton>(*form, "B_Novo");
         menu = make<MenuItem>(form);
         menu->set_name("Novo1");
         lang = make<i18n::Translator>(form, &dispatcher);
@@ -60,7 +60,7 @@ TEST_F(TranslationTest, SwitchingTheLanguageChangesCaptionsAndHints) {
 TEST_F(TranslationTest, ATranslatorTakesTheLanguageSetBeforeItAndGoesWithItsForm) {
     dispatcher.set_active_language(i18n::english);
     auto* other = make<Form>(&app);
-    auto* sair = add<SpeedButton>(other, "B_Sair");
+    auto* sair = add<SpeedButton>(*other, "B_Sair");
     auto* t = make<i18n::Translator>(other, &dispatcher);
     t->add_caption("B_Sair", {"&Sair", "&Salir", "&Exit"});
     EXPECT_EQ(sair->caption(), "&Exit");

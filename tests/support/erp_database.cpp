@@ -20,15 +20,15 @@ using Conn = std::unique_ptr<PGconn, PgDeleter>;
 Conn connect(const std::string& conninfo) {
     Conn c(PQconnectdb(conninfo.c_str()));
     if (PQstatus(c.get()) != CONNECTION_OK)
-        throw std::runtime_error("cannot connect to the test cluster (" + conninfo +
-                                 "): " + PQerrorMessage(c.get()) +
-                                 " -- is it running? scripts/pg start");
+        throw std::runtime_error("cannot connect to the test cluster (" + conninfo + "): " +
+                                 PQerrorMessage(c.get()) + " -- is it running? scripts/pg start");
     return c;
 }
 
 std::string run(const std::string& conninfo, const std::string& sql, bool want_value) {
     Conn c = connect(conninfo);
-    PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        c.get(), [](void*, const char*) {}, nullptr);
     std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), sql.c_str()), &PQclear);
     auto st = PQresultStatus(r.get());
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
@@ -45,7 +45,8 @@ std::string with_db(const std::string& conninfo, const std::string& db) {
         auto end = s.find(' ', pos);
         s.erase(pos, end == std::string::npos ? std::string::npos : end - pos);
     }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s + " dbname=" + db;
 }
 
@@ -59,8 +60,12 @@ std::string cluster_conninfo() {
     throw std::runtime_error("no test cluster: run scripts/pg start " KORVA_PG_DIR);
 }
 
-void cluster_exec(const std::string& sql) { run(cluster_conninfo(), sql, false); }
-std::string cluster_scalar(const std::string& sql) { return run(cluster_conninfo(), sql, true); }
+void cluster_exec(const std::string& sql) {
+    run(cluster_conninfo(), sql, false);
+}
+std::string cluster_scalar(const std::string& sql) {
+    return run(cluster_conninfo(), sql, true);
+}
 
 void ensure_login_role(const std::string& name, const std::string& password,
                        const std::string& member_of) {
@@ -76,8 +81,7 @@ ErpDatabase::ErpDatabase(const std::string& template_name) {
     static std::atomic<int> counter{0};
     name_ = "t_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     cluster_exec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-    cluster_exec("CREATE DATABASE " + name_ + " TEMPLATE " + template_name +
-                 " STRATEGY FILE_COPY");
+    cluster_exec("CREATE DATABASE " + name_ + " TEMPLATE " + template_name + " STRATEGY FILE_COPY");
     // Database-level settings are not copied from a template.
     cluster_exec("ALTER DATABASE " + name_ +
                  " SET search_path = compat, oracle, pg_catalog, public");
@@ -91,7 +95,9 @@ ErpDatabase::~ErpDatabase() {
     }
 }
 
-std::string ErpDatabase::conninfo() const { return with_db(cluster_conninfo(), name_); }
+std::string ErpDatabase::conninfo() const {
+    return with_db(cluster_conninfo(), name_);
+}
 
 std::string ErpDatabase::conninfo_as(const std::string& user, const std::string& password) const {
     std::string s = conninfo();
@@ -103,7 +109,11 @@ std::string ErpDatabase::conninfo_as(const std::string& user, const std::string&
     return s + " user=" + user + " password=" + password;
 }
 
-void ErpDatabase::exec(const std::string& sql) const { run(conninfo(), sql, false); }
-std::string ErpDatabase::scalar(const std::string& sql) const { return run(conninfo(), sql, true); }
+void ErpDatabase::exec(const std::string& sql) const {
+    run(conninfo(), sql, false);
+}
+std::string ErpDatabase::scalar(const std::string& sql) const {
+    return run(conninfo(), sql, true);
+}
 
 }  // namespace korva::test

@@ -1,4 +1,4 @@
-#include "tests/platform-io/private_cups.h"
+#include "tests/support/private_cups.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace korva::io::testing {
+namespace korva::test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -147,4 +147,4 @@ std::string PrivateCups::wait_output(const std::string& queue, size_t size) cons
     }
 }
 
-}  // namespace korva::io::testing
+}  // namespace korva::test

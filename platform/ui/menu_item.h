@@ -1,7 +1,8 @@
 #pragma once
-// Popup and main menus with their items; a shortcut clicks the first enabled, visible item
+// A menu item with its sub-items; a shortcut clicks the first enabled, visible item
 // that carries it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/component.h"
@@ -48,32 +49,6 @@ private:
     ShortCut shortcut_ = 0;
     std::vector<MenuItem*> items_;
     MenuItem* parent_ = nullptr;
-};
-
-class Menu : public Component {
-public:
-    explicit Menu(Component* owner);
-    ~Menu() override;
-    MenuItem& items() { return *root_; }
-    void add(MenuItem* item) { root_->add(item); }
-    // Clicks the item carrying the shortcut; true when one did.
-    bool dispatch_shortcut(ShortCut sc);
-
-private:
-    MenuItem* root_;
-};
-
-class PopupMenu : public Menu {
-public:
-    using Menu::Menu;
-    std::string class_name() const override { return "TPopupMenu"; }
-    NotifyEvent on_popup;
-};
-
-class MainMenu : public Menu {
-public:
-    using Menu::Menu;
-    std::string class_name() const override { return "TMainMenu"; }
 };
 
 }  // namespace korva::ui

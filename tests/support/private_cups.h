@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform-io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
-namespace korva::io::testing {
+namespace korva::test {
 
 class PrivateCups {
 public:
@@ -31,4 +31,4 @@ private:
     int pid_ = -1;
 };
 
-}  // namespace korva::io::testing
+}  // namespace korva::test

@@ -1,12 +1,14 @@
-#include "frame/bitmap.h"
+// Reading pictures: JPEG through libjpeg, Windows bitmaps by hand.
+#include "platform/core/bitmap.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 
-namespace korva::frame {
+namespace korva::core {
 namespace {
 
 struct JpegError {
@@ -22,7 +24,9 @@ void jpeg_fail(j_common_ptr cinfo) {
 void jpeg_quiet(j_common_ptr, int) {}
 
 // Kept apart from decode_jpeg so that nothing with a destructor lives across setjmp.
-bool decode_jpeg_into(const unsigned char* data, size_t size, Bitmap& out) {
+// `row` is the caller's, for the same reason.
+bool decode_jpeg_into(const unsigned char* data, size_t size, Bitmap& out,
+                      std::vector<unsigned char>& row) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -37,12 +41,19 @@ bool decode_jpeg_into(const unsigned char* data, size_t size, Bitmap& out) {
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    out.width = static_cast<int>(cinfo.output_width);
-    out.height = static_cast<int>(cinfo.output_height);
-    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+    if (cinfo.output_width > static_cast<unsigned>(Bitmap::max_side) ||
+        cinfo.output_height > static_cast<unsigned>(Bitmap::max_side)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    out = Bitmap(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    row.resize(static_cast<size_t>(out.width()) * 3);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.rgb.data() + static_cast<size_t>(cinfo.output_scanline) * out.width * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        const int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW line = row.data();
+        jpeg_read_scanlines(&cinfo, &line, 1);
+        for (int x = 0; x < out.width(); ++x)
+            out.set_pixel(x, y, rgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]));
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -68,7 +79,8 @@ std::unique_ptr<Bitmap> decode_bmp(const unsigned char* p, size_t size) {
     uint32_t colors = le32(p + 46);
     bool bitfields32 = compression == 3 && bpp == 32;
     if (compression != 0 && !bitfields32) return nullptr;
-    if (width <= 0 || height == 0 || width > 30000 || height > 30000 || height < -30000)
+    if (width <= 0 || height == 0 || width > Bitmap::max_side || height > Bitmap::max_side ||
+        height < -Bitmap::max_side)
         return nullptr;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
     bool top_down = height < 0;
@@ -82,13 +94,9 @@ std::unique_ptr<Bitmap> decode_bmp(const unsigned char* p, size_t size) {
     size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
     if (offset > size || stride * h > size - offset) return nullptr;
 
-    auto bmp = std::make_unique<Bitmap>();
-    bmp->width = width;
-    bmp->height = h;
-    bmp->rgb.resize(static_cast<size_t>(width) * h * 3);
+    auto bmp = std::make_unique<Bitmap>(width, h);
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = p + offset + stride * (top_down ? y : h - 1 - y);
-        unsigned char* out = bmp->rgb.data() + static_cast<size_t>(y) * width * 3;
         for (int x = 0; x < width; ++x) {
             unsigned char r, g, b;
             if (bpp >= 24) {
@@ -110,9 +118,7 @@ std::unique_ptr<Bitmap> decode_bmp(const unsigned char* p, size_t size) {
                 g = palette[index * 4 + 1];
                 r = palette[index * 4 + 2];
             }
-            out[x * 3] = r;
-            out[x * 3 + 1] = g;
-            out[x * 3 + 2] = b;
+            bmp->set_pixel(x, y, rgb(r, g, b));
         }
     }
     return bmp;
@@ -120,15 +126,16 @@ std::unique_ptr<Bitmap> decode_bmp(const unsigned char* p, size_t size) {
 
 }  // namespace
 
-std::unique_ptr<Bitmap> DecodificaImagem(std::string_view bytes) {
+std::unique_ptr<Bitmap> Bitmap::decode(std::string_view bytes) {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
         auto bmp = std::make_unique<Bitmap>();
-        if (!decode_jpeg_into(p, bytes.size(), *bmp)) return nullptr;
+        std::vector<unsigned char> row;
+        if (!decode_jpeg_into(p, bytes.size(), *bmp, row)) return nullptr;
         return bmp;
     }
     if (bytes.size() >= 2 && p[0] == 'B' && p[1] == 'M') return decode_bmp(p, bytes.size());
     return nullptr;
 }
 
-}  // namespace korva::frame
+}  // namespace korva::core

@@ -1,0 +1,48 @@
+#include "tests/support/screen_test.h"
+
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+#include "frame/library.h"
+
+namespace korva::test {
+
+ScreenTest::Host::Host(const std::string& conninfo) : conn(PQconnectdb(conninfo.c_str())) {
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string error = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error("connect: " + error);
+    }
+    frame::IniciaBiblioteca();
+    try {
+        frame::DBSync(conn);
+    } catch (...) {
+        frame::LibExit();
+        frame::TerminaBiblioteca();
+        PQfinish(conn);
+        throw;
+    }
+}
+
+ScreenTest::Host::~Host() {
+    frame::LibExit();
+    frame::TerminaBiblioteca();
+    PQfinish(conn);
+}
+
+ScreenTest::ScreenTest(const std::string& template_name, const std::string& user,
+                       const std::string& password)
+    : db(template_name),
+      host_(db.conninfo_as(user, password)),
+      app(*frame::Application),
+      drv(ui::test_driver(app)),
+      data_module(*frame::DataModule_Library),
+      session(data_module.Session) {
+    app.loop().use_manual_clock();
+    drv.on_failure = [](const std::string& text) { ADD_FAILURE() << text; };
+}
+
+ScreenTest::~ScreenTest() = default;
+
+}  // namespace korva::test
