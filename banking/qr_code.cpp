@@ -9,7 +9,7 @@
 
 namespace korva::banking {
 
-void DrawQRCodeBitmap(std::string_view texto, report::PageImage& bitmap, TQrEncoding encoding) {
+void DrawQRCodeBitmap(std::string_view texto, core::Bitmap& bitmap, TQrEncoding encoding) {
     std::string dados;
     if (encoding == qrUTF8BOM) dados = "\xEF\xBB\xBF";
     dados.append(texto);
@@ -21,7 +21,7 @@ void DrawQRCodeBitmap(std::string_view texto, report::PageImage& bitmap, TQrEnco
     if (!qr) throw core::Error("Não foi possível gerar o QR Code do texto informado.");
     const int modulos = qr->width;
     const int lado = modulos + 2;
-    report::PageImage img(lado, lado);  // white
+    core::Bitmap img(lado, lado);  // white
     for (int y = 0; y < modulos; ++y) {
         for (int x = 0; x < modulos; ++x) {
             const unsigned char m = qr->data[static_cast<size_t>(y) * modulos + x];

@@ -1,5 +1,6 @@
 #pragma once
 // A text drawn as a QR code: one pixel per module, a quiet zone of one module, black on white.
+#include "platform/core/bitmap.h"
 #include <string_view>
 
 #include "platform/report/render.h"
@@ -13,7 +14,7 @@ enum TQrEncoding {
 
 // The bitmap receives the code, (modules + 2) pixels on each side; the caller scales it when
 // printing. Raises core::Error for a text the encoder cannot hold.
-void DrawQRCodeBitmap(std::string_view texto, report::PageImage& bitmap,
+void DrawQRCodeBitmap(std::string_view texto, core::Bitmap& bitmap,
                       TQrEncoding encoding = qrUTF8NoBOM);
 
 }  // namespace korva::banking

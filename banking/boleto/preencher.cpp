@@ -64,8 +64,8 @@ std::string documento(const TgbPessoa& p) {
 }
 
 // Each pixel made a square of `k`, so that the page's smoothing keeps the modules' edges sharp.
-report::PageImage ampliado(const report::PageImage& src, int k) {
-    report::PageImage out(src.width() * k, src.height() * k);
+core::Bitmap ampliado(const core::Bitmap& src, int k) {
+    core::Bitmap out(src.width() * k, src.height() * k);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
             out.data()[static_cast<size_t>(y) * out.width() + x] = src.pixel(x / k, y / k);
@@ -233,7 +233,7 @@ private:
             report::Memo& m = f_.Memo(memo);
             if (t_.EmissaoQrCode.Gerar == 1 && !t_.QRCodePix.QrCode.empty()) {
                 if (qr_png_.empty()) {
-                    report::PageImage bitmap;
+                    core::Bitmap bitmap;
                     DrawQRCodeBitmap(t_.QRCodePix.QrCode, bitmap, qrUTF8NoBOM);
                     qr_png_ = ampliado(bitmap, 4).png();
                 }

@@ -185,10 +185,10 @@ std::string GerarPDF(TgbTitulo& titulo, std::string_view Operacao, std::string_v
     return pasta + nome;
 }
 
-report::PageImage ImagemBoleto(TgbTitulo& titulo) {
+core::Bitmap ImagemBoleto(TgbTitulo& titulo) {
     TBoleto form;
     PreencherBoleto(titulo, form);
-    report::PageImage img = report::render_page(form.Preparar(), 0, 96);
+    core::Bitmap img = report::render_page(form.Preparar(), 0, 96);
     // Black and white: each pixel by its brightness.
     uint32_t* p = img.data();
     const size_t n = static_cast<size_t>(img.width()) * static_cast<size_t>(img.height());
@@ -203,11 +203,11 @@ report::PageImage ImagemBoleto(TgbTitulo& titulo) {
     return img;
 }
 
-report::PageImage ImagemFichaCompensacao(TgbTitulo& titulo) {
+core::Bitmap ImagemFichaCompensacao(TgbTitulo& titulo) {
     return RecortarFichaCompensacao(ImagemBoleto(titulo));
 }
 
-report::PageImage RecortarFichaCompensacao(const report::PageImage& src) {
+core::Bitmap RecortarFichaCompensacao(const core::Bitmap& src) {
     constexpr int kEsq = 35, kTopo = 720, kDir = 762;
     const int w = src.width(), h = src.height();
     if (w < kDir || h <= kTopo) {
@@ -215,7 +215,7 @@ report::PageImage RecortarFichaCompensacao(const report::PageImage& src) {
                           ") não contém a ficha de compensação.");
     }
     const int alt = h - (kTopo - 1);
-    report::PageImage out(w, alt);
+    core::Bitmap out(w, alt);
     for (int y = 0; y < alt; ++y) {
         const int sy =
             std::min(h - 1, kTopo + static_cast<int>(static_cast<int64_t>(y) * (h - kTopo) / alt));

@@ -2,6 +2,7 @@
 // A title's slip on paper, on screen, as a PDF file and as images. The form is chosen by the
 // bank: 399 without registered collection, 104 and 021 have forms of their own, every other
 // bank the generic one.
+#include "platform/core/bitmap.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,10 +53,10 @@ std::string NomeArquivoPDF(const TgbTitulo& titulo, core::DateTime agora);
 std::string PastaTemporariaUsuario();
 
 // The generic form's first page at 96 dpi in black and white, whatever the bank.
-report::PageImage ImagemBoleto(TgbTitulo& titulo);
+core::Bitmap ImagemBoleto(TgbTitulo& titulo);
 // The lower part of that page, from (35, 720) to (762, bottom), stretched to the page's width.
-report::PageImage ImagemFichaCompensacao(TgbTitulo& titulo);
+core::Bitmap ImagemFichaCompensacao(TgbTitulo& titulo);
 // That cut of a slip's page image; raises core::Error for an image too small to hold it.
-report::PageImage RecortarFichaCompensacao(const report::PageImage& boleto);
+core::Bitmap RecortarFichaCompensacao(const core::Bitmap& boleto);
 
 }  // namespace korva::banking

@@ -34,7 +34,7 @@ std::string ler(const std::string& caminho) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-void gravar_png(const report::PageImage& img, const std::string& caminho) {
+void gravar_png(const core::Bitmap& img, const std::string& caminho) {
     std::ofstream(caminho, std::ios::binary) << img.png();
 }
 
@@ -89,7 +89,7 @@ TEST_P(SlipPorForma, PdfHoldsTheSlipInOrderAndPageBarCodeDecodes) {
     EXPECT_NE(texto.find("CPF: 123.456.789-01"), std::string::npos);
 
     // At 300 dpi a narrow bar is some three pixels wide.
-    const report::PageImage pagina = report::render_page(DocumentoBoleto(t), 0, 300);
+    const core::Bitmap pagina = report::render_page(DocumentoBoleto(t), 0, 300);
     const std::string png = pasta / "pagina.png";
     gravar_png(pagina, png);
     EXPECT_EQ(decodificar(png, "i25"), barra->Codigo);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SlipQrCode, DrawnWhenAskedAndReadBackAsTheBrCodeAlone) {
     ASSERT_EQ(system("command -v zbarimg >/dev/null"), 0);
-    report::PageImage bitmap;
+    core::Bitmap bitmap;
     DrawQRCodeBitmap(kBrCode, bitmap);
     // One pixel per module and a quiet zone of one module: the frame is white.
     ASSERT_GT(bitmap.width(), 20);
@@ -262,7 +262,7 @@ TEST(SlipPrint, GoesToThePdfPrinterUnlessAskedByTheApplication) {
 TEST(SlipImages, PageInBlackAndWhiteAndTheCompensationStubCut) {
     TgbTitulo t;
     preencher_titulo(t, "104");  // drawn from the generic form all the same
-    const report::PageImage pagina = ImagemBoleto(t);
+    const core::Bitmap pagina = ImagemBoleto(t);
     EXPECT_EQ(pagina.width(), 794);
     EXPECT_EQ(pagina.height(), 1123);
     size_t pretos = 0;
@@ -275,7 +275,7 @@ TEST(SlipImages, PageInBlackAndWhiteAndTheCompensationStubCut) {
     }
     EXPECT_GT(pretos, 1000u);
 
-    const report::PageImage ficha = ImagemFichaCompensacao(t);
+    const core::Bitmap ficha = ImagemFichaCompensacao(t);
     EXPECT_EQ(ficha.width(), 794);
     EXPECT_EQ(ficha.height(), 1123 - 719);
     EXPECT_EQ(ficha.pixel(0, 0), pagina.pixel(35, 720));
@@ -284,10 +284,10 @@ TEST(SlipImages, PageInBlackAndWhiteAndTheCompensationStubCut) {
 
 TEST(SlipImages, CutRefusesAnImageWithoutTheCompensationStub) {
     for (const auto& [w, h] : {std::pair{794, 720}, std::pair{761, 1123}, std::pair{0, 0}}) {
-        EXPECT_THROW(RecortarFichaCompensacao(report::PageImage(w, h)), core::Error)
+        EXPECT_THROW(RecortarFichaCompensacao(core::Bitmap(w, h)), core::Error)
             << w << " x " << h;
     }
-    EXPECT_EQ(RecortarFichaCompensacao(report::PageImage(762, 721)).height(), 2);
+    EXPECT_EQ(RecortarFichaCompensacao(core::Bitmap(762, 721)).height(), 2);
 }
 
 }  // namespace

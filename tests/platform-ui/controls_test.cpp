@@ -103,13 +103,13 @@ TEST_F(ControlsTest, ComboBoxListAndEditableStyles) {
 
 // Letters outside ASCII are typed, erased and matched whole.
 TEST_F(ControlsTest, ComboBoxTakesAccentedLettersWhole) {
-    auto* edit_combo = add<ComboBox>(form, "ComboBox1");
+    auto* edit_combo = add<ComboBox>(*form, "ComboBox1");
     drv.type_into(*edit_combo, "Ação");
     EXPECT_EQ(edit_combo->text(), "Ação");
     drv.press(*form, keys::back);
     EXPECT_EQ(edit_combo->text(), "Açã");
 
-    auto* combo = add<ComboBox>(form, "ComboBox2");
+    auto* combo = add<ComboBox>(*form, "ComboBox2");
     combo->style = ComboStyle::DropDownList;
     for (const char* s : {"Entrada", "Ênfase", "Saída"})
         combo->items.add(s);
