@@ -90,9 +90,21 @@ core::Value coerce_value(const core::Value& v, DataType type) {
             return Value(v.as_bool());
         case DataType::Float:
         case DataType::Currency:
-        case DataType::BCD:
-            if (v.kind() == ValueKind::Text && core::trim(v.as_text()).empty()) return Value();
+        case DataType::BCD: {
+            // Whole numbers stay whole: a double would round an 18-digit code.
+            if (v.kind() == ValueKind::Integer) return v;
+            if (v.kind() == ValueKind::Text) {
+                const std::string t = core::trim(v.as_text());
+                if (t.empty()) return Value();
+                int64_t whole = 0;
+                auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+                constexpr int64_t exact = int64_t{1} << 53;
+                if (ec == std::errc() && end == t.data() + t.size() &&
+                    (whole > exact || whole < -exact))
+                    return Value(whole);
+            }
             return Value(v.as_float());
+        }
         case DataType::Date:
             if (v.kind() == ValueKind::Text && core::trim(v.as_text()).empty()) return Value();
             return Value(v.as_date_time().date());
@@ -122,6 +134,25 @@ namespace {
 bool is_text_type(DataType t) {
     return t == DataType::String || t == DataType::FixedChar || t == DataType::Memo;
 }
+int significant_digits(std::string_view text) {
+    int n = 0;
+    bool leading = true;
+    size_t end = text.size();
+    if (text.find('.') != std::string_view::npos)
+        while (end > 0 && text[end - 1] == '0')
+            --end;
+    for (size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            if (c == 'e' || c == 'E') break;
+            continue;
+        }
+        if (leading && c == '0') continue;
+        leading = false;
+        ++n;
+    }
+    return n;
+}
 bool is_integer_type(DataType t) {
     return t == DataType::SmallInt || t == DataType::Integer || t == DataType::Word ||
            t == DataType::LargeInt;
@@ -133,6 +164,15 @@ std::string Field::as_string() const {
     bool null = false;
     if (is_text_type(type_) && dataset_->fetched_text(index_, text, null))
         return null ? std::string() : std::string(text);
+    // A number with more digits than a double keeps comes as the server wrote it.
+    if ((type_ == DataType::Float || type_ == DataType::BCD) &&
+        dataset_->fetched_text(index_, text, null) && !null && significant_digits(text) > 15) {
+        std::string out(text);
+        const char dec = core::format_settings().decimal_separator;
+        for (char& c : out)
+            if (c == '.') c = dec;
+        return out;
+    }
     core::Value v = value();
     if (v.kind() == core::ValueKind::DateTime && type_ == DataType::Date)
         return v.as_date_time().to_date_string();
@@ -294,18 +334,22 @@ std::string format_section(std::string_view pat, double v) {
     char open_quote = 0;
     auto literal = [&](char c) {
         if (open_quote) {
-            if (c == open_quote) open_quote = 0;
-            else out += c;
+            if (c == open_quote)
+                open_quote = 0;
+            else
+                out += c;
         } else if (c == '"' || c == '\'') {
             open_quote = c;
         } else if (c != ',') {
             out += c;
         }
     };
-    for (int i = 0; i < first_digit; ++i) literal(pat[i]);
+    for (int i = 0; i < first_digit; ++i)
+        literal(pat[i]);
     out += number;
     open_quote = 0;
-    for (int i = last_digit + 1; i < static_cast<int>(pat.size()); ++i) literal(pat[i]);
+    for (int i = last_digit + 1; i < static_cast<int>(pat.size()); ++i)
+        literal(pat[i]);
     return out;
 }
 

@@ -28,6 +28,8 @@ enum : unsigned {
     kNumeric = 1700,
 };
 
+constexpr int64_t kExactDouble = int64_t{1} << 53;
+
 int digits(std::string_view s, size_t& i, int max) {
     int v = 0, n = 0;
     while (i < s.size() && n < max && s[i] >= '0' && s[i] <= '9') {
@@ -158,8 +160,17 @@ core::Value decode_pg_text(std::string_view s, DataType type) {
         }
         case DataType::Float:
         case DataType::BCD: {
+            // A whole number a double cannot hold exactly (beyond 2^53) reads as a 64-bit
+            // integer, so that long codes keep every digit.
+            int64_t whole = 0;
+            auto w = std::from_chars(s.data(), s.data() + s.size(), whole);
+            if (w.ec == std::errc() && w.ptr == s.data() + s.size() &&
+                (whole > kExactDouble || whole < -kExactDouble))
+                return core::Value(whole);
             double v = 0;
             auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (r.ec == std::errc::result_out_of_range)
+                throw core::ConversionError("Number out of range: " + std::string(s));
             if (r.ec != std::errc()) {
                 if (s == "NaN") return core::Value();
                 return core::Value(std::strtod(std::string(s).c_str(), nullptr));

@@ -464,7 +464,11 @@ namespace {
 bool values_match(const Value& v, const Value& key, DataType type, const LocateOptions& o) {
     if (v.is_null() || key.is_null()) return v.is_null() && key.is_null();
     try {
-        if (is_numeric_type(type)) return v.as_float() == key.as_float();
+        if (is_numeric_type(type)) {
+            if (v.kind() == core::ValueKind::Integer && key.kind() == core::ValueKind::Integer)
+                return v.as_int() == key.as_int();
+            return v.as_float() == key.as_float();
+        }
         if (type == DataType::Date || type == DataType::DateTime || type == DataType::Time)
             return v.as_date_time() == key.as_date_time();
     } catch (const core::ConversionError&) {
@@ -789,10 +793,21 @@ void Query::apply_updates() {
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
     if (!updates_pending()) return;
     if (!update_object) throw core::Error("No update object: cannot apply the cached updates");
-    for (const Row& r : impl_->deleted)
-        apply_row(r, UpdateStatus::Deleted);
-    for (const Row& r : impl_->rows)
-        if (r.status != UpdateStatus::Unmodified) apply_row(r, r.status);
+    auto apply_all = [this] {
+        for (const Row& r : impl_->deleted)
+            apply_row(r, UpdateStatus::Deleted);
+        for (const Row& r : impl_->rows)
+            if (r.status != UpdateStatus::Unmodified) apply_row(r, r.status);
+    };
+    Database& db = database();
+    if (db.in_transaction()) {
+        apply_all();
+        return;
+    }
+    // Without the caller's transaction the rows go in one of their own: all or none.
+    Transaction tx(db);
+    apply_all();
+    tx.commit();
 }
 
 void Query::commit_updates() {

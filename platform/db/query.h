@@ -182,8 +182,9 @@ public:
     UpdateSql* update_object = nullptr;
     bool updates_pending() const;
     UpdateStatus update_status() const;  // of the current row
-    // Runs the update statements for every pending change, in the caller's transaction. On
-    // an error the cache is kept as it was and the error propagates.
+    // Runs the update statements for every pending change, in the caller's transaction, or
+    // in one of its own when the caller has none (then all rows are written or none). On an
+    // error the cache is kept as it was and the error propagates, so it can be applied again.
     void apply_updates();
     // Clears the applied changes from the cache (the rows' values become their old values).
     void commit_updates();
