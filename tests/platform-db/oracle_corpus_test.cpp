@@ -325,7 +325,14 @@ INSTANTIATE_TEST_SUITE_P(
              "select * from (select codigo_empresa from korva_fis.empresa order by "
              "codigo_empresa desc) where rownum = 1",
              {},
-             {"CODIGO_EMPRESA", "3"}}),
+             {"CODIGO_EMPRESA", "3"}},
+        // Operator-written criteria: a parameter only tested for null, which the server
+        // cannot type by itself.
+        Case{"ParameterOnlyTestedForNull",
+             {},
+             "select count(*) n from korva_fis.empresa where :x is null or codigo_empresa = :c",
+             {{"x", core::Value()}, {"c", int64_t{3}}},
+             {"N", "2"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(OracleDatabaseTest, ServerClockAndUserCode) {
