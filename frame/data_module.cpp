@@ -7,7 +7,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
-#include "platform/db/query.h"
+#include "platform/db/one_line.h"
 #include "platform/io/environment.h"
 
 namespace korva::frame {
@@ -91,33 +91,19 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
     if (senha.find('"') != std::string::npos)
         throw core::Error("A senha do papel KORVA_USER contém um caractere inválido.");
     try {
-        db::Query q(Session, kDataBase);
-        q.sql().add("SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"");
-        q.execute();
+        db::execute(Session, kDataBase, "SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"\n");
     } catch (const db::DatabaseError& e) {
         throw db::DatabaseError(without_secret(e.what(), senha), e.sqlstate(), e.ora_code());
     } catch (const std::exception& e) {
         throw core::Error(without_secret(e.what(), senha));
     }
-    {
-        db::Query q(Session, kDataBase);
-        q.sql().add("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-        q.execute();
-    }
-    {
-        db::Query q(Session, kDataBase);
-        q.sql().add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
-        q.param_by_name("empresa").set_as_float(
-            EmpresaPadrao(sender.param_value("DEFAULT COMPANY")));
-        q.execute();
-    }
+    db::execute(Session, kDataBase, "BEGIN KORVA.SET_NLS_PARAMETERS; END;\n");
+    SetEmpresa(EmpresaPadrao(sender.param_value("DEFAULT COMPANY")));
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    db::Query q(Session, kDataBase);
-    q.sql().add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
-    q.param_by_name("empresa").set_as_float(codigo_empresa);
-    q.execute();
+    db::execute(Session, kDataBase, "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;\n",
+                codigo_empresa);
 }
 
 }  // namespace korva::frame

@@ -6,6 +6,7 @@
 
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
+#include "platform/db/pg_values.h"
 #include "platform/db/query.h"
 
 namespace korva::db {
@@ -134,25 +135,6 @@ namespace {
 bool is_text_type(DataType t) {
     return t == DataType::String || t == DataType::FixedChar || t == DataType::Memo;
 }
-int significant_digits(std::string_view text) {
-    int n = 0;
-    bool leading = true;
-    size_t end = text.size();
-    if (text.find('.') != std::string_view::npos)
-        while (end > 0 && text[end - 1] == '0')
-            --end;
-    for (size_t i = 0; i < end; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') {
-            if (c == 'e' || c == 'E') break;
-            continue;
-        }
-        if (leading && c == '0') continue;
-        leading = false;
-        ++n;
-    }
-    return n;
-}
 bool is_integer_type(DataType t) {
     return t == DataType::SmallInt || t == DataType::Integer || t == DataType::Word ||
            t == DataType::LargeInt;
@@ -166,13 +148,8 @@ std::string Field::as_string() const {
         return null ? std::string() : std::string(text);
     // A number with more digits than a double keeps comes as the server wrote it.
     if ((type_ == DataType::Float || type_ == DataType::BCD) &&
-        dataset_->fetched_text(index_, text, null) && !null && significant_digits(text) > 15) {
-        std::string out(text);
-        const char dec = core::format_settings().decimal_separator;
-        for (char& c : out)
-            if (c == '.') c = dec;
-        return out;
-    }
+        dataset_->fetched_text(index_, text, null) && !null && significant_digits(text) > 15)
+        return localized_number(text);
     core::Value v = value();
     if (v.kind() == core::ValueKind::DateTime && type_ == DataType::Date)
         return v.as_date_time().to_date_string();

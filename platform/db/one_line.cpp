@@ -1,6 +1,5 @@
 #include "platform/db/one_line.h"
 
-#include "platform/core/format_settings.h"
 #include "platform/db/pg_values.h"
 
 namespace korva::db::one_line {
@@ -43,17 +42,13 @@ core::Value cell_value(const Cell& cell) {
     return decode_pg_text(cell.text, data_type_of_pg(cell.type_oid));
 }
 
+// As Field::as_string reads a fetched column.
 std::string cell_text(const Cell& cell) {
     const DataType type = data_type_of_pg(cell.type_oid);
     if (type == DataType::String || type == DataType::FixedChar || type == DataType::Memo)
         return cell.text;
-    if (type == DataType::Float || type == DataType::BCD || is_numeric_type(type)) {
-        std::string out = cell.text;
-        const char dec = core::format_settings().decimal_separator;
-        for (char& c : out)
-            if (c == '.') c = dec;
-        return out;
-    }
+    if ((type == DataType::Float || type == DataType::BCD) && significant_digits(cell.text) > 15)
+        return localized_number(cell.text);
     const core::Value v = cell_value(cell);
     if (type == DataType::Date) return v.as_date_time().to_date_string();
     return v.as_text();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/format_settings.h"
+
 namespace korva::db {
 
 namespace {
@@ -209,6 +211,32 @@ core::Value decode_pg_text(std::string_view s, DataType type) {
         default:
             return core::Value(std::string(s));
     }
+}
+
+std::string localized_number(std::string_view number) {
+    std::string out(number);
+    const char dec = core::format_settings().decimal_separator;
+    for (char& c : out)
+        if (c == '.') c = dec;
+    return out;
+}
+
+int significant_digits(std::string_view text) {
+    int n = 0;
+    bool leading = true;
+    size_t end = text.size();
+    if (text.find('.') != std::string_view::npos)
+        while (end > 0 && text[end - 1] == '0')
+            --end;
+    for (size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++n;
+    }
+    return n;
 }
 
 }  // namespace korva::db
