@@ -1,5 +1,6 @@
-// The database layer against raw libpq in the same run: opening a small query repeatedly and
-// fetching 10,000 rows. Prints layer/raw ratios at the end.
+// The database layer against raw libpq in the same run: opening a small query repeatedly,
+// fetching 10,000 rows, and a small transaction (begin, insert by key, select by key, commit)
+// as a box is recorded. Prints layer/raw ratios and the layer's round trips at the end.
 //
 // Database: KORVA_DB (a libpq connection string), else the build's private cluster
 // (build/pg/conninfo, as scripts/pg starts it).
@@ -37,11 +38,20 @@ const char* kRows =
     "'1 minute' QUANDO "
     "FROM generate_series(1, 10000) g";
 
+// Each connection has a table of its own (temporary), so the two never wait for each other.
+const char* kBoxTable =
+    "CREATE TEMP TABLE bench_caixa (id bigint PRIMARY KEY, peso numeric(12,3))";
+const char* kBoxInsert = "INSERT INTO bench_caixa (id, peso) VALUES (:id, :peso)";
+const char* kBoxInsertPg = "INSERT INTO bench_caixa (id, peso) VALUES ($1, $2)";
+const char* kBoxSelect = "SELECT peso FROM bench_caixa WHERE id = :id";
+const char* kBoxSelectPg = "SELECT peso FROM bench_caixa WHERE id = $1";
+
 korva::db::Database& layer() {
     static korva::db::Database db("Data_Base");
     if (!db.connected()) {
         db.set_params({"SERVER NAME=" + conninfo()});
         db.open();
+        db.connection().exec_native(kBoxTable);
     }
     return db;
 }
@@ -56,6 +66,9 @@ PGconn* raw() {
         }
         PQclear(PQprepare(c, "small", kSmallPg, 1, nullptr));
         PQclear(PQprepare(c, "rows", kRows, 0, nullptr));
+        PQclear(PQexec(c, kBoxTable));
+        PQclear(PQprepare(c, "box_insert", kBoxInsertPg, 2, nullptr));
+        PQclear(PQprepare(c, "box_select", kBoxSelectPg, 1, nullptr));
     }
     return c;
 }
@@ -124,10 +137,52 @@ void BM_Fetch10k_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 
+void BM_SmallTransaction_Layer(benchmark::State& state) {
+    korva::db::Database& db = layer();
+    korva::db::Query insert(db), select(db);
+    insert.sql().add(kBoxInsert);
+    select.sql().add(kBoxSelect);
+    static int64_t key = 0;
+    const uint64_t trips = db.connection().round_trips();
+    for (auto _ : state) {
+        ++key;
+        korva::db::Transaction tx(db);
+        insert.param_by_name("id").set_as_integer(key);
+        insert.param_by_name("peso").set_as_float(12.345);
+        insert.execute();
+        select.param_by_name("id").set_as_integer(key);
+        select.open();
+        benchmark::DoNotOptimize(select.field(0).as_float());
+        select.close();
+        tx.commit();
+    }
+    state.counters["round_trips"] = benchmark::Counter(
+        static_cast<double>(db.connection().round_trips() - trips) /
+        static_cast<double>(state.iterations()));
+}
+
+void BM_SmallTransaction_Raw(benchmark::State& state) {
+    PGconn* c = raw();
+    static int64_t key = 0;
+    for (auto _ : state) {
+        const std::string id = std::to_string(++key);
+        PQclear(PQexec(c, "BEGIN"));
+        const char* ins[2] = {id.c_str(), "12.345"};
+        PQclear(PQexecPrepared(c, "box_insert", 2, ins, nullptr, nullptr, 0));
+        const char* sel[1] = {id.c_str()};
+        PGresult* r = PQexecPrepared(c, "box_select", 1, sel, nullptr, nullptr, 0);
+        benchmark::DoNotOptimize(std::strtod(PQgetvalue(r, 0, 0), nullptr));
+        PQclear(r);
+        PQclear(PQexec(c, "COMMIT"));
+    }
+}
+
 BENCHMARK(BM_OpenSmall_Layer);
 BENCHMARK(BM_OpenSmall_Raw);
 BENCHMARK(BM_Fetch10k_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fetch10k_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallTransaction_Layer);
+BENCHMARK(BM_SmallTransaction_Raw);
 
 // Console output plus the time per iteration of each run, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -155,6 +210,7 @@ int main(int argc, char** argv) {
     };
     ratio("open a small query", "BM_OpenSmall_Layer", "BM_OpenSmall_Raw");
     ratio("fetch 10,000 rows", "BM_Fetch10k_Layer", "BM_Fetch10k_Raw");
+    ratio("small transaction", "BM_SmallTransaction_Layer", "BM_SmallTransaction_Raw");
     benchmark::Shutdown();
     return 0;
 }

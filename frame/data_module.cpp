@@ -7,7 +7,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
-#include "platform/db/query.h"
+#include "platform/db/one_line.h"
 #include "platform/io/environment.h"
 
 namespace korva::frame {
@@ -92,9 +92,7 @@ void HabilitaPapelKorvaUser(db::Session& session, const std::string& database_na
     if (senha.find('"') != std::string::npos)
         throw core::Error("A senha do papel KORVA_USER contém um caractere inválido.");
     try {
-        db::Query q(session, database_name);
-        q.sql().add("SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"");
-        q.execute();
+        db::execute(session, database_name, "SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"\n");
     } catch (const db::DatabaseError& e) {
         throw db::DatabaseError(without_secret(e.what(), senha), e.sqlstate(), e.ora_code());
     } catch (const std::exception& e) {
@@ -104,25 +102,13 @@ void HabilitaPapelKorvaUser(db::Session& session, const std::string& database_na
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
     HabilitaPapelKorvaUser(Session, kDataBase, SenhaRoleKorvaUser);
-    {
-        db::Query q(Session, kDataBase);
-        q.sql().add("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-        q.execute();
-    }
-    {
-        db::Query q(Session, kDataBase);
-        q.sql().add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
-        q.param_by_name("empresa").set_as_float(
-            EmpresaPadrao(sender.param_value("DEFAULT COMPANY")));
-        q.execute();
-    }
+    db::execute(Session, kDataBase, "BEGIN KORVA.SET_NLS_PARAMETERS; END;\n");
+    SetEmpresa(EmpresaPadrao(sender.param_value("DEFAULT COMPANY")));
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    db::Query q(Session, kDataBase);
-    q.sql().add("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
-    q.param_by_name("empresa").set_as_float(codigo_empresa);
-    q.execute();
+    db::execute(Session, kDataBase, "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;\n",
+                codigo_empresa);
 }
 
 }  // namespace korva::frame

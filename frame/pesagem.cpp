@@ -2,6 +2,7 @@
 
 #include "frame/data_base.h"
 #include "platform/db/database.h"
+#include "platform/db/one_line.h"
 #include "platform/db/query.h"
 
 namespace korva::frame {
@@ -10,15 +11,12 @@ std::string ValidaPesagemRomaneio(db::Session& session, double id_pesagem,
                                   double sequencial_romaneio) {
     namespace m = mensagem_pesagem;
     const std::string nl = "\n";
-    {
-        db::Query q(session, kDataBase);
-        q.sql().add(" SELECT P.ID_PESAGEM ");
-        q.sql().add("   FROM KORVA_PEC.PESAGEM P ");
-        q.sql().add("  WHERE P.ID_PESAGEM = :ID_PESAGEM");
-        q.param_by_name("ID_PESAGEM").set_as_float(id_pesagem);
-        q.open();
-        if (q.eof()) return m::kNaoCadastrada + nl;
-    }
+    if (!db::query_value(session, kDataBase,
+                         " SELECT P.ID_PESAGEM \n"
+                         "   FROM KORVA_PEC.PESAGEM P \n"
+                         "  WHERE P.ID_PESAGEM = :ID_PESAGEM\n",
+                         id_pesagem))
+        return m::kNaoCadastrada + nl;
 
     db::Query q(session, kDataBase);
     q.sql().add(
@@ -41,28 +39,24 @@ std::string ValidaPesagemRomaneio(db::Session& session, double id_pesagem,
     if (q.field_by_name("CANCELADO").as_float() == 1.0) out += m::kCancelada + nl;
 
     if (q.field_by_name("PERMITE_PESAGEM_MULT_ROMANEIO").as_float() == 0.0) {
-        db::Query r(session, kDataBase);
-        r.sql().add(" SELECT R.SEQUENCIAL_ROMANEIO ");
-        r.sql().add("   FROM KORVA_VEN.ROMANEIO R ");
-        r.sql().add("  WHERE R.ID_PESAGEM = :ID_PESAGEM ");
-        r.sql().add("    AND R.SEQUENCIAL_ROMANEIO <> :SEQUENCIAL_ROMANEIO ");
-        r.sql().add("    AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.ROMANEIO F ");
-        r.sql().add(
-            "                     WHERE F.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO ");
-        r.sql().add("                       AND F.ID_PESAGEM = :ID_PESAGEM) ");
-        r.sql().add(
-            "    AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.ROMANEIO A, KORVA_VEN.ROMANEIO M ");
-        r.sql().add("                     WHERE A.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
-        r.sql().add(
-            "                       AND M.SEQUENCIAL_ROMANEIO = A.SEQUENCIAL_ROMANEIO_MESTRE ");
-        r.sql().add("                       AND M.ID_PESAGEM = :ID_PESAGEM) ");
-        r.sql().add("  ORDER BY R.SEQUENCIAL_ROMANEIO ");
-        r.param_by_name("ID_PESAGEM").set_as_float(id_pesagem);
-        r.param_by_name("SEQUENCIAL_ROMANEIO").set_as_float(sequencial_romaneio);
-        r.open();
-        if (!r.eof()) {
-            out += m::kRelacionadaInicio + r.field_by_name("SEQUENCIAL_ROMANEIO").as_string() +
-                   m::kRelacionadaFim + nl;
+        // Parameters in order of first appearance: ID_PESAGEM, then SEQUENCIAL_ROMANEIO.
+        auto outro = db::query_value<std::string>(
+            session, kDataBase,
+            " SELECT R.SEQUENCIAL_ROMANEIO \n"
+            "   FROM KORVA_VEN.ROMANEIO R \n"
+            "  WHERE R.ID_PESAGEM = :ID_PESAGEM \n"
+            "    AND R.SEQUENCIAL_ROMANEIO <> :SEQUENCIAL_ROMANEIO \n"
+            "    AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.ROMANEIO F \n"
+            "                     WHERE F.SEQUENCIAL_ROMANEIO_MESTRE = :SEQUENCIAL_ROMANEIO \n"
+            "                       AND F.ID_PESAGEM = :ID_PESAGEM) \n"
+            "    AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.ROMANEIO A, KORVA_VEN.ROMANEIO M \n"
+            "                     WHERE A.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO \n"
+            "                       AND M.SEQUENCIAL_ROMANEIO = A.SEQUENCIAL_ROMANEIO_MESTRE \n"
+            "                       AND M.ID_PESAGEM = :ID_PESAGEM) \n"
+            "  ORDER BY R.SEQUENCIAL_ROMANEIO \n",
+            id_pesagem, sequencial_romaneio);
+        if (outro) {
+            out += m::kRelacionadaInicio + *outro + m::kRelacionadaFim + nl;
             return out;
         }
     }

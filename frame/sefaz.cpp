@@ -4,6 +4,7 @@
 
 #include "frame/data_base.h"
 #include "platform/db/database.h"
+#include "platform/db/one_line.h"
 #include "platform/db/query.h"
 
 namespace korva::frame {
@@ -47,13 +48,13 @@ bool DeveConsultarSefaz(db::Session& session, std::string_view processo, double 
 }
 
 bool IgnoraConsultaSefaz(db::Session& session, double id_entidade) {
-    db::Query q(session, kDataBase);
-    q.sql().add("SELECT NVL(E.IGNORAR_CONSULTA_SEFAZ, 0) IGNORAR_CONSULTA_SEFAZ");
-    q.sql().add("  FROM KORVA_VEN.ENTIDADE E");
-    q.sql().add(" WHERE E.ID_ENTIDADE = :id_entidade");
-    q.param_by_name("id_entidade").set_as_float(id_entidade);
-    q.open();
-    int64_t ignorar = q.eof() ? 0 : q.field_by_name("IGNORAR_CONSULTA_SEFAZ").as_integer();
+    const int64_t ignorar =
+        db::query_value<int64_t>(session, kDataBase,
+                                 "SELECT NVL(E.IGNORAR_CONSULTA_SEFAZ, 0) IGNORAR_CONSULTA_SEFAZ\n"
+                                 "  FROM KORVA_VEN.ENTIDADE E\n"
+                                 " WHERE E.ID_ENTIDADE = :id_entidade\n",
+                                 id_entidade)
+            .value_or(0);
     return ignorar != 0 && id_entidade != 0;
 }
 

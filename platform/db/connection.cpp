@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/text.h"
+#include "platform/db/batch.h"
 
 namespace korva::db {
 
@@ -73,7 +74,51 @@ bool failed(const pg_result* r) {
     return s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY;
 }
 
+bool has_state(const pg_result* r, const char* state) {
+    const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return s && std::strcmp(s, state) == 0;
+}
+
+// "could not determine data type of parameter $3": 3, or 0.
+int untyped_parameter(const pg_result* r) {
+    if (!has_state(r, "42P18")) return 0;
+    const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    const char* d = m ? std::strchr(m, '$') : nullptr;
+    return d ? std::atoi(d + 1) : 0;
+}
+
+constexpr unsigned kTextOid = 25;
+const std::string kSavepoint = "SAVEPOINT korva_stmt";
+const std::string kRelease = "RELEASE SAVEPOINT korva_stmt";
+const std::string kBegin = "BEGIN";
+const std::string kCommit = "COMMIT";
+const std::string kLockTimeout = "SELECT pg_catalog.set_config('lock_timeout', $1, true)";
+
 }  // namespace
+
+// A statement's parameters in libpq's form.
+struct Connection::Bound {
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+
+    void bind(const oracle::Statement& st, const Params* params) {
+        const size_t n = st.params.size();
+        texts.assign(n, {});
+        values.assign(n, nullptr);
+        lengths.assign(n, 0);
+        formats.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const Param* p = params ? params->find_param(st.params[i]) : nullptr;
+            if (!p || p->wire_null()) continue;
+            texts[i] = p->wire_text();
+            values[i] = texts[i].c_str();
+            lengths[i] = static_cast<int>(texts[i].size());
+            // Bytes go as they are: PostgreSQL reads a binary untyped value as bytea.
+            formats[i] = p->value().kind() == core::ValueKind::Blob ? 1 : 0;
+        }
+    }
+};
 
 Connection::Connection(pg_conn* conn, bool owned)
     : conn_(conn), owned_(owned), prefix_(random_prefix()) {}
@@ -87,14 +132,14 @@ Connection::~Connection() {
     // The host's session goes on: take our prepared statements off it (not possible while
     // its transaction has failed; they then stay until the session ends).
     if (PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
-    for (const auto& [sql, name] : prepared_) {
-        std::string dealloc = "DEALLOCATE " + name;
+    for (const auto& [sql, st] : prepared_) {
+        std::string dealloc = "DEALLOCATE " + st.name;
         PQclear(PQexec(conn_, dealloc.c_str()));
     }
 }
 
 // A handle libpq has just opened: refused with libpq's reason, else set up as a session.
-std::unique_ptr<Connection> Connection::own(pg_conn* c) {
+std::unique_ptr<Connection> Connection::own(pg_conn* c, const SessionOptions& options) {
     if (!c) throw oracle::error_from_text("out of memory");
     if (PQstatus(c) != CONNECTION_OK) {
         std::string msg = PQerrorMessage(c);
@@ -102,16 +147,18 @@ std::unique_ptr<Connection> Connection::own(pg_conn* c) {
         throw oracle::error_from_text(core::trim(msg));
     }
     std::unique_ptr<Connection> conn(new Connection(c, true));
-    conn->setup_session();
+    conn->setup_session(options);
     return conn;
 }
 
-std::unique_ptr<Connection> Connection::open(const std::string& conninfo) {
-    return own(PQconnectdb(conninfo.c_str()));
+std::unique_ptr<Connection> Connection::open(const std::string& conninfo,
+                                             const SessionOptions& options) {
+    return own(PQconnectdb(conninfo.c_str()), options);
 }
 
 std::unique_ptr<Connection> Connection::open(const std::string& server, const std::string& user,
-                                             const std::string& password) {
+                                             const std::string& password,
+                                             const SessionOptions& options) {
     std::vector<const char*> keys, values;
     if (!server.empty()) {
         keys.push_back("dbname");
@@ -126,76 +173,196 @@ std::unique_ptr<Connection> Connection::open(const std::string& server, const st
     values.push_back(password.c_str());
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    return own(PQconnectdbParams(keys.data(), values.data(), 1));
+    return own(PQconnectdbParams(keys.data(), values.data(), 1), options);
 }
 
-std::unique_ptr<Connection> Connection::adopt(pg_conn* handle) {
+std::unique_ptr<Connection> Connection::adopt(pg_conn* handle, const SessionOptions& options) {
     if (!handle || PQstatus(handle) != CONNECTION_OK)
         throw oracle::error_from_text("invalid database handle");
     std::unique_ptr<Connection> conn(new Connection(handle, false));
-    conn->setup_session();
+    conn->setup_session(options);
     return conn;
 }
 
-void Connection::setup_session() {
-    PQsetClientEncoding(conn_, "UTF8");
-    for (const auto& sql : oracle::session_setup_sql())
-        exec_native(sql);
+// The session's settings in one request; the lock timeout it ends with is what a statement's
+// own wait (FOR UPDATE WAIT n) goes back to.
+void Connection::setup_session(const SessionOptions& options) {
+    std::string sql = "SET client_encoding = 'UTF8'";
+    for (const auto& s : oracle::session_setup_sql())
+        sql += "; " + s;
+    if (options.lock_timeout_ms >= 0)
+        sql += "; SET lock_timeout = " + std::to_string(options.lock_timeout_ms);
+    if (options.statement_timeout_ms >= 0)
+        sql += "; SET statement_timeout = " + std::to_string(options.statement_timeout_ms);
+    sql += "; SHOW lock_timeout";
+    Result r = exec_text(sql);
+    session_lock_timeout_ = r.rows() > 0 ? std::string(r.text(0, 0)) : "0";
+}
+
+void Connection::check_open() const {
+    if (lost_) throw oracle::not_connected_error();
+}
+
+void Connection::raise(const pg_result* r, const std::string& fallback) {
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        lost_ = true;
+        const char* m = r ? PQresultErrorMessage(r) : nullptr;
+        throw oracle::error_from_text(m && *m ? m : PQerrorMessage(conn_));
+    }
+    if (r) throw oracle::error_from_result(r);
+    throw oracle::error_from_text(fallback.empty() ? PQerrorMessage(conn_) : fallback);
+}
+
+Result Connection::exec_text(const std::string& sql) {
+    check_open();
+    ++round_trips_;
+    Result r(PQexec(conn_, sql.c_str()));
+    if (failed(r.get())) raise(r.get(), {});
+    return r;
 }
 
 Result Connection::exec_native(const std::string& sql) {
-    pg_result* r = PQexec(conn_, sql.c_str());
-    if (!r) throw oracle::error_from_text(PQerrorMessage(conn_));
-    if (failed(r)) {
-        Result guard(r);
-        throw oracle::error_from_result(r);
-    }
-    return Result(r);
+    return exec_text(sql);
 }
 
-const std::string& Connection::prepared_name(const std::string& pg_sql, int nparams) {
-    auto it = prepared_.find(pg_sql);
-    if (it != prepared_.end()) return it->second;
-    std::string name = prefix_ + std::to_string(prepared_.size() + 1);
-    pg_result* r = PQprepare(conn_, name.c_str(), pg_sql.c_str(), nparams, nullptr);
-    if (!r) throw oracle::error_from_text(PQerrorMessage(conn_));
-    Result guard(r);
-    if (failed(r)) throw oracle::error_from_result(r);
-    return prepared_.emplace(pg_sql, std::move(name)).first->second;
-}
+// One atomic run of statements (all of them, or none): in the caller's transaction under a
+// savepoint, else in a transaction of its own when there is more than one. Statements not yet
+// prepared are prepared in the same batch; the whole batch is one round trip. Without
+// params, the statements are only prepared.
+void Connection::run_segment(const oracle::Step* steps, size_t count, const Params* params,
+                             Result& last, bool& have_rows) {
+    check_open();
+    const bool execute = params != nullptr;
+    const bool explicit_tx = in_transaction();
+    bool waits = false;
+    for (size_t k = 0; k < count; ++k)
+        waits = waits || steps[k].statement.lock_wait_ms >= 0;
+    enum class Guard { None, Savepoint, Block };
+    const Guard guard = explicit_tx                       ? Guard::Savepoint
+                        : (count > 1 || waits) && execute ? Guard::Block
+                                                          : Guard::None;
+    // Values are made (and refused) before anything is sent.
+    std::vector<Bound> bound(count);
+    if (execute)
+        for (size_t k = 0; k < count; ++k)
+            bound[k].bind(steps[k].statement, params);
+    const std::string restore = session_lock_timeout_;
 
-Result Connection::run_statement(const oracle::Statement& st, const Params& params) {
-    const int n = static_cast<int>(st.params.size());
-    std::vector<std::string> texts(n);
-    std::vector<const char*> values(n, nullptr);
-    std::vector<int> lengths(n, 0), formats(n, 0);
-    for (int i = 0; i < n; ++i) {
-        const Param* p = params.find_param(st.params[i]);
-        if (!p || p->wire_null()) continue;
-        texts[i] = p->wire_text();
-        values[i] = texts[i].c_str();
-        lengths[i] = static_cast<int>(texts[i].size());
-        // Bytes go as they are: PostgreSQL reads a binary untyped value as bytea.
-        formats[i] = p->value().kind() == core::ValueKind::Blob ? 1 : 0;
-    }
     for (int attempt = 0;; ++attempt) {
-        const std::string& name = prepared_name(st.sql, n);
-        pg_result* r = PQexecPrepared(conn_, name.c_str(), n, values.data(), lengths.data(),
-                                      formats.data(), 0);
-        if (!r) throw oracle::error_from_text(PQerrorMessage(conn_));
-        if (!failed(r)) return Result(r);
-        Result guard(r);
-        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        // A table changed under a prepared statement: prepare it again, once, when the
-        // failure left no transaction to spoil.
-        if (attempt == 0 && state && std::strcmp(state, "0A000") == 0 &&
-            PQtransactionStatus(conn_) == PQTRANS_IDLE) {
-            std::string dealloc = "DEALLOCATE " + name;
-            PQclear(PQexec(conn_, dealloc.c_str()));
-            prepared_.erase(st.sql);
-            continue;
+        struct Fresh {
+            size_t index;
+            std::string sql, name;
+            std::vector<unsigned> types;
+        };
+        std::vector<Fresh> fresh;
+        std::vector<std::pair<size_t, size_t>> execs;  // batch index, step
+        std::vector<std::pair<size_t, size_t>> prepares;
+        Batch batch(conn_);
+        auto name_of = [&](const std::string& sql, size_t step) -> std::string {
+            if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second.name;
+            for (const auto& f : fresh)
+                if (f.sql == sql) return f.name;
+            Fresh f{0, sql, prefix_ + std::to_string(++names_), {}};
+            if (auto u = untyped_.find(sql); u != untyped_.end()) f.types = u->second;
+            f.index = batch.prepare(f.name, sql, f.types);
+            prepares.emplace_back(f.index, step);
+            fresh.push_back(std::move(f));
+            return fresh.back().name;
+        };
+        auto run = [&](const std::string& sql, int n = 0, const char* const* v = nullptr,
+                       const int* l = nullptr, const int* f = nullptr) {
+            const std::string name = name_of(sql, count);
+            return batch.exec(name, n, v, l, f);
+        };
+        size_t guard_index = 0;
+        if (guard == Guard::Savepoint)
+            guard_index = run(kSavepoint);
+        else if (guard == Guard::Block)
+            guard_index = run(kBegin);
+        std::vector<std::string> waits_text(count);
+        for (size_t k = 0; k < count; ++k) {
+            const oracle::Statement& st = steps[k].statement;
+            if (!execute) {
+                name_of(st.sql, k);
+                continue;
+            }
+            if (st.lock_wait_ms >= 0) {
+                waits_text[k] = std::to_string(st.lock_wait_ms) + "ms";
+                const char* v[1] = {waits_text[k].c_str()};
+                run(kLockTimeout, 1, v);
+            }
+            const Bound& b = bound[k];
+            const std::string name = name_of(st.sql, k);
+            execs.emplace_back(batch.exec(name, static_cast<int>(b.values.size()), b.values.data(),
+                                          b.lengths.data(), b.formats.data()),
+                               k);
+            if (st.lock_wait_ms >= 0 && guard == Guard::Savepoint) {
+                const char* v[1] = {restore.c_str()};
+                run(kLockTimeout, 1, v);
+            }
         }
-        throw oracle::error_from_result(r);
+        if (guard == Guard::Savepoint)
+            run(kRelease);
+        else if (guard == Guard::Block)
+            run(kCommit);
+
+        ++round_trips_;
+        const bool sent = batch.run();
+        for (const auto& f : fresh)
+            if (batch.succeeded(f.index)) prepared_.emplace(f.sql, Prepared{f.name, f.types});
+        const size_t fail = batch.first_failure();
+        if (sent && fail == batch.size()) {
+            for (const auto& [index, k] : execs) {
+                Result& r = batch.result(index);
+                if (r.has_rows() || !have_rows) {
+                    have_rows = have_rows || r.has_rows();
+                    last = std::move(r);
+                }
+            }
+            return;
+        }
+        const pg_result* failure = fail < batch.size() ? batch.result(fail).get() : nullptr;
+        if (!sent || PQstatus(conn_) == CONNECTION_BAD) raise(failure, {});
+
+        // Undo what the batch did, in one more request, and learn from the failure.
+        std::string undo;
+        if (guard == Guard::Savepoint && fail != guard_index)
+            undo = "ROLLBACK TO SAVEPOINT korva_stmt; RELEASE SAVEPOINT korva_stmt";
+        else if (guard == Guard::Block && in_transaction())
+            undo = "ROLLBACK";
+        bool again = false;
+        for (const auto& [index, k] : prepares)
+            if (index == fail && k < count) {
+                const oracle::Statement& st = steps[k].statement;
+                const int n = untyped_parameter(failure);
+                auto& types = untyped_[st.sql];
+                if (n > 0 && n <= static_cast<int>(st.params.size()) &&
+                    (types.size() < static_cast<size_t>(n) || types[n - 1] != kTextOid)) {
+                    types.resize(st.params.size(), 0);
+                    types[static_cast<size_t>(n - 1)] = kTextOid;
+                    again = true;
+                } else if (types.empty()) {
+                    untyped_.erase(st.sql);
+                }
+            }
+        for (const auto& [index, k] : execs)
+            if (index == fail && attempt == 0 && has_state(failure, "0A000")) {
+                // A table changed under a prepared statement: prepare it again, once.
+                auto it = prepared_.find(steps[k].statement.sql);
+                if (it != prepared_.end()) {
+                    undo +=
+                        (undo.empty() ? "" : "; ") + std::string("DEALLOCATE ") + it->second.name;
+                    prepared_.erase(it);
+                    again = true;
+                }
+            }
+        Result error = std::move(batch.result(fail));
+        if (!undo.empty()) {
+            ++round_trips_;
+            Result u(PQexec(conn_, undo.c_str()));
+            if (PQstatus(conn_) == CONNECTION_BAD) raise(error.get(), {});
+        }
+        if (!again) raise(error.get(), {});
     }
 }
 
@@ -208,39 +375,11 @@ Result Connection::run_steps(const oracle::Rewritten& rw, const Params& params) 
         size_t end = i;
         while (end < rw.steps.size() && rw.steps[end].kind == oracle::Step::Kind::Execute)
             ++end;
-        const size_t count = end - i;
-        if (count > 0) {
-            const bool explicit_tx = in_transaction();
-            const bool guard = explicit_tx || count > 1;
-            if (guard) exec_native(explicit_tx ? "SAVEPOINT korva_stmt" : "BEGIN");
-            try {
-                for (size_t k = i; k < end; ++k) {
-                    Result r = run_statement(rw.steps[k].statement, params);
-                    if (r.has_rows() || !have_rows) {
-                        have_rows = have_rows || r.has_rows();
-                        last = std::move(r);
-                    }
-                }
-            } catch (...) {
-                if (guard) {
-                    if (explicit_tx) {
-                        PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT korva_stmt"));
-                        PQclear(PQexec(conn_, "RELEASE SAVEPOINT korva_stmt"));
-                    } else {
-                        PQclear(PQexec(conn_, "ROLLBACK"));
-                    }
-                }
-                throw;
-            }
-            if (guard) exec_native(explicit_tx ? "RELEASE SAVEPOINT korva_stmt" : "COMMIT");
-        }
+        if (end > i) run_segment(&rw.steps[i], end - i, &params, last, have_rows);
         if (end < rw.steps.size()) {
             // COMMIT inside a block commits the session's transaction, as in Oracle; the
             // caller's explicit transaction goes on in a new one.
-            if (in_transaction()) {
-                exec_native("COMMIT");
-                exec_native("BEGIN");
-            }
+            if (in_transaction()) exec_text("COMMIT; BEGIN");
             ++end;
         }
         i = end;
@@ -253,6 +392,7 @@ Result Connection::execute(const oracle::Rewritten& rw, const Params& params) {
 }
 
 Result Connection::execute(std::string_view oracle_sql, const Params& params) {
+    check_open();
     return run_steps(rewriter_.rewrite(oracle_sql), params);
 }
 
@@ -262,40 +402,35 @@ Result Connection::execute(std::string_view oracle_sql) {
 }
 
 void Connection::prepare(std::string_view oracle_sql) {
+    check_open();
     const oracle::Rewritten& rw = rewriter_.rewrite(oracle_sql);
-    // A statement the server refuses must not spoil an open transaction.
-    const bool explicit_tx = in_transaction();
-    if (explicit_tx) exec_native("SAVEPOINT korva_prep");
-    try {
-        for (const auto& step : rw.steps)
-            if (step.kind == oracle::Step::Kind::Execute)
-                prepared_name(step.statement.sql, static_cast<int>(step.statement.params.size()));
-    } catch (...) {
-        if (explicit_tx) {
-            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT korva_prep"));
-            PQclear(PQexec(conn_, "RELEASE SAVEPOINT korva_prep"));
-        }
-        throw;
-    }
-    if (explicit_tx) exec_native("RELEASE SAVEPOINT korva_prep");
+    Result last;
+    bool have_rows = false;
+    for (const auto& step : rw.steps)
+        if (step.kind == oracle::Step::Kind::Execute)
+            run_segment(&step, 1, nullptr, last, have_rows);
 }
 
 bool Connection::in_transaction() const {
+    if (lost_) return false;
     auto s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
 void Connection::start_transaction() {
+    check_open();
     if (in_transaction()) throw core::Error("Transaction already active");
-    exec_native("BEGIN");
+    exec_text("BEGIN");
 }
 
 void Connection::commit() {
-    if (in_transaction()) exec_native("COMMIT");
+    check_open();
+    if (in_transaction()) exec_text("COMMIT");
 }
 
 void Connection::rollback() {
-    if (in_transaction()) exec_native("ROLLBACK");
+    check_open();
+    if (in_transaction()) exec_text("ROLLBACK");
 }
 
 }  // namespace korva::db

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/db/oracle/errors.h"
 #include "platform/db/oracle/rewrite.h"
@@ -43,16 +44,25 @@ private:
     pg_result* r_ = nullptr;
 };
 
+// What every connect sets on the session. A negative time keeps the server's own (wait for a
+// lock as long as it takes, as Oracle does).
+struct SessionOptions {
+    int lock_timeout_ms = -1;       // beyond it: ORA-00054
+    int statement_timeout_ms = -1;  // beyond it: ORA-01013
+};
+
 class Connection {
 public:
     // A session of its own from a libpq connection string; closed with the object.
     // Raises DatabaseError when the server refuses (wrong password ...).
-    static std::unique_ptr<Connection> open(const std::string& conninfo);
+    static std::unique_ptr<Connection> open(const std::string& conninfo,
+                                            const SessionOptions& options = {});
     // Connection parameters given apart (server: a database name or a connection string).
     static std::unique_ptr<Connection> open(const std::string& server, const std::string& user,
-                                            const std::string& password);
+                                            const std::string& password,
+                                            const SessionOptions& options = {});
     // A session the host owns: used, never closed.
-    static std::unique_ptr<Connection> adopt(pg_conn* handle);
+    static std::unique_ptr<Connection> adopt(pg_conn* handle, const SessionOptions& options = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -61,10 +71,17 @@ public:
     bool owns_handle() const { return owned_; }
     oracle::Rewriter& rewriter() { return rewriter_; }
 
+    // The server connection broke: the call that met it raised ORA-03113, every later one
+    // raises ORA-03114 until the session is opened again (a new Connection).
+    bool lost() const { return lost_; }
+    // Requests sent to the server and waited for, since the connection opened.
+    uint64_t round_trips() const { return round_trips_; }
+
     // Runs Oracle SQL: the rewritten steps in order, each Commit step committing what came
     // before. Outside a transaction each run is atomic up to each Commit (autocommit); inside
-    // one, a failing statement undoes only itself (a savepoint), as Oracle does. Returns the
-    // result of the last step that returned rows, or the last step's result.
+    // one, a failing statement undoes only itself (a savepoint sent with it, in the same round
+    // trip), as Oracle does. Returns the result of the last step that returned rows, or the
+    // last step's result.
     Result execute(std::string_view oracle_sql, const Params& params);
     Result execute(const oracle::Rewritten& rewritten, const Params& params);
     Result execute(std::string_view oracle_sql);
@@ -77,25 +94,39 @@ public:
     Result exec_native(const std::string& sql);
 
     // Explicit transactions. in_transaction() reads the session's real state, so a
-    // transaction the host opened on an adopted handle counts.
+    // transaction the host opened on an adopted handle counts. commit() and rollback() on a
+    // lost connection raise: the transaction's fate is not known here.
     void start_transaction();
     void commit();
     void rollback();
     bool in_transaction() const;
 
 private:
+    struct Bound;
+    struct Prepared {
+        std::string name;
+        std::vector<unsigned> types;  // text for a parameter the server cannot type; else 0
+    };
     Connection(pg_conn* conn, bool owned);
-    static std::unique_ptr<Connection> own(pg_conn* c);
-    void setup_session();
-    Result run_statement(const oracle::Statement& st, const Params& params);
+    static std::unique_ptr<Connection> own(pg_conn* c, const SessionOptions& options);
+    void setup_session(const SessionOptions& options);
+    void check_open() const;
+    [[noreturn]] void raise(const pg_result* r, const std::string& fallback);
+    Result exec_text(const std::string& sql);
     Result run_steps(const oracle::Rewritten& rw, const Params& params);
-    const std::string& prepared_name(const std::string& pg_sql, int nparams);
+    void run_segment(const oracle::Step* steps, size_t count, const Params* params, Result& last,
+                     bool& have_rows);
 
     pg_conn* conn_;
     bool owned_;
+    bool lost_ = false;
+    uint64_t round_trips_ = 0;
+    uint64_t names_ = 0;
     oracle::Rewriter rewriter_;
     std::string prefix_;
-    std::unordered_map<std::string, std::string> prepared_;  // PostgreSQL text -> name
+    std::string session_lock_timeout_;                    // as the session had it after setup
+    std::unordered_map<std::string, Prepared> prepared_;  // PostgreSQL text -> statement
+    std::unordered_map<std::string, std::vector<unsigned>> untyped_;  // learnt text types
 };
 
 }  // namespace korva::db

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/text.h"
 #include "platform/db/query.h"
@@ -72,23 +73,47 @@ void Database::set_param_value(std::string_view key, std::string_view value) {
     params_.push_back(std::string(key) + "=" + std::string(value));
 }
 
+namespace {
+
+int milliseconds(const Database& db, std::string_view key) {
+    const std::string text = core::trim(db.param_value(key));
+    if (text.empty()) return -1;
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < 0)
+        throw core::Error("Invalid " + std::string(key) + ": " + text);
+    return v;
+}
+
+}  // namespace
+
+SessionOptions Database::session_options() const {
+    SessionOptions o;
+    o.lock_timeout_ms = milliseconds(*this, "LOCK TIMEOUT");
+    o.statement_timeout_ms = milliseconds(*this, "STATEMENT TIMEOUT");
+    return o;
+}
+
 void Database::open() {
     if (connected()) return;
-    connection_ = Connection::open(param_value("SERVER NAME"), param_value("USER NAME"),
-                                   param_value("PASSWORD"));
+    if (connection_ && !connection_->owns_handle()) throw oracle::not_connected_error();
+    const SessionOptions options = session_options();
+    auto fresh = Connection::open(param_value("SERVER NAME"), param_value("USER NAME"),
+                                  param_value("PASSWORD"), options);
+    connection_ = std::move(fresh);
     if (after_connect) after_connect(*this);
 }
 
 void Database::close() {
-    if (!connected()) return;
+    if (!connection_) return;
     close_datasets();
-    if (before_disconnect) before_disconnect(*this);
+    if (before_disconnect && !connection_->lost()) before_disconnect(*this);
     connection_.reset();
 }
 
 void Database::adopt_handle(pg_conn* handle) {
-    if (connected()) close();
-    connection_ = Connection::adopt(handle);
+    if (connection_) close();
+    connection_ = Connection::adopt(handle, session_options());
 }
 
 void Database::drop_handle() {

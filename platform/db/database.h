@@ -44,13 +44,20 @@ public:
     std::function<void(Database&)> after_connect;
     std::function<void(Database&)> before_disconnect;
 
-    // Opens a connection of its own from SERVER NAME, USER NAME and PASSWORD.
+    // Opens a connection of its own from SERVER NAME, USER NAME and PASSWORD, with LOCK
+    // TIMEOUT and STATEMENT TIMEOUT (milliseconds; absent: wait as long as it takes) applied to
+    // the session. A connection of its own that was lost is opened again (after_connect runs
+    // again); a lost host session is the host's to replace (ORA-03114 until it does).
     void open();
     // Closes the attached datasets and the connection (an adopted handle is only let go).
     void close();
-    bool connected() const { return connection_ != nullptr; }
+    // False once the server connection is lost.
+    bool connected() const { return connection_ != nullptr && !connection_->lost(); }
+    // The timeouts of the parameter list (raises on a value that is not a whole number).
+    SessionOptions session_options() const;
 
-    // Uses the host's session: connected without after_connect; close() never closes it.
+    // Uses the host's session: connected without after_connect; close() never closes it. The
+    // parameter list's timeouts are applied to it as well.
     void adopt_handle(pg_conn* handle);
     // Lets the adopted (or own) connection go without closing datasets.
     void drop_handle();
@@ -105,7 +112,9 @@ private:
     std::vector<Database*> databases_;
 };
 
-// Scoped transaction: starts one, rolls it back unless committed.
+// A unit of work (one box, one closing) that is committed or rolled back as one: starts a
+// transaction, rolls it back unless commit() was reached (an exception on the way unwinds
+// through the rollback). This is the way to make several statements atomic.
 class Transaction {
 public:
     explicit Transaction(Database& db);

@@ -6,6 +6,7 @@
 
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
+#include "platform/db/pg_values.h"
 #include "platform/db/query.h"
 
 namespace korva::db {
@@ -90,9 +91,21 @@ core::Value coerce_value(const core::Value& v, DataType type) {
             return Value(v.as_bool());
         case DataType::Float:
         case DataType::Currency:
-        case DataType::BCD:
-            if (v.kind() == ValueKind::Text && core::trim(v.as_text()).empty()) return Value();
+        case DataType::BCD: {
+            // Whole numbers stay whole: a double would round an 18-digit code.
+            if (v.kind() == ValueKind::Integer) return v;
+            if (v.kind() == ValueKind::Text) {
+                const std::string t = core::trim(v.as_text());
+                if (t.empty()) return Value();
+                int64_t whole = 0;
+                auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+                constexpr int64_t exact = int64_t{1} << 53;
+                if (ec == std::errc() && end == t.data() + t.size() &&
+                    (whole > exact || whole < -exact))
+                    return Value(whole);
+            }
             return Value(v.as_float());
+        }
         case DataType::Date:
             if (v.kind() == ValueKind::Text && core::trim(v.as_text()).empty()) return Value();
             return Value(v.as_date_time().date());
@@ -133,6 +146,10 @@ std::string Field::as_string() const {
     bool null = false;
     if (is_text_type(type_) && dataset_->fetched_text(index_, text, null))
         return null ? std::string() : std::string(text);
+    // A number with more digits than a double keeps comes as the server wrote it.
+    if ((type_ == DataType::Float || type_ == DataType::BCD) &&
+        dataset_->fetched_text(index_, text, null) && !null && significant_digits(text) > 15)
+        return localized_number(text);
     core::Value v = value();
     if (v.kind() == core::ValueKind::DateTime && type_ == DataType::Date)
         return v.as_date_time().to_date_string();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/value.h"
+#include "platform/db/value_as.h"
 
 namespace korva::db {
 
@@ -67,6 +68,19 @@ public:
     bool as_boolean() const;              // null as false
     core::DateTime as_date_time() const;  // null as 0
     core::Blob as_blob() const;           // null as empty
+    // The value as the caller's type: as<int64_t>(), as<std::optional<double>>() ... (a value
+    // that does not fit raises; see value_as).
+    template <class T>
+    T as() const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            return as_string();
+        } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            if (is_null()) return std::nullopt;
+            return as_string();
+        } else {
+            return value_as<T>(value());
+        }
+    }
     // Text for showing: display_format applied to numbers and dates.
     std::string display_text() const;
 

@@ -1,5 +1,7 @@
 #include "platform/db/param.h"
 
+#include <cmath>
+
 #include "platform/core/text.h"
 
 namespace korva::db {
@@ -61,15 +63,27 @@ std::string Param::wire_text() const {
             return {};
         case ValueKind::Integer:
             return std::to_string(value_.as_int());
-        case ValueKind::Float:
-            return core::plain_number(value_.as_float());
+        case ValueKind::Float: {
+            const double d = value_.as_float();
+            if (!std::isfinite(d))
+                throw core::Error("Parameter '" + name_ + "': " + core::plain_number(d) +
+                                  " is not a number the database can store");
+            return core::plain_number(d);
+        }
         case ValueKind::DateTime: {
             core::DateTime d = value_.as_date_time();
             if (type_ == DataType::Date) return d.to_iso().substr(0, 10);
             return d.to_iso();
         }
-        case ValueKind::Text:
-            return value_.as_text();
+        case ValueKind::Text: {
+            // The server's text ends at a NUL byte: the rest would be lost without a word.
+            const std::string& t = value_.as_text();
+            if (t.find('\0') != std::string::npos)
+                throw core::Error("Parameter '" + name_ +
+                                  "': text holds a NUL character (byte 0), which text "
+                                  "columns cannot store");
+            return t;
+        }
         case ValueKind::Blob:
             return value_.as_blob().bytes;
     }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/format_settings.h"
+
 namespace korva::db {
 
 namespace {
@@ -27,6 +29,8 @@ enum : unsigned {
     kTimestampTz = 1184,
     kNumeric = 1700,
 };
+
+constexpr int64_t kExactDouble = int64_t{1} << 53;
 
 int digits(std::string_view s, size_t& i, int max) {
     int v = 0, n = 0;
@@ -158,8 +162,17 @@ core::Value decode_pg_text(std::string_view s, DataType type) {
         }
         case DataType::Float:
         case DataType::BCD: {
+            // A whole number a double cannot hold exactly (beyond 2^53) reads as a 64-bit
+            // integer, so that long codes keep every digit.
+            int64_t whole = 0;
+            auto w = std::from_chars(s.data(), s.data() + s.size(), whole);
+            if (w.ec == std::errc() && w.ptr == s.data() + s.size() &&
+                (whole > kExactDouble || whole < -kExactDouble))
+                return core::Value(whole);
             double v = 0;
             auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (r.ec == std::errc::result_out_of_range)
+                throw core::ConversionError("Number out of range: " + std::string(s));
             if (r.ec != std::errc()) {
                 if (s == "NaN") return core::Value();
                 return core::Value(std::strtod(std::string(s).c_str(), nullptr));
@@ -198,6 +211,32 @@ core::Value decode_pg_text(std::string_view s, DataType type) {
         default:
             return core::Value(std::string(s));
     }
+}
+
+std::string localized_number(std::string_view number) {
+    std::string out(number);
+    const char dec = core::format_settings().decimal_separator;
+    for (char& c : out)
+        if (c == '.') c = dec;
+    return out;
+}
+
+int significant_digits(std::string_view text) {
+    int n = 0;
+    bool leading = true;
+    size_t end = text.size();
+    if (text.find('.') != std::string_view::npos)
+        while (end > 0 && text[end - 1] == '0')
+            --end;
+    for (size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++n;
+    }
+    return n;
 }
 
 }  // namespace korva::db

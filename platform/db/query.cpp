@@ -11,106 +11,11 @@
 #include "platform/db/database.h"
 #include "platform/db/oracle/rewrite.h"
 #include "platform/db/pg_values.h"
+#include "platform/db/query_rows.h"
 
 namespace korva::db {
 
 using core::Value;
-
-// --- SqlLines -------------------------------------------------------------------------------
-
-void SqlLines::changed() {
-    if (on_change_) on_change_();
-}
-
-void SqlLines::add(std::string line) {
-    lines_.push_back(std::move(line));
-    changed();
-}
-
-void SqlLines::insert(size_t index, std::string line) {
-    if (index > lines_.size())
-        throw core::Error("List index out of bounds (" + std::to_string(index) + ")");
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
-    changed();
-}
-
-void SqlLines::remove(size_t index) {
-    if (index >= lines_.size())
-        throw core::Error("List index out of bounds (" + std::to_string(index) + ")");
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
-    changed();
-}
-
-void SqlLines::set(size_t index, std::string line) {
-    lines_.at(index) = std::move(line);
-    changed();
-}
-
-void SqlLines::clear() {
-    lines_.clear();
-    changed();
-}
-
-std::string SqlLines::text() const {
-    std::string out;
-    for (const auto& l : lines_) {
-        out += l;
-        out += '\n';
-    }
-    return out;
-}
-
-void SqlLines::set_text(std::string_view text) {
-    lines_.clear();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t e = text.find('\n', start);
-        if (e == std::string_view::npos) e = text.size();
-        std::string line(text.substr(start, e - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back(std::move(line));
-        start = e + 1;
-    }
-    changed();
-}
-
-void SqlLines::assign(const std::vector<std::string>& lines) {
-    lines_ = lines;
-    changed();
-}
-
-int SqlLines::last_index_containing(std::string_view text) const {
-    for (int i = static_cast<int>(lines_.size()) - 1; i >= 0; --i)
-        if (lines_[static_cast<size_t>(i)].find(text) != std::string::npos) return i;
-    return -1;
-}
-
-// --- rows -----------------------------------------------------------------------------------
-
-struct Query::Row {
-    uint64_t id = 0;
-    int source = -1;              // row of the fetched result; -1 for rows made here
-    std::vector<Value> values;    // empty: read from the result
-    std::vector<Value> original;  // the row before the cached changes; empty: as values/source
-    UpdateStatus status = UpdateStatus::Unmodified;
-    size_t deleted_at = 0;  // position it had when deleted
-};
-
-struct Query::Impl {
-    Result result;
-    std::vector<Row> rows;
-    std::vector<Row> deleted;
-    int cur = -1;
-    std::vector<Value> buffer;  // edit or insert buffer
-    std::vector<bool> assigned;
-    size_t insert_pos = 0;
-    uint64_t next_id = 1;
-
-    Value decode(int source, size_t col, DataType type) const {
-        if (source < 0 || result.is_null(source, static_cast<int>(col))) return Value();
-        return decode_pg_text(result.text(source, static_cast<int>(col)), type);
-    }
-};
 
 Query::Query() : sql_([this] { sql_changed(); }), impl_(std::make_unique<Impl>()) {}
 
@@ -377,12 +282,12 @@ int Query::rec_no() const {
     return impl_->cur + 1;
 }
 
-void Query::require_browse_row(const char* /*what*/) {
+void Query::require_active() const {
     if (!active()) throw core::Error("Cannot perform this operation on a closed dataset");
 }
 
 void Query::first() {
-    require_browse_row("first");
+    require_active();
     check_browse_mode();
     bof_ = true;
     if (impl_->rows.empty()) {
@@ -396,7 +301,7 @@ void Query::first() {
 }
 
 void Query::last() {
-    require_browse_row("last");
+    require_active();
     check_browse_mode();
     eof_ = true;
     if (impl_->rows.empty()) {
@@ -410,7 +315,7 @@ void Query::last() {
 }
 
 void Query::next() {
-    require_browse_row("next");
+    require_active();
     check_browse_mode();
     if (impl_->cur + 1 < static_cast<int>(impl_->rows.size())) {
         ++impl_->cur;
@@ -422,7 +327,7 @@ void Query::next() {
 }
 
 void Query::prior() {
-    require_browse_row("prior");
+    require_active();
     check_browse_mode();
     if (impl_->cur > 0) {
         --impl_->cur;
@@ -451,7 +356,7 @@ int Query::move_by(int distance) {
 }
 
 void Query::set_rec_no(int n) {
-    require_browse_row("recno");
+    require_active();
     check_browse_mode();
     if (n < 1 || n > record_count()) return;
     impl_->cur = n - 1;
@@ -464,7 +369,11 @@ namespace {
 bool values_match(const Value& v, const Value& key, DataType type, const LocateOptions& o) {
     if (v.is_null() || key.is_null()) return v.is_null() && key.is_null();
     try {
-        if (is_numeric_type(type)) return v.as_float() == key.as_float();
+        if (is_numeric_type(type)) {
+            if (v.kind() == core::ValueKind::Integer && key.kind() == core::ValueKind::Integer)
+                return v.as_int() == key.as_int();
+            return v.as_float() == key.as_float();
+        }
         if (type == DataType::Date || type == DataType::DateTime || type == DataType::Time)
             return v.as_date_time() == key.as_date_time();
     } catch (const core::ConversionError&) {
@@ -483,7 +392,7 @@ bool values_match(const Value& v, const Value& key, DataType type, const LocateO
 
 bool Query::locate(std::string_view field_list, const std::vector<Value>& keys,
                    LocateOptions options) {
-    require_browse_row("locate");
+    require_active();
     check_browse_mode();
     std::vector<Field*> fs;
     for (const auto& n : core::split(field_list, ';'))
@@ -521,7 +430,7 @@ bool Query::bookmark_valid(const Bookmark& b) const {
 }
 
 void Query::goto_bookmark(const Bookmark& b) {
-    require_browse_row("bookmark");
+    require_active();
     check_browse_mode();
     for (size_t r = 0; r < impl_->rows.size(); ++r)
         if (impl_->rows[r].id == b.row_id) {
@@ -723,117 +632,6 @@ void Query::delete_record() {
     notify_changed();
     if (after_delete) after_delete(*this);
     scrolled();
-}
-
-// --- cached updates -------------------------------------------------------------------------
-
-bool Query::updates_pending() const {
-    if (!impl_->deleted.empty()) return true;
-    return std::any_of(impl_->rows.begin(), impl_->rows.end(),
-                       [](const Row& r) { return r.status != UpdateStatus::Unmodified; });
-}
-
-UpdateStatus Query::update_status() const {
-    if (state_ == DataSetState::Insert) return UpdateStatus::Inserted;
-    const Row* row = current_row_ptr();
-    return row ? row->status : UpdateStatus::Unmodified;
-}
-
-void Query::apply_row(const Row& row, UpdateStatus status) {
-    const SqlLines& lines = status == UpdateStatus::Modified   ? update_object->modify_sql
-                            : status == UpdateStatus::Inserted ? update_object->insert_sql
-                                                               : update_object->delete_sql;
-    if (lines.empty()) return;
-    write_row(row, status);
-}
-
-void Query::write_row(const Row& row, UpdateStatus status) {
-    const SqlLines& lines = status == UpdateStatus::Modified   ? update_object->modify_sql
-                            : status == UpdateStatus::Inserted ? update_object->insert_sql
-                                                               : update_object->delete_sql;
-    const std::string text = lines.text();
-    Params ps;
-    for (const auto& pname : scan_param_names(text)) {
-        const bool old = core::istarts_with(pname, "OLD_");
-        std::string fname = old ? pname.substr(4) : pname;
-        Field* f = find_field(fname);
-        if (!f) {
-            std::string who = name.empty() ? std::string() : name + ": ";
-            throw core::Error(who + "Field '" + fname + "' not found");
-        }
-        const size_t c = static_cast<size_t>(f->index());
-        Value v;
-        if (old) {
-            if (status != UpdateStatus::Inserted)
-                v = !row.original.empty() ? row.original[c]
-                    : !row.values.empty() ? row.values[c]
-                                          : impl_->decode(row.source, c, f->data_type());
-        } else {
-            v = !row.values.empty() ? row.values[c] : impl_->decode(row.source, c, f->data_type());
-        }
-        Param& p = ps.add(pname);
-        DataType t = f->data_type();
-        if (t == DataType::FixedChar || t == DataType::Memo) t = DataType::String;
-        if (t == DataType::Graphic) t = DataType::Blob;
-        p.set_data_type(t);
-        p.set_value(v);
-    }
-    Connection& conn = database().connection();
-    const oracle::Rewritten& rw = conn.rewriter().rewrite(text);
-    Result r = conn.execute(rw, ps);
-    // A row that the statement did not find was changed or removed by someone else.
-    if (!rw.is_block && r.affected_rows() == 0) throw core::Error("Update failed");
-}
-
-void Query::apply_updates() {
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
-    if (!updates_pending()) return;
-    if (!update_object) throw core::Error("No update object: cannot apply the cached updates");
-    for (const Row& r : impl_->deleted)
-        apply_row(r, UpdateStatus::Deleted);
-    for (const Row& r : impl_->rows)
-        if (r.status != UpdateStatus::Unmodified) apply_row(r, r.status);
-}
-
-void Query::commit_updates() {
-    impl_->deleted.clear();
-    for (Row& r : impl_->rows) {
-        r.status = UpdateStatus::Unmodified;
-        r.original.clear();
-    }
-}
-
-void Query::cancel_updates() {
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) cancel();
-    const uint64_t cur_id = current_row_ptr() ? current_row_ptr()->id : 0;
-    std::vector<Row> kept;
-    for (Row& r : impl_->rows) {
-        if (r.status == UpdateStatus::Inserted) continue;
-        if (r.status == UpdateStatus::Modified) {
-            r.values = r.original;
-            r.original.clear();
-            r.status = UpdateStatus::Unmodified;
-        }
-        kept.push_back(std::move(r));
-    }
-    // Deleted rows come back where they were, the latest deletion last.
-    for (auto it = impl_->deleted.rbegin(); it != impl_->deleted.rend(); ++it) {
-        Row r = std::move(*it);
-        r.values = r.original;
-        r.original.clear();
-        r.status = UpdateStatus::Unmodified;
-        size_t pos = std::min(r.deleted_at, kept.size());
-        kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
-    }
-    impl_->deleted.clear();
-    impl_->rows = std::move(kept);
-    impl_->cur = -1;
-    for (size_t i = 0; i < impl_->rows.size(); ++i)
-        if (impl_->rows[i].id == cur_id) impl_->cur = static_cast<int>(i);
-    if (impl_->cur < 0 && !impl_->rows.empty()) impl_->cur = 0;
-    bof_ = impl_->cur <= 0;
-    eof_ = impl_->rows.empty();
-    notify_changed();
 }
 
 }  // namespace korva::db

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
+#include "platform/db/sql_lines.h"
 
 namespace korva::db {
 
@@ -22,35 +23,6 @@ class DataSource;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
-
-// Lines of SQL text; every change tells its owner (a query closes and re-reads its parameters).
-class SqlLines {
-public:
-    explicit SqlLines(std::function<void()> on_change = {}) : on_change_(std::move(on_change)) {}
-
-    size_t count() const { return lines_.size(); }
-    bool empty() const { return lines_.empty(); }
-    const std::string& operator[](size_t i) const { return lines_.at(i); }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-    void add(std::string line);
-    void insert(size_t index, std::string line);  // index == count() appends
-    void remove(size_t index);
-    void set(size_t index, std::string line);
-    void clear();
-    // Lines joined by line breaks, ending in one (as the original gives it).
-    std::string text() const;
-    // Replaces everything; the text is split at line breaks.
-    void set_text(std::string_view text);
-    void assign(const std::vector<std::string>& lines);
-    // Index of the last line holding the text, -1 when none.
-    int last_index_containing(std::string_view text) const;
-
-private:
-    void changed();
-    std::vector<std::string> lines_;
-    std::function<void()> on_change_;
-};
 
 // Update statements for cached updates. Parameters take the new value of the field of the same
 // name, "OLD_"-prefixed ones the value the row had when fetched. An empty statement does
@@ -173,7 +145,6 @@ public:
     bool modified() const;
     // Posts a pending edit when a field was assigned, cancels it otherwise.
     void check_browse_mode();
-    bool can_modify() const { return true; }
 
     // --- cached updates -------------------------------------------------------------------
     // On: changes collect in the cache until apply_updates. Off: with an update object, each
@@ -182,8 +153,9 @@ public:
     UpdateSql* update_object = nullptr;
     bool updates_pending() const;
     UpdateStatus update_status() const;  // of the current row
-    // Runs the update statements for every pending change, in the caller's transaction. On
-    // an error the cache is kept as it was and the error propagates.
+    // Runs the update statements for every pending change, in the caller's transaction, or
+    // in one of its own when the caller has none (then all rows are written or none). On an
+    // error the cache is kept as it was and the error propagates, so it can be applied again.
     void apply_updates();
     // Clears the applied changes from the cache (the rows' values become their old values).
     void commit_updates();
@@ -223,7 +195,7 @@ private:
     void notify_changed();
     void notify_state();
     void notify_field(int index);
-    void require_browse_row(const char* what);
+    void require_active() const;
     void apply_row(const Row& row, UpdateStatus status);
     void write_row(const Row& row, UpdateStatus status);
     Row& current_row();

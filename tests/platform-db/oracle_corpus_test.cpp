@@ -345,7 +345,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "0, NULL, n_value), NULL, 'nulo', 1, 'um', 'outro') e from korva.korva_session "
                  "order by n_value",
              {},
-             {"D\tE", "outro\tnulo", "dois\tum", "um\toutro"}}),
+             {"D\tE", "outro\tnulo", "dois\tum", "um\toutro"}}),,
+        // Operator-written criteria: a parameter only tested for null, which the server
+        // cannot type by itself.
+        Case{"ParameterOnlyTestedForNull",
+             {},
+             "select count(*) n from korva_fis.empresa where :x is null or codigo_empresa = :c",
+             {{"x", core::Value()}, {"c", int64_t{3}}},
+             {"N", "2"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(OracleDatabaseTest, ServerClockAndUserCode) {

@@ -144,6 +144,34 @@ INSTANTIATE_TEST_SUITE_P(
         // The role's password never reaches PostgreSQL's text.
         Case{"SET ROLE KORVA_USER IDENTIFIED BY \"s3gredo\"", "SET ROLE KORVA_USER", {}}));
 
+TEST(Rewrite, ForUpdateWaitBecomesALockTimeoutForThatStatement) {
+    struct WaitCase {
+        const char* oracle;
+        const char* postgres;
+        int wait_ms;
+    };
+    const WaitCase cases[] = {
+        {"select a from t where id = :id for update wait 3",
+         "select a from t where id = $1 for update", 3000},
+        {"SELECT A FROM T FOR UPDATE OF A WAIT 1", "SELECT A FROM T FOR UPDATE OF A", 1000},
+        {"select a from t for update wait 0", "select a from t for update", 1},
+        {"select a from t for update nowait", "select a from t for update nowait", -1},
+        {"select wait from t where wait = 1 for update",
+         "select wait from t where wait = 1 for "
+         "update",
+         -1},
+        {"select a from t where b in (select b from u for update wait 2)",
+         "select a from t where b in (select b from u for update wait 2)", -1},
+    };
+    for (const auto& c : cases) {
+        Rewriter rw;
+        const Rewritten& r = rw.rewrite(c.oracle);
+        ASSERT_EQ(r.steps.size(), 1u);
+        EXPECT_EQ(r.steps[0].statement.sql, c.postgres);
+        EXPECT_EQ(r.steps[0].statement.lock_wait_ms, c.wait_ms) << c.oracle;
+    }
+}
+
 TEST(Rewrite, BlockIsItsStatementsWithCommitSteps) {
     Rewriter rw;
     const Rewritten& r = rw.rewrite(

@@ -86,6 +86,8 @@ Mapped map(const std::string& state, const std::string& message, const PGresult*
         return {54, "resource busy and acquire with NOWAIT specified or timeout expired"};
     if (state == "55000" && message.find("currval") != std::string::npos)
         return {8002, "sequence CURRVAL is not yet defined in this session"};
+    if (state == "57014") return {1013, "user requested cancel of current operation"};
+    if (state.rfind("57P", 0) == 0) return {3113, "end-of-file on communication channel"};
     if (state == "P0001") return {20000, ""};  // a routine's error without a code of its own
     if (state.rfind("28", 0) == 0) return {1017, "invalid username/password; logon denied"};
     if (state.rfind("08", 0) == 0) return {3113, "end-of-file on communication channel"};
@@ -131,6 +133,10 @@ DatabaseError error_from_text(const std::string& message) {
         return DatabaseError(ora(1017) + "invalid username/password; logon denied\n" + m, "28P01",
                              1017);
     return DatabaseError(ora(3113) + "end-of-file on communication channel\n" + m, "08006", 3113);
+}
+
+DatabaseError not_connected_error() {
+    return DatabaseError(ora(3114) + "not connected to ORACLE", "08003", 3114);
 }
 
 }  // namespace korva::db::oracle

@@ -27,6 +27,8 @@ namespace oracle {
 DatabaseError error_from_result(const pg_result* result);
 // For a failure with no result (lost connection ...).
 DatabaseError error_from_text(const std::string& message);
+// A call on a connection already lost: "ORA-03114: not connected to ORACLE".
+DatabaseError not_connected_error();
 }  // namespace oracle
 
 }  // namespace korva::db

@@ -24,6 +24,8 @@ struct Statement {
     // Name of the module's parameter bound to $1, $2, ... (upper case; ":1" is named "1").
     // One name used twice is one positional parameter.
     std::vector<std::string> params;
+    // FOR UPDATE WAIT n: the statement waits for a lock n seconds at most (in ms); -1 none.
+    int lock_wait_ms = -1;
 };
 
 struct Step {

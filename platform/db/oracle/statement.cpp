@@ -211,6 +211,31 @@ bool rewrite_set_role(Tokens& t) {
 }
 
 // DELETE table ... is DELETE FROM table ... in PostgreSQL.
+// "FOR UPDATE [OF ...] WAIT n" at the statement's own level: PostgreSQL has no WAIT there, so
+// the clause goes and the statement runs with a lock timeout of n seconds.
+void rewrite_for_update_wait(Tokens& t, Statement& st) {
+    const std::vector<int> d = depths(t);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (d[i] != 0 || !t[i].is_word("WAIT")) continue;
+        const size_t n = next_significant(t, i + 1);
+        if (n == t.size() || t[n].kind != Token::Kind::Number) continue;
+        bool for_update = false;
+        for (size_t j = i; j-- > 0 && !for_update;)
+            if (d[j] == 0 && t[j].is_word("UPDATE")) {
+                const size_t f = prev_significant(t, j);
+                for_update = f < t.size() && t[f].is_word("FOR");
+            }
+        if (!for_update) continue;
+        const double seconds = std::stod(t[n].text);
+        if (seconds < 0 || seconds > 86400) unsupported("FOR UPDATE WAIT beyond a day");
+        st.lock_wait_ms = static_cast<int>(seconds * 1000);
+        // A zero wait still waits: PostgreSQL reads a lock timeout of 0 as none.
+        if (st.lock_wait_ms == 0) st.lock_wait_ms = 1;
+        erase_range(t, prev_significant(t, i) + 1, n);
+        return;
+    }
+}
+
 void add_delete_from(Tokens& t) {
     size_t a = next_significant(t, 0);
     if (a == t.size() || !t[a].is_word("DELETE")) return;
@@ -861,6 +886,7 @@ Statement translate_statement(std::vector<Token> t, std::vector<std::string>& al
     reject_untranslatable(t);
     if (!rewrite_set_role(t)) {
         add_delete_from(t);
+        rewrite_for_update_wait(t, st);
         alias_subqueries(t);
         // Names first: Oracle names a column by the text as written.
         if (name_columns) alias_select_items(t);

@@ -1,0 +1,57 @@
+#include "platform/db/one_line.h"
+
+#include "platform/db/pg_values.h"
+
+namespace korva::db::one_line {
+
+namespace {
+
+Params bound(const oracle::Rewritten& rw, const std::vector<core::Value>& binds) {
+    if (binds.size() != rw.params.size())
+        throw core::Error("The statement has " + std::to_string(rw.params.size()) +
+                          " parameters; " + std::to_string(binds.size()) + " values were given");
+    Params ps;
+    for (size_t i = 0; i < binds.size(); ++i)
+        ps.add(rw.params[i]).set_value(binds[i]);
+    return ps;
+}
+
+}  // namespace
+
+Cell first_cell(Database& db, std::string_view sql, const std::vector<core::Value>& binds) {
+    Connection& conn = db.connection();
+    const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);
+    Result r = conn.execute(rw, bound(rw, binds));
+    if (!r.has_rows()) throw core::Error("Error creating cursor handle");
+    Cell cell;
+    if (r.rows() == 0 || r.columns() == 0 || r.is_null(0, 0)) return cell;
+    cell.null = false;
+    cell.text = r.text(0, 0);
+    cell.type_oid = r.column_type(0);
+    return cell;
+}
+
+int64_t run(Database& db, std::string_view sql, const std::vector<core::Value>& binds) {
+    Connection& conn = db.connection();
+    const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);
+    return conn.execute(rw, bound(rw, binds)).affected_rows();
+}
+
+core::Value cell_value(const Cell& cell) {
+    if (cell.null) return {};
+    return decode_pg_text(cell.text, data_type_of_pg(cell.type_oid));
+}
+
+// As Field::as_string reads a fetched column.
+std::string cell_text(const Cell& cell) {
+    const DataType type = data_type_of_pg(cell.type_oid);
+    if (type == DataType::String || type == DataType::FixedChar || type == DataType::Memo)
+        return cell.text;
+    if ((type == DataType::Float || type == DataType::BCD) && significant_digits(cell.text) > 15)
+        return localized_number(cell.text);
+    const core::Value v = cell_value(cell);
+    if (type == DataType::Date) return v.as_date_time().to_date_string();
+    return v.as_text();
+}
+
+}  // namespace korva::db::one_line

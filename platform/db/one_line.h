@@ -1,0 +1,63 @@
+#pragma once
+// One-line queries for routines that read a single value or run a statement with no rows:
+//   auto nome = db::query_value<std::string>(session, "Data_Base",
+//                                            "select nome from t where id = :1", id);
+// Binds go to the statement's parameters in order of first appearance. A null value, or no
+// row at all, reads as an empty optional. Query stays for datasets bound to screens.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/value.h"
+#include "platform/db/database.h"
+#include "platform/db/value_as.h"
+
+namespace korva::db {
+
+namespace one_line {
+
+// The first column of the first row, as the server wrote it.
+struct Cell {
+    bool null = true;
+    std::string text;
+    unsigned type_oid = 0;
+};
+Cell first_cell(Database& db, std::string_view sql, const std::vector<core::Value>& binds);
+int64_t run(Database& db, std::string_view sql, const std::vector<core::Value>& binds);
+// The cell read as a value of the column's type; text columns and numbers keep every digit.
+core::Value cell_value(const Cell& cell);
+std::string cell_text(const Cell& cell);
+
+}  // namespace one_line
+
+template <class T = core::Value, class... Binds>
+std::optional<T> query_value(Database& db, std::string_view sql, const Binds&... binds) {
+    const one_line::Cell cell = one_line::first_cell(db, sql, {core::Value(binds)...});
+    if (cell.null) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::string>)
+        return one_line::cell_text(cell);
+    else
+        return value_as<T>(one_line::cell_value(cell));
+}
+
+template <class T = core::Value, class... Binds>
+std::optional<T> query_value(Session& session, std::string_view database, std::string_view sql,
+                             const Binds&... binds) {
+    return query_value<T>(session.database(database), sql, binds...);
+}
+
+// Runs a statement or block that returns no rows; returns the rows it changed.
+template <class... Binds>
+int64_t execute(Database& db, std::string_view sql, const Binds&... binds) {
+    return one_line::run(db, sql, {core::Value(binds)...});
+}
+
+template <class... Binds>
+int64_t execute(Session& session, std::string_view database, std::string_view sql,
+                const Binds&... binds) {
+    return one_line::run(session.database(database), sql, {core::Value(binds)...});
+}
+
+}  // namespace korva::db
