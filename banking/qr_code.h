@@ -1,9 +1,7 @@
 #pragma once
 // A text drawn as a QR code: one pixel per module, a quiet zone of one module, black on white.
-#include "platform/core/bitmap.h"
 #include <string_view>
-
-#include "platform/report/render.h"
+#include "platform/core/bitmap.h"
 
 namespace korva::banking {
 

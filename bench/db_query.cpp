@@ -39,8 +39,7 @@ const char* kRows =
     "FROM generate_series(1, 10000) g";
 
 // Each connection has a table of its own (temporary), so the two never wait for each other.
-const char* kBoxTable =
-    "CREATE TEMP TABLE bench_caixa (id bigint PRIMARY KEY, peso numeric(12,3))";
+const char* kBoxTable = "CREATE TEMP TABLE bench_caixa (id bigint PRIMARY KEY, peso numeric(12,3))";
 const char* kBoxInsert = "INSERT INTO bench_caixa (id, peso) VALUES (:id, :peso)";
 const char* kBoxInsertPg = "INSERT INTO bench_caixa (id, peso) VALUES ($1, $2)";
 const char* kBoxSelect = "SELECT peso FROM bench_caixa WHERE id = :id";
@@ -156,9 +155,9 @@ void BM_SmallTransaction_Layer(benchmark::State& state) {
         select.close();
         tx.commit();
     }
-    state.counters["round_trips"] = benchmark::Counter(
-        static_cast<double>(db.connection().round_trips() - trips) /
-        static_cast<double>(state.iterations()));
+    state.counters["round_trips"] =
+        benchmark::Counter(static_cast<double>(db.connection().round_trips() - trips) /
+                           static_cast<double>(state.iterations()));
 }
 
 void BM_SmallTransaction_Raw(benchmark::State& state) {

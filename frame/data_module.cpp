@@ -92,7 +92,8 @@ void HabilitaPapelKorvaUser(db::Session& session, const std::string& database_na
     if (senha.find('"') != std::string::npos)
         throw core::Error("A senha do papel KORVA_USER contém um caractere inválido.");
     try {
-        db::execute(session, database_name, "SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"\n");
+        db::execute(session, database_name,
+                    "SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"\n");
     } catch (const db::DatabaseError& e) {
         throw db::DatabaseError(without_secret(e.what(), senha), e.sqlstate(), e.ora_code());
     } catch (const std::exception& e) {

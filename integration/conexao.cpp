@@ -1,5 +1,5 @@
-#include <nlohmann/json.hpp>
 #include "integration/conexao.h"
+#include <nlohmann/json.hpp>
 
 #include "frame/data_base.h"
 #include "frame/data_module.h"

@@ -1,5 +1,5 @@
-#include <nlohmann/json.hpp>
 #include "integration/dataset_json.h"
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

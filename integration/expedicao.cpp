@@ -1,5 +1,5 @@
-#include <nlohmann/json.hpp>
 #include "integration/expedicao.h"
+#include <nlohmann/json.hpp>
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include <nlohmann/json.hpp>
 #include "integration/operacao.h"
+#include <nlohmann/json.hpp>
 
 namespace korva::integration {
 

@@ -2,12 +2,12 @@
 // A title's slip on paper, on screen, as a PDF file and as images. The form is chosen by the
 // bank: 399 without registered collection, 104 and 021 have forms of their own, every other
 // bank the generic one.
-#include "platform/core/bitmap.h"
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/core/bitmap.h"
 
 #include "banking/boleto/boletos.h"
 #include "platform/core/date_time.h"

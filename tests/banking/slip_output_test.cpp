@@ -284,8 +284,7 @@ TEST(SlipImages, PageInBlackAndWhiteAndTheCompensationStubCut) {
 
 TEST(SlipImages, CutRefusesAnImageWithoutTheCompensationStub) {
     for (const auto& [w, h] : {std::pair{794, 720}, std::pair{761, 1123}, std::pair{0, 0}}) {
-        EXPECT_THROW(RecortarFichaCompensacao(core::Bitmap(w, h)), core::Error)
-            << w << " x " << h;
+        EXPECT_THROW(RecortarFichaCompensacao(core::Bitmap(w, h)), core::Error) << w << " x " << h;
     }
     EXPECT_EQ(RecortarFichaCompensacao(core::Bitmap(762, 721)).height(), 2);
 }

@@ -1,7 +1,7 @@
 // The endpoint client itself: verbs by operation, its own database connection, the log's
 // superseded attempts and failures of the log's own save.
-#include <nlohmann/json.hpp>
 #include "integration/conexao.h"
+#include <nlohmann/json.hpp>
 
 #include "integration/operacao.h"
 #include "platform/db/query.h"

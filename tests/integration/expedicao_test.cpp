@@ -1,7 +1,7 @@
 // The load announcement against the fake endpoint: the document, the operation inside it, the
 // refusals that send nothing, and every kind of reply with its log row and its result text.
-#include <nlohmann/json.hpp>
 #include "integration/expedicao.h"
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>

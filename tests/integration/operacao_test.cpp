@@ -1,6 +1,6 @@
 // The operation letters and the log's outcome classes.
-#include <nlohmann/json.hpp>
 #include "integration/operacao.h"
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every kind of reply of the fake endpoint, through the load announcement: the result text, the
 // one log row it leaves and what the resource keeps of it.
-#include <nlohmann/json.hpp>
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "integration/expedicao.h"
 #include "integration/operacao.h"

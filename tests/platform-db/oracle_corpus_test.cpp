@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "0, NULL, n_value), NULL, 'nulo', 1, 'um', 'outro') e from korva.korva_session "
                  "order by n_value",
              {},
-             {"D\tE", "outro\tnulo", "dois\tum", "um\toutro"}}),,
+             {"D\tE", "outro\tnulo", "dois\tum", "um\toutro"}},
         // Operator-written criteria: a parameter only tested for null, which the server
         // cannot type by itself.
         Case{"ParameterOnlyTestedForNull",

@@ -226,12 +226,16 @@ void rewrite_for_update_wait(Tokens& t, Statement& st) {
                 for_update = f < t.size() && t[f].is_word("FOR");
             }
         if (!for_update) continue;
-        const double seconds = std::stod(t[n].text);
-        if (seconds < 0 || seconds > 86400) unsupported("FOR UPDATE WAIT beyond a day");
+        char* end = nullptr;
+        const double seconds = std::strtod(t[n].text.c_str(), &end);
+        if (end == t[n].text.c_str() || !(seconds >= 0 && seconds <= 86400))
+            unsupported("FOR UPDATE WAIT beyond a day");
         st.lock_wait_ms = static_cast<int>(seconds * 1000);
         // A zero wait still waits: PostgreSQL reads a lock timeout of 0 as none.
         if (st.lock_wait_ms == 0) st.lock_wait_ms = 1;
-        erase_range(t, prev_significant(t, i) + 1, n);
+        const size_t from = prev_significant(t, i) + 1;
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(from),
+                t.begin() + static_cast<std::ptrdiff_t>(n + 1));
         return;
     }
 }
