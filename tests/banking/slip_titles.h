@@ -43,6 +43,10 @@ inline void preencher_titulo(TgbTitulo& t, const char* banco) {
     t.DataVencimento = core::DateTime::from_date(2026, 12, 30);
     t.ValorDocumento = Money::parse("1234.56");
     t.Instrucoes = {"Não receber após 30 dias do vencimento", "Multa de 2% após o vencimento"};
+    // What each bank's layout holds: Caixa's beneficiary code has 6 digits, Banestes's
+    // portfolio is one of its key's collection kinds.
+    if (std::string(banco) == "104") t.Cedente.CodigoCedente = "123456";
+    if (std::string(banco) == "021") t.Carteira = "2";
 }
 
 // Runs the command (bounded by `timeout`) and gives what it printed, without the last newline.
