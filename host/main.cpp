@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
         korva::host::exec(conn, "SELECT korva.set_nls_parameters()");
         korva::host::exec(conn, "SELECT korva.pkg_korva_set_empresa($1)", {opt.empresa});
 
-        module = dlopen(opt.module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // RTLD_NODELETE: the module's drawing libraries (cairo, fontconfig) keep caches for the
+        // life of the process and are not safe to unmap; the module's shutdown code still runs,
+        // at exit instead of at dlclose.
+        module = dlopen(opt.module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!module) throw std::runtime_error(std::string("módulo não carregado: ") + dlerror());
         using DBSyncFn = void (*)(void*, void*, void*);
         using LibExitFn = void (*)();
