@@ -5,28 +5,10 @@
 
 #include "banking/cobranca.h"
 #include "banking/fields.h"
-#include "platform/core/format_settings.h"
 #include "platform/core/text.h"
 
 namespace korva::banking {
 namespace {
-
-// "#,##0.00" with the regional separators, from the exact cents.
-std::string valor(Money m) {
-    const core::FormatSettings& fs = core::format_settings();
-    int64_t cents = m.rounded_cents();
-    bool negativo = cents < 0;
-    uint64_t abs = negativo ? uint64_t(0) - static_cast<uint64_t>(cents) : uint64_t(cents);
-    std::string inteiro = std::to_string(abs / 100);
-    std::string agrupado;
-    for (size_t i = 0; i < inteiro.size(); ++i) {
-        if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado += fs.thousand_separator;
-        agrupado += inteiro[i];
-    }
-    std::string centavos = std::to_string(abs % 100);
-    if (centavos.size() < 2) centavos.insert(0, "0");
-    return (negativo ? "-" : "") + agrupado + fs.decimal_separator + centavos;
-}
 
 std::string data(core::DateTime d) {
     return d.to_date_string();
@@ -202,37 +184,38 @@ void linhas_titulo(std::vector<std::string>& r, const TgbTitulo& t) {
     if (t.DataOcorrencia != zero) r.push_back("Data ocorrência  : " + data(t.DataOcorrencia));
     if (t.DataCredito != zero) r.push_back("Data crédito     : " + data(t.DataCredito));
 
-    r.push_back("Valor documento  : " + valor(t.ValorDocumento));
+    r.push_back("Valor documento  : " + FormatarValor(t.ValorDocumento));
     const Money nada;
     if (t.ValorDespesaCobranca > nada)
-        r.push_back("Despesa cobrança : " + valor(t.ValorDespesaCobranca));
+        r.push_back("Despesa cobrança : " + FormatarValor(t.ValorDespesaCobranca));
     if (t.DataAbatimento != zero) r.push_back("Abatimento até   : " + data(t.DataAbatimento));
-    if (t.ValorAbatimento > nada) r.push_back("Valor abatimento : " + valor(t.ValorAbatimento));
+    if (t.ValorAbatimento > nada)
+        r.push_back("Valor abatimento : " + FormatarValor(t.ValorAbatimento));
     if (t.ValorDesconto > nada) {
         if (t.DataDesconto != zero) {
             r.push_back("Desconto até     : " + data(t.DataDesconto));
-            r.push_back("Vr. desconto/dia : " + valor(t.ValorDesconto));
+            r.push_back("Vr. desconto/dia : " + FormatarValor(t.ValorDesconto));
         } else {
-            r.push_back("Valor desconto   : " + valor(t.ValorDesconto));
+            r.push_back("Valor desconto   : " + FormatarValor(t.ValorDesconto));
         }
     }
     if (t.ValorMoraJuros > nada) {
         if (t.DataMoraJuros != zero) {
             r.push_back("Juros a partir de: " + data(t.DataMoraJuros));
-            r.push_back("Valor juros/dia  : " + valor(t.ValorMoraJuros));
+            r.push_back("Valor juros/dia  : " + FormatarValor(t.ValorMoraJuros));
         } else {
-            r.push_back("Valor mora/juros : " + valor(t.ValorMoraJuros));
+            r.push_back("Valor mora/juros : " + FormatarValor(t.ValorMoraJuros));
         }
     }
     if (t.ValorOutrosCreditos > nada)
-        r.push_back("Outros acréscimos: " + valor(t.ValorOutrosCreditos));
-    if (t.ValorIOF > nada) r.push_back("Valor IOF        : " + valor(t.ValorIOF));
+        r.push_back("Outros acréscimos: " + FormatarValor(t.ValorOutrosCreditos));
+    if (t.ValorIOF > nada) r.push_back("Valor IOF        : " + FormatarValor(t.ValorIOF));
     if (t.DataCredito != zero) {
         // IOF is withheld by the bank before the title is paid: it is not taken off again.
         int64_t credito = t.ValorDocumento.raw() - t.ValorDespesaCobranca.raw() -
                           t.ValorAbatimento.raw() - t.ValorDesconto.raw() + t.ValorMoraJuros.raw() +
                           t.ValorOutrosCreditos.raw() - t.ValorOutrasDespesas.raw();
-        r.push_back("Valor do crédito : " + valor(Money::from_raw(credito)));
+        r.push_back("Valor do crédito : " + FormatarValor(Money::from_raw(credito)));
     }
     if (t.DataProtesto != zero) r.push_back("Protestar em     : " + data(t.DataProtesto));
     if (t.DataBaixa != zero) r.push_back("Baixar em        : " + data(t.DataBaixa));

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/errors.h"
+#include "platform/core/format_settings.h"
 
 namespace korva::banking {
 
@@ -41,6 +42,25 @@ int64_t Money::rounded_cents() const {
     if (rest >= 50) ++whole;
     if (rest <= -50) --whole;
     return whole;
+}
+
+std::string FormatarValor(Money valor) {
+    const auto& fs = core::format_settings();
+    int64_t centavos = valor.rounded_cents();
+    const bool negativo = centavos < 0;
+    const uint64_t abs =
+        negativo ? static_cast<uint64_t>(-(centavos + 1)) + 1 : static_cast<uint64_t>(centavos);
+    std::string inteiro = std::to_string(abs / 100);
+    std::string agrupado;
+    for (size_t i = 0; i < inteiro.size(); ++i) {
+        if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado += fs.thousand_separator;
+        agrupado += inteiro[i];
+    }
+    const unsigned resto = static_cast<unsigned>(abs % 100);
+    agrupado += fs.decimal_separator;
+    agrupado += static_cast<char>('0' + resto / 10);
+    agrupado += static_cast<char>('0' + resto % 10);
+    return negativo ? "-" + agrupado : agrupado;
 }
 
 }  // namespace korva::banking

@@ -28,4 +28,8 @@ private:
     int64_t raw_ = 0;
 };
 
+// "#,##0.00" with the regional separators, from the exact cents; a negative value leads
+// with "-".
+std::string FormatarValor(Money valor);
+
 }  // namespace korva::banking

@@ -10,9 +10,6 @@ namespace korva::banking {
 
 class TgbTitulo;
 
-// "#,##0.00" with the regional separators; a negative value leads with "-".
-std::string FormatarValor(Money valor);
-
 // The slip's instruction lines in print order. `sem_registro` gives the wording of the form
 // without registration, `sem_320` leaves out the lines of correspondent 320.
 std::vector<std::string> LinhasInstrucao(const TgbTitulo& titulo, bool sem_registro = false,
