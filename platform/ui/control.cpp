@@ -165,6 +165,11 @@ void Control::click() {
 void Control::dbl_click() {
     fire(on_dbl_click, *this);
 }
+void Control::mouse_down(MouseButton button, ShiftState shift, int x, int y) {
+    if (button == MouseButton::Left && windowed_ && can_focus() && !focused() && form())
+        set_focus();
+    fire(on_mouse_down, *this, button, shift, x, y);
+}
 void Control::do_enter() {
     fire(on_enter, *this);
 }

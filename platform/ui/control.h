@@ -92,6 +92,9 @@ public:
     // What a user does, delivered as the original delivered it.
     virtual void click();
     virtual void dbl_click();
+    // A mouse button pressed over the control (x, y in its client area): a left press moves
+    // the focus to a windowed control that takes it, then on_mouse_down runs.
+    virtual void mouse_down(MouseButton button, ShiftState shift, int x, int y);
 
     // Hooks a control kind refines: entering and leaving the focus, keys, dialog keys.
     virtual void do_enter();
@@ -110,6 +113,7 @@ public:
     NotifyEvent on_click, on_dbl_click, on_enter, on_exit, on_change;
     KeyEvent on_key_down, on_key_up;
     KeyPressEvent on_key_press;
+    MouseEvent on_mouse_down;
 
 protected:
     virtual void changed();         // the text or value changed: fires on_change

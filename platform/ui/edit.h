@@ -7,6 +7,8 @@
 namespace korva::ui {
 
 enum class CharCase { Normal, Upper, Lower };
+// The edit's own frame: none, or a single line drawn sunken (3D) or flat.
+enum class EditBorderStyle { None, Single };
 
 class Edit : public Control {
 public:
@@ -19,6 +21,8 @@ public:
     void set_password_char(char32_t c) { password_char_ = c; }
     int max_length() const { return max_length_; }  // 0: no limit
     void set_max_length(int n) { max_length_ = n; }
+    EditBorderStyle border_style = EditBorderStyle::Single;
+    bool ctl3d = true;  // a single border drawn sunken; false: flat
     bool auto_select = true;
     bool modified = false;
 

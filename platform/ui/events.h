@@ -12,6 +12,9 @@ class Component;
 using NotifyEvent = std::function<void(Component& sender)>;
 using KeyEvent = std::function<void(Component& sender, int& key, ShiftState shift)>;
 using KeyPressEvent = std::function<void(Component& sender, char32_t& key)>;
+enum class MouseButton { Left, Right, Middle };
+using MouseEvent =
+    std::function<void(Component& sender, MouseButton button, ShiftState shift, int x, int y)>;
 
 // Runs a handler when one is assigned.
 template <class F, class... A>

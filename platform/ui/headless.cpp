@@ -163,6 +163,11 @@ void TestDriver::dbl_click(Control& c) {
     app_.dispatch([&] { c.dbl_click(); }, &c);
 }
 
+void TestDriver::mouse_down(Control& c, MouseButton button, int x, int y) {
+    require_usable(c, "press the mouse on");
+    app_.dispatch([&] { c.mouse_down(button, ss_none, x, y); }, &c);
+}
+
 void TestDriver::click(MenuItem& item) {
     if (!item.enabled() || !item.visible())
         fail("Cannot click menu item '" + item.name() + "': it is disabled or hidden");

@@ -48,6 +48,8 @@ public:
     std::string footer_format;
 
     db::Field* field() const;
+    // The caption shown in the header: the caption, or the field's name when it has none.
+    const std::string& header_caption() const { return caption.empty() ? field_name : caption; }
 
 private:
     friend class TableView;

@@ -309,7 +309,7 @@ std::string TableView::footer_text(const TableColumn& c) const {
 void TableView::apply_best_fit() {
     auto r = rows();
     for (TableColumn* c : columns_) {
-        size_t longest = core::utf8_length(c->caption);
+        size_t longest = core::utf8_length(c->header_caption());
         for (size_t i = 0; i < r.size(); ++i)
             longest = std::max(longest, core::utf8_length(display_text(static_cast<int>(i), *c)));
         c->width = std::max(c->min_width, static_cast<int>(longest) * 7 + 8);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/events.h"
 #include "platform/ui/types.h"
 
 namespace korva::ui {
@@ -49,6 +50,8 @@ public:
     // handler, and a modal form whose result was set closes after it).
     void click(Control& c);
     void dbl_click(Control& c);
+    // A mouse button pressed over the control (without the click that a release would give).
+    void mouse_down(Control& c, MouseButton button = MouseButton::Left, int x = 0, int y = 0);
     void click(MenuItem& item);
     void focus(Control& c);
     void press(Form& f, int key, ShiftState shift = ss_none);

@@ -336,5 +336,28 @@ TEST_F(ControlsTest, HooksForTheModulesOwnControlKinds) {
     EXPECT_EQ(label->resized, 2);
 }
 
+TEST_F(ControlsTest, AMousePressFocusesAWindowedControlAndTellsItsHandler) {
+    auto* a = add<Edit>(*form, "Edit1");
+    auto* b = add<Edit>(*form, "Edit2");
+    auto* l = add<Label>(*form, "Label1");
+    std::vector<std::string> pressed;
+    for (Control* c : {static_cast<Control*>(b), static_cast<Control*>(l)})
+        c->on_mouse_down = [&](Component& s, MouseButton button, ShiftState, int x, int y) {
+            pressed.push_back(s.name() + (button == MouseButton::Left ? " left " : " right ") +
+                              std::to_string(x) + "," + std::to_string(y));
+        };
+    drv.focus(*a);
+    drv.mouse_down(*b, MouseButton::Right, 3, 4);
+    EXPECT_EQ(form->active_control(), a) << "only the left button moves the focus";
+    drv.mouse_down(*b, MouseButton::Left, 5, 6);
+    EXPECT_EQ(form->active_control(), b);
+    drv.mouse_down(*l);
+    EXPECT_EQ(form->active_control(), b) << "a label takes no focus";
+    EXPECT_EQ(pressed,
+              (std::vector<std::string>{"Edit2 right 3,4", "Edit2 left 5,6", "Label1 left 0,0"}));
+    EXPECT_EQ(a->border_style, EditBorderStyle::Single);
+    EXPECT_TRUE(a->ctl3d);
+}
+
 }  // namespace
 }  // namespace korva::ui::testing

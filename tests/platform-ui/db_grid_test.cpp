@@ -193,6 +193,8 @@ TEST_F(TableViewTest, CheckBoxColumnPostsAtOnceAndReadOnlyColumnsRefuse) {
         classes.push_back(c->class_name());
     EXPECT_EQ(classes.front(), "TcxGridDBColumn");
     EXPECT_EQ(form->find_component("cxGrid1DBTableView1Column3"), nome);
+    EXPECT_EQ(codigo->header_caption(), "Empresa");
+    EXPECT_EQ(nome->header_caption(), "NOME") << "without a caption the field's name shows";
 }
 
 TEST_F(TableViewTest, FooterSummariesRowsInViewOrderAndCustomDraw) {
