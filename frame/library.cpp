@@ -4,6 +4,7 @@
 
 #include "frame/data_base.h"
 #include "frame/data_module.h"
+#include "frame/forms/erro.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
@@ -13,6 +14,7 @@
 namespace korva::frame {
 
 ui::Application* Application = nullptr;
+TF_Erro* F_Erro = nullptr;
 TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
@@ -30,8 +32,9 @@ void libera(T*& ref) {
 
 void IniciaBiblioteca() {
     if (!Application) Application = new ui::Application();
-    // The shared search dialogs and the error form come first, in this order, once they exist:
-    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro.
+    // The shared search dialogs come first, in this order, once they exist: F_PesquisaGlobal,
+    // F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report.
+    F_Erro = ui::make<TF_Erro>(Application);
     DataModule_Library = ui::make<TDataModule_Library>(Application);
     core::FormatSettings& fs = core::format_settings();
     fs.short_date_format = "dd/mm/yyyy";
@@ -39,7 +42,10 @@ void IniciaBiblioteca() {
 }
 
 void TrataExcecao(ui::Component& sender, const std::exception& e) {
-    // Until the error form exists the message is shown as it is.
+    if (F_Erro) {
+        F_Erro->Translate(sender, e);
+        return;
+    }
     ui::Application* app = sender.application();
     if (!app) app = Application;
     if (app) ui::message_dlg(*app, e.what(), ui::DialogType::Error, ui::mb_ok);
@@ -93,14 +99,16 @@ void DBSync(pg_conn* handle) {
 }
 
 void LibExit() {
-    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report and
-    // F_Erro go first, in this order, once they exist.
+    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_PesquisaGlobal5Report go
+    // first, in this order, once they exist.
+    libera(F_Erro);
     libera(DataModule_Library);
     // The grid localizer of this platform keeps no state beyond the data module: no shutdown
     // call of its own follows.
 }
 
 void TerminaBiblioteca() {
+    libera(F_Erro);
     libera(DataModule_Library);
     ui::Application* app = Application;
     Application = nullptr;

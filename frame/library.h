@@ -14,9 +14,11 @@ class Component;
 namespace korva::frame {
 
 class TDataModule_Library;
+class TF_Erro;
 
 // Module-wide references: set by the start-up block, cleared by LibExit.
 extern ui::Application* Application;
+extern TF_Erro* F_Erro;
 extern TDataModule_Library* DataModule_Library;
 
 // The start-up block: creates the application object, the shared objects in their order and
@@ -43,7 +45,8 @@ std::string LerParametrosSessaoHost(TDataModule_Library& dm);
 // LANGUAGE as an integer; 1 when missing or not an integer.
 int IdiomaParametro(const std::string& valor);
 
-// The handler of unhandled exceptions that DBSync installs.
+// The handler of unhandled exceptions that DBSync installs: the error form's Translate (a
+// plain error dialog once the form is gone).
 void TrataExcecao(ui::Component& sender, const std::exception& e);
 
 }  // namespace korva::frame

@@ -53,7 +53,7 @@ TEST_F(ScreenFixtureTest, AScreenReadsTheTestDatabaseThroughTheModulesSession) {
                        [](TF_Usuario&, ui::ModalResult r) { return r == ui::ModalResult::Ok; });
     EXPECT_TRUE(ok);
     EXPECT_EQ(data_module.Database1.database_name, "Data_Base");
-    EXPECT_EQ(app.component_count(), 1) << "only the data module is left";
+    EXPECT_EQ(app.component_count(), 2) << "only the error form and the data module are left";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "frame/forms/erro.h"
 #include "frame/library.h"
 
 namespace korva::test {
@@ -44,5 +45,14 @@ ScreenTest::ScreenTest(const std::string& template_name, const std::string& user
 }
 
 ScreenTest::~ScreenTest() = default;
+
+void ScreenTest::expect_error(const std::string& text_part) {
+    drv.expect_modal("TF_Erro", [this, text_part](ui::Form& f) {
+        auto& erro = static_cast<frame::TF_Erro&>(f);
+        EXPECT_NE(erro.Memo1->text().find(text_part), std::string::npos)
+            << "the error form shows: " << erro.Memo1->text();
+        drv.click(*erro.SpeedButton1);
+    });
+}
 
 }  // namespace korva::test

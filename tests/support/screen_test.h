@@ -24,6 +24,8 @@ protected:
                         const std::string& user = "korva", const std::string& password = "korva");
     ~ScreenTest() override;
     void TearDown() override { drv.verify(); }
+    // The error form will show a message holding text_part; the user presses its OK.
+    void expect_error(const std::string& text_part);
 
     ErpDatabase db;
 
