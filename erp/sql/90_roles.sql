@@ -12,8 +12,12 @@ BEGIN
     IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'operador') THEN
         CREATE ROLE operador LOGIN PASSWORD 'operador';
     END IF;
+    -- A password with capitals, for the login checks: it passes only as typed.
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'supervisor') THEN
+        CREATE ROLE supervisor LOGIN PASSWORD 'Sup3r-Visor';
+    END IF;
 END $$;
-GRANT korva_user TO korva, operador;
+GRANT korva_user TO korva, operador, supervisor;
 
 DO $$
 DECLARE s text;
