@@ -83,8 +83,8 @@ db::Database& BancoModulo() {
 }
 
 FieldSearchForm::FieldSearchForm(ui::Component* owner, const std::vector<std::string>& operadores,
-                                 bool busca_no_painel)
-    : Form(owner) {
+                                 bool busca_no_painel, ui::Application* app)
+    : Form(owner, owner || app ? app : Application) {
     set_caption("Pesquisa ");
     set_border_style(ui::BorderStyle::Single);
     set_position(ui::FormPosition::ScreenCenter);
@@ -211,9 +211,11 @@ DBGridSearchForm::DBGridSearchForm(ui::Component* owner, const std::vector<std::
     DBGrid1->set_data_source(&DataSource1);
     DBGrid1->on_dbl_click = [this](ui::Component&) { B_OK->click(); };
     DBGrid1->on_title_click = [this](ui::Column& column) {
+        // Closing the query rebuilds the grid's columns: the name is read before.
+        const std::string campo = column.field_name;
         ui::HourGlass hour_glass(app());
         Query.close();
-        TrocaOrdem(Query.sql(), column.field_name);
+        TrocaOrdem(Query.sql(), campo);
         Query.open();
     };
 }

@@ -75,8 +75,9 @@ db::Database& BancoModulo();
 class FieldSearchForm : public ui::Form {
 public:
     // busca_no_painel: Enter searches anywhere in the panel, not only in the search box.
+    // Without an owner or an application, the module's application.
     FieldSearchForm(ui::Component* owner, const std::vector<std::string>& operadores,
-                    bool busca_no_painel);
+                    bool busca_no_painel, ui::Application* app = nullptr);
 
     ui::ToolBar* ToolBar1;
     ui::ToolButton* B_OK;

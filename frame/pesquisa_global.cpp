@@ -181,6 +181,8 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
 }
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(ui::Column& column) {
+    // Closing the query rebuilds the grid's columns: the name is read before.
+    const std::string campo = column.field_name;
     ui::HourGlass hour_glass(app());
     const std::string s = Query.sql().text();
     db::Params copia;
@@ -193,7 +195,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(ui::Column& column) {
             }
     };
     Query.close();
-    Query.sql().set_text(OrdenaPorTitulo(s, column.field_name));
+    Query.sql().set_text(OrdenaPorTitulo(s, campo));
     restaura();
     try {
         Query.open();

@@ -7,8 +7,8 @@ namespace korva::frame {
 
 TF_PesquisaMultiplaSelecao* F_PesquisaMultiplaSelecao = nullptr;
 
-TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(ui::Component* owner)
-    : TableSearchForm(owner), QueryConsulta(Consulta) {
+TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(ui::Component* owner, ui::Application* app)
+    : TableSearchForm(owner, app), QueryConsulta(Consulta) {
     set_name("F_PesquisaMultiplaSelecao");
     QueryConsulta.name = "QueryConsulta";
     on_show = [this](ui::Component&) {

@@ -11,7 +11,8 @@ namespace korva::frame {
 
 class TF_PesquisaMultiplaSelecao : public TableSearchForm {
 public:
-    explicit TF_PesquisaMultiplaSelecao(ui::Component* owner);
+    // Created for each use, with no owner: the module's application then.
+    explicit TF_PesquisaMultiplaSelecao(ui::Component* owner, ui::Application* app = nullptr);
     std::string class_name() const override { return "TF_PesquisaMultiplaSelecao"; }
 
     // SQL: a SELECT without parameters, at most nine columns shown. ResultField and

@@ -4,8 +4,8 @@
 
 namespace korva::frame {
 
-TableSearchForm::TableSearchForm(ui::Component* owner)
-    : FieldSearchForm(owner, OperadoresPesquisa5(), false), DataSource1(&Consulta) {
+TableSearchForm::TableSearchForm(ui::Component* owner, ui::Application* app)
+    : FieldSearchForm(owner, OperadoresPesquisa5(), false, app), DataSource1(&Consulta) {
     Consulta.cached_updates = true;
     Consulta.update_object = &UpdateSQL1;
 

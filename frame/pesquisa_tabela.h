@@ -15,7 +15,7 @@ namespace korva::frame {
 
 class TableSearchForm : public FieldSearchForm {
 public:
-    explicit TableSearchForm(ui::Component* owner);
+    explicit TableSearchForm(ui::Component* owner, ui::Application* app = nullptr);
 
     ui::ToolButton* B_Localiza;
     ui::Panel* pnlMultiplasSelecao;
