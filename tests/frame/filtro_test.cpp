@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/data_base.h"
-#include "frame/filtro_global.h"
+#include "frame/search/filtro_global.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "platform/ui/builder.h"

@@ -1,9 +1,9 @@
 // The statements of the search dialogs and of the filter builder, without a database.
 #include <gtest/gtest.h>
 
-#include "frame/filtro_sql.h"
-#include "frame/pesquisa_campos.h"
-#include "frame/pesquisa_global.h"
+#include "frame/search/filtro_sql.h"
+#include "frame/search/pesquisa_campos.h"
+#include "frame/search/pesquisa_global.h"
 
 namespace korva::frame {
 namespace {

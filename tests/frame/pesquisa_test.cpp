@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/pesquisa_global.h"
-#include "frame/pesquisa_global2.h"
-#include "frame/pesquisa_global5.h"
-#include "frame/pesquisa_global5_report.h"
-#include "frame/pesquisa_multipla_selecao.h"
+#include "frame/search/pesquisa_global.h"
+#include "frame/search/pesquisa_global2.h"
+#include "frame/search/pesquisa_global5.h"
+#include "frame/search/pesquisa_global5_report.h"
+#include "frame/search/pesquisa_multipla_selecao.h"
 #include "platform/ui/builder.h"
 #include "tests/support/screen_test.h"
 

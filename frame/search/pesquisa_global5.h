@@ -3,7 +3,7 @@
 // hidden, a search that finds one row accepts it at once.
 #include <string>
 
-#include "frame/pesquisa_campos.h"
+#include "frame/search/pesquisa_campos.h"
 
 namespace korva::frame {
 

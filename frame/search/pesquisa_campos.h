@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/forms/clique_titulo_grid.h"
+#include "frame/forms/toolbar_strip.h"
 #include "platform/core/value.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
@@ -34,9 +36,6 @@ inline constexpr const char* kClausulaOrderBy = "/* Clausula ORDER BY */";
 // Operator lists, in the order of each dialog (DefaultOperator counts in them).
 const std::vector<std::string>& OperadoresPesquisaGlobal2();
 const std::vector<std::string>& OperadoresPesquisa5();
-
-// The name between double quotes, a double quote inside it doubled.
-std::string CampoEntreAspas(std::string_view campo);
 
 // The comparison of a search's WHERE line and the value bound to :VALOR_PESQUISA.
 struct ComparacaoPesquisa {
@@ -72,14 +71,13 @@ db::Database& BancoModulo();
 // B_OK and B_Cancela, the search panel Panel1 with Word_Search, the field and operator lists and
 // the case modes; the form's menu (Enter accepts, Esc cancels, F3 searches) and the search menu
 // (Enter searches, then the list gets the focus) on the panel or on the search box.
-class FieldSearchForm : public ui::Form {
+class FieldSearchForm : public ui::Form, public ToolbarStrip {
 public:
     // busca_no_painel: Enter searches anywhere in the panel, not only in the search box.
     // Without an owner or an application, the module's application.
     FieldSearchForm(ui::Component* owner, const std::vector<std::string>& operadores,
                     bool busca_no_painel, ui::Application* app = nullptr);
 
-    ui::ToolBar* ToolBar1;
     ui::ToolButton* B_OK;
     ui::ToolButton* B_Cancela;
     ui::Panel* Panel1;

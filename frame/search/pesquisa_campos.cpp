@@ -1,4 +1,4 @@
-#include "frame/pesquisa_campos.h"
+#include "frame/search/pesquisa_campos.h"
 
 #include "frame/data_base.h"
 #include "frame/data_module.h"
@@ -23,10 +23,6 @@ const std::vector<std::string>& OperadoresPesquisa5() {
     return ops;
 }
 
-std::string CampoEntreAspas(std::string_view campo) {
-    return "\"" + core::replace_all(campo, "\"", "\"\"") + "\"";
-}
-
 ComparacaoPesquisa Predicado(const std::string& operador, const std::string& valor) {
     const std::string v = core::trim(valor);
     if (operador == "Contendo") return {"LIKE :VALOR_PESQUISA", "%" + v + "%"};
@@ -37,7 +33,7 @@ ComparacaoPesquisa Predicado(const std::string& operador, const std::string& val
 
 LinhaWhere MontaLinhaWhere(const std::string& campo, ModoCaixa modo, const std::string& operador,
                            const std::string& texto) {
-    std::string expressao = CampoEntreAspas(campo);
+    std::string expressao = NomeCampoEntreAspas(campo);
     std::string valor = texto;
     if (modo == ModoCaixa::Maiusculas) {
         expressao = "Upper(" + expressao + ")";
@@ -66,7 +62,7 @@ void TrocaOrdem(db::SqlLines& sql, const std::string& campo) {
         while (static_cast<int>(sql.count()) > o)
             sql.remove(sql.count() - 1);
     sql.add(kClausulaOrderBy);
-    sql.add("ORDER BY " + CampoEntreAspas(campo));
+    sql.add("ORDER BY " + NomeCampoEntreAspas(campo));
 }
 
 void RemoveItem(ui::ComboBox& combo, const std::string& nome) {
@@ -85,13 +81,7 @@ db::Database& BancoModulo() {
 FieldSearchForm::FieldSearchForm(ui::Component* owner, const std::vector<std::string>& operadores,
                                  bool busca_no_painel, ui::Application* app)
     : Form(owner, owner || app ? app : Application) {
-    set_caption("Pesquisa ");
-    set_border_style(ui::BorderStyle::Single);
-    set_position(ui::FormPosition::ScreenCenter);
-    set_bounds(0, 0, 560, 400);
-
-    ToolBar1 = ui::add<ui::ToolBar>(*this, "ToolBar1", {0, 0, 560, 30});
-    ToolBar1->show_captions = true;
+    MontaToolbarStrip(*this, *this, "Pesquisa ", 26, 70);
     B_OK = ui::add<ui::ToolButton>(*ToolBar1, "B_OK", {0, 0, 70, 26}, "&OK");
     B_OK->on_click = [this](ui::Component&) { set_modal_result(ui::ModalResult::Ok); };
     B_Cancela = ui::add<ui::ToolButton>(*ToolBar1, "B_Cancela", {70, 0, 70, 26}, "&Cancela");
@@ -226,7 +216,7 @@ void DBGridSearchForm::AbreEmbrulhada(const std::string& sql, const std::string&
     std::vector<std::string> lines = {"SELECT * FROM (", sql, ")", kClausulaWhere,
                                       kClausulaOrderBy};
     if (!core::trim(campo_ordem).empty())
-        lines.push_back("ORDER BY " + CampoEntreAspas(core::trim(campo_ordem)));
+        lines.push_back("ORDER BY " + NomeCampoEntreAspas(core::trim(campo_ordem)));
     Query.sql().assign(lines);
     Query.open();
 }

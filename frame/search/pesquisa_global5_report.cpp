@@ -1,4 +1,4 @@
-#include "frame/pesquisa_global5_report.h"
+#include "frame/search/pesquisa_global5_report.h"
 
 #include "platform/core/text.h"
 #include "platform/ui/builder.h"

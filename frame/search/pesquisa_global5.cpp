@@ -1,4 +1,4 @@
-#include "frame/pesquisa_global5.h"
+#include "frame/search/pesquisa_global5.h"
 
 #include "platform/core/text.h"
 #include "platform/ui/builder.h"

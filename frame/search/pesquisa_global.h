@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/forms/toolbar_strip.h"
 #include "platform/core/value.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
@@ -20,7 +21,7 @@
 
 namespace korva::frame {
 
-class TF_PesquisaGlobal : public ui::Form {
+class TF_PesquisaGlobal : public ui::Form, public ToolbarStrip {
 public:
     explicit TF_PesquisaGlobal(ui::Component* owner);
     std::string class_name() const override { return "TF_PesquisaGlobal"; }
@@ -38,7 +39,6 @@ public:
 
     db::Query Query;
     db::DataSource DataSource1;
-    ui::ToolBar* ToolBar1;
     ui::ToolButton* B_OK;
     ui::ToolButton* B_Cancela;
     ui::Panel* Panel1;

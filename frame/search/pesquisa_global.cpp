@@ -1,6 +1,6 @@
-#include "frame/pesquisa_global.h"
+#include "frame/search/pesquisa_global.h"
 
-#include "frame/pesquisa_campos.h"
+#include "frame/search/pesquisa_campos.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/oracle/tokenizer.h"
@@ -74,7 +74,7 @@ std::string OrdenaPorTitulo(const std::string& sql, const std::string& campo) {
     }
     std::string n = head;
     if (!core::trim(where_part).empty()) n += " where " + core::trim(where_part);
-    const std::string q = CampoEntreAspas(campo);
+    const std::string q = NomeCampoEntreAspas(campo);
     const bool ascendente =
         sql.find(" order by " + q + " ASC /* ORDER ASC */") != std::string::npos;
     const std::string direcao = ascendente ? " DESC /* ORDER DESC */" : " ASC /* ORDER ASC */";
@@ -84,14 +84,8 @@ std::string OrdenaPorTitulo(const std::string& sql, const std::string& campo) {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : Form(owner), DataSource1(&Query) {
     set_name("F_PesquisaGlobal");
-    set_caption("Pesquisa ");
-    set_border_style(ui::BorderStyle::Single);
-    set_position(ui::FormPosition::ScreenCenter);
-    set_bounds(0, 0, 560, 400);
+    MontaToolbarStrip(*this, *this, "Pesquisa ", 26, 70);
     Query.name = "Query";
-
-    ToolBar1 = ui::add<ui::ToolBar>(*this, "ToolBar1", {0, 0, 560, 30});
-    ToolBar1->show_captions = true;
     B_OK = ui::add<ui::ToolButton>(*ToolBar1, "B_OK", {0, 0, 70, 26}, "&OK");
     B_OK->on_click = [this](ui::Component&) { set_modal_result(ui::ModalResult::Ok); };
     B_Cancela = ui::add<ui::ToolButton>(*ToolBar1, "B_Cancela", {70, 0, 70, 26}, "&Cancela");

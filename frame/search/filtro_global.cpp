@@ -1,7 +1,7 @@
-#include "frame/filtro_global.h"
+#include "frame/search/filtro_global.h"
 
-#include "frame/filtro_sql.h"
-#include "frame/pesquisa_campos.h"
+#include "frame/search/filtro_sql.h"
+#include "frame/search/pesquisa_campos.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/builder.h"
@@ -44,15 +44,10 @@ constexpr Botao kBotoes[] = {
 
 TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : Form(owner) {
     set_name("F_FiltroGlobal");
-    set_caption("Filtro");
+    MontaToolbarStrip(*this, *this, "Filtro", 26, 70);
     set_border_style(ui::BorderStyle::Dialog);
     set_border_icons(ui::bi_system_menu);
-    set_position(ui::FormPosition::ScreenCenter);
-    set_bounds(0, 0, 520, 380);
     Query1.name = "Query1";
-
-    ToolBar1 = ui::add<ui::ToolBar>(*this, "ToolBar1", {0, 0, 520, 30});
-    ToolBar1->show_captions = true;
     B_OK = ui::add<ui::ToolButton>(*ToolBar1, "B_OK", {0, 0, 70, 26}, "&OK");
     B_OK->on_click = [this](ui::Component&) { B_OKClick(); };
     B_Cancela = ui::add<ui::ToolButton>(*ToolBar1, "B_Cancela", {70, 0, 70, 26}, "&Cancela");
@@ -203,7 +198,8 @@ std::string TF_FiltroGlobal::Expressao(const std::string& titulo, const std::str
         return "";
     }
     if (valor.empty()) return "";
-    return " " + CampoEntreAspas(campo) + " " + core::trim(operador) + " " + Literal(campo, valor);
+    return " " + NomeCampoEntreAspas(campo) + " " + core::trim(operador) + " " +
+           Literal(campo, valor);
 }
 
 std::string TF_FiltroGlobal::ExpressaoLike(int opcao) {
@@ -217,7 +213,7 @@ std::string TF_FiltroGlobal::ExpressaoLike(int opcao) {
     std::string padrao = "'%" + v + "%'";
     if (opcao == 1) padrao = "'" + v + "%'";
     if (opcao == 3) padrao = "'%" + v + "'";
-    return " " + CampoEntreAspas(campo) + " like " + padrao;
+    return " " + NomeCampoEntreAspas(campo) + " like " + padrao;
 }
 
 void TF_FiltroGlobal::SpeedButton12Click() {
@@ -230,7 +226,7 @@ void TF_FiltroGlobal::SpeedButton12Click() {
     const std::string final_ = ui::input_box(app(), "Valor Final", "", "");
     const std::string de = Literal(campo, inicial);
     const std::string ate = Literal(campo, final_);
-    Acrescenta(" " + CampoEntreAspas(campo) + " BETWEEN " + de + " AND " + ate);
+    Acrescenta(" " + NomeCampoEntreAspas(campo) + " BETWEEN " + de + " AND " + ate);
 }
 
 void TF_FiltroGlobal::B_adicionaClick() {

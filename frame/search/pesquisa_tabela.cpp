@@ -1,4 +1,4 @@
-#include "frame/pesquisa_tabela.h"
+#include "frame/search/pesquisa_tabela.h"
 
 #include "platform/ui/builder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/pesquisa_tabela.h"
+#include "frame/search/pesquisa_tabela.h"
 #include "platform/ui/check_box.h"
 
 namespace korva::frame {

@@ -1,4 +1,4 @@
-#include "frame/filtro_sql.h"
+#include "frame/search/filtro_sql.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 // panel and "Contendo" first among the operators.
 #include <string>
 
-#include "frame/pesquisa_campos.h"
+#include "frame/search/pesquisa_campos.h"
 #include "platform/ui/button.h"
 
 namespace korva::frame {

@@ -1,4 +1,4 @@
-#include "frame/pesquisa_global2.h"
+#include "frame/search/pesquisa_global2.h"
 
 #include "platform/ui/builder.h"
 #include "platform/ui/hour_glass.h"

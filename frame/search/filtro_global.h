@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/forms/toolbar_strip.h"
 #include "platform/core/value.h"
 #include "platform/db/query.h"
 #include "platform/ui/check_box.h"
@@ -19,7 +20,7 @@
 
 namespace korva::frame {
 
-class TF_FiltroGlobal : public ui::Form {
+class TF_FiltroGlobal : public ui::Form, public ToolbarStrip {
 public:
     explicit TF_FiltroGlobal(ui::Component* owner);
     std::string class_name() const override { return "TF_FiltroGlobal"; }
@@ -43,7 +44,6 @@ public:
     std::string CONDICAO_EXTRA;
 
     db::Query Query1;
-    ui::ToolBar* ToolBar1;
     ui::ToolButton* B_OK;
     ui::ToolButton* B_Cancela;
     ui::PageControl* PageControl1;

@@ -1,4 +1,4 @@
-#include "frame/pesquisa_multipla_selecao.h"
+#include "frame/search/pesquisa_multipla_selecao.h"
 
 #include "platform/core/text.h"
 #include "platform/ui/hour_glass.h"
@@ -35,7 +35,7 @@ std::optional<std::vector<std::string>> TF_PesquisaMultiplaSelecao::Open(
                                       kClausulaWhere,
                                       kClausulaOrderBy};
     if (!core::trim(OrderField).empty())
-        lines.push_back("ORDER BY V." + CampoEntreAspas(core::trim(OrderField)));
+        lines.push_back("ORDER BY V." + NomeCampoEntreAspas(core::trim(OrderField)));
     QueryConsulta.sql().assign(lines);
     QueryConsulta.open();
 

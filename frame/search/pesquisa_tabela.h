@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "frame/pesquisa_campos.h"
+#include "frame/search/pesquisa_campos.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/table_column.h"
