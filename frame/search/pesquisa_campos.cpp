@@ -137,7 +137,7 @@ FieldSearchForm::FieldSearchForm(ui::Component* owner, const std::vector<std::st
     PopupMenu2->set_name("PopupMenu2");
     Localizar1 = ui::make<ui::MenuItem>(this);
     Localizar1->set_name("Localizar1");
-    Localizar1->set_caption("&Localizar");
+    Localizar1->set_caption(busca_no_painel ? "&Localizar" : "Localizar");
     Localizar1->set_shortcut(ui::make_shortcut(ui::keys::enter, ui::ss_none));
     Localizar1->on_click = [this](ui::Component&) {
         Pesquisa();

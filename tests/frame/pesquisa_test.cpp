@@ -190,9 +190,22 @@ TEST_F(PesquisaTest, PesquisaGlobal2RebuildsTheWhereLinePerOperatorAndReturnsThe
 TEST_F(PesquisaTest, PesquisaGlobal2NextCallKeepsTheTextButListsEverything) {
     drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
         auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+        // A value the database cannot compare reaches the error form; the list stays empty
+        // until the next search.
+        escolhe(*p.ComboBox1, "CODIGO");
+        escolhe(*p.ComboBox2, "<");
+        drv.click(*p.RadioIdentico);
+        p.Word_Search->set_text("abc");
+        drv.expect_dialog(ui::ModalResult::Ok, "ORA-");
+        drv.click(*p.B_Pesquisa);
+        EXPECT_FALSE(p.Query.active());
+        escolhe(*p.ComboBox1, "NOME");
+        escolhe(*p.ComboBox2, "Contendo");
+        drv.click(*p.RadioMaiuscula);
         p.Word_Search->set_text("bruno");
         drv.click(*p.B_Pesquisa);
         EXPECT_EQ(p.Query.record_count(), 1);
+        EXPECT_EQ(p.Query.sql().count(), 6u);
         drv.press(p, ui::keys::escape);
     });
     drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
