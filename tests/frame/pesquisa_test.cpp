@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/library.h"
 #include "frame/search/pesquisa_global.h"
 #include "frame/search/pesquisa_global2.h"
 #include "frame/search/pesquisa_global5.h"
@@ -450,6 +451,37 @@ TEST_F(PesquisaTest, PesquisaGlobal5ReportFiltersOnTheActiveFlag) {
 
     p.parametrosPesquisa.Sql = "SELECT CODIGO FROM KORVA.TABELA_QUE_NAO_EXISTE";
     EXPECT_FALSE(p.Open()) << "an error inside gives no list";
+}
+
+TEST_F(PesquisaTest, TheSharedDialogsLiveFromLoadUntilLibExit) {
+    std::vector<ui::Form*> dialogos = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                                       F_PesquisaGlobal5Report};
+    const auto& feitos = app.components();
+    auto posicao = [&](ui::Component* c) { return std::find(feitos.begin(), feitos.end(), c); };
+    for (size_t i = 0; i < dialogos.size(); ++i) {
+        ASSERT_NE(dialogos[i], nullptr);
+        EXPECT_FALSE(dialogos[i]->visible());
+        EXPECT_LT(posicao(dialogos[i]),
+                  posicao(i + 1 < dialogos.size() ? static_cast<ui::Component*>(dialogos[i + 1])
+                                                  : &data_module));
+    }
+    // Each reference as it stands while its own object goes, in the order they go.
+    std::vector<std::pair<ui::Form*, ui::Form*>> vistos;
+    auto anota = [&](auto*& ref) {
+        ui::Form* f = ref;
+        f->on_destroy = [&vistos, f, &ref](ui::Component&) { vistos.emplace_back(f, ref); };
+    };
+    anota(F_PesquisaGlobal);
+    anota(F_PesquisaGlobal2);
+    anota(F_PesquisaGlobal5);
+    anota(F_PesquisaGlobal5Report);
+    LibExit();
+    ASSERT_EQ(vistos.size(), 4u);
+    for (size_t i = 0; i < vistos.size(); ++i) {
+        EXPECT_EQ(vistos[i].first, dialogos[i]) << "freed in the order made";
+        EXPECT_EQ(vistos[i].second, nullptr) << "cleared before it went";
+    }
+    EXPECT_EQ(F_PesquisaGlobal5Report, nullptr);
 }
 
 }  // namespace
