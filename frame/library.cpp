@@ -5,6 +5,10 @@
 #include "frame/data_base.h"
 #include "frame/data_module.h"
 #include "frame/forms/erro.h"
+#include "frame/search/pesquisa_global.h"
+#include "frame/search/pesquisa_global2.h"
+#include "frame/search/pesquisa_global5.h"
+#include "frame/search/pesquisa_global5_report.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
@@ -32,8 +36,11 @@ void libera(T*& ref) {
 
 void IniciaBiblioteca() {
     if (!Application) Application = new ui::Application();
-    // The shared search dialogs come first, in this order, once they exist: F_PesquisaGlobal,
-    // F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report.
+    // The shared search dialogs and the error form come first, in this order.
+    F_PesquisaGlobal = ui::make<TF_PesquisaGlobal>(Application);
+    F_PesquisaGlobal2 = ui::make<TF_PesquisaGlobal2>(Application);
+    F_PesquisaGlobal5 = ui::make<TF_PesquisaGlobal5>(Application);
+    F_PesquisaGlobal5Report = ui::make<TF_PesquisaGlobal5Report>(Application);
     F_Erro = ui::make<TF_Erro>(Application);
     DataModule_Library = ui::make<TDataModule_Library>(Application);
     core::FormatSettings& fs = core::format_settings();
@@ -99,8 +106,11 @@ void DBSync(pg_conn* handle) {
 }
 
 void LibExit() {
-    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_PesquisaGlobal5Report go
-    // first, in this order, once they exist.
+    // The shared dialogs go first, in the order they were made.
+    libera(F_PesquisaGlobal);
+    libera(F_PesquisaGlobal2);
+    libera(F_PesquisaGlobal5);
+    libera(F_PesquisaGlobal5Report);
     libera(F_Erro);
     libera(DataModule_Library);
     // The grid localizer of this platform keeps no state beyond the data module: no shutdown
