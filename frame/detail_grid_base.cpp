@@ -2,12 +2,12 @@
 
 #include "frame/dataset_routines.h"
 #include "frame/direitos.h"
+#include "frame/item_menu.h"
+#include "frame/tecla_enter.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/builder.h"
-#include "platform/ui/db_grid.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/memo.h"
 #include "platform/ui/menu_item.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/popup_menu.h"
@@ -16,16 +16,6 @@
 namespace korva::frame {
 
 namespace {
-
-ui::MenuItem* item(ui::Form& form, ui::PopupMenu& menu, const char* name, const char* caption,
-                   const char* shortcut) {
-    auto* it = ui::make<ui::MenuItem>(&form);
-    it->set_name(name);
-    it->set_caption(caption);
-    it->set_shortcut(std::string_view(shortcut));
-    menu.add(it);
-    return it;
-}
 
 bool editando(const db::Query& q) {
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
@@ -49,16 +39,16 @@ DetailGridBase::DetailGridBase(ui::Component* owner, db::Session& session)
 
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    Novo1 = item(*this, *PopupMenu1, "Novo1", "&Novo", "Ins");
-    Grava1 = item(*this, *PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
-    Sair1 = item(*this, *PopupMenu1, "Sair1", "&Sair", "Esc");
+    Novo1 = ItemMenu(*this, *PopupMenu1, "Novo1", "&Novo", "Ins");
+    Grava1 = ItemMenu(*this, *PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
+    Sair1 = ItemMenu(*this, *PopupMenu1, "Sair1", "&Sair", "Esc");
     set_popup_menu(PopupMenu1);
 
     PopupMenu2 = ui::make<ui::PopupMenu>(this);
     PopupMenu2->set_name("PopupMenu2");
-    Adiciona1 = item(*this, *PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
-    Modifica1 = item(*this, *PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
-    Exclui1 = item(*this, *PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
+    Adiciona1 = ItemMenu(*this, *PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
+    Modifica1 = ItemMenu(*this, *PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
+    Exclui1 = ItemMenu(*this, *PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
 
     on_activate = [this](ui::Component& s) { FormActivate(s); };
     on_close = [this](ui::Component& s, ui::CloseAction& a) { FormClose(s, a); };
@@ -249,21 +239,8 @@ void DetailGridBase::Sair1Click(ui::Component&) {
     B_Sair->click();
 }
 
-void DetailGridBase::tecla_enter(char32_t& Key) {
-    if (Key != U'\r') return;
-    ui::Control* ativo = active_control();
-    if (auto* grid = dynamic_cast<ui::DBGrid*>(ativo)) {
-        const int i = grid->selected_index();
-        grid->set_selected_index(i < grid->field_count() - 1 ? i + 1 : 0);
-        return;
-    }
-    if (dynamic_cast<ui::Memo*>(ativo)) return;
-    Key = 0;
-    select_next(true);
-}
-
 void DetailGridBase::FormKeyPress(ui::Component&, char32_t& Key) {
-    tecla_enter(Key);
+    EnterComoTab(*this, Key, true);
 }
 
 void DetailGridBase::FormClose(ui::Component&, ui::CloseAction& Action) {

@@ -124,9 +124,6 @@ protected:
     // Shows the screen modally; afterwards an edit or insert left open is cancelled.
     void mostra_modal();
 
-    // Enter moves on like Tab, except in a DB grid (next column) and in a memo.
-    void tecla_enter(char32_t& Key);
-
 private:
     // The change, the cached updates applied and OnCommit in one transaction.
     void em_transacao(bool exclusao, const std::function<void()>& alteracao,
