@@ -2,8 +2,8 @@
 
 #include "frame/dataset_routines.h"
 #include "frame/direitos.h"
+#include "frame/forms/enter_key.h"
 #include "frame/item_menu.h"
-#include "frame/tecla_enter.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/builder.h"
@@ -240,7 +240,7 @@ void DetailGridBase::Sair1Click(ui::Component&) {
 }
 
 void DetailGridBase::FormKeyPress(ui::Component&, char32_t& Key) {
-    EnterComoTab(*this, Key, true);
+    TrataEnter(*this, Key, EnterRule::Filter);
 }
 
 void DetailGridBase::FormClose(ui::Component&, ui::CloseAction& Action) {

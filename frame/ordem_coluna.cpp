@@ -1,6 +1,6 @@
 #include "frame/ordem_coluna.h"
 
-#include "platform/core/text.h"
+#include "frame/forms/clique_titulo_grid.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/hour_glass.h"
@@ -12,10 +12,6 @@ constexpr std::string_view kMarcaWhere = "/* Clausula WHERE */";
 constexpr std::string_view kMarcaOrderBy = "/* Clausula ORDER BY */";
 }  // namespace
 
-std::string NomeCampoAspas(std::string_view campo) {
-    return "\"" + core::replace_all(std::string(campo), "\"", "\"\"") + "\"";
-}
-
 void OrdenaSQLPorLinhas(db::Query& query, std::string_view campo) {
     std::vector<std::string> linhas = query.sql().lines();
     const int marca = query.sql().last_index_containing(kMarcaOrderBy);
@@ -24,17 +20,19 @@ void OrdenaSQLPorLinhas(db::Query& query, std::string_view campo) {
     else
         linhas.emplace_back(kMarcaWhere);
     linhas.emplace_back(kMarcaOrderBy);
-    linhas.push_back("ORDER BY " + NomeCampoAspas(campo));
+    linhas.push_back("ORDER BY " + NomeCampoEntreAspas(std::string(campo)));
     query.sql().assign(linhas);
 }
 
 void OrdenaColunaPorLinhas(ui::Application& app, ui::Column& column) {
+    // Reopening may rebuild the grid's columns: the field name is taken first.
+    const std::string campo = column.field_name;
     db::DataSource* fonte = column.grid().data_source();
     db::Query* query = fonte ? fonte->dataset() : nullptr;
-    if (!query || column.field_name.empty()) return;
+    if (!query || campo.empty()) return;
     ui::HourGlass ampulheta(app);
     query->close();
-    OrdenaSQLPorLinhas(*query, column.field_name);
+    OrdenaSQLPorLinhas(*query, campo);
     query->open();
 }
 

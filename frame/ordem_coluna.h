@@ -14,9 +14,6 @@ class Column;
 
 namespace korva::frame {
 
-// The field name between double quotes, any double quote inside doubled.
-std::string NomeCampoAspas(std::string_view campo);
-
 // Line by line: the lines from the last ORDER BY marker on are dropped when that marker is past
 // the first line; otherwise every line stays and the WHERE marker is added. Then the marker
 // and "ORDER BY" the quoted field, ascending.

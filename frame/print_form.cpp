@@ -1,8 +1,8 @@
 #include "frame/print_form.h"
 
+#include "frame/forms/enter_key.h"
 #include "frame/item_menu.h"
 #include "frame/lookups.h"
-#include "frame/tecla_enter.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
@@ -87,7 +87,7 @@ void TF_Print_Form::FormShow(ui::Component&) {
 }
 
 void TF_Print_Form::FormKeyPress(ui::Component&, char32_t& Key) {
-    EnterComoTab(*this, Key, false);
+    TrataEnter(*this, Key, EnterRule::Single);
 }
 
 void TF_Print_Form::B_SairClick(ui::Component&) {
