@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/consult_form5.h"
 #include "frame/entry_grid2.h"
 #include "frame/forms/clique_titulo_grid.h"
 #include "frame/ordem_coluna.h"
@@ -13,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/menu_item.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/table_view.h"
@@ -172,6 +174,54 @@ TEST_F(EntryGridTest, ReloadingARowShowsTheDatabasesValuesAndWritesNothing) {
     });
     EXPECT_EQ(db.scalar("SELECT count(*) FROM korva.produto_teste WHERE descricao = 'escrito'"),
               "0");
+}
+
+// An enquiry over the same table: a search edit and a grid whose titles order it.
+class TF_ConsultaProdutos : public TF_Consult_Form5 {
+public:
+    TF_ConsultaProdutos(ui::Component* owner, db::Session& session)
+        : TF_Consult_Form5(owner), Q(session, kDataBase), DS(&Q) {
+        Q.sql().add("SELECT CODIGO, DESCRICAO FROM KORVA.PRODUTO_TESTE");
+        Q.sql().add("WHERE CODIGO > 0");
+        E_Busca = ui::add<ui::Edit>(*this, "E_Busca", {0, 50, 100, 21});
+        E_Busca->set_tab_stop(true);
+        G = ui::add<ui::DBGrid>(*this, "G", {0, 80, 400, 200});
+        G->set_data_source(&DS);
+        G->on_title_click = [this](ui::Column& c) { CliqueTitulo(c); };
+        E_Busca->on_exit = [this](ui::Component&) { busca = E_Busca->text(); };
+    }
+    void B_LocalizaClick(ui::Component& Sender) override {
+        TF_Consult_Form5::B_LocalizaClick(Sender);
+        localizado = busca;
+    }
+    db::Query Q;
+    db::DataSource DS;
+    ui::Edit* E_Busca;
+    ui::DBGrid* G;
+    std::string busca, localizado;
+};
+
+TEST_F(EntryGridTest, TheEnquiryScreenOrdersByATitleAndItsSearchFinishesTheEditFirst) {
+    auto c = ui::make_owned<TF_ConsultaProdutos>(&app, session);
+    EXPECT_FALSE(c->b_grafico->visible());
+    c->Q.open();
+    drv.expect_modal("F_Consult_Form5", [&](ui::Form&) {
+        c->G->click_title(1);
+        c->G->click_title(1);  // always ascending
+        std::vector<std::string> nomes;
+        for (c->Q.first(); !c->Q.eof(); c->Q.next())
+            nomes.push_back(c->Q.field_by_name("DESCRICAO").as_string());
+        EXPECT_EQ(nomes, (std::vector<std::string>{"Acém", "Costela", "Picanha"}));
+        EXPECT_EQ(c->Q.sql().lines(),
+                  (std::vector<std::string>{"SELECT CODIGO, DESCRICAO FROM KORVA.PRODUTO_TESTE",
+                                            "WHERE CODIGO > 0", "/* Clausula WHERE */",
+                                            "/* Clausula ORDER BY */", "ORDER BY \"DESCRICAO\""}));
+        drv.type_into(*c->E_Busca, "pic");
+        drv.click(*c->B_Localiza);
+        EXPECT_EQ(c->localizado, "pic");
+        drv.press(*c, ui::keys::escape);
+    });
+    c->show_modal();
 }
 
 TEST(OrdemPorLinhas, TheLineRuleCutsAtTheLastMarkerPastTheFirstLine) {
