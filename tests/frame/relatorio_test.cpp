@@ -83,6 +83,26 @@ TEST_F(PrintFormTest, OneHandlerBoundToBothButtonsIsReachedThroughBothWrappers) 
     EXPECT_EQ(tela->quem, (std::vector<ui::Component*>{tela->B_Visualiza, tela->B_Imprime}));
 }
 
+// The print permission is read by the dialog's component name for the logged-in user.
+class PrintFormOperadorTest : public test::ScreenTest {
+protected:
+    PrintFormOperadorTest() : ScreenTest("korva_tpl_demo", "operador", "operador") {}
+};
+
+TEST_F(PrintFormOperadorTest, WithoutThePrintPermissionBothButtonsAreOff) {
+    for (const auto& [nome, pode] :
+         {std::pair{"F_RelatorioExpedicao", true}, std::pair{"F_OutroRelatorio", false}}) {
+        auto tela = ui::make_owned<TF_Print_Form>(&app, session);
+        tela->set_name(nome);
+        drv.expect_modal(nome, [&](ui::Form&) {
+            EXPECT_EQ(tela->B_Visualiza->enabled(), pode) << nome;
+            EXPECT_EQ(tela->B_Imprime->enabled(), pode) << nome;
+            drv.click(*tela->B_Sair);
+        });
+        tela->show_modal();
+    }
+}
+
 // A table of products and a screen with a DB grid, a table view and a banded view over it.
 class ListagemTest : public test::ScreenTest {
 protected:
