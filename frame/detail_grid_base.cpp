@@ -107,6 +107,9 @@ void DetailGridBase::registra(ui::Component& c, bool enabled, bool read_only) {
 
 void DetailGridBase::FormActivate(ui::Component&) {
     if (!SaveObjectsNow) return;
+    // A read-only opening not yet undone is undone first: recording the controls again while
+    // they are disabled would keep them disabled after the next new record.
+    if (SavedObjectsCount > 0) restaura_objetos();
     // The show handler has run for this showing; it is kept aside until the mode is undone.
     if (SavedObjects.empty()) SavedObjects.resize(1);
     SavedObjects[0] = TSavedObject{};

@@ -245,6 +245,30 @@ TYPED_TEST(DetailGridTest, DeletingAsksAndRunsTheHookInTheTransaction) {
 
 using DetailGrid5Test = DetailGridTest<TF_DetailGrid5>;
 
+TEST_F(DetailGrid5Test, ManyControlsAndRepeatedReadOnlyOpeningsAreAllGivenBack) {
+    std::vector<ui::SpeedButton*> botoes;
+    for (int i = 0; i < 600; ++i)
+        botoes.push_back(ui::add<ui::SpeedButton>(*tela, "B_" + std::to_string(i)));
+    botoes[7]->set_enabled(false);  // disabled by the screen itself: stays so
+    direitos(0, 1, 0);
+    for (int vez = 0; vez < 2; ++vez) {
+        drv.expect_modal("TF_DetailGrid5", [&](ui::Form&) {
+            EXPECT_FALSE(botoes[599]->enabled());
+            drv.click(*tela->B_Sair);
+        });
+        tela->AlteraRegistro(Q);
+        EXPECT_EQ(tela->SavedObjectsCount, 1 + 2 + 5 + 1 + 600);
+    }
+    drv.expect_modal("TF_DetailGrid5", [&](ui::Form&) {
+        EXPECT_TRUE(tela->B_Novo->enabled());
+        EXPECT_TRUE(botoes[0]->enabled());
+        EXPECT_TRUE(botoes[599]->enabled());
+        EXPECT_FALSE(botoes[7]->enabled());
+        drv.click(*tela->B_Sair);
+    });
+    tela->NovoRegistro(Q);
+}
+
 TEST_F(DetailGrid5Test, DeletingWithoutTheQuestionFollowsTheCallersAnswer) {
     struct Caso {
         ui::ModalResult retorno;
