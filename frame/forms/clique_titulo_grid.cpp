@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "frame/entry_grid2.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/hour_glass.h"
@@ -39,6 +40,7 @@ void CliqueTituloGrid(ui::Component*, ui::Column& Column) {
     q->sql().add(kMarcaOrderBy);
     q->sql().add("ORDER BY " + NomeCampoEntreAspas(campo));
     q->open();
+    OrdemPorTituloAplicada(grid, *q, campo);
 }
 
 }  // namespace korva::frame
