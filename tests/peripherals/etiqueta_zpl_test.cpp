@@ -296,5 +296,24 @@ TEST_F(EtiquetaTest, AnOutputThatFailsIsAFailureAndTheLayoutStaysUnused) {
     EnviarImpressora(" \r\n ", "FALTA", saida);
 }
 
+// The demo's box label prints at every resolution from the demo's products.
+class EtiquetaDemoTest : public frame::teste::RotinasDemoTest {};
+
+TEST_F(EtiquetaDemoTest, TheBoxLabelOfTheDemoPrintsAtEachResolution) {
+    test::TempDir temp;
+    SaidaImpressora saida("/nonexistent/cups.sock");
+    saida.portas.set("ZEBRA", {io::PortTarget::Kind::File, temp / "zebra.prn"});
+    TParametrosEtiquetaList l;
+    l.Add({"SEQUENCIAL_PRODUTO", core::Value(9002.0), db::DataType::Float});
+    for (const char* resolucao : {"1", "2", "3"}) {
+        EXPECT_TRUE(l.ImprimirLayoutEtiqueta(session, "ZEBRA", "", resolucao, 1, saida));
+        std::string zpl = conteudo(temp / "zebra.prn");
+        EXPECT_TRUE(zpl.starts_with("^XA^PW")) << zpl;
+        EXPECT_NE(zpl.find("^FDProduto 2040^FS"), std::string::npos) << zpl;
+        EXPECT_NE(zpl.find("^FD9002^FS"), std::string::npos) << zpl;
+        EXPECT_TRUE(zpl.ends_with("^XZ\r\n")) << zpl;
+    }
+}
+
 }  // namespace
 }  // namespace korva::peripherals
