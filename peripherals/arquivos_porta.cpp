@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/core/ini_file.h"
@@ -47,10 +48,33 @@ void GravaPortaImpressora(const std::string& caminho, const std::string& porta) 
 }
 
 void GravaPortaImpressaoLinha(const std::string& caminho, const std::string& porta) {
-    std::remove(caminho.c_str());
-    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-    f << "[PORTA] " << porta;
-    if (!f.flush()) throw core::Error("Não foi possível gravar o arquivo \"" + caminho + "\".");
+    // The line goes first, where the readers of the one-line form look; the sections other
+    // screens keep in the same file (reader and scale ports) stay below it.
+    std::vector<std::string> resto;
+    {
+        std::ifstream f(caminho, std::ios::binary);
+        for (std::string linha; std::getline(f, linha);) {
+            if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+            if (!core::istarts_with(core::trim_left(linha), "[PORTA]")) resto.push_back(linha);
+        }
+    }
+    while (!resto.empty() && core::trim(resto.back()).empty())
+        resto.pop_back();
+    std::string texto = "[PORTA] " + porta;
+    for (const std::string& linha : resto)
+        texto += "\r\n" + linha;
+    if (!resto.empty()) texto += "\r\n";
+
+    const std::string temporario = caminho + ".tmp";
+    bool gravou = false;
+    {
+        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
+        gravou = f && (f << texto) && f.flush();
+    }
+    if (!gravou || std::rename(temporario.c_str(), caminho.c_str()) != 0) {
+        std::remove(temporario.c_str());
+        throw core::Error("Não foi possível gravar o arquivo \"" + caminho + "\".");
+    }
 }
 
 std::string LerPortaImpressaoLinha(const std::string& caminho) {

@@ -33,8 +33,9 @@ void CarregaConfiguracaoPorta(const PortaPeriferico& porta, const std::string& p
 std::string LerPortaImpressora(const std::string& caminho);
 void GravaPortaImpressora(const std::string& caminho, const std::string& porta);
 
-// The one-line form: the file is deleted, then "[PORTA] " and the port are written, with no
-// line end (every INI section the file held is lost).
+// The one-line form: "[PORTA] " and the port as the file's first line, with no line end when
+// it is the only one; a "[PORTA]" line already there is replaced and every INI section the
+// file held stays.
 void GravaPortaImpressaoLinha(const std::string& caminho, const std::string& porta);
 // The first line from its eighth character on, trimmed; empty when there is no file.
 std::string LerPortaImpressaoLinha(const std::string& caminho);

@@ -42,3 +42,12 @@ INSERT INTO korva_pcp.parametro_balanca_item (
      'COM1', 3, 2, 1, 3),
     (2, 1, 2, 'Balança da doca (rede)', 0, 'I', '127.0.0.1', 4001, 0, 8, 0,
      NULL, 2, 1, 0, 3);
+
+-- Graphic packages of the label printers: the company's logo, and the marks of inspection.
+INSERT INTO korva_pcp.pacote_grf (id_pacote_grf, descricao) VALUES
+    (1, 'Logotipo da empresa'),
+    (2, 'Carimbos de inspeção');
+INSERT INTO korva_pcp.arquivos_grf (id_arquivos_grf, id_pacote_grf, nome_arquivo, arquivo) VALUES
+    (1, 1, 'LOGO.GRF', '~DGR:LOGO.GRF,32,4,FFFFFFFF80000001800000018000000180000001FFFFFFFF00000000'),
+    (2, 2, 'SIF.GRF', '~DGR:SIF.GRF,8,1,3C4281818181423C'),
+    (3, 2, 'SIE.GRF', '~DGR:SIE.GRF,8,1,1824428181422418');

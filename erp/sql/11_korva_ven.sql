@@ -47,6 +47,13 @@ CREATE TABLE korva_ven.layout_exp (
     data_utilizacao        timestamp(0)
 );
 
+-- Graphic packages a label layout needs on the printer.
+CREATE TABLE korva_ven.layout_exp_grf (
+    id_layout_exp numeric NOT NULL REFERENCES korva_ven.layout_exp (id_layout_exp),
+    id_pacote_grf numeric NOT NULL,
+    PRIMARY KEY (id_layout_exp, id_pacote_grf)
+);
+
 -- Stand-in routines (KORVA_VEN.PKG_X.NAME is korva_ven.pkg_x_name).
 -- Marks a label layout as used now.
 CREATE FUNCTION korva_ven.pkg_layout_exp_setar_data_utilizacao(p_id_layout_exp numeric) RETURNS void

@@ -157,3 +157,30 @@ BEGIN
        SET porta = p_porta
      WHERE id_parametro_balanca_item = p_id_parametro_balanca_item;
 END $$;
+
+-- Graphic files (GRF) of the label printers, grouped in packages, and the history of their
+-- sending: one row per file sent to a printer port.
+CREATE TABLE korva_pcp.pacote_grf (
+    id_pacote_grf numeric PRIMARY KEY,
+    descricao     varchar(100)
+);
+
+CREATE TABLE korva_pcp.arquivos_grf (
+    id_arquivos_grf numeric PRIMARY KEY,
+    id_pacote_grf   numeric NOT NULL REFERENCES korva_pcp.pacote_grf (id_pacote_grf),
+    nome_arquivo    varchar(255),
+    arquivo         text
+);
+CREATE INDEX arquivos_grf_pacote ON korva_pcp.arquivos_grf (id_pacote_grf);
+
+CREATE SEQUENCE korva_pcp.sq_arquivos_grf_impressao;
+CREATE TABLE korva_pcp.arquivos_grf_impressao (
+    id_arquivos_grf_impressao numeric PRIMARY KEY,
+    id_arquivos_grf           numeric,
+    descricao_pacote          varchar(100),
+    nome_arquivo              varchar(255),
+    data_impressao            timestamp(0),
+    usuario_impressao         varchar(60),
+    estacao_trabalho          varchar(60),
+    porta_impressao           varchar(255)
+);

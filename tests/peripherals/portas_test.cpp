@@ -294,15 +294,31 @@ TEST_F(PortasTest, PortSettingsRoundTripThroughTheIniForms) {
     EXPECT_FALSE(std::filesystem::exists(pasta + "OUTRO.INI"));
 }
 
-TEST_F(PortasTest, TheOneLineFormReplacesTheWholeFile) {
+TEST_F(PortasTest, TheOneLineFormKeepsTheOtherSections) {
     std::string caminho = temp / "PORT.INI";
+    GravaPortaImpressaoLinha(caminho, "LPT2");
+    EXPECT_EQ(conteudo(caminho), "[PORTA] LPT2");
+
+    // The station's sections written around the line survive each new choice of the port.
+    io::SerialSettings s = porta.settings();
+    s.port = "COM7";
+    s.baud_rate = io::BaudRate::br4800;
+    porta.set_settings(s);
     GravaConfiguracaoPorta(PortaPeriferico(porta, "ComPortBalanca"), temp.path().string(),
                            "PORT.INI");
     GravaPortaImpressora(caminho, "LPT1");
-    GravaPortaImpressaoLinha(caminho, "\\\\srv\\zebra");
-    EXPECT_EQ(conteudo(caminho), "[PORTA] \\\\srv\\zebra");
-    EXPECT_EQ(LerPortaImpressaoLinha(caminho), "\\\\srv\\zebra");
-    EXPECT_EQ(LerPortaImpressora(caminho), "");
+    for (const char* escolhida : {"\\\\srv\\zebra", "TSPRN"}) {
+        GravaPortaImpressaoLinha(caminho, escolhida);
+        std::string texto = conteudo(caminho);
+        EXPECT_EQ(texto.rfind("[PORTA] " + std::string(escolhida) + "\r\n", 0), 0u) << texto;
+        EXPECT_EQ(texto.find("[PORTA]", 1), std::string::npos) << texto;
+        EXPECT_EQ(LerPortaImpressaoLinha(caminho), escolhida);
+        EXPECT_EQ(LerPortaImpressora(caminho), "LPT1");
+        io::SerialPort outra(app.loop(), nomes);
+        CarregaConfiguracaoPorta(PortaPeriferico(outra, "ComPortBalanca"), temp.path().string(),
+                                 "PORT.INI");
+        EXPECT_EQ(outra.settings(), s);
+    }
 
     // Read back in the one-line form, an INI file gives its first line from the eighth
     // character on.
