@@ -29,36 +29,36 @@ bool DuplicaChave(const db::DatabaseError& e) {
 
 }  // namespace
 
-TF_CEP::TF_CEP(ui::Component* owner) : ui::Form(owner) {
+TF_CEP::TF_CEP(ui::Component* owner) : frame::TF_Single_Form5(owner) {
     set_name("F_CEP");
     set_caption("Pesquisa CEP");
     set_position(ui::FormPosition::ScreenCenter);
-    set_bounds(0, 0, 640, 420);
+    set_bounds(0, 0, 640, 460);
     set_key_preview(true);
 
-    ui::add<ui::Label>(*this, "LUf", {10, 10, 30, 13}, "UF");
-    edtUf = Maiusculas(*this, "edtUf", {10, 26, 40, 21});
-    ui::add<ui::Label>(*this, "LMunic", {60, 10, 100, 13}, "Município");
-    edtMunic = Maiusculas(*this, "edtMunic", {60, 26, 200, 21});
-    ui::add<ui::Label>(*this, "LEnd", {10, 52, 100, 13}, "Endereço");
-    edtEnd = Maiusculas(*this, "edtEnd", {10, 68, 250, 21});
-    ui::add<ui::Label>(*this, "LBairro", {270, 52, 100, 13}, "Bairro");
-    edtBairro = Maiusculas(*this, "edtBairro", {270, 68, 200, 21});
-    ui::add<ui::Label>(*this, "LLimite", {480, 52, 120, 13}, "Limitar ao máximo");
-    spnLimite = ui::add<ui::SpinEdit>(*this, "spnLimite", {480, 68, 60, 21});
+    ui::add<ui::Label>(*this, "LUf", {10, 50, 30, 13}, "UF");
+    edtUf = Maiusculas(*this, "edtUf", {10, 66, 40, 21});
+    ui::add<ui::Label>(*this, "LMunic", {60, 50, 100, 13}, "Município");
+    edtMunic = Maiusculas(*this, "edtMunic", {60, 66, 200, 21});
+    ui::add<ui::Label>(*this, "LEnd", {10, 92, 100, 13}, "Endereço");
+    edtEnd = Maiusculas(*this, "edtEnd", {10, 108, 250, 21});
+    ui::add<ui::Label>(*this, "LBairro", {270, 92, 100, 13}, "Bairro");
+    edtBairro = Maiusculas(*this, "edtBairro", {270, 108, 200, 21});
+    ui::add<ui::Label>(*this, "LLimite", {480, 92, 120, 13}, "Limitar ao máximo");
+    spnLimite = ui::add<ui::SpinEdit>(*this, "spnLimite", {480, 108, 60, 21});
     spnLimite->set_value(30);
 
-    B_Localiza = ui::add<ui::Button>(*this, "B_Localiza", {550, 66, 80, 25}, "&Localizar");
+    B_Localiza = ui::add<ui::Button>(*this, "B_Localiza", {550, 106, 80, 25}, "&Localizar");
     B_Localiza->on_click = [this](ui::Component& s) { B_LocalizaClick(s); };
-    B_OK = ui::add<ui::Button>(*this, "B_OK", {460, 380, 80, 25}, "&OK");
+    B_OK = ui::add<ui::Button>(*this, "B_OK", {460, 420, 80, 25}, "&OK");
     B_OK->on_click = [this](ui::Component& s) { B_OKClick(s); };
-    B_Cancela = ui::add<ui::Button>(*this, "B_Cancela", {550, 380, 80, 25}, "&Cancela");
+    B_Cancela = ui::add<ui::Button>(*this, "B_Cancela", {550, 420, 80, 25}, "&Cancela");
     B_Cancela->on_click = [this](ui::Component& s) { B_CancelaClick(s); };
 
     CDS.name = "CDS";
     CriaCDS();
     DS.set_dataset(&CDS);
-    cxGrid1 = ui::add<ui::Grid>(*this, "cxGrid1", {10, 100, 620, 270});
+    cxGrid1 = ui::add<ui::Grid>(*this, "cxGrid1", {10, 140, 620, 270});
     cxGrid1DBTableView1 = ui::make<ui::TableView>(this, cxGrid1);
     cxGrid1DBTableView1->set_name("cxGrid1DBTableView1");
     cxGrid1DBTableView1->set_data_source(&DS);

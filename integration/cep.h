@@ -4,12 +4,12 @@
 // codes by address.
 #include <string>
 
+#include "frame/forms/single_form5.h"
 #include "integration/cep_ws.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/button.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/spin_edit.h"
@@ -31,7 +31,7 @@ struct TDadosCEP {
     std::string Bairro;
 };
 
-class TF_CEP : public ui::Form {
+class TF_CEP : public frame::TF_Single_Form5 {
 public:
     explicit TF_CEP(ui::Component* owner);
     std::string class_name() const override { return "TF_CEP"; }

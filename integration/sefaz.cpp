@@ -22,32 +22,32 @@ const std::vector<std::string>& UFsCadastro() {
     return ufs;
 }
 
-TF_SEFAZ::TF_SEFAZ(ui::Component* owner) : ui::Form(owner) {
+TF_SEFAZ::TF_SEFAZ(ui::Component* owner) : frame::TF_Single_Form5(owner) {
     set_name("F_SEFAZ");
     set_caption("Consulta Cadastro");
     set_position(ui::FormPosition::ScreenCenter);
     set_border_style(ui::BorderStyle::Single);
-    set_bounds(0, 0, 520, 250);
+    set_bounds(0, 0, 520, 290);
 
-    LTipoDocumento = ui::add<ui::Label>(*this, "LTipoDocumento", {10, 14, 60, 13});
-    edDocumento = ui::add<ui::Edit>(*this, "edDocumento", {75, 10, 160, 21});
+    LTipoDocumento = ui::add<ui::Label>(*this, "LTipoDocumento", {10, 54, 60, 13});
+    edDocumento = ui::add<ui::Edit>(*this, "edDocumento", {75, 50, 160, 21});
     edDocumento->set_read_only(true);
-    ui::add<ui::Label>(*this, "LUF", {250, 14, 20, 13}, "UF");
-    cmbUF = ui::add<ui::ComboBox>(*this, "cmbUF", {275, 10, 60, 21});
+    ui::add<ui::Label>(*this, "LUF", {250, 54, 20, 13}, "UF");
+    cmbUF = ui::add<ui::ComboBox>(*this, "cmbUF", {275, 50, 60, 21});
     cmbUF->style = ui::ComboStyle::DropDownList;
     for (const auto& uf : UFsCadastro())
         cmbUF->items.add(uf);
     cmbUF->on_key_press = [this](ui::Component& s, char32_t& k) { cmbUFKeyPress(s, k); };
-    cxButton1 = ui::add<ui::Button>(*this, "cxButton1", {350, 8, 100, 25}, "&Prosseguir");
+    cxButton1 = ui::add<ui::Button>(*this, "cxButton1", {350, 48, 100, 25}, "&Prosseguir");
     cxButton1->on_click = [this](ui::Component& s) { cxButton1Click(s); };
     LProgresso = ui::add<ui::Label>(
-        *this, "LProgresso", {10, 45, 500, 13},
+        *this, "LProgresso", {10, 85, 500, 13},
         "Selecione a UF do cadastro que deseja consultar e clique em \"Prosseguir\".");
     ui::Font azul = LProgresso->font();
     azul.color = ui::colors::blue;
     LProgresso->set_font(azul);
 
-    Panel1 = ui::add<ui::Panel>(*this, "Panel1", {0, 70, 520, 150});
+    Panel1 = ui::add<ui::Panel>(*this, "Panel1", {0, 110, 520, 150});
     Panel1->set_visible(false);
     L_nome = ui::add<ui::Label>(*Panel1, "L_nome", {10, 8, 500, 13});
     R_endereco1 = ui::add<ui::RadioButton>(*Panel1, "R_endereco1", {10, 30, 500, 17});
@@ -56,10 +56,6 @@ TF_SEFAZ::TF_SEFAZ(ui::Component* owner) : ui::Form(owner) {
     R_endereco2 = ui::add<ui::RadioButton>(*Panel1, "R_endereco2", {10, 74, 500, 17});
     b_confirmar = ui::add<ui::Button>(*Panel1, "b_confirmar", {410, 110, 100, 25}, "C&onfirmar");
     b_confirmar->on_click = [this](ui::Component& s) { b_confirmarClick(s); };
-
-    on_create = [this](ui::Component& s) { FormCreate(s); };
-    on_destroy = [this](ui::Component& s) { FormDestroy(s); };
-    on_show = [this](ui::Component& s) { FormShow(s); };
 }
 
 db::Session& TF_SEFAZ::sessao() const {
@@ -166,18 +162,22 @@ int TF_SEFAZ::ConsultaNovoCNPJ(double CodigoEmpresa, const std::string& CNPJ) {
     return _Resultado;
 }
 
-void TF_SEFAZ::FormCreate(ui::Component&) {
+void TF_SEFAZ::FormCreate(ui::Component& sender) {
+    TF_Single_Form5::FormCreate(sender);
     v_Height = height();
     _F_CEP = ui::make<TF_CEP>(application());
+    cep_vivo_ = _F_CEP->alive();
 }
 
-void TF_SEFAZ::FormDestroy(ui::Component&) {
+void TF_SEFAZ::FormDestroy(ui::Component& sender) {
+    TF_Single_Form5::FormDestroy(sender);
     TF_CEP* cep = _F_CEP;
     _F_CEP = nullptr;
-    if (cep) ui::Component::free(cep);
+    if (cep && !cep_vivo_.expired()) ui::Component::free(cep);
 }
 
-void TF_SEFAZ::FormShow(ui::Component&) {
+void TF_SEFAZ::FormShow(ui::Component& sender) {
+    TF_Single_Form5::FormShow(sender);
     LTipoDocumento->set_caption(NomeDocumento());
     edDocumento->set_text(_Documento);
     set_height(v_Height - Panel1->height());
@@ -192,7 +192,7 @@ void TF_SEFAZ::cxButton1Click(ui::Component&) {
     _Resultado = ConsultaCNPJ(_CodigoEmpresa, _Documento, cmbUF->text());
     if (_Resultado < 2) {
         Progresso("Validando CEP...");
-        if (!XMLCadastro.CEP.empty() && _F_CEP) {
+        if (!XMLCadastro.CEP.empty() && _F_CEP && !cep_vivo_.expired()) {
             const int cep = _F_CEP->Consulta(XMLCadastro.CEP);
             if (cep == -1) {
                 Progresso("CEP não encontrado!");
@@ -227,7 +227,7 @@ void TF_SEFAZ::cxButton1Click(ui::Component&) {
 }
 
 void TF_SEFAZ::b_confirmarClick(ui::Component&) {
-    if (R_endereco2->checked() && _F_CEP) {
+    if (R_endereco2->checked() && _F_CEP && !cep_vivo_.expired()) {
         const TDadosCEP& d = _F_CEP->Dados;
         XMLCadastro.Endereco = d.Endereco;
         XMLCadastro.Bairro = d.Bairro;

@@ -4,15 +4,16 @@
 // and kept for a day; and its dialog, where the operator compares the register's address with
 // the postal service's and confirms one.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/forms/single_form5.h"
 #include "integration/cadastro.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/radio_button.h"
@@ -26,7 +27,7 @@ namespace korva::integration {
 class TF_CEP;
 class TKitNFe;
 
-class TF_SEFAZ : public ui::Form {
+class TF_SEFAZ : public frame::TF_Single_Form5 {
 public:
     explicit TF_SEFAZ(ui::Component* owner);
     std::string class_name() const override { return "TF_SEFAZ"; }
@@ -67,9 +68,9 @@ public:
     // Where "nfeConfig.ini" is looked for: the host program's folder.
     std::string PastaConfiguracaoNFe;
 
-    void FormCreate(ui::Component& sender);
-    void FormDestroy(ui::Component& sender);
-    void FormShow(ui::Component& sender);
+    void FormCreate(ui::Component& sender) override;
+    void FormDestroy(ui::Component& sender) override;
+    void FormShow(ui::Component& sender) override;
     void cmbUFKeyPress(ui::Component& sender, char32_t& key);
     void cxButton1Click(ui::Component& sender);
     void b_confirmarClick(ui::Component& sender);
@@ -87,6 +88,8 @@ private:
     void MostraCadastro();
     void Progresso(const std::string& texto);
     db::Session& sessao() const;
+    // The postal-code form belongs to the application, which may free it first.
+    std::weak_ptr<void> cep_vivo_;
 };
 
 // The lookup in use by the shipping screens; cleared before its object is freed.

@@ -144,10 +144,10 @@ CREATE FUNCTION compat.sys_context(namespace text, parameter text) RETURNS text
     AS $$
     SELECT CASE WHEN pg_catalog.upper(namespace) <> 'USERENV' THEN NULL
                 ELSE CASE pg_catalog.upper(parameter)
-                    WHEN 'SERVER_HOST' THEN pg_catalog.coalesce(pg_catalog.host(pg_catalog.inet_server_addr()), 'localhost')
-                    WHEN 'HOST' THEN pg_catalog.coalesce(pg_catalog.host(pg_catalog.inet_client_addr()), 'localhost')
+                    WHEN 'SERVER_HOST' THEN COALESCE(pg_catalog.host(pg_catalog.inet_server_addr()), 'localhost')
+                    WHEN 'HOST' THEN COALESCE(pg_catalog.host(pg_catalog.inet_client_addr()), 'localhost')
                     WHEN 'DB_NAME' THEN pg_catalog.current_database()::text
-                    WHEN 'OS_USER' THEN pg_catalog.coalesce(pg_catalog.nullif(pg_catalog.current_setting('application_name', true), ''), session_user::text)
+                    WHEN 'OS_USER' THEN COALESCE(NULLIF(pg_catalog.current_setting('application_name', true), ''), session_user::text)
                     WHEN 'SESSION_USER' THEN pg_catalog.upper(session_user::text)
                     END
            END
