@@ -1,18 +1,17 @@
 #include "integration/cadastro.h"
 
-#include <array>
+#include <vector>
 
 #include "platform/net/xml.h"
 
 namespace korva::integration {
 
-namespace {
-
-const std::array<std::string_view, 27> kUFs = {
-    "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-    "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
-
-}  // namespace
+const std::vector<std::string>& UFsCadastro() {
+    static const std::vector<std::string> ufs = {
+        "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+        "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+    return ufs;
+}
 
 std::string NomeDocumento(TTipoDocumentoConsulta tipo) {
     switch (tipo) {
@@ -99,7 +98,7 @@ bool CNPJValido(std::string_view cnpj) {
 }
 
 bool UFValida(std::string_view uf) {
-    for (const auto u : kUFs)
+    for (const auto& u : UFsCadastro())
         if (u == uf) return true;
     return false;
 }

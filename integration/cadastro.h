@@ -3,6 +3,7 @@
 // (infCad) of the authority's reply.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -54,6 +55,8 @@ std::string FormataCEP(const std::string& cep);
 // The tax number has 14 digits (dots, slash, hyphen and spaces between them allowed) whose two
 // check digits are right.
 bool CNPJValido(std::string_view cnpj);
+// The 27 state codes, in the dialog's order.
+const std::vector<std::string>& UFsCadastro();
 // One of the 27 state codes, upper case.
 bool UFValida(std::string_view uf);
 

@@ -15,13 +15,6 @@ namespace korva::integration {
 
 TF_SEFAZ* F_SEFAZ = nullptr;
 
-const std::vector<std::string>& UFsCadastro() {
-    static const std::vector<std::string> ufs = {
-        "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-        "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
-    return ufs;
-}
-
 TF_SEFAZ::TF_SEFAZ(ui::Component* owner) : frame::TF_Single_Form5(owner) {
     set_name("F_SEFAZ");
     set_caption("Consulta Cadastro");

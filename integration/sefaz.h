@@ -95,7 +95,4 @@ private:
 // The lookup in use by the shipping screens; cleared before its object is freed.
 extern TF_SEFAZ* F_SEFAZ;
 
-// The states the dialog offers, in its order.
-const std::vector<std::string>& UFsCadastro();
-
 }  // namespace korva::integration
