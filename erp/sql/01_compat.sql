@@ -155,3 +155,19 @@ CREATE FUNCTION compat.like_text_of(d timestamp, pattern text) RETURNS boolean
     AS $$ SELECT pg_catalog.to_char(d, 'DD/MM/YYYY') OPERATOR(pg_catalog.~~) pattern $$;
 CREATE OPERATOR compat.~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = compat.like_text_of);
 CREATE OPERATOR compat.~~ (LEFTARG = timestamp, RIGHTARG = text, FUNCTION = compat.like_text_of);
+
+-- SYS_CONTEXT('USERENV', ...): the session's identification as Oracle names it; an unknown
+-- name gives null.
+CREATE FUNCTION compat.sys_context(namespace text, parameter text) RETURNS text
+    LANGUAGE sql STABLE PARALLEL SAFE
+    AS $$
+    SELECT CASE WHEN pg_catalog.upper(namespace) <> 'USERENV' THEN NULL
+                ELSE CASE pg_catalog.upper(parameter)
+                    WHEN 'SERVER_HOST' THEN COALESCE(pg_catalog.host(pg_catalog.inet_server_addr()), 'localhost')
+                    WHEN 'HOST' THEN COALESCE(pg_catalog.host(pg_catalog.inet_client_addr()), 'localhost')
+                    WHEN 'DB_NAME' THEN pg_catalog.current_database()::text
+                    WHEN 'OS_USER' THEN COALESCE(NULLIF(pg_catalog.current_setting('application_name', true), ''), session_user::text)
+                    WHEN 'SESSION_USER' THEN pg_catalog.upper(session_user::text)
+                    END
+           END
+    $$;

@@ -189,3 +189,12 @@ CREATE FUNCTION korva.so_numero(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
     SELECT nullif(regexp_replace(p_texto, '[^0-9]', '', 'g'), '')
 $$;
+
+-- The taxpayer register's replies by tax number and state, reused for a day.
+CREATE TABLE korva.cache_cadastro (
+    cnpj varchar(20) NOT NULL,
+    uf   varchar(2) NOT NULL,
+    xml  varchar(4000),
+    data timestamp(0) NOT NULL DEFAULT compat.sysdate()
+);
+CREATE INDEX cache_cadastro_ix ON korva.cache_cadastro (cnpj, uf);

@@ -1,8 +1,28 @@
 -- Schema KORVA_FIN: tables, sequences, views and stand-in routines the module uses.
 CREATE SCHEMA IF NOT EXISTS korva_fin;
 
--- Customers: the code orders refer to and the tax number.
+-- Customers: the code orders refer to, the tax number and the state registration.
 CREATE TABLE korva_fin.cliente (
-    codigo_cliente numeric PRIMARY KEY,
-    cgc            varchar(20)
+    codigo_cliente     numeric PRIMARY KEY,
+    cgc                varchar(20),
+    inscricao_estadual varchar(20)
+);
+
+-- Cities, one per state and name, keyed by a sequence; the official municipality code.
+CREATE SEQUENCE korva_fin.sq_cidade;
+CREATE TABLE korva_fin.cidade (
+    id_cidade             numeric PRIMARY KEY,
+    codigo                numeric,
+    descricao             varchar(100) NOT NULL,
+    uf                    varchar(2) NOT NULL,
+    codigo_municipio_ibge numeric(7),
+    CONSTRAINT uk_cidade_uf_descricao UNIQUE (uf, descricao)
+);
+
+-- Postal codes ("00000-000") with their street, district and city.
+CREATE TABLE korva_fin.cep (
+    cep           varchar(9) PRIMARY KEY,
+    logradouro    varchar(100),
+    codigo_cidade numeric REFERENCES korva_fin.cidade (id_cidade),
+    bairro        varchar(100)
 );
