@@ -73,7 +73,10 @@ bool consultar_location(TEmissaoQrCode& e, TQrCodePIX& q) {
     e.TXID.clear();
     const pix::TConfiguracaoPix c = configuracao(e);
     const pix::TCobranca cob = cobranca(e);
-    copiar(pix::ConsultarLocationPix(c, cob), q);
+    const pix::TDadosQrCode d = pix::ConsultarLocationPix(c, cob);
+    copiar(d, q);
+    if (d.Vazio() && c.CodigoBanco == 341)
+        throw core::Error("A consulta da location " + core::trim(e.idLocation) + " falhou.");
     return true;
 }
 
