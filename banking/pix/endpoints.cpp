@@ -19,6 +19,17 @@ bool TACBrPixEndPoint::Acessar(const std::string& metodo, int esperado, std::str
     return false;
 }
 
+bool TACBrPixEndPoint::EnviarDocumento(const std::string& metodo, const std::string& id,
+                                       const std::string& corpo, int esperado,
+                                       std::string& resposta) {
+    Clear();
+    psp_->PrepararHTTP();
+    psp_->URLPathParams.push_back(id);
+    psp_->Http.Document = corpo;
+    psp_->Http.MimeType = "application/json";
+    return Acessar(metodo, esperado, resposta);
+}
+
 TACBrPixEndPointLoc::TACBrPixEndPointLoc(TPixCDPSP* psp) : TACBrPixEndPoint(psp, "/loc") {}
 
 void TACBrPixEndPointLoc::Clear() {

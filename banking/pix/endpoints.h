@@ -25,6 +25,9 @@ protected:
     // Sends the request through the PSP; on an answer other than `esperado` the problem
     // object is filled and false is returned.
     bool Acessar(const std::string& metodo, int esperado, std::string& resposta);
+    // The same for a request on the endpoint's resource `id` with a JSON body.
+    bool EnviarDocumento(const std::string& metodo, const std::string& id, const std::string& corpo,
+                         int esperado, std::string& resposta);
 
 private:
     TPixCDPSP* psp_;

@@ -22,14 +22,8 @@ void TACBrPixEndPointCob::Clear() {
 bool TACBrPixEndPointCob::CriarCobrancaImediata(const std::string& txid) {
     exigir_txid(PSP(), txid);
     PSP().Log("CriarCobrancaImediata( " + txid + " )", 1);
-    const std::string corpo = CobSolicitada.AsJSON();
-    Clear();
-    PSP().PrepararHTTP();
-    PSP().URLPathParams.push_back(txid);
-    PSP().Http.Document = corpo;
-    PSP().Http.MimeType = "application/json";
     std::string resposta;
-    if (!Acessar("PUT", 201, resposta)) return false;
+    if (!EnviarDocumento("PUT", txid, CobSolicitada.AsJSON(), 201, resposta)) return false;
     CobGerada.LoadFromJSON(resposta);
     return true;
 }
@@ -55,14 +49,8 @@ void TACBrPixEndPointCobV::Clear() {
 bool TACBrPixEndPointCobV::CriarCobranca(const std::string& txid) {
     exigir_txid(PSP(), txid);
     PSP().Log("CriarCobranca( " + txid + " )", 1);
-    const std::string corpo = CobVSolicitada.AsJSON();
-    Clear();
-    PSP().PrepararHTTP();
-    PSP().URLPathParams.push_back(txid);
-    PSP().Http.Document = corpo;
-    PSP().Http.MimeType = "application/json";
     std::string resposta;
-    if (!Acessar("PUT", 201, resposta)) return false;
+    if (!EnviarDocumento("PUT", txid, CobVSolicitada.AsJSON(), 201, resposta)) return false;
     CobVGerada.LoadFromJSON(resposta);
     return true;
 }
@@ -70,14 +58,8 @@ bool TACBrPixEndPointCobV::CriarCobranca(const std::string& txid) {
 bool TACBrPixEndPointCobV::RevisarCobranca(const std::string& txid) {
     exigir_txid(PSP(), txid);
     PSP().Log("RevisarCobranca( " + txid + " )", 1);
-    const std::string corpo = CobVRevisada.AsJSON();
-    Clear();
-    PSP().PrepararHTTP();
-    PSP().URLPathParams.push_back(txid);
-    PSP().Http.Document = corpo;
-    PSP().Http.MimeType = "application/json";
     std::string resposta;
-    if (!Acessar("PATCH", 200, resposta)) return false;
+    if (!EnviarDocumento("PATCH", txid, CobVRevisada.AsJSON(), 200, resposta)) return false;
     CobVGerada.LoadFromJSON(resposta);
     return true;
 }

@@ -11,6 +11,19 @@
 
 namespace korva::banking::pix {
 
+namespace {
+
+DadosBRCode dados_recebedor(const TACBrPixRecebedor& r) {
+    DadosBRCode d;
+    d.NomeRecebedor = r.Nome();
+    d.CidadeRecebedor = r.Cidade();
+    d.CEPRecebedor = r.CEP();
+    d.CodCategoriaComerciante = r.CodCategoriaComerciante();
+    return d;
+}
+
+}  // namespace
+
 void TACBrPixRecebedor::Nome(std::string_view v) {
     nome_ = core::utf8_substr(RemoverAcentos(core::trim(v)), 0, 25);
 }
@@ -86,11 +99,7 @@ std::string TPixCDLoc::GerarQRCodeDinamico(const std::string& location, const st
     if (Recebedor.Nome().empty()) erros += "Nome do Recebedor não informado\n";
     if (Recebedor.Cidade().empty()) erros += "Cidade do Recebedor não informada\n";
     if (!erros.empty()) Falhar(erros);
-    DadosBRCode d;
-    d.NomeRecebedor = Recebedor.Nome();
-    d.CidadeRecebedor = Recebedor.Cidade();
-    d.CEPRecebedor = Recebedor.CEP();
-    d.CodCategoriaComerciante = Recebedor.CodCategoriaComerciante();
+    DadosBRCode d = dados_recebedor(Recebedor);
     d.URLPayload = location;
     d.TxId = txid;
     d.Valor = valor;
@@ -118,11 +127,7 @@ std::string TPixCDLoc::GerarQRCodeEstatico(const std::string& chave, double valo
     else if (DetectarTipoChave(core::trim(chave)) == tchNenhuma)
         erros += "Chave Pix inválida\n";
     if (!erros.empty()) Falhar(erros);
-    DadosBRCode d;
-    d.NomeRecebedor = Recebedor.Nome();
-    d.CidadeRecebedor = Recebedor.Cidade();
-    d.CEPRecebedor = Recebedor.CEP();
-    d.CodCategoriaComerciante = Recebedor.CodCategoriaComerciante();
+    DadosBRCode d = dados_recebedor(Recebedor);
     d.ChavePix = chave;
     d.InfoAdicional = infoAdicional;
     d.TxId = txid;
