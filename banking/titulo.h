@@ -15,6 +15,9 @@
 namespace korva::banking {
 
 class TgbCobCodBar;
+namespace pix {
+class TConsultaImediata;
+}
 
 class TgbTitulo {
 public:
@@ -64,6 +67,15 @@ public:
     // The sum of three decimal numbers (regional separators) as text.
     static std::string ModuloHsbc(std::string_view valor1, std::string_view valor2,
                                   std::string_view valor3);
+
+    // Instant-payment charges of the title at the bank (in the banking-pix library). Each
+    // returns the title's own QRCodePix; errors of the clients reach the caller.
+    TQrCodePIX& GerarCobrancaPix();
+    TQrCodePIX& GerarCobrancaImediataPix();
+    TQrCodePIX& GerarLocationPix();
+    // These two swallow errors; `falha` (and the result's Falha) receives the reason.
+    TQrCodePIX& ConsultarLocation(std::string* falha = nullptr);
+    std::unique_ptr<pix::TConsultaImediata> ConsultarCobrancaImediataTXId();
 
     // Copies the slip's data; not DataJuliana, ChaveASBACE, the PIX data nor
     // TipoImpressaoBoleto.

@@ -218,6 +218,13 @@ void apply_connection(CURL* c, const ClientSettings& settings, const Request& re
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     // A proxy from the environment is used, except for this machine's own services.
     curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    if (!settings.proxy.empty()) {
+        curl_easy_setopt(c, CURLOPT_PROXY, settings.proxy.c_str());
+        if (!settings.proxy_user.empty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, settings.proxy_user.c_str());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, settings.proxy_password.c_str());
+        }
+    }
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.ca_bundle_file.empty())

@@ -117,6 +117,9 @@ struct ClientSettings {
     std::string user_agent;                   // none sent when empty
     std::size_t max_reply_bytes = 64u << 20;  // after gzip or deflate decoding
     int max_redirects = 5;
+    // An HTTP proxy ("host:port"); the environment's when empty.
+    std::string proxy;
+    std::string proxy_user, proxy_password;
     // One line per call (method, address without credentials, outcome). Never carries
     // passwords, tokens or authorization headers.
     std::function<void(const std::string&)> log;

@@ -43,7 +43,11 @@ bool setup_tls(SSL_CTX& ctx, const TlsServerSetup& tls) {
         X509_STORE_add_cert(SSL_CTX_get_cert_store(&ctx), ca);
         SSL_CTX_add_client_CA(&ctx, ca);
         X509_free(ca);
-        SSL_CTX_set_verify(&ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+        SSL_CTX_set_verify(&ctx,
+                           tls.client_certificate_optional
+                               ? SSL_VERIFY_PEER
+                               : SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT,
+                           nullptr);
     }
     return true;
 }

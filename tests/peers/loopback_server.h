@@ -16,6 +16,9 @@ struct TlsServerSetup {
     IssuedCertificate certificate;
     // When not empty, a client certificate signed by this authority is required.
     std::string client_ca_pem;
+    // With a client authority: a certificate is checked when offered, but the handshake also
+    // succeeds without one (the handlers decide which paths need it).
+    bool client_certificate_optional = false;
 };
 
 class LoopbackServer {
