@@ -193,6 +193,7 @@ void TF_ExpedicaoNovo::cria_controles() {
     // its second date.
     auto atualiza = [this](ui::Component&) { AtualizaRomaneio(); };
     combo_empresas->on_click = atualiza;
+    combo_empresas->on_close_up = atualiza;  // a company picked from the list
     cbPendente->on_click = atualiza;
     cbProcesso->on_click = atualiza;
     cbConcluido->on_click = atualiza;

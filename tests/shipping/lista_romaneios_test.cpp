@@ -523,5 +523,23 @@ TEST_F(ListaRomaneiosTest, AClickOnATitleOrdersTheListByThatColumn) {
     EXPECT_EQ(ordem(), (std::vector<int64_t>{7002, 7003, 7001}));
 }
 
+TEST_F(ListaRomaneiosTest, PickingAnotherCompanyListsItsLoadsWithItsParameters) {
+    db.exec(
+        "INSERT INTO korva.empresa_usuario (usuario, codigo_empresa) VALUES ('KORVA', 2);"
+        "INSERT INTO korva_ven.parametros (codigo_empresa, percentual_tolerancia_carga) "
+        "VALUES (2, 2.5);" +
+        romaneio({7001}) + pedido(70011, 7001, false) + romaneio({.seq = 7002, .empresa = 2}) +
+        pedido(70021, 7002, false));
+    abre();
+    EXPECT_EQ(listados(), (std::map<int, std::string>{{7001, "PENDENTE"}}));
+    EXPECT_TRUE(tela->BalancaParametrizada);
+    ASSERT_EQ(tela->combo_empresas->items().size(), 2u);
+    tela->combo_empresas->select(1);
+    EXPECT_EQ(tela->combo_empresas->key_value().as_int(), 2);
+    EXPECT_EQ(listados(), (std::map<int, std::string>{{7002, "PENDENTE"}}));
+    EXPECT_EQ(tela->Q_Parametros["PERCENTUAL_TOLERANCIA_CARGA"].as_float(), 2.5);
+    EXPECT_FALSE(tela->BalancaParametrizada) << "the station has no parameters for company 2";
+}
+
 }  // namespace
 }  // namespace korva::shipping
