@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/text_backend.h"
 
 namespace korva::frame {
 
@@ -35,7 +36,8 @@ void libera(T*& ref) {
 }  // namespace
 
 void IniciaBiblioteca() {
-    if (!Application) Application = new ui::Application();
+    // KORVA_UI=texto prints the screens as text; otherwise the headless backend.
+    if (!Application) Application = new ui::Application(ui::backend_from_environment());
     // The shared search dialogs and the error form come first, in this order.
     F_PesquisaGlobal = ui::make<TF_PesquisaGlobal>(Application);
     F_PesquisaGlobal2 = ui::make<TF_PesquisaGlobal2>(Application);
