@@ -24,7 +24,8 @@ CREATE TABLE korva.config_korva (
     estoque_on_line                numeric(1) DEFAULT 0,
     solicita_senha_expedicao       numeric(1) DEFAULT 0,
     fixar_tara_expedicao           numeric(1) DEFAULT 0,
-    filtra_tipo_embarque_expedicao numeric(1) DEFAULT 0
+    filtra_tipo_embarque_expedicao numeric(1) DEFAULT 0,
+    almoxarifado_exp_carne_osso    numeric
 );
 
 -- Package state. Oracle keeps a package variable set inside a transaction that is later rolled
@@ -189,3 +190,10 @@ CREATE FUNCTION korva.so_numero(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
     SELECT nullif(regexp_replace(p_texto, '[^0-9]', '', 'g'), '')
 $$;
+
+-- The companies a database user may see.
+CREATE TABLE korva.usuario_empresa (
+    username       varchar(30) NOT NULL,
+    codigo_empresa numeric NOT NULL,
+    PRIMARY KEY (username, codigo_empresa)
+);

@@ -12,7 +12,20 @@ CREATE TABLE korva_ven.parametros (
     consultar_sefaz_oc_originacao  numeric(1) DEFAULT 0,
     consultar_sefaz_fat_originacao numeric(1) DEFAULT 0,
     desabilitar_pesagem_balancao   numeric(1) DEFAULT 0,
-    permite_pesagem_mult_romaneio  numeric(1) DEFAULT 0
+    permite_pesagem_mult_romaneio  numeric(1) DEFAULT 0,
+    desab_estabilizacao_pesagem    numeric(1) DEFAULT 0,
+    utiliza_etiqueta_rast          numeric(1) DEFAULT 0,
+    solicita_data_abate            numeric(1) DEFAULT 0,
+    almoxarifado_padrao            numeric,
+    almoxarifado_devolucao         numeric,
+    validar_sexo_produto_expedicao numeric(1) DEFAULT 0,
+    layout_etq_cliente_expedicao   numeric,
+    imprime_etq_cliente_expedicao  varchar(1) DEFAULT 'N',
+    manter_marcado_f4_expedicao    numeric(1) DEFAULT 0,
+    ativa_controle_log_etiqueta    numeric(1) DEFAULT 0,
+    utiliza_layout_carne_osso_exp  numeric(1) DEFAULT 0,
+    layout_cliente_carne_osso      numeric,
+    exibe_opcao_nao_aceita_encerra numeric(1) DEFAULT 0
 );
 
 -- Customers, suppliers and other parties.
@@ -72,8 +85,58 @@ CREATE TABLE korva_ven.transportadora (
 
 -- Products.
 CREATE TABLE korva_ven.produto (
-    sequencial_produto numeric PRIMARY KEY,
-    codigo_produto     varchar(20)
+    sequencial_produto            numeric PRIMARY KEY,
+    codigo_produto                varchar(20),
+    descricao                     varchar(100),
+    unidade                       varchar(6),
+    id_linha_produto              numeric,
+    tipo_classificacao            varchar(3),
+    permite_tendal                numeric(1) DEFAULT 0,
+    peso_bruto                    numeric(12,3) DEFAULT 0,
+    peso_padrao                   numeric(12,3) DEFAULT 0,
+    percentual_limite_peso        numeric(5,2),
+    tara_caixa                    numeric(10,3) DEFAULT 0,
+    tara_embalagem                numeric(10,3) DEFAULT 0,
+    exige_expedir_todas_etiquetas numeric(1) DEFAULT 0,
+    multiplas_etq_expedicao       numeric(1) DEFAULT 0,
+    produto_sem_etiqueta          numeric(1) DEFAULT 0,
+    emitir_etiqueta               numeric(1) DEFAULT 0,
+    dias_validade                 numeric,
+    forma_movimentacao            varchar(1),
+    movimentacao_producao         varchar(1)
+);
+
+-- Product lines; the origin of a line tells where its products come from.
+CREATE TABLE korva_ven.linha_produto (
+    id_linha_produto numeric PRIMARY KEY,
+    descricao        varchar(100),
+    origem           varchar(1)
+);
+
+-- Compositions: the children of a composed product with their share of its weight; a
+-- capote child is itself a composed cut.
+CREATE TABLE korva_ven.composicao (
+    sequencial_produto            numeric NOT NULL,
+    sequencial_produto_composicao numeric NOT NULL,
+    percentual_peso               numeric(7,3) DEFAULT 0,
+    quantidade                    numeric DEFAULT 1,
+    capote                        numeric(1) DEFAULT 0,
+    PRIMARY KEY (sequencial_produto, sequencial_produto_composicao)
+);
+
+-- Export parameters of a company: the shipping tolerance.
+CREATE TABLE korva_ven.parametro_exportacao (
+    codigo_empresa               numeric PRIMARY KEY,
+    percent_tolerancia_expedicao numeric(7,3) DEFAULT 0,
+    peso_tolerancia_expedicao    numeric(12,3) DEFAULT 0,
+    tipo_tolerancia_expedicao    varchar(1)
+);
+
+-- Products that need no weight confirmation at the tendal, per company.
+CREATE TABLE korva_ven.parametro_expedicao_tendal (
+    codigo_empresa     numeric NOT NULL,
+    sequencial_produto numeric NOT NULL,
+    PRIMARY KEY (codigo_empresa, sequencial_produto)
 );
 
 -- Orders of a load, and their items.

@@ -22,3 +22,10 @@ CREATE TABLE korva_pec.pesagem (
 
 -- The net weight of a truck weighing, as the load announcement reads it.
 ALTER TABLE korva_pec.pesagem ADD COLUMN IF NOT EXISTS peso_liquido numeric;
+
+-- Slaughter records: one per animal, with its slaughter date.
+CREATE TABLE korva_pec.registro_abate (
+    id_registro_abate numeric PRIMARY KEY,
+    data_abate        timestamp(0),
+    sexo              varchar(1)
+);
