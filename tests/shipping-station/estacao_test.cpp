@@ -1,0 +1,291 @@
+// The station screen: its creation and leave, the scale choice, the small checks, on a fresh
+// database through the module's session, with its dialogs answered by the test driver.
+#include "shipping/station/expedicao_novo_detalhe.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/ui/application.h"
+#include "platform/ui/headless.h"
+#include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "tests/peers/scale_simulator.h"
+#include "tests/platform-io/pty_pair.h"
+#include "tests/support/screen_test.h"
+
+namespace korva::shipping {
+namespace {
+
+using namespace std::chrono_literals;
+
+class EstacaoTest : public test::ScreenTest {
+protected:
+    EstacaoTest() : test::ScreenTest("korva_tpl") {}
+    ~EstacaoTest() override {
+        if (estacao) ui::Component::free(estacao);
+    }
+    TF_ExpedicaoNovoDetalhe& cria() {
+        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
+        F_ExpedicaoNovoDetalhe = estacao;
+        return *estacao;
+    }
+    // Runs fn while the station is on screen, then leaves it.
+    void na_tela(const std::function<void()>& fn) {
+        drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form&) {
+            fn();
+            estacao->B_SairClick(*estacao);
+        });
+        estacao->show_modal();
+    }
+    void libera() {
+        ui::Component::free(estacao);
+        estacao = nullptr;
+    }
+    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
+};
+
+TEST_F(EstacaoTest, CreationBuildsTheParserTheDialogAndThePalletTableAndDestructionFreesThem) {
+    auto& e = cria();
+    EXPECT_EQ(e.caption(), "Detalhes da Expedição");
+    EXPECT_NE(e.estado.objBalanca, nullptr);
+    ASSERT_NE(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr);
+    EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta->owner(), nullptr);
+    EXPECT_TRUE(e.estado.ListaEtiquetaRastreabilidade.empty());
+    ASSERT_TRUE(e.cdsPalletTendal.active());
+    const char* campos[] = {"ID_REGISTRO_ABATE",
+                            "ID_ETIQUETA",
+                            "ID_ESPECIE",
+                            "ID_TIPIFICACAO",
+                            "ID_QUALIDADE",
+                            "CODBAR_ETIQUETA",
+                            "BANDA",
+                            "TIPO_PECA",
+                            "ID_CARCACA_PESAGEM",
+                            "ID_ENDERECO_ALMOXARIFADO",
+                            "CODIGO_PRODUTO",
+                            "TIPO_MOVIMENTO_ENTRADA",
+                            "TIPO_MOVIMENTO_SAIDA",
+                            "NUMERO_RASTREABILIDADE",
+                            "PESO_LOTE_ENTRADA",
+                            "PESO_TOTAL"};
+    ASSERT_EQ(e.cdsPalletTendal.field_count(), 16u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(e.cdsPalletTendal.field(static_cast<size_t>(i)).field_name(), campos[i]);
+    // Timers as the layout has them.
+    EXPECT_FALSE(e.ComPortLafrim->enabled());
+    EXPECT_EQ(e.ComPortLafrim->interval(), 500);
+    EXPECT_EQ(e.TmrPesoConfirmado->interval(), 5000);
+    EXPECT_EQ(e.TimerEtiquetaLida->interval(), 3000);
+    EXPECT_EQ(e.TimerLeitorUSB->interval(), 620);
+    EXPECT_FALSE(e.TimerRFID->enabled());
+    AdicionaEtiquetaRastreabilidade(e.estado, "100", "0001", 1, 100, 0);
+    // Never shown, never closed: destruction frees the dialog and clears both references.
+    libera();
+    EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr);
+    EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
+    EXPECT_EQ(app.component_count(), 1) << "only the data module is left";
+}
+
+TEST_F(EstacaoTest, FixarShowsOnlyWhenTheConfigurationFixesTheTare) {
+    for (int fixa : {0, 1}) {
+        SCOPED_TRACE(fixa);
+        db.exec(
+            "DELETE FROM korva.config_korva; INSERT INTO korva.config_korva "
+            "(fixar_tara_expedicao) VALUES (" +
+            std::to_string(fixa) + ")");
+        auto& e = cria();
+        EXPECT_EQ(e.chktarafixa->visible(), fixa == 1);
+        libera();
+    }
+}
+
+TEST_F(EstacaoTest, TheScaleChoiceFollowsTheModeAndTheNumberOfScales) {
+    db.exec(R"(
+        INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao)
+        VALUES (1, 1, 'DOCA01'), (2, 1, 'DOCA02');
+        INSERT INTO korva_pcp.parametro_balanca_item (id_parametro_balanca_item,
+                                                      id_parametro_balanca, padrao)
+        VALUES (10, 1, 0), (11, 1, 1), (20, 2, 1);)");
+    auto& e = cria();
+    struct Caso {
+        const char* estacao;
+        bool balanca;
+        bool visivel;
+        bool habilitado;
+        ui::Color cor;
+    };
+    const Caso casos[] = {
+        {"DOCA02", true, true, false, ui::colors::btn_face},
+        {"DOCA01", true, true, true, ui::colors::window},
+        {"DOCA01", false, false, true, ui::colors::window},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.estacao) + (c.balanca ? " scale" : " reader"));
+        e.qryBalanca.close();
+        e.qryBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+        e.qryBalanca.param_by_name("NOME_ESTACAO").set_as_string(c.estacao);
+        e.qryBalanca.open();
+        (c.balanca ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
+        e.DefineGravarDataAbate();
+        e.ConfiguraSelecaoBalanca();
+        EXPECT_EQ(e.estado.gravarDataabateLoteEntrada, c.balanca);
+        EXPECT_EQ(e.cmbBalanca->visible(), c.visivel);
+        EXPECT_EQ(e.lblBalanca->visible(), c.visivel);
+        if (!c.visivel) continue;
+        EXPECT_EQ(e.cmbBalanca->enabled(), c.habilitado);
+        EXPECT_EQ(e.cmbBalanca->color(), c.cor);
+    }
+    e.qryBalanca.first();
+    EXPECT_EQ(e.qryBalanca.field_by_name("ID_PARAMETRO_BALANCA_ITEM").as_integer(), 11)
+        << "the default scale first";
+}
+
+TEST_F(EstacaoTest, LeavingReleasesTheNetworkAndTheSerialScaleUnasked) {
+    auto& e = cria();
+    peers::TcpScale rede;
+    rede.start(peers::ScaleScript().settle(10, 1, 1));
+    io::testing::PtyPair serial;
+    e.ComPortBalanca.set_port(serial.path());
+    e.ComPortBalanca.open();
+    e.ssClientBalanca.set_host("127.0.0.1");
+    e.ssClientBalanca.set_port(rede.port());
+    e.ssClientBalanca.open();
+    ASSERT_TRUE(app.loop().run_until([&] { return e.ssClientBalanca.connected(); }, 5s));
+    e.estado.pesagemAtiva = true;
+    e.Fila.entrega(OrigemEntrada::Balanca, "esperando");  // nothing runs it: it waits
+
+    drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form&) { e.B_SairClick(e); });
+    e.show_modal();
+
+    EXPECT_FALSE(e.estado.pesagemAtiva);
+    EXPECT_FALSE(e.ComPortBalanca.connected());
+    EXPECT_FALSE(e.ssClientBalanca.active());
+    EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr) << "closing frees the dialog";
+    EXPECT_EQ(e.Fila.pendentes(), 0u) << "closing empties the queue";
+    // The serial device is free again.
+    io::SerialPort outra(app.loop(), e.NomesSeriais);
+    outra.set_port(serial.path());
+    EXPECT_NO_THROW(outra.open());
+}
+
+TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
+    db.exec(
+        "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto) "
+        "VALUES (1, '100')");
+    auto& e = cria();
+    e.Q_DetalhesProduto.param_by_name("CODIGO_PRODUTO").set_as_string("100");
+    e.Q_DetalhesProduto.open();
+    std::string pedido;
+    int pecas = -1;
+    e.CalculaTaraProduto = [&](const std::string& codigo, int n) {
+        pedido = codigo;
+        pecas = n;
+        return 1.0;
+    };
+    std::string mensagem;
+    e.MensagemAviso = [&](const std::string& texto, int tamanho, bool label, bool) {
+        mensagem = texto;
+        EXPECT_EQ(tamanho, 18);
+        EXPECT_TRUE(label);
+    };
+    e.NumEdit4->set_text("2.7");
+    struct Caso {
+        double tara;
+        bool fixa;
+        bool editavel;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {1.004, false, true, true}, {1.006, false, true, false}, {0.5, true, true, true},
+        {0.5, false, false, true},  {1.0, false, true, true},
+    };
+    na_tela([&] {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.tara);
+            mensagem.clear();
+            e.estado.vErro = false;
+            e.estado.gravou = true;
+            e.chktarafixa->set_checked(c.fixa);
+            e.NumEdit2->set_enabled(c.editavel);
+            EXPECT_EQ(e.validaTaraProduto(c.tara), c.aceita);
+            EXPECT_EQ(e.estado.vErro, !c.aceita);
+            EXPECT_EQ(e.estado.gravou, c.aceita) << "a refusal ends through the finisher";
+            if (c.aceita) {
+                EXPECT_TRUE(mensagem.empty());
+                continue;
+            }
+            EXPECT_EQ(pedido, "100");
+            EXPECT_EQ(pecas, 2);
+            EXPECT_EQ(
+                mensagem,
+                "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta é: 1");
+        }
+    });
+}
+
+TEST_F(EstacaoTest, TheTraceabilityPanelAndWhetherEveryLabelMustBeShipped) {
+    db.exec(R"(
+        INSERT INTO korva_ven.parametros (codigo_empresa, utiliza_etiqueta_rast) VALUES (1, 1),
+                                                                                        (2, 0);
+        INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto,
+                                       exige_expedir_todas_etiquetas)
+        VALUES (1, '100', 1), (2, '200', 0);)");
+    auto& e = cria();
+    struct Caso {
+        int empresa;
+        bool balanca;
+        const char* produto;
+        bool painel;
+        bool exige;
+    };
+    const Caso casos[] = {
+        {1, true, "200", true, false},   {1, true, "100", false, true},
+        {1, false, "200", false, false}, {2, true, "200", false, false},
+        {2, true, "100", false, true},   {1, true, "999", true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.empresa) + " " + c.produto);
+        e.Q_Parametro_Venda.close();
+        e.Q_Parametro_Venda.param_by_name("CODIGO_EMPRESA").set_value(c.empresa);
+        e.Q_Parametro_Venda.open();
+        e.Q_DetalhesProduto.close();
+        e.Q_DetalhesProduto.param_by_name("CODIGO_PRODUTO").set_as_string(c.produto);
+        e.Q_DetalhesProduto.open();
+        (c.balanca ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
+        EXPECT_EQ(e.exigeExpedirTodasEtiquetas(), c.exige);
+        EXPECT_EQ(e.panel_rastreabilidade->visible(), c.painel);
+    }
+}
+
+TEST_F(EstacaoTest, ACarcassLabelSetsTheProductionDateOnlyWhenWeighing) {
+    db.exec("INSERT INTO korva_pec.registro_abate VALUES (12345, '2024-01-31', 'F')");
+    auto& e = cria();
+    const std::string etiqueta =
+        "R000000001234"
+        "5A1";
+    e.AdrockDateTimeEdit1->clear_date();
+    e.estado.gravarDataabateLoteEntrada = false;
+    e.CarregaDataAbateEtiqueta(etiqueta);
+    EXPECT_FALSE(e.AdrockDateTimeEdit1->has_date());
+    e.estado.gravarDataabateLoteEntrada = true;
+    e.CarregaDataAbateEtiqueta("00000001");
+    EXPECT_FALSE(e.AdrockDateTimeEdit1->has_date());
+    e.CarregaDataAbateEtiqueta(etiqueta);
+    ASSERT_TRUE(e.AdrockDateTimeEdit1->has_date());
+    EXPECT_EQ(e.AdrockDateTimeEdit1->date().format("dd/mm/yyyy"), "31/01/2024");
+    EXPECT_THROW(e.CarregaDataAbateEtiqueta("RABCDEFGHIJKLMA1"), core::ConversionError);
+}
+
+TEST_F(EstacaoTest, TheCounterIsReset) {
+    auto& e = cria();
+    e.estado.contador_caixas = 12;
+    e.txtContador->set_caption("000012");
+    na_tela([&] { drv.click(*e.btnContador); });
+    EXPECT_EQ(e.estado.contador_caixas, 0);
+    EXPECT_EQ(e.txtContador->caption(), "000000");
+}
+
+}  // namespace
+}  // namespace korva::shipping
