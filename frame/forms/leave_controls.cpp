@@ -1,0 +1,26 @@
+#include "frame/forms/leave_controls.h"
+
+#include "platform/ui/builder.h"
+
+namespace korva::frame {
+
+void MontaLeaveControls(ui::Form& form, ToolbarStrip& strip, LeaveControls& leave,
+                        const std::string& button_hint, const std::string& item_caption) {
+    leave.B_Sair = ui::add<ui::SpeedButton>(
+        *strip.ToolBar1, "B_Sair",
+        {0, 0, strip.ToolBar1->button_width, strip.ToolBar1->button_height}, "&Sair");
+    leave.B_Sair->set_hint(button_hint);
+    leave.B_Sair->set_show_hint(true);
+    leave.B_Sair->flat = true;
+    leave.B_Sair->glyph = "sair";
+    leave.PopupMenu3 = ui::make<ui::PopupMenu>(&form);
+    leave.PopupMenu3->set_name("PopupMenu3");
+    leave.Sair1 = ui::make<ui::MenuItem>(&form);
+    leave.Sair1->set_name("Sair1");
+    leave.Sair1->set_caption(item_caption);
+    leave.Sair1->set_shortcut("Esc");
+    leave.PopupMenu3->add(leave.Sair1);
+    form.set_popup_menu(leave.PopupMenu3);
+}
+
+}  // namespace korva::frame
