@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "frame/forms/single_form.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/form.h"
 #include "platform/ui/label.h"
 
 namespace korva::shipping {
 
-using BaseEstacao = ui::Form;
+using BaseEstacao = frame::TF_Single_Form;
 using TNumEdit = ui::Edit;
 using TLabel3D = ui::Label;
 

@@ -31,7 +31,8 @@ void libera_dialogo_leitura() {
 
 }  // namespace
 
-void TF_ExpedicaoNovoDetalhe::FormCreate(ui::Component&) {
+void TF_ExpedicaoNovoDetalhe::FormCreate(ui::Component& sender) {
+    BaseEstacao::FormCreate(sender);
     Label5->set_visible(ImprimePesoBrutoRomaneio());
     DBText10->set_visible(Label5->visible());
     estado.objBalanca = std::make_unique<peripherals::TBalanca>();
@@ -52,7 +53,8 @@ void TF_ExpedicaoNovoDetalhe::FormCreate(ui::Component&) {
     if (!fixar) chktarafixa->set_checked(false);
 }
 
-void TF_ExpedicaoNovoDetalhe::FormDestroy(ui::Component&) {
+void TF_ExpedicaoNovoDetalhe::FormDestroy(ui::Component& sender) {
+    BaseEstacao::FormDestroy(sender);
     // A route that still holds its transaction when the station goes did not finish: nothing
     // of it is kept.
     if (TransacaoRetida()) EncerraTransacaoRetida(false);
@@ -85,9 +87,9 @@ void TF_ExpedicaoNovoDetalhe::FormClose(ui::Component&, ui::CloseAction&) {
     libera_dialogo_leitura();
 }
 
-void TF_ExpedicaoNovoDetalhe::B_SairClick(ui::Component&) {
+void TF_ExpedicaoNovoDetalhe::B_SairClick(ui::Component& sender) {
     estado.pesagemAtiva = false;
-    close();
+    BaseEstacao::B_SairClick(sender);
 }
 
 void TF_ExpedicaoNovoDetalhe::DefineGravarDataAbate() {

@@ -97,8 +97,6 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     };
     rbEmbarqueBalanca->on_click = rbEmbarqueLeitor->on_click;
 
-    on_create = [this](ui::Component& s) { FormCreate(s); };
-    on_destroy = [this](ui::Component& s) { FormDestroy(s); };
     on_close_query = [this](ui::Component& s, bool& can_close) { FormCloseQuery(s, can_close); };
     on_close = [this](ui::Component& s, ui::CloseAction& a) { FormClose(s, a); };
 }
@@ -111,15 +109,9 @@ void TF_ExpedicaoNovoDetalhe::before_destruction() {
 }
 
 void TF_ExpedicaoNovoDetalhe::CriaBarraFerramentas() {
-    auto* barra = dynamic_cast<ui::Control*>(find_component("ToolBar1"));
-    if (barra == nullptr) barra = ui::add<ui::ToolBar>(*this, "ToolBar1", {0, 0, 1024, 28});
-    auto* menu = dynamic_cast<ui::PopupMenu*>(find_component("PopupMenu3"));
-    if (menu == nullptr) {
-        menu = ui::make<ui::PopupMenu>(this);
-        menu->set_name("PopupMenu3");
-        set_popup_menu(menu);
-    }
-    int esquerda = 70;  // after the leave button
+    ui::Control* barra = ToolBar1;
+    ui::PopupMenu* menu = PopupMenu3;
+    int esquerda = B_Sair->left() + B_Sair->width();
     b_detalhe = botao(*barra, "b_detalhe", esquerda, "&Detalhes");
     SpeedButton1 = botao(*barra, "SpeedButton1", esquerda, "&Informações");
     b_impressora = botao(*barra, "b_impressora", esquerda, "I&mpressora");

@@ -69,11 +69,11 @@ public:
     int VersaoControleEstoque() const;
 
     // Creation, destruction, close query, close and leave.
-    void FormCreate(ui::Component& sender);
-    void FormDestroy(ui::Component& sender);
+    void FormCreate(ui::Component& sender) override;
+    void FormDestroy(ui::Component& sender) override;
     void FormCloseQuery(ui::Component& sender, bool& can_close);
     void FormClose(ui::Component& sender, ui::CloseAction& action);
-    void B_SairClick(ui::Component& sender);
+    void B_SairClick(ui::Component& sender) override;
 
     // Boarding mode switches and display events.
     void DefineGravarDataAbate();

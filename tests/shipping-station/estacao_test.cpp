@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/application.h"
 #include "platform/ui/headless.h"
@@ -80,6 +81,27 @@ TEST_F(EstacaoTest, CreationBuildsTheParserTheDialogAndThePalletTableAndDestruct
     EXPECT_EQ(e.TimerEtiquetaLida->interval(), 3000);
     EXPECT_EQ(e.TimerLeitorUSB->interval(), 620);
     EXPECT_FALSE(e.TimerRFID->enabled());
+    // The toolbar after the leave button, and the popup with a twin for each button.
+    std::vector<std::string> barra;
+    for (ui::Control* c : e.ToolBar1->controls())
+        barra.push_back(c->caption());
+    EXPECT_EQ(barra,
+              (std::vector<std::string>{
+                  e.B_Sair->caption(), "&Detalhes", "&Informações", "I&mpressora",
+                  "Estoque &Físico", "&Manual", "&Encerra Item", "E&stornar", "Pallet's / Ganchos",
+                  "E&tiqueta Cliente", "&Balança", "&Leitor", "&Paralização", "&Última Etiqueta"}));
+    EXPECT_FALSE(e.B_Manual->enabled());
+    std::vector<std::string> menu;
+    for (ui::MenuItem* item : e.PopupMenu3->items().items())
+        menu.push_back(item->caption());
+    EXPECT_EQ(menu, (std::vector<std::string>{e.Sair1->caption(), "-", "Detalhes", "Informações",
+                                              "Impressora", "-", "Estoque Físico", "Manual",
+                                              "Encerra Item", "Estornar", "Pallet`s / Ganchos", "-",
+                                              "Etiqueta Cliente"}));
+    int detalhes = 0;
+    e.b_detalhe->on_click = [&](ui::Component&) { ++detalhes; };
+    e.Detalhes1->click();
+    EXPECT_EQ(detalhes, 1) << "the popup entry runs the button's handler";
     AdicionaEtiquetaRastreabilidade(e.estado, "100", "0001", 1, 100, 0);
     // Never shown, never closed: destruction frees the dialog and clears both references.
     libera();
@@ -156,7 +178,7 @@ TEST_F(EstacaoTest, LeavingReleasesTheNetworkAndTheSerialScaleUnasked) {
     e.estado.pesagemAtiva = true;
     e.Fila.entrega(OrigemEntrada::Balanca, "esperando");  // nothing runs it: it waits
 
-    drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form&) { e.B_SairClick(e); });
+    drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form&) { drv.click(*e.B_Sair); });
     e.show_modal();
 
     EXPECT_FALSE(e.estado.pesagemAtiva);
