@@ -17,7 +17,8 @@ CREATE TABLE korva_pec.pesagem (
     peso_bruto           numeric,
     tara                 numeric,
     cancelado            numeric(1) DEFAULT 0,
-    data_criacao         timestamp(0)
+    data_criacao         timestamp(0),
+    placa                varchar(10)
 );
 
 -- The net weight of a truck weighing, as the load announcement reads it.

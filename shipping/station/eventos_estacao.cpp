@@ -6,6 +6,7 @@
 #include "frame/lookups.h"
 #include "platform/core/value.h"
 #include "platform/db/field.h"
+#include "platform/db/param.h"
 #include "platform/ui/application.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
@@ -142,6 +143,15 @@ void TF_ExpedicaoNovoDetalhe::Q_DadosVeiculoAfterOpen(db::Query& q) {
     formato(q, "CARREGADO_CARGA", ",0.0");
     formato(q, "RESTANTE_CARGA", ",0.0");
     gbCapacidadeVeiculo->set_caption("Placa " + q.field_by_name("NUMERO_PLACA").as_string());
+}
+
+void TF_ExpedicaoNovoDetalhe::Q_LocalizaBeforeOpen(db::Query& q) {
+    db::Param* item = q.params().find_param("SEQUENCIAL_ITEM_PEDIDO");
+    if (item == nullptr) return;
+    if (GB_Composicao->visible() && Q_Itens.active() && !Q_Itens.is_empty())
+        item->set_value(Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value());
+    else
+        item->set_value(0.0);
 }
 
 bool TF_ExpedicaoNovoDetalhe::validaTaraProduto(double vTara) {

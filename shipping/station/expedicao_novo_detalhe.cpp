@@ -90,6 +90,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
         Q_Totalizacao_RomaneioAfterOpen(q);
     };
     Q_DadosVeiculo.after_open = [this](db::Query& q) { Q_DadosVeiculoAfterOpen(q); };
+    Q_Localiza.before_open = [this](db::Query& q) { Q_LocalizaBeforeOpen(q); };
     btnContador->on_click = [this](ui::Component& s) { btnContadorClick(s); };
     rbEmbarqueLeitor->on_click = [this](ui::Component&) {
         DefineGravarDataAbate();

@@ -82,6 +82,8 @@ public:
                                int data_col, ui::Column& column, ui::DrawState state);
     void Q_Totalizacao_RomaneioAfterOpen(db::Query& dataset);
     void Q_DadosVeiculoAfterOpen(db::Query& dataset);
+    // The box is looked up for the current item while the composition is shown, else for any.
+    void Q_LocalizaBeforeOpen(db::Query& dataset);
 
     // Small checks.
     bool validaTaraProduto(double vTara);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/ui/builder.h"
 #include "platform/ui/headless.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
 #include "tests/peers/scale_simulator.h"
@@ -298,6 +299,37 @@ TEST_F(EstacaoTest, ACarcassLabelSetsTheProductionDateOnlyWhenWeighing) {
     ASSERT_TRUE(e.AdrockDateTimeEdit1->has_date());
     EXPECT_EQ(e.AdrockDateTimeEdit1->date().format("dd/mm/yyyy"), "31/01/2024");
     EXPECT_THROW(e.CarregaDataAbateEtiqueta("RABCDEFGHIJKLMA1"), core::ConversionError);
+}
+
+TEST_F(EstacaoTest, ReaderPacketsWaitForTheReadOnScreenAndRunAfterItInOrder) {
+    auto& e = cria();
+    io::testing::PtyPair leitor;
+    e.ComPortLeitor.set_port(leitor.path());
+    e.ComPortLeitor.open();
+    std::vector<std::string> lidos;
+    e.Fila.on_leitor = [&](const std::string& pacote) {
+        lidos.push_back("inicio " + pacote);
+        if (pacote == "1") {
+            // The read's modal message: what the reader sends meanwhile waits.
+            drv.expect_modal("TF_Mensagem", [&](ui::Form& f) {
+                leitor.send("2\r\n3\r\n");
+                EXPECT_TRUE(app.loop().run_until([&] { return e.Fila.pendentes() == 2; }, 5s));
+                f.set_modal_result(ui::ModalResult::Ok);
+            });
+            e.PassoModal([&] {
+                auto mensagem = ui::make_owned<ui::Form>(&app);
+                mensagem->set_name("TF_Mensagem");
+                return mensagem->show_modal();
+            });
+        }
+        lidos.push_back("fim " + pacote);
+    };
+    na_tela([&] {
+        leitor.send("1\r\n");
+        EXPECT_TRUE(app.loop().run_until([&] { return lidos.size() == 6; }, 5s));
+    });
+    EXPECT_EQ(lidos, (std::vector<std::string>{"inicio 1", "fim 1", "inicio 2", "fim 2", "inicio 3",
+                                               "fim 3"}));
 }
 
 TEST_F(EstacaoTest, TheCounterIsReset) {
