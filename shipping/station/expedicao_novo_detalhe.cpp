@@ -102,7 +102,10 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     on_close = [this](ui::Component& s, ui::CloseAction& a) { FormClose(s, a); };
 }
 
-TF_ExpedicaoNovoDetalhe::~TF_ExpedicaoNovoDetalhe() = default;
+TF_ExpedicaoNovoDetalhe::~TF_ExpedicaoNovoDetalhe() {
+    // The controls go while the datasets they show are still there.
+    destroy_components();
+}
 
 void TF_ExpedicaoNovoDetalhe::before_destruction() {
     BaseEstacao::before_destruction();
