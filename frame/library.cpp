@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/text_backend.h"
 
 namespace korva::frame {
 
@@ -29,7 +30,8 @@ void libera(T*& ref) {
 }  // namespace
 
 void IniciaBiblioteca() {
-    if (!Application) Application = new ui::Application();
+    // KORVA_UI=texto prints the screens as text; otherwise the headless backend.
+    if (!Application) Application = new ui::Application(ui::backend_from_environment());
     // The shared search dialogs and the error form come first, in this order, once they exist:
     // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro.
     DataModule_Library = ui::make<TDataModule_Library>(Application);

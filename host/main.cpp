@@ -1,9 +1,13 @@
 // korva-host: the host program. Connects to an ERP database, leaves its connection parameters
 // for the module in KORVA.KORVA_SESSION, loads the module, hands it the connection (DBSync)
-// and lets it go (LibExit) before unloading it.
+// and opens the shipping screen (Ex_F_ExpedicaoNovo), modally unless --nao-modal, then lets
+// the module go (LibExit) before unloading it.
 //
-//   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N] [--late-calls]
+//   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N] [--nao-modal]
+//              [--late-calls]
 //
+// The screens are printed as text (KORVA_UI=texto, unless KORVA_UI says otherwise): a modal
+// screen closes once printed and every message takes its default button.
 // --late-calls: after LibExit, calls DBSync and LibExit once more (as a careless host would),
 // with parameter rows left for the module, and reports whether the module touched them.
 //
@@ -34,6 +38,7 @@ struct Options {
     std::string language = "1";
     std::string empresa = "1";
     bool late_calls = false;
+    bool modal = true;
 };
 
 const char* env(const char* name) {
@@ -52,7 +57,7 @@ std::string program_folder() {
 int usage() {
     std::fprintf(stderr,
                  "uso: korva-host --db CONNINFO [--module ARQUIVO] [--language N] [--empresa N] "
-                 "[--late-calls]\n");
+                 "[--nao-modal] [--late-calls]\n");
     return 2;
 }
 
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
             ok = value(opt.empresa);
         else if (a == "--late-calls")
             opt.late_calls = true;
+        else if (a == "--nao-modal")
+            opt.modal = false;
         else
             ok = false;
         if (!ok) return usage();
@@ -115,6 +122,9 @@ int main(int argc, char** argv) {
     }
     if (settings.user.empty()) settings.user = PQuser(conn);
 
+    // A console host shows the module's screens as text.
+    setenv("KORVA_UI", "texto", 0);
+
     void* module = nullptr;
     int rc = 0;
     try {
@@ -130,9 +140,12 @@ int main(int argc, char** argv) {
         if (!module) throw std::runtime_error(std::string("módulo não carregado: ") + dlerror());
         using DBSyncFn = void (*)(void*, void*, void*);
         using LibExitFn = void (*)();
+        using ExpedicaoFn = void (*)(void*, bool);
         auto dbsync = reinterpret_cast<DBSyncFn>(dlsym(module, "DBSync"));
         auto libexit = reinterpret_cast<LibExitFn>(dlsym(module, "LibExit"));
-        if (!dbsync || !libexit) throw std::runtime_error("o módulo não exporta DBSync e LibExit");
+        auto expedicao = reinterpret_cast<ExpedicaoFn>(dlsym(module, "Ex_F_ExpedicaoNovo"));
+        if (!dbsync || !libexit || !expedicao)
+            throw std::runtime_error("o módulo não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit");
 
         // The parameter rows live only inside this transaction: the module reads and deletes
         // them on this session, so no other session ever sees the password.
@@ -150,6 +163,11 @@ int main(int argc, char** argv) {
         if (left != "0") throw std::runtime_error("o módulo não recebeu os parâmetros da sessão");
         std::printf("korva-host: módulo conectado ao banco %s como %s (%zu parâmetros entregues)\n",
                     PQdb(conn), settings.user.c_str(), params.size());
+        std::fflush(stdout);
+
+        expedicao(nullptr, opt.modal);
+        std::fflush(stdout);
+        std::printf("korva-host: tela de expedição %s\n", opt.modal ? "fechada" : "aberta");
 
         libexit();
         std::printf("korva-host: módulo encerrado\n");

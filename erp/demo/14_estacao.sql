@@ -23,7 +23,6 @@ INSERT INTO korva_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_al
                                              descricao) VALUES
     (11, 1, 'Doca 1');
 
-INSERT INTO korva.usuario_empresa (username, codigo_empresa) VALUES ('KORVA', 1), ('OPERADOR', 1);
 INSERT INTO korva_pcp.linha_producao (id_linha_producao, codigo_empresa, codigo_fabrica, descricao,
                                       tipo_processo, ativo, id_endereco_almoxarifado,
                                       codigo_almoxarifado_producao) VALUES

@@ -131,6 +131,30 @@ CREATE TABLE korva.permissao_acesso (
     PRIMARY KEY (usuario, tela, acao)
 );
 
+-- Text templates of the ERP's messages (e-mails and the like).
+CREATE TABLE korva.auto_texto (
+    id_auto_texto numeric PRIMARY KEY,
+    descricao     varchar(100),
+    assunto       varchar(200),
+    mensagem      text
+);
+
+-- The companies each database user may work in (stand-in for the ERP's company rights).
+CREATE TABLE korva.empresa_usuario (
+    usuario        varchar(30) NOT NULL,
+    codigo_empresa numeric NOT NULL,
+    PRIMARY KEY (usuario, codigo_empresa)
+);
+
+-- 1 when the login user may work in the company, else 0.
+CREATE FUNCTION korva.permissao_empresa(p_codigo_empresa numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (
+        SELECT 1 FROM korva.empresa_usuario e
+         WHERE e.usuario = upper(session_user::text)
+           AND e.codigo_empresa = p_codigo_empresa) THEN 1 ELSE 0 END::numeric
+$$;
+
 -- Stand-in routines. A package routine KORVA.PKG_X.NAME is the function korva.pkg_x_name; its
 -- package's state lives in korva.estado_pacote (above).
 
@@ -190,10 +214,3 @@ CREATE FUNCTION korva.so_numero(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
     SELECT nullif(regexp_replace(p_texto, '[^0-9]', '', 'g'), '')
 $$;
-
--- The companies a database user may see.
-CREATE TABLE korva.usuario_empresa (
-    username       varchar(30) NOT NULL,
-    codigo_empresa numeric NOT NULL,
-    PRIMARY KEY (username, codigo_empresa)
-);

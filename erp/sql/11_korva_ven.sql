@@ -4,6 +4,23 @@ CREATE SCHEMA IF NOT EXISTS korva_ven;
 -- Sales parameters, one row per company.
 CREATE TABLE korva_ven.parametros (
     codigo_empresa                 numeric PRIMARY KEY,
+    tipo_expedicao                 numeric(1) DEFAULT 0,
+    utiliza_peso_minimo            numeric(1) DEFAULT 0,
+    tipo_balanca_expedicao         varchar(20),
+    impressao_etiqueta_automatico  numeric(1) DEFAULT 0,
+    sleep_toledo                   numeric(6) DEFAULT 0,
+    imprime_peso_bruto_romaneio    numeric(1) DEFAULT 0,
+    solicita_placa_expedicao       numeric(1) DEFAULT 0,
+    diretorio_arquivo_armazenagem  varchar(260),
+    utiliza_remessa_armazenagem    numeric(1) DEFAULT 0,
+    imprimir_data_abate_etiqueta   numeric(1) DEFAULT 0,
+    incluir_devolucao_peps         numeric(1) DEFAULT 0,
+    utiliza_selo_fiscal            numeric(1) DEFAULT 0,
+    confirma_peso_expedicao_tendal numeric(1) DEFAULT 0,
+    id_auto_texto_exped_logistica  numeric,
+    email_dest_exped_logistica     varchar(400),
+    percentual_tolerancia_carga    numeric(7,3) DEFAULT 0,
+    ativar_controle_pallet         numeric(1) DEFAULT 0,
     consultar_sefaz_cadastro       numeric(1) DEFAULT 0,
     consultar_sefaz_pedido         numeric(1) DEFAULT 0,
     consultar_sefaz_romaneio       numeric(1) DEFAULT 0,
@@ -37,13 +54,55 @@ CREATE TABLE korva_ven.entidade (
     ignorar_consulta_sefaz numeric(1) DEFAULT 0
 );
 
--- Loads (one truck, its orders).
+-- Delivery sectors of the sales regions.
+CREATE TABLE korva_ven.setor_entrega (
+    id_setor_entrega numeric PRIMARY KEY,
+    codigo           varchar(20),
+    descricao        varchar(100)
+);
+
+-- Loads (one truck, its orders). SITUACAO_ROMANEIO 'C' is a cancelled load; LOCAL_EXPEDICAO
+-- 'L' and 'M' are the loads shipped at the dock ('M' finished elsewhere); a load is closed when
+-- its seal NUMERO_LACRE is set.
 CREATE SEQUENCE korva_ven.sq_romaneio;
 CREATE TABLE korva_ven.romaneio (
     sequencial_romaneio        numeric PRIMARY KEY,
     sequencial_romaneio_mestre numeric,
     codigo_empresa             numeric,
-    id_pesagem                 numeric
+    id_pesagem                 numeric,
+    situacao_romaneio          varchar(1) DEFAULT 'A',
+    local_expedicao            varchar(1) DEFAULT 'L',
+    expedido                   numeric(1) DEFAULT 0,
+    observacoes                varchar(2000),
+    exportacao                 varchar(1),
+    frete                      varchar(1),
+    embarcacao                 varchar(100),
+    data_remessa               timestamp(0),
+    tipo_transporte            varchar(1),
+    codigo_motorista           numeric,
+    codigo_entregador          numeric,
+    codigo_entregador2         numeric,
+    sequencial_regiao_venda    numeric,
+    numero_certificado         varchar(100),
+    quantidade_gancho          numeric,
+    quantidade_gancheira       numeric,
+    uf_placa                   varchar(2),
+    marca_veiculo              varchar(60),
+    numero_container           varchar(60),
+    numero_lacre_agencia       varchar(100),
+    placa_carreta              varchar(10),
+    placa_carreta2             varchar(10),
+    carregamento               varchar(100),
+    id_setor_entrega           numeric,
+    quantidade_pallet          numeric,
+    id_cte_pedido              numeric,
+    codigo_veiculo             numeric,
+    selo_fiscal_numero         varchar(30),
+    selo_fiscal_digito         varchar(5),
+    selo_fiscal_serie          varchar(10),
+    lacre_navio                varchar(100),
+    lacre_inspecao             varchar(100),
+    codigo_modalidade_frete    numeric
 );
 
 -- Label layouts of the label printers.
@@ -139,12 +198,28 @@ CREATE TABLE korva_ven.parametro_expedicao_tendal (
     PRIMARY KEY (codigo_empresa, sequencial_produto)
 );
 
--- Orders of a load, and their items.
+-- Orders of a load, and their items. SITUACAO: 'C' cancelled, 'E' being edited, 'F' invoiced;
+-- SITUACAO_SINTEGRA 'N' and 'B' keep the order's load off the dock; EXPEDIDO 1 when shipped.
 CREATE TABLE korva_ven.pedido (
-    sequencial_pedido   numeric PRIMARY KEY,
-    sequencial_romaneio numeric,
-    numero_pedido       varchar(20),
-    codigo_cliente      numeric
+    sequencial_pedido    numeric PRIMARY KEY,
+    sequencial_romaneio  numeric,
+    numero_pedido        varchar(20),
+    codigo_cliente       numeric,
+    codigo_empresa       numeric,
+    codigo_representante numeric,
+    situacao             varchar(1) DEFAULT 'A',
+    situacao_sintegra    varchar(1),
+    expedido             numeric(1) DEFAULT 0,
+    data_faturamento     timestamp(0),
+    ordem_carregamento          numeric,
+    sequencial_categoria_pedido numeric,
+    reentrega                   numeric(1) DEFAULT 0,
+    fechado                     numeric(1) DEFAULT 0,
+    local_expedicao             varchar(1) DEFAULT 'L',
+    situacao_sefaz_expedicao    varchar(1),
+    situacao_sefaz_remessa      varchar(1),
+    retorno_benef_terceiro      numeric(1) DEFAULT 0,
+    sq_nota_saida_devolucao     numeric
 );
 CREATE INDEX pedido_romaneio ON korva_ven.pedido (sequencial_romaneio);
 
@@ -153,6 +228,69 @@ CREATE TABLE korva_ven.item_pedido (
     sequencial_pedido      numeric,
     sequencial_produto     numeric,
     quantidade_expedido    numeric,
-    quantidade_peso        numeric
+    quantidade_peso        numeric,
+    quantidade             numeric,
+    expedido               numeric(1) DEFAULT 0,
+    quantidade_original    numeric,
+    quantidade_corte       numeric DEFAULT 0,
+    tipo_quantidade        varchar(1) DEFAULT 'U',
+    composicao             numeric(1) DEFAULT 0,
+    modo_embarque          varchar(1) DEFAULT 'L',
+    local_embarque         numeric,
+    numero_pedido_venda    varchar(20),
+    pais_destino           numeric
 );
 CREATE INDEX item_pedido_pedido ON korva_ven.item_pedido (sequencial_pedido);
+
+-- The boxes shipped into an order item.
+CREATE SEQUENCE korva_ven.sq_item_pedido_lote;
+CREATE TABLE korva_ven.item_pedido_lote (
+    id_item_pedido_lote    numeric PRIMARY KEY,
+    sequencial_item_pedido numeric NOT NULL,
+    numero_caixa           varchar(30),
+    peso                   numeric,
+    quantidade             numeric DEFAULT 1,
+    data                   timestamp(0),
+    id_lote                numeric,
+    peso_bruto             numeric,
+    tara                   numeric,
+    data_producao          timestamp(0),
+    codigo_almoxarifado    numeric,
+    nome_terminal          varchar(60),
+    importado              numeric(1) DEFAULT 0,
+    id_item_pedido_lote_capote numeric
+);
+CREATE INDEX item_pedido_lote_item ON korva_ven.item_pedido_lote (sequencial_item_pedido);
+
+-- What happened to an order item at the dock (releases are LIBERACAO 1).
+CREATE SEQUENCE korva_ven.sq_item_pedido_log;
+CREATE TABLE korva_ven.item_pedido_log (
+    id_item_pedido_log     numeric PRIMARY KEY,
+    sequencial_item_pedido numeric NOT NULL,
+    data                   timestamp(0),
+    username               varchar(30),
+    descricao              varchar(400),
+    liberacao              numeric(1) DEFAULT 0
+);
+CREATE INDEX item_pedido_log_item ON korva_ven.item_pedido_log (sequencial_item_pedido);
+
+-- Order categories: storage remittances, entry consistency, weighing check.
+CREATE TABLE korva_ven.categoria_pedido (
+    sequencial_categoria_pedido numeric PRIMARY KEY,
+    descricao                   varchar(100),
+    remessa_armazenagem         numeric(1) DEFAULT 0,
+    gera_consistencia_entrada   numeric(1) DEFAULT 0,
+    obriga_conferencia_pesagem  numeric(1) DEFAULT 0
+);
+
+-- Releases of overweight loads, one per load and truck weighing.
+CREATE SEQUENCE korva_ven.sq_log_permissao_carga_exp;
+CREATE TABLE korva_ven.log_permissao_carga_exp (
+    id_log_permissao_carga_exp numeric PRIMARY KEY,
+    id_pesagem                 numeric,
+    sequencial_romaneio        numeric,
+    usuario                    varchar(30),
+    data_liberacao             timestamp(0),
+    motivo_liberacao           varchar(2000)
+);
+

@@ -4,7 +4,9 @@
 #include <exception>
 
 #include "banking/mapas_json.h"
+#include "frame/data_module.h"
 #include "frame/library.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -36,6 +38,15 @@ __attribute__((destructor)) void korva_module_unload() {
 // Only the second argument is used: the host's open database connection (a libpq handle).
 KORVA_EXPORT void DBSync(void* /*application*/, void* handle, void* /*reserved*/) {
     korva::frame::DBSync(static_cast<pg_conn*>(handle));
+}
+
+// Opens the list of loads: modally (returning when it closes) or not. Reservado is ignored;
+// before DBSync or after LibExit there is nothing to open.
+KORVA_EXPORT void Ex_F_ExpedicaoNovo(void* /*Reservado*/, bool Modal) {
+    using korva::frame::Application;
+    using korva::frame::DataModule_Library;
+    if (!Application || !DataModule_Library) return;
+    korva::shipping::Ex_F_ExpedicaoNovo(*Application, DataModule_Library->Session, Modal);
 }
 
 KORVA_EXPORT void LibExit() {

@@ -58,6 +58,8 @@ public:
     // Runs a modal form until it closes (its modal result is set and its close accepted).
     virtual void run_modal(Form& form) = 0;
     virtual void form_shown(Form&) {}
+    // The form is showing and its show handler has run.
+    virtual void form_ready(Form&) {}
     virtual void form_hidden(Form&) {}
     virtual void beep() = 0;
     virtual void set_clipboard(std::optional<std::string> text) = 0;

@@ -240,6 +240,31 @@ std::string DBGrid::cell_text(Column& c) const {
     return f ? f->display_text() : std::string();
 }
 
+bool DBGrid::row_selected() const {
+    db::Query* q = dataset();
+    if (!q || q->is_empty()) return false;
+    const db::Bookmark b = q->bookmark();
+    return std::find(selected_rows.begin(), selected_rows.end(), b) != selected_rows.end();
+}
+
+void DBGrid::set_row_selected(bool on) {
+    db::Query* q = dataset();
+    if (!multi_select || !q || q->is_empty()) return;
+    const db::Bookmark b = q->bookmark();
+    auto it = std::find(selected_rows.begin(), selected_rows.end(), b);
+    if (on && it == selected_rows.end()) selected_rows.push_back(b);
+    if (!on && it != selected_rows.end()) selected_rows.erase(it);
+}
+
+int DBGrid::selected_count() const {
+    db::Query* q = dataset();
+    if (!q) return 0;
+    int n = 0;
+    for (const auto& b : selected_rows)
+        if (q->bookmark_valid(b)) ++n;
+    return n;
+}
+
 std::vector<DrawnCell> DBGrid::draw() {
     std::vector<DrawnCell> cells;
     db::Query* q = dataset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/data_source.h"
+#include "platform/db/query.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control.h"
 #include "platform/ui/db_grid_column.h"
@@ -53,6 +54,16 @@ public:
     bool editing = true;  // cells may be edited (when not read-only)
     bool row_select = false;
     bool default_drawing = true;
+
+    // Multi-selection by row: the rows the user marked, as bookmarks of the dataset (rows of
+    // an earlier opening of the dataset no longer count).
+    bool multi_select = false;
+    std::vector<db::Bookmark> selected_rows;
+    // Whether the dataset's current row is marked; marking needs multi_select.
+    bool row_selected() const;
+    void set_row_selected(bool on);
+    // The marked rows that still exist.
+    int selected_count() const;
 
     // The user clicks a title, a cell; keys move rows and columns.
     void click_title(int column_index);

@@ -77,11 +77,15 @@ void Form::focus_control(Control* target) {
         for (Control* c = active_; c && c != this; c = c->parent()) {
             if (target && c->contains(target)) break;
             if (c == exiting_) continue;
-            Control* outer = exiting_;
+            // An exit handler that raises keeps the focus, and leaves no mark behind.
+            struct Exiting {
+                Control*& slot;
+                Control* outer;
+                ~Exiting() { slot = outer; }
+            } exiting{exiting_, exiting_};
             exiting_ = c;
             auto guard = c->alive();
             c->do_exit();
-            exiting_ = outer;
             if (guard.expired()) return;
             if (focus_serial_ != serial) return;  // an exit handler moved or kept the focus
         }
@@ -170,6 +174,7 @@ void Form::show() {
         app_->form_shown(this);
         fire(on_show, *this);
         if (!visible()) return;  // hidden again by its show handler
+        app_->backend().form_ready(*this);
     }
     app_->activate(this);
     if (!visible()) return;

@@ -1,46 +1,20 @@
 // The host program loads the built module with dlopen and drives DBSync and LibExit on a real
 // database.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/comando.h"
 #include "tests/support/erp_database.h"
 
 namespace {
 
-struct Execucao {
-    int status = -1;
-    std::string output;  // standard output and error
-};
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
+using korva::test::Execucao;
+using korva::test::quoted;
 
 // Runs the host with the arguments, bounded by a timeout.
 Execucao run_host(const std::string& args) {
-    std::string cmd = "timeout 120 " + quoted(KORVA_HOST_PATH) + " " + args + " 2>&1";
-    Execucao r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return korva::test::run_command(quoted(KORVA_HOST_PATH) + " " + args);
 }
 
 const char* kSenha = "Senha-Do-Host-9";

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "frame/dataset_routines.h"
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
+#include "platform/ui/date_edit.h"
 #include "platform/ui/headless.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/abre_estacao.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"
@@ -24,9 +29,22 @@ using namespace std::chrono_literals;
 
 class EstacaoTest : public test::ScreenTest {
 protected:
-    EstacaoTest() : test::ScreenTest("korva_tpl") {}
+    // The station reads the list it was opened from, which the test makes without showing.
+    EstacaoTest() : test::ScreenTest("korva_tpl") {
+        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
+        F_ExpedicaoNovo = lista;
+        lista->versao_controle_estoque = 1;
+    }
     ~EstacaoTest() override {
         if (estacao) ui::Component::free(estacao);
+        F_ExpedicaoNovo = nullptr;
+        ui::Component::free(lista);
+    }
+    // The list's shipping parameters of company 1.
+    void parametros_da_lista() {
+        lista->Q_Parametros.close();
+        lista->Q_Parametros.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+        lista->Q_Parametros.open();
     }
     TF_ExpedicaoNovoDetalhe& cria() {
         estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
@@ -45,6 +63,7 @@ protected:
         ui::Component::free(estacao);
         estacao = nullptr;
     }
+    TF_ExpedicaoNovo* lista = nullptr;
     TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
 
@@ -108,7 +127,148 @@ TEST_F(EstacaoTest, CreationBuildsTheParserTheDialogAndThePalletTableAndDestruct
     libera();
     EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr);
     EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
-    EXPECT_EQ(app.component_count(), 1) << "only the data module is left";
+    EXPECT_EQ(app.component_count(), 2) << "only the data module and the list are left";
+}
+
+TEST_F(EstacaoTest, TheLoadedWeightShowsOnlyWhenTheLoadsGrossWeightIsPrinted) {
+    for (int bruto : {0, 1}) {
+        SCOPED_TRACE(bruto);
+        db.exec(
+            "DELETE FROM korva_ven.parametros; INSERT INTO korva_ven.parametros "
+            "(codigo_empresa, imprime_peso_bruto_romaneio) VALUES (1, " +
+            std::to_string(bruto) + ")");
+        parametros_da_lista();
+        auto& e = cria();
+        EXPECT_EQ(e.Label5->visible(), bruto == 1);
+        EXPECT_EQ(e.DBText10->visible(), bruto == 1);
+        libera();
+    }
+}
+
+TEST_F(EstacaoTest, TheOrdersAreColouredByRestrictionShippingReleaseAndBoxes) {
+    db.exec(R"(
+        INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (1, 1);
+        INSERT INTO korva_fin.cliente (codigo_cliente, razao_social) VALUES (7, 'Mercado');
+        INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                      codigo_cliente, ordem_carregamento, expedido,
+                                      situacao_sefaz_expedicao, situacao_sefaz_remessa)
+        VALUES (1, 1, 'P1', 7, 1, 1, 'B', NULL),
+               (2, 1, 'P2', 7, 2, 0, NULL, 'B'),
+               (3, 1, 'P3', 7, 3, 1, NULL, NULL),
+               (4, 1, 'P4', 7, 4, 1, NULL, NULL),
+               (5, 1, 'P5', 7, 5, 0, NULL, NULL),
+               (6, 1, 'P6', 7, 6, 0, NULL, NULL),
+               (7, 1, 'P7', 7, 7, 0, NULL, NULL);
+        UPDATE korva_ven.pedido SET situacao = 'C' WHERE sequencial_pedido = 7;
+        INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido)
+        VALUES (31, 3), (41, 4), (51, 5), (61, 6);
+        INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido,
+                                                peso)
+        VALUES (1, 31, 10), (2, 41, 10), (3, 51, 10);
+        INSERT INTO korva_ven.item_pedido_log (id_item_pedido_log, sequencial_item_pedido,
+                                               liberacao)
+        VALUES (1, 41, 1), (2, 51, 0);)");
+    auto& e = cria();
+    e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
+    frame::SubstituiTextoSQL(e.Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
+    e.Q_Pedidos.open();
+    ASSERT_EQ(e.Q_Pedidos.record_count(), 6) << "a cancelled order is not listed";
+    const ui::Color esperadas[] = {ui::colors::red,    ui::colors::red,  ui::colors::green,
+                                   ui::colors::maroon, ui::colors::blue, ui::colors::black};
+    na_tela([&] {
+        e.EditCodBarra->set_focus();
+        e.Q_Pedidos.first();
+        for (const ui::DrawnCell& cell : e.DBGrid2->draw()) {
+            SCOPED_TRACE(cell.row);
+            // The current row too, while the grid has not the focus.
+            EXPECT_EQ(cell.font_color, esperadas[cell.row - 1]);
+        }
+        e.DBGrid2->set_focus();
+        e.Q_Pedidos.set_rec_no(4);
+        for (const ui::DrawnCell& cell : e.DBGrid2->draw())
+            if (cell.row == 4) {
+                EXPECT_EQ(cell.font_color, ui::colors::white);
+            }
+    });
+    e.Q_Pedidos.locate("NUMERO_PEDIDO", core::Value("P4"));
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("TEM_ITEM_LOTE").as_integer(), 1);
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("LIBERADO").as_integer(), 1);
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("PEDIDOS").as_integer(), 6);
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("EXPEDIDOS").as_integer(), 3);
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("CLIENTE").as_string(), "Mercado");
+    EXPECT_NE(e.Q_Pedidos.find_field("SQ_NOTA_SAIDA_DEVOLUCAO"), nullptr);
+}
+
+TEST_F(EstacaoTest, TheLoadsTotalsAndItsVehicleAreShownInTheirFormats) {
+    db.exec(R"(
+        INSERT INTO korva_pec.pesagem (id_pesagem, codigo_empresa, tara, placa)
+        VALUES (70, 1, 6200, 'ABC 1D23');
+        INSERT INTO korva_fro.equipamento (codigo_equipamento, numero_placa, capacidade_carga)
+        VALUES (1, 'ABC-1D23', 14000);
+        INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, id_pesagem)
+        VALUES (1, 1, 70), (2, 1, NULL);
+        UPDATE korva_ven.romaneio SET sequencial_romaneio_mestre = 1 WHERE sequencial_romaneio = 2;
+        INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio) VALUES (1, 1), (2, 2);
+        INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido)
+        VALUES (11, 1), (21, 2);
+        INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido,
+                                                peso, peso_bruto, quantidade)
+        VALUES (1, 11, 1000.5, 1010.25, 2), (2, 11, 234, 240, 1), (3, 21, 500, 510, 1);)");
+    auto& e = cria();
+    struct Caso {
+        int bruto;
+        const char* liquido;
+        const char* peso_bruto;
+    };
+    for (const Caso& c : {Caso{1, "1.234,500", "1.250,250"}, Caso{0, "1.234,500", "0,000"}}) {
+        SCOPED_TRACE(c.bruto);
+        e.Q_Totalizacao_Romaneio.close();
+        e.Q_Totalizacao_Romaneio.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
+        e.Q_Totalizacao_Romaneio.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO").set_value(c.bruto);
+        e.Q_Totalizacao_Romaneio.open();
+        EXPECT_EQ(e.DBTextPesoLiquido->text(), c.liquido);
+        EXPECT_EQ(e.DBTextPesoBruto->text(), c.peso_bruto);
+        EXPECT_EQ(e.DBTextQuantidade->text(), "3");
+        EXPECT_EQ(e.Q_Totalizacao_Romaneio.field_by_name("QUANTIDADE_ETIQUETA").as_integer(), 2);
+    }
+    // A load under a master load carries against the master's truck, with both loads' boxes.
+    e.Q_DadosVeiculo.param_by_name("SEQUENCIAL_ROMANEIO").set_value(2.0);
+    e.Q_DadosVeiculo.open();
+    EXPECT_EQ(e.gbCapacidadeVeiculo->caption(), "Placa ABC-1D23");
+    EXPECT_EQ(e.DBTextCapacidade->text(), "14.000,0");
+    EXPECT_EQ(e.DBText10->text(), "1.760,3");
+    EXPECT_EQ(e.DBTextRestante->text(), "12.239,8");
+}
+
+TEST_F(EstacaoTest, OpeningTheStationShowsItInShippingModeAndRefreshesTheListAfter) {
+    auto& lista_ = *lista;
+    lista_.AdrockDateTimeEdit1->set_date(core::DateTime::today() - 15);
+    lista_.AdrockDateTimeEdit2->set_date(core::DateTime::today());
+    bool aberta = false;
+    drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form& f) {
+        auto& e = static_cast<TF_ExpedicaoNovoDetalhe&>(f);
+        aberta = true;
+        EXPECT_EQ(F_ExpedicaoNovoDetalhe, &e);
+        EXPECT_EQ(e.owner(), &app);
+        EXPECT_EQ(e.caption(), "Detalhes da Expedição");
+        EXPECT_FALSE(e.estado.Estorno);
+        drv.click(*e.B_Sair);
+    });
+    AbreEstacao(lista_);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
+    EXPECT_TRUE(lista_.Q_Romaneio.active()) << "the list is refreshed";
+    EXPECT_EQ(app.component_count(), 2);
+
+    // A failure while it is shown releases it and refreshes the list before it goes on.
+    lista_.Q_Romaneio.close();
+    drv.expect_modal("TF_ExpedicaoNovoDetalhe",
+                     [&](ui::Form&) { throw std::runtime_error("falhou na tela"); });
+    EXPECT_THROW(AbreEstacao(lista_), std::runtime_error);
+    EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
+    EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr) << "freed with the station";
+    EXPECT_TRUE(lista_.Q_Romaneio.active());
+    EXPECT_EQ(app.component_count(), 2);
 }
 
 TEST_F(EstacaoTest, FixarShowsOnlyWhenTheConfigurationFixesTheTare) {

@@ -1,0 +1,122 @@
+#pragma once
+// The list of loads ("Expedição"): the company's loads of a period, filtered by state, from
+// which the dock starts, closes, finishes and reports loads. While it exists the station and
+// its dialogs read its public fields and datasets through F_ExpedicaoNovo.
+#include <cstdint>
+#include <string>
+
+#include "frame/forms/single_form.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+
+namespace korva::db {
+class Session;
+}
+namespace korva::ui {
+class Canvas;
+class CheckBox;
+class Column;
+class DateEdit;
+class DBGrid;
+class DBLookupComboBox;
+class GroupBox;
+class Label;
+class MenuItem;
+class Panel;
+class RadioGroup;
+class SpeedButton;
+struct Rect;
+}  // namespace korva::ui
+
+namespace korva::shipping {
+
+// PORTA_IMPRESSORA_1 of the station's device parameters for the company; empty when none.
+std::string PortaImpressoraParametro(db::Session& session, const std::string& estacao,
+                                     const core::Value& codigo_empresa);
+
+class TF_ExpedicaoNovo : public frame::TF_Single_Form {
+public:
+    TF_ExpedicaoNovo(ui::Component* owner, db::Session& session);
+    std::string class_name() const override { return "TF_ExpedicaoNovo"; }
+
+    db::Session& session() const { return session_; }
+
+    // --- what the other screens read ------------------------------------------------------
+    db::Query Q_Romaneio;
+    db::UpdateSql Upd_Romaneio;
+    db::DataSource DS_Romaneio;
+    db::Query Q_Empresa;
+    db::DataSource DS_Empresa;
+    db::Query Q_Parametros;
+    db::Query Q_ParametroBalanca;
+
+    std::string arquivo_balanca;
+    std::string porta_impressora;
+    std::string clausula_in;
+    bool BalancaParametrizada = false;
+    bool utilizaValidacaoCapacidadeCarga = false;
+    int versao_controle_estoque = 0;
+
+    // --- controls -------------------------------------------------------------------------
+    ui::SpeedButton* b_contar;
+    ui::SpeedButton* b_imprimir;
+    ui::SpeedButton* B_EncerrarRomaneio;
+    ui::SpeedButton* b_fechamento;
+    ui::SpeedButton* B_EstornarFechamento;
+    ui::SpeedButton* B_LiberarCarga;
+
+    ui::MenuItem* N1;
+    ui::MenuItem* Detalhes1;
+    ui::MenuItem* Imprimir1;
+    ui::MenuItem* EncerrarRomaneio1;
+    ui::MenuItem* Fechamento1;
+    ui::MenuItem* N2;
+    ui::MenuItem* EstornarFechamento1;
+    ui::MenuItem* N3;
+    ui::MenuItem* LiberarCarga1;
+
+    ui::Panel* Panel_Filtro;
+    ui::Label* Label_Empresa;
+    ui::DBLookupComboBox* combo_empresas;
+    ui::Label* Label_Periodo;
+    ui::DateEdit* AdrockDateTimeEdit1;
+    ui::Label* Label_A;
+    ui::DateEdit* AdrockDateTimeEdit2;
+    ui::GroupBox* GroupBox_Situacao;
+    ui::CheckBox* cbPendente;
+    ui::CheckBox* cbProcesso;
+    ui::CheckBox* cbConcluido;
+    ui::RadioGroup* rdgEspecieEmbarque;
+    ui::DBGrid* DBGrid1;
+
+    // --- operations -----------------------------------------------------------------------
+    void FormShow(ui::Component& sender) override;
+    // Refreshes the list with the filters; a filter error shows its message and aborts.
+    void AtualizaRomaneio();
+    // Reopens the list and goes back to the row that was current.
+    void ReabreRomaneio();
+    // The report's selection: the numbers of the grid's selected loads into clausula_in.
+    void b_imprimirClick(ui::Component& sender);
+
+    // Whether the load has no order item left unshipped.
+    bool RomaneioExpedido(double sequencial_romaneio);
+    // Whether the current load (or its master load) has a release for its weighing.
+    bool possuiLiberacaoCargaMaxima();
+
+    void DBGrid1DrawColumnCell(ui::DBGrid& grid, ui::Canvas& canvas, const ui::Rect& rect,
+                               int data_col, ui::Column& column, uint8_t state);
+    void DBGrid1TitleClick(ui::Column& column);
+    void Q_RomaneioBeforeOpen(db::Query& q);
+    void Q_RomaneioAfterOpen(db::Query& q);
+    void Q_RomaneioAfterScroll(db::Query& q);
+
+private:
+    void cria_controles();
+    void cria_datasets();
+    void reabre_parametros();
+    void reabre_parametro_balanca();
+
+    db::Session& session_;
+};
+
+}  // namespace korva::shipping

@@ -1,0 +1,64 @@
+// The host program opens the shipping screen on the demo database and prints it as text; the
+// built module exports the entry point by name.
+#include <dlfcn.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/comando.h"
+#include "tests/support/erp_database.h"
+
+namespace {
+
+using korva::test::Execucao;
+using korva::test::quoted;
+
+// The host at the demo's dock station, its screens printed as text.
+Execucao run_host(const std::string& args) {
+    return korva::test::run_command(
+        "env -u KORVA_UI ClientName=DOCA01 TMPDIR=" + quoted(::testing::TempDir()) + " " +
+        quoted(KORVA_HOST_PATH) + " " + args);
+}
+
+class HostExpedicaoTest : public ::testing::Test {
+protected:
+    korva::test::ErpDatabase db{"korva_tpl_demo"};
+    std::string conninfo() const { return db.conninfo_as("korva", "korva"); }
+};
+
+bool lista(const std::string& output, const std::string& romaneio) {
+    return output.find("| " + romaneio + " |") != std::string::npos;
+}
+
+TEST_F(HostExpedicaoTest, TheHostShowsTheDemoLoadsOfTheLastFifteenDays) {
+    for (const char* modo : {"", " --nao-modal"}) {
+        Execucao r = run_host("--db " + quoted(conninfo()) + modo);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("=== Expedição (TF_ExpedicaoNovo F_ExpedicaoNovo) ==="),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("Data | Romaneio | Placa Veículo"), std::string::npos) << r.output;
+        // Pending and in process are ticked at start; concluded is not.
+        EXPECT_TRUE(lista(r.output, "6001")) << r.output;
+        EXPECT_TRUE(lista(r.output, "6002")) << r.output;
+        for (const char* fora : {"6003", "6004", "6005", "6006"})
+            EXPECT_FALSE(lista(r.output, fora)) << fora << "\n" << r.output;
+        EXPECT_NE(r.output.find("JP Representações"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(std::string("tela de expedição ") + (*modo ? "aberta" : "fechada")),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("módulo encerrado"), std::string::npos) << r.output;
+    }
+}
+
+TEST(ModuloTest, ExportsTheShippingEntryPointByName) {
+    void* m = dlopen(KORVA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    ASSERT_NE(m, nullptr) << dlerror();
+    EXPECT_NE(dlsym(m, "Ex_F_ExpedicaoNovo"), nullptr);
+    EXPECT_NE(dlsym(m, "DBSync"), nullptr);
+    EXPECT_NE(dlsym(m, "LibExit"), nullptr);
+    dlclose(m);
+}
+
+}  // namespace
