@@ -24,7 +24,8 @@ CREATE TABLE korva.config_korva (
     estoque_on_line                numeric(1) DEFAULT 0,
     solicita_senha_expedicao       numeric(1) DEFAULT 0,
     fixar_tara_expedicao           numeric(1) DEFAULT 0,
-    filtra_tipo_embarque_expedicao numeric(1) DEFAULT 0
+    filtra_tipo_embarque_expedicao numeric(1) DEFAULT 0,
+    almoxarifado_exp_carne_osso    numeric
 );
 
 -- Package state. Oracle keeps a package variable set inside a transaction that is later rolled

@@ -29,7 +29,20 @@ CREATE TABLE korva_ven.parametros (
     consultar_sefaz_oc_originacao  numeric(1) DEFAULT 0,
     consultar_sefaz_fat_originacao numeric(1) DEFAULT 0,
     desabilitar_pesagem_balancao   numeric(1) DEFAULT 0,
-    permite_pesagem_mult_romaneio  numeric(1) DEFAULT 0
+    permite_pesagem_mult_romaneio  numeric(1) DEFAULT 0,
+    desab_estabilizacao_pesagem    numeric(1) DEFAULT 0,
+    utiliza_etiqueta_rast          numeric(1) DEFAULT 0,
+    solicita_data_abate            numeric(1) DEFAULT 0,
+    almoxarifado_padrao            numeric,
+    almoxarifado_devolucao         numeric,
+    validar_sexo_produto_expedicao numeric(1) DEFAULT 0,
+    layout_etq_cliente_expedicao   numeric,
+    imprime_etq_cliente_expedicao  varchar(1) DEFAULT 'N',
+    manter_marcado_f4_expedicao    numeric(1) DEFAULT 0,
+    ativa_controle_log_etiqueta    numeric(1) DEFAULT 0,
+    utiliza_layout_carne_osso_exp  numeric(1) DEFAULT 0,
+    layout_cliente_carne_osso      numeric,
+    exibe_opcao_nao_aceita_encerra numeric(1) DEFAULT 0
 );
 
 -- Customers, suppliers and other parties.
@@ -138,9 +151,58 @@ CREATE TABLE korva_ven.transportadora (
 
 -- Products.
 CREATE TABLE korva_ven.produto (
-    sequencial_produto numeric PRIMARY KEY,
-    codigo_produto     varchar(20),
-    descricao          varchar(100)
+    sequencial_produto            numeric PRIMARY KEY,
+    codigo_produto                varchar(20),
+    descricao                     varchar(100),
+    unidade                       varchar(6),
+    id_linha_produto              numeric,
+    tipo_classificacao            varchar(3),
+    permite_tendal                numeric(1) DEFAULT 0,
+    peso_bruto                    numeric(12,3) DEFAULT 0,
+    peso_padrao                   numeric(12,3) DEFAULT 0,
+    percentual_limite_peso        numeric(5,2),
+    tara_caixa                    numeric(10,3) DEFAULT 0,
+    tara_embalagem                numeric(10,3) DEFAULT 0,
+    exige_expedir_todas_etiquetas numeric(1) DEFAULT 0,
+    multiplas_etq_expedicao       numeric(1) DEFAULT 0,
+    produto_sem_etiqueta          numeric(1) DEFAULT 0,
+    emitir_etiqueta               numeric(1) DEFAULT 0,
+    dias_validade                 numeric,
+    forma_movimentacao            varchar(1),
+    movimentacao_producao         varchar(1)
+);
+
+-- Product lines; the origin of a line tells where its products come from.
+CREATE TABLE korva_ven.linha_produto (
+    id_linha_produto numeric PRIMARY KEY,
+    descricao        varchar(100),
+    origem           varchar(1)
+);
+
+-- Compositions: the children of a composed product with their share of its weight; a
+-- capote child is itself a composed cut.
+CREATE TABLE korva_ven.composicao (
+    sequencial_produto            numeric NOT NULL,
+    sequencial_produto_composicao numeric NOT NULL,
+    percentual_peso               numeric(7,3) DEFAULT 0,
+    quantidade                    numeric DEFAULT 1,
+    capote                        numeric(1) DEFAULT 0,
+    PRIMARY KEY (sequencial_produto, sequencial_produto_composicao)
+);
+
+-- Export parameters of a company: the shipping tolerance.
+CREATE TABLE korva_ven.parametro_exportacao (
+    codigo_empresa               numeric PRIMARY KEY,
+    percent_tolerancia_expedicao numeric(7,3) DEFAULT 0,
+    peso_tolerancia_expedicao    numeric(12,3) DEFAULT 0,
+    tipo_tolerancia_expedicao    varchar(1)
+);
+
+-- Products that need no weight confirmation at the tendal, per company.
+CREATE TABLE korva_ven.parametro_expedicao_tendal (
+    codigo_empresa     numeric NOT NULL,
+    sequencial_produto numeric NOT NULL,
+    PRIMARY KEY (codigo_empresa, sequencial_produto)
 );
 
 -- Orders of a load, and their items. SITUACAO: 'C' cancelled, 'E' being edited, 'F' invoiced;
@@ -155,7 +217,16 @@ CREATE TABLE korva_ven.pedido (
     situacao             varchar(1) DEFAULT 'A',
     situacao_sintegra    varchar(1),
     expedido             numeric(1) DEFAULT 0,
-    data_faturamento     timestamp(0)
+    data_faturamento     timestamp(0),
+    ordem_carregamento          numeric,
+    sequencial_categoria_pedido numeric,
+    reentrega                   numeric(1) DEFAULT 0,
+    fechado                     numeric(1) DEFAULT 0,
+    local_expedicao             varchar(1) DEFAULT 'L',
+    situacao_sefaz_expedicao    varchar(1),
+    situacao_sefaz_remessa      varchar(1),
+    retorno_benef_terceiro      numeric(1) DEFAULT 0,
+    sq_nota_saida_devolucao     numeric
 );
 CREATE INDEX pedido_romaneio ON korva_ven.pedido (sequencial_romaneio);
 
@@ -166,7 +237,15 @@ CREATE TABLE korva_ven.item_pedido (
     quantidade_expedido    numeric,
     quantidade_peso        numeric,
     quantidade             numeric,
-    expedido               numeric(1) DEFAULT 0
+    expedido               numeric(1) DEFAULT 0,
+    quantidade_original    numeric,
+    quantidade_corte       numeric DEFAULT 0,
+    tipo_quantidade        varchar(1) DEFAULT 'U',
+    composicao             numeric(1) DEFAULT 0,
+    modo_embarque          varchar(1) DEFAULT 'L',
+    local_embarque         numeric,
+    numero_pedido_venda    varchar(20),
+    pais_destino           numeric
 );
 CREATE INDEX item_pedido_pedido ON korva_ven.item_pedido (sequencial_pedido);
 
@@ -178,9 +257,38 @@ CREATE TABLE korva_ven.item_pedido_lote (
     numero_caixa           varchar(30),
     peso                   numeric,
     quantidade             numeric DEFAULT 1,
-    data                   timestamp(0)
+    data                   timestamp(0),
+    id_lote                numeric,
+    peso_bruto             numeric,
+    tara                   numeric,
+    data_producao          timestamp(0),
+    codigo_almoxarifado    numeric,
+    nome_terminal          varchar(60),
+    importado              numeric(1) DEFAULT 0,
+    id_item_pedido_lote_capote numeric
 );
 CREATE INDEX item_pedido_lote_item ON korva_ven.item_pedido_lote (sequencial_item_pedido);
+
+-- What happened to an order item at the dock (releases are LIBERACAO 1).
+CREATE SEQUENCE korva_ven.sq_item_pedido_log;
+CREATE TABLE korva_ven.item_pedido_log (
+    id_item_pedido_log     numeric PRIMARY KEY,
+    sequencial_item_pedido numeric NOT NULL,
+    data                   timestamp(0),
+    username               varchar(30),
+    descricao              varchar(400),
+    liberacao              numeric(1) DEFAULT 0
+);
+CREATE INDEX item_pedido_log_item ON korva_ven.item_pedido_log (sequencial_item_pedido);
+
+-- Order categories: storage remittances, entry consistency, weighing check.
+CREATE TABLE korva_ven.categoria_pedido (
+    sequencial_categoria_pedido numeric PRIMARY KEY,
+    descricao                   varchar(100),
+    remessa_armazenagem         numeric(1) DEFAULT 0,
+    gera_consistencia_entrada   numeric(1) DEFAULT 0,
+    obriga_conferencia_pesagem  numeric(1) DEFAULT 0
+);
 
 -- Releases of overweight loads, one per load and truck weighing.
 CREATE SEQUENCE korva_ven.sq_log_permissao_carga_exp;

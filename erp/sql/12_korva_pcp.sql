@@ -184,3 +184,119 @@ CREATE TABLE korva_pcp.arquivos_grf_impressao (
     estacao_trabalho          varchar(60),
     porta_impressao           varchar(255)
 );
+
+-- Production parameters, one row per company: movement types of production, shipping and
+-- quarters, the layouts of quarter and hook labels, trolley and hook tares, the day start and
+-- the statements the station runs for barcodes and bone-in meat.
+CREATE TABLE korva_pcp.parametros (
+    codigo_empresa                numeric PRIMARY KEY,
+    producao                      numeric,
+    estorno_entrada               numeric,
+    expedicao                     numeric,
+    estorno_expedicao             numeric,
+    tp_mov_expedicao_ajuste_saida numeric,
+    tp_mov_expedicao_ajuste_entda numeric,
+    hora_inicio_dia               varchar(5),
+    sql_codigo_barras             text,
+    sql_carne_com_osso            text,
+    tipo_mov_quarteio_entrada     numeric,
+    tipo_mov_quarteio_saida       numeric,
+    layout_quarteio               numeric,
+    layout_gancheira              numeric,
+    peso_carretilha               numeric(10,3) DEFAULT 0,
+    peso_gancheira                numeric(10,3) DEFAULT 0,
+    utiliza_quebra_frio_expedicao numeric(1) DEFAULT 0,
+    utiliza_quarteio_expedicao    numeric(1) DEFAULT 0
+);
+
+-- Barcode layouts: one per code length (campo_chave), and where each field sits in the code.
+CREATE SEQUENCE korva_pcp.sq_parametro_codigo_barras;
+CREATE TABLE korva_pcp.parametro_codigo_barras (
+    id_parametro_codigo_barras numeric PRIMARY KEY,
+    descricao                  varchar(100),
+    campo_chave                numeric NOT NULL
+);
+CREATE SEQUENCE korva_pcp.sq_item_parametro_codigo_barras;
+CREATE TABLE korva_pcp.item_parametro_codigo_barras (
+    id_item_parametro_codigo_barras numeric PRIMARY KEY,
+    id_parametro_codigo_barras      numeric NOT NULL
+                                    REFERENCES korva_pcp.parametro_codigo_barras,
+    coluna_relacionada              varchar(60),
+    posicao                         numeric(4) DEFAULT 0,
+    qtd_digitos                     numeric(4) DEFAULT 0
+);
+CREATE INDEX item_parametro_codigo_barras_layout
+    ON korva_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras);
+
+-- Whether a company's box numbers carry its factory code.
+CREATE TABLE korva_pcp.parametro_numero_etiqueta (
+    codigo_empresa  numeric PRIMARY KEY,
+    imprime_empresa numeric(1) DEFAULT 0,
+    mascara         varchar(30)
+);
+
+-- Production tables; their origin tells where a box was produced.
+CREATE TABLE korva_pcp.tabela_pcp (
+    id_tabela_pcp numeric PRIMARY KEY,
+    descricao     varchar(100),
+    origem        varchar(1)
+);
+
+-- Lots a box can be produced in.
+CREATE TABLE korva_pcp.parametro_lote (
+    id_parametro_lote numeric PRIMARY KEY,
+    codigo_empresa    numeric,
+    numero_lote       numeric,
+    padrao            numeric(1) DEFAULT 0
+);
+
+-- Production lines; tendal lines have tipo_processo "T". A user works on the lines assigned
+-- to him.
+CREATE TABLE korva_pcp.linha_producao (
+    id_linha_producao              numeric PRIMARY KEY,
+    codigo_empresa                 numeric NOT NULL,
+    codigo_fabrica                 varchar(3),
+    descricao                      varchar(100),
+    tipo_processo                  varchar(1),
+    ativo                          numeric(1) DEFAULT 1,
+    id_endereco_almoxarifado       numeric,
+    codigo_almoxarifado_producao   numeric
+);
+CREATE TABLE korva_pcp.linha_producao_usuario (
+    id_linha_producao numeric NOT NULL REFERENCES korva_pcp.linha_producao,
+    username          varchar(30) NOT NULL,
+    padrao            numeric(1) DEFAULT 0,
+    PRIMARY KEY (id_linha_producao, username)
+);
+
+-- Stock units (boxes): one row per box produced or received, by its box number.
+CREATE SEQUENCE korva_pcp.sq_lote_entrada;
+CREATE TABLE korva_pcp.lote_entrada (
+    id_lote_entrada          numeric PRIMARY KEY,
+    numero_caixa             varchar(30) NOT NULL,
+    codigo_empresa           numeric NOT NULL,
+    sequencial_produto       numeric,
+    id_tabela_pcp            numeric,
+    id_parametro_lote        numeric,
+    codigo_almoxarifado      numeric,
+    id_endereco_almoxarifado numeric,
+    tipo_movimento           numeric,
+    especie_movimento        varchar(3),
+    quantidade               numeric DEFAULT 1,
+    peso_liquido             numeric(12,3),
+    peso_bruto               numeric(12,3),
+    tara_total               numeric(12,3),
+    peso_expedido            numeric(12,3),
+    peso_base_quebra         numeric(12,3),
+    data_producao            timestamp(0),
+    data_validade            timestamp(0),
+    data_abate               timestamp(0),
+    id_registro_abate        numeric,
+    banda                    numeric(1),
+    tipo_peca                numeric(1),
+    produto_composto         numeric(1) DEFAULT 0,
+    id_item_recepcao_produto numeric,
+    expedido                 numeric(1) DEFAULT 0,
+    cancelado                numeric(1) DEFAULT 0
+);
+CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);

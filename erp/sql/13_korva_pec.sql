@@ -17,8 +17,16 @@ CREATE TABLE korva_pec.pesagem (
     peso_bruto           numeric,
     tara                 numeric,
     cancelado            numeric(1) DEFAULT 0,
-    data_criacao         timestamp(0)
+    data_criacao         timestamp(0),
+    placa                varchar(10)
 );
 
 -- The net weight of a truck weighing, as the load announcement reads it.
 ALTER TABLE korva_pec.pesagem ADD COLUMN IF NOT EXISTS peso_liquido numeric;
+
+-- Slaughter records: one per animal, with its slaughter date.
+CREATE TABLE korva_pec.registro_abate (
+    id_registro_abate numeric PRIMARY KEY,
+    data_abate        timestamp(0),
+    sexo              varchar(1)
+);

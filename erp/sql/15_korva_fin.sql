@@ -7,7 +7,9 @@ CREATE TABLE korva_fin.cliente (
     cgc                varchar(20),
     inscricao_estadual varchar(20),
     razao_social       varchar(100),
-    nome_fantasia      varchar(100)
+    nome_fantasia      varchar(100),
+    id_entidade        numeric,
+    layout_etq_cliente_expedicao numeric
 );
 
 -- Cities, one per state and name, keyed by a sequence; the official municipality code.

@@ -38,3 +38,23 @@ CREATE TABLE korva_mat.integracao_log (
     resolve_integracao    numeric(1),
     id_resolve_integracao numeric
 );
+
+-- Warehouses (a third party's belongs to its entity) and their addresses.
+CREATE TABLE korva_mat.almoxarifado (
+    codigo_almoxarifado numeric PRIMARY KEY,
+    descricao           varchar(100),
+    codigo_empresa      numeric,
+    id_entidade         numeric
+);
+CREATE TABLE korva_mat.endereco_almoxarifado (
+    id_endereco_almoxarifado numeric PRIMARY KEY,
+    codigo_almoxarifado      numeric NOT NULL,
+    descricao                varchar(100)
+);
+
+-- Stock movement types and the species of movement they belong to.
+CREATE TABLE korva_mat.tipo_movimento (
+    codigo_tipo_movimento numeric PRIMARY KEY,
+    descricao             varchar(100),
+    especie_movimento     varchar(3)
+);

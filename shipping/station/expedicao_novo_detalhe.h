@@ -1,0 +1,251 @@
+#pragma once
+// The shipping station: the screen on which the dock ships the boxes of one load into its
+// order items, by reading labels or by weighing. It holds the station's state, its datasets,
+// the transaction finisher and the input queue; its controls, toolbar, popup and timers are
+// made in the order of the original's layout, and later units bind their handlers.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/io/packet_framer.h"
+#include "platform/io/serial_names.h"
+#include "platform/io/serial_port.h"
+#include "platform/io/tcp_client.h"
+#include "platform/ui/button.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/date_edit.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/db_text.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/form.h"
+#include "platform/ui/group_box.h"
+#include "platform/ui/label.h"
+#include "platform/ui/menu_item.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/radio_button.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/toggle_switch.h"
+#include "shipping/station/base_estacao.h"
+#include "shipping/station/datasets_estacao.h"
+#include "shipping/station/estado_estacao.h"
+#include "shipping/station/fila_entrada.h"
+#include "shipping/station/transacao_estacao.h"
+
+namespace korva::db {
+class Session;
+}
+
+namespace korva::shipping {
+
+// The station's state comes first, so that the datasets and the finisher find it built.
+struct PosseEstadoEstacao {
+    EstadoEstacao estado;
+};
+
+// A sound of the station: its file and whether it may play.
+struct PlayerEstacao {
+    std::string FileName;
+    bool Enabled = false;
+};
+
+class TF_ExpedicaoNovoDetalhe : public BaseEstacao,
+                                public PosseEstadoEstacao,
+                                public DatasetsEstacao,
+                                public TransacaoEstacao {
+public:
+    TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Session& session);
+    ~TF_ExpedicaoNovoDetalhe() override;
+    std::string class_name() const override { return "TF_ExpedicaoNovoDetalhe"; }
+
+    db::Session& Sessao() const { return session_; }
+
+    // What the station reads of the list of loads it was opened from.
+    bool ImprimePesoBrutoRomaneio() const;
+    int VersaoControleEstoque() const;
+
+    // Creation, destruction, close query, close and leave.
+    void FormCreate(ui::Component& sender) override;
+    void FormDestroy(ui::Component& sender) override;
+    void FormCloseQuery(ui::Component& sender, bool& can_close);
+    void FormClose(ui::Component& sender, ui::CloseAction& action);
+    void B_SairClick(ui::Component& sender) override;
+
+    // Boarding mode switches and display events.
+    void DefineGravarDataAbate();
+    void ConfiguraSelecaoBalanca();
+    void DBGrid2DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas, const ui::Rect& rect,
+                               int data_col, ui::Column& column, ui::DrawState state);
+    void Q_Totalizacao_RomaneioAfterOpen(db::Query& dataset);
+    void Q_DadosVeiculoAfterOpen(db::Query& dataset);
+    // The box is looked up for the current item while the composition is shown, else for any.
+    void Q_LocalizaBeforeOpen(db::Query& dataset);
+
+    // Small checks.
+    bool validaTaraProduto(double vTara);
+    bool exigeExpedirTodasEtiquetas();
+    void CarregaDataAbateEtiqueta(const std::string& texto);
+    void btnContadorClick(ui::Component& sender);
+
+    // The tare of one box of the product with that many pieces (completed with the station's
+    // label file and services).
+    std::function<double(const std::string& codigo_produto, int pecas)> CalculaTaraProduto;
+    // The station's message box: text, font size, as label text, with the detail panel.
+    std::function<void(const std::string& texto, int tamanho, bool label, bool detalhes)>
+        MensagemAviso;
+    // Runs fn as a modal step of the station: the input queue waits until it ends.
+    template <class Fn>
+    auto PassoModal(Fn&& fn) {
+        FilaEntrada::Ocupacao ocupada(Fila);
+        return fn();
+    }
+
+    // --- devices --------------------------------------------------------------------------
+    io::SerialNames NomesSeriais;
+    io::SerialPort ComPortLeitor;
+    io::PacketFramer ComDataPacket1;
+    io::SerialPort ComPortBalanca;
+    io::PacketFramer ComDataPacketBalanca;
+    io::TcpClient ssClientBalanca;
+    PlayerEstacao PlayerOK;
+    PlayerEstacao PlayerPedido;
+    // Reader packets and scale frames, one at a time.
+    FilaEntrada Fila;
+
+    // --- timers ---------------------------------------------------------------------------
+    ui::Timer* ComPortLafrim;
+    ui::Timer* TmrPesoConfirmado;
+    ui::Timer* TimerEtiquetaLida;
+    ui::Timer* TimerLeitorUSB;
+    ui::Timer* TimerRFID;
+
+    // --- toolbar and popup ----------------------------------------------------------------
+    ui::SpeedButton* b_detalhe;
+    ui::SpeedButton* SpeedButton1;
+    ui::SpeedButton* b_impressora;
+    ui::SpeedButton* B_EstoqueFisico;
+    ui::SpeedButton* B_Manual;
+    ui::SpeedButton* B_Encerra;
+    ui::SpeedButton* B_Processo;
+    ui::SpeedButton* btnPalletsGanchos;
+    ui::SpeedButton* btnEtiquetaCliente;
+    ui::SpeedButton* B_Porta_Balanca;
+    ui::SpeedButton* B_Porta;
+    ui::SpeedButton* B_Paralisacao;
+    ui::SpeedButton* B_UltimaEtiqueta;
+    ui::MenuItem* Detalhes1;
+    ui::MenuItem* Informacoes1;
+    ui::MenuItem* Impressora1;
+    ui::MenuItem* EstoqueFisico1;
+    ui::MenuItem* Manual1;
+    ui::MenuItem* EncerraItem1;
+    ui::MenuItem* Estornar1;
+    ui::MenuItem* PalletsGanchos1;
+    ui::MenuItem* EtiquetaCliente1;
+
+    // --- orders, items and composition ----------------------------------------------------
+    ui::DBGrid* DBGrid2;  // orders
+    ui::DBGrid* DBGrid1;  // items
+    ui::GroupBox* GB_Composicao;
+    ui::DBGrid* DBGrid3;  // composition
+
+    // --- reading --------------------------------------------------------------------------
+    ui::Panel* Panel5;
+    ui::Label* Label12;
+    ui::Edit* EditCodBarra;
+    ui::Panel* panel_rastreabilidade;
+    ui::Panel* pnlCheckBoxManual;
+    ui::CheckBox* CheckBoxManual;
+    ui::CheckBox* CheckBox_LerEtiqueta;
+    ui::Label* lblCarcaca;
+    ui::Edit* Edit_Carcaca;
+
+    // --- weighing -------------------------------------------------------------------------
+    ui::Label* Label13;
+    TNumEdit* NumEdit1;  // lot
+    ui::SpeedButton* SpeedButton2;
+    ui::Label* Label15;
+    ui::DateEdit* AdrockDateTimeEdit1;  // production date
+    ui::Label* Label16;
+    TNumEdit* NumEdit2;  // tare
+    ui::Label* Label14;
+    TNumEdit* NumEdit3;  // product
+    ui::SpeedButton* SpeedButton3;
+    ui::Label* Label18;
+    ui::Label* Label17;
+    TNumEdit* NumEdit4;  // pieces
+    ui::Label* lblFatorPesagem;
+    TNumEdit* nedtFatorPesagem;
+    ui::CheckBox* chktarafixa;
+    ui::Label* Label19;
+    ui::Label* Label20;
+    ui::Label* Label21;
+    ui::Label* Label22;  // gross
+    ui::Label* Label23;  // tare
+    ui::Label* Label24;  // net
+    ui::Label* LblPesoConfirmado;
+    ui::ToggleSwitch* b_Liga;
+    ui::ToggleSwitch* LedConfirma;
+    ui::Button* B_Confirma;
+    ui::Button* B_Desativa;
+    TLabel3D* Label3D3;
+    TLabel3D* Label3D4;
+    TLabel3D* Label3D5;
+    ui::Label* lblBalanca;
+    ui::ComboBox* cmbBalanca;
+    ui::Label* lblLinhaProducao;
+    ui::DBLookupComboBox* DBLookupLinhaProducao;
+
+    // --- modes and options ----------------------------------------------------------------
+    ui::GroupBox* AdrockGroupBox1;
+    ui::RadioButton* rbEmbarqueLeitor;
+    ui::RadioButton* rbEmbarqueBalanca;
+    ui::CheckBox* cbImprimeEtqAut;
+    ui::CheckBox* cbPesaAutomatico;
+    ui::CheckBox* cbLeituraDePallets;
+    ui::CheckBox* cbImprimeEtiquetaCliente;
+
+    // --- load totals and vehicle ----------------------------------------------------------
+    ui::GroupBox* GroupBox5;
+    ui::DBText* DBTextPesoLiquido;
+    ui::DBText* DBTextPesoBruto;
+    ui::DBText* DBTextQuantidade;
+    ui::GroupBox* gbCapacidadeVeiculo;
+    ui::DBText* DBTextCapacidade;
+    ui::Label* Label5;
+    ui::DBText* DBText10;
+    ui::DBText* DBTextRestante;
+
+    // --- panels ---------------------------------------------------------------------------
+    ui::Panel* panel_liberarfaturamento;
+    ui::Button* b_liberar_faturamento;
+    ui::Panel* pnlEstorno;
+    ui::Panel* pnlEtiquetaExpedida;
+    ui::Panel* pnlArquivoArmazem;
+    ui::SpeedButton* SpnArquivoArmazem;
+    ui::Panel* pnlImportacao;
+    ui::Label* LbImportacao;
+    ui::ProgressBar* GaugeImportacao;
+    ui::Panel* pnlContador;
+    ui::Label* lblContador;
+    ui::Label* txtContador;
+    ui::Button* btnContador;
+
+protected:
+    void before_destruction() override;
+
+private:
+    void CriaControles();
+    void CriaBarraFerramentas();
+    void CriaTemporizadores();
+    db::Session& session_;
+};
+
+// The station while one is open.
+extern TF_ExpedicaoNovoDetalhe* F_ExpedicaoNovoDetalhe;
+
+}  // namespace korva::shipping
