@@ -181,6 +181,47 @@ TEST_F(ClientePix, ProductionPresentsTheCertificateExceptToRequestOne) {
     EXPECT_EQ(ren[0].header("authorization"), "Bearer " + fake.tokens().at(0));
 }
 
+TEST_F(ClientePix, ClientMaterialFromFilesContentsOrPfx) {
+    pix.Ambiente = ambProducao;
+    cliente = fake.client_certificate("cliente-teste");
+    const std::vector<std::pair<std::string, std::function<void(TPixCDPSPItau&)>>> formas = {
+        {"arquivos",
+         [&](TPixCDPSPItau& p) {
+             p.ArquivoCertificado(pasta.write("c.crt", cliente.cert_pem));
+             p.ArquivoChavePrivada(pasta.write("c.key", cliente.key_pem));
+         }},
+        {"conteudos",
+         [&](TPixCDPSPItau& p) {
+             p.Certificado(cliente.cert_pem + fake.ca_pem());  // a chain
+             p.ChavePrivada(cliente.key_pem);
+         }},
+        {"pfx",
+         [&](TPixCDPSPItau& p) {
+             p.PFX(cliente.pkcs12("senha-pfx"));
+             p.SenhaPFX("senha-pfx");
+         }},
+    };
+    for (const auto& [nome, configurar] : formas) {
+        TPixCDPSPItau p;
+        p.Enderecos = psp.Enderecos;
+        p.ClientID("cliente-teste");
+        p.ClientSecret("segredo-teste");
+        configurar(p);
+        pix.PSP(&p);
+        const size_t antes = fake.requests().size();
+        EXPECT_TRUE(p.epLoc().CriarLocation("X")) << nome;
+        const auto r = fake.requests();
+        ASSERT_EQ(r.size(), antes + 2) << nome;
+        EXPECT_EQ(r[antes].client_cn, "cliente-teste") << nome;
+        EXPECT_EQ(r[antes + 1].client_cn, "cliente-teste") << nome;
+        pix.PSP(nullptr);
+    }
+    pix.PSP(&psp);
+    psp.Certificado("isto não é um certificado");
+    psp.ChavePrivada(cliente.key_pem);
+    EXPECT_THROW(psp.epLoc().CriarLocation("X"), core::Error);
+}
+
 TEST_F(ClientePix, ProductionWithoutCertificateIsRefusedByTheBank) {
     pix.Ambiente = ambProducao;
     try {
