@@ -129,7 +129,7 @@ TEST_F(FiltroTest, ButtonsWithoutAFieldAndTheLogicalPieces) {
         drv.click(*f->SpeedButtons[3]);
         drv.expect_dialog(ui::ModalResult::Ok, "Selecione um campo disponível!");
         drv.click(*f->SpeedButtons[12]);
-        drv.expect_dialog(ui::ModalResult::Ok, "Nenhum campo foi selecionado !");
+        expect_error("Nenhum campo foi selecionado !");
         drv.click(*f->SpeedButtons[7]);
         for (int b : {4, 9, 8, 5})
             drv.click(*f->SpeedButtons[static_cast<size_t>(b)]);

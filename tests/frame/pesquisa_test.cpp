@@ -197,7 +197,7 @@ TEST_F(PesquisaTest, PesquisaGlobal2NextCallKeepsTheTextButListsEverything) {
         escolhe(*p.ComboBox2, "<");
         drv.click(*p.RadioIdentico);
         p.Word_Search->set_text("abc");
-        drv.expect_dialog(ui::ModalResult::Ok, "ORA-");
+        expect_error("ORA-");
         drv.click(*p.B_Pesquisa);
         EXPECT_FALSE(p.Query.active());
         escolhe(*p.ComboBox1, "NOME");
