@@ -207,21 +207,22 @@ TEST_F(PesquisaTest, PesquisaGlobal2NextCallKeepsTheTextButListsEverything) {
         drv.click(*p.B_Pesquisa);
         EXPECT_EQ(p.Query.record_count(), 1);
         EXPECT_EQ(p.Query.sql().count(), 6u);
+        // The next two calls are queued behind the error form shown above.
+        drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            EXPECT_EQ(p.Word_Search->text(), "bruno");
+            EXPECT_EQ(p.Query.record_count(), 5);
+            EXPECT_EQ(p.ComboBox1->text(), "CODIGO");
+            EXPECT_EQ(p.ComboBox2->text(), "=");
+            drv.click(*p.B_OK);
+        });
+        drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            EXPECT_FALSE(p.Panel1->visible());
+            EXPECT_FALSE(p.Pesquisar1->enabled());
+            drv.close(p);
+        });
         drv.press(p, ui::keys::escape);
-    });
-    drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
-        auto& p = static_cast<TF_PesquisaGlobal2&>(f);
-        EXPECT_EQ(p.Word_Search->text(), "bruno");
-        EXPECT_EQ(p.Query.record_count(), 5);
-        EXPECT_EQ(p.ComboBox1->text(), "CODIGO");
-        EXPECT_EQ(p.ComboBox2->text(), "=");
-        drv.click(*p.B_OK);
-    });
-    drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
-        auto& p = static_cast<TF_PesquisaGlobal2&>(f);
-        EXPECT_FALSE(p.Panel1->visible());
-        EXPECT_FALSE(p.Pesquisar1->enabled());
-        drv.close(p);
     });
     EXPECT_TRUE(F_PesquisaGlobal2->Open(kSql, 1, 2, 1, pgWordSearch).is_null());
     EXPECT_EQ(F_PesquisaGlobal2->Open(kSql, 1, 1, 4, pgWordSearch).as_text(), "1");
