@@ -66,7 +66,8 @@ void LeEndereco(const pugi::xml_node& inf_cad, TXMLCadastro& c) {
     if (!complemento.empty()) c.Endereco += ", " + complemento;
     c.Numero = TextoTag(inf_cad, "nro");
     c.Bairro = TextoDecodificado(inf_cad, "xBairro");
-    if (net::find_first(inf_cad, "xMun")) c.Cidade = TextoDecodificado(inf_cad, "xMun");
+    // Each register's own city: the one before it in a walk never stays.
+    c.Cidade = net::find_first(inf_cad, "xMun") ? TextoDecodificado(inf_cad, "xMun") : "";
 }
 
 std::string FormataCEP(const std::string& cep) {

@@ -15,32 +15,6 @@ namespace {
 const char* const kSoapAction =
     "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4/consultaCadastro";
 
-std::string escape_xml(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string envelope(const std::string& documento, const std::string& tipo, const std::string& uf) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
            "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
@@ -48,7 +22,7 @@ std::string envelope(const std::string& documento, const std::string& tipo, cons
            "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\">"
            "<ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons>"
            "<xServ>CONS-CAD</xServ><UF>" +
-           escape_xml(uf) + "</UF><" + tipo + ">" + escape_xml(documento) + "</" + tipo +
+           net::escape_xml(uf) + "</UF><" + tipo + ">" + net::escape_xml(documento) + "</" + tipo +
            "></infCons></ConsCad></nfeDadosMsg></soap12:Body></soap12:Envelope>";
 }
 

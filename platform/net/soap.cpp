@@ -14,32 +14,8 @@ namespace {
 constexpr const char* kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr const char* kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
 
-std::string escape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char ch : s) {
-        switch (ch) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += ch;
-        }
-    }
-    return out;
-}
-
 struct ScalarWriter {
-    std::string operator()(const std::string& s) const { return escape(s); }
+    std::string operator()(const std::string& s) const { return escape_xml(s); }
     std::string operator()(int64_t v) const { return std::to_string(v); }
     std::string operator()(double v) const { return core::plain_number(v); }
     std::string operator()(bool v) const { return v ? "true" : "false"; }
@@ -137,7 +113,7 @@ std::string build_soap_envelope(std::string_view ns, std::string_view operation,
       << " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
       << " xmlns:SOAP-ENC=\"" << kEncodingNs << "\">"
       << "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"" << kEncodingNs << "\">"
-      << "<NS1:" << operation << " xmlns:NS1=\"" << escape(ns) << "\">";
+      << "<NS1:" << operation << " xmlns:NS1=\"" << escape_xml(ns) << "\">";
     for (const auto& a : arguments) {
         x << "<" << a.name << " xsi:type=\"" << std::visit(ScalarType{}, a.value) << "\">"
           << std::visit(ScalarWriter{}, a.value) << "</" << a.name << ">";

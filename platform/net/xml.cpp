@@ -68,6 +68,30 @@ std::string decode_entities(std::string_view text) {
     return out;
 }
 
+std::string escape_xml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        switch (ch) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
+        }
+    }
+    return out;
+}
+
 std::string_view local_name(const pugi::xml_node& node) {
     std::string_view n = node.name();
     const auto colon = n.find(':');

@@ -13,6 +13,9 @@ namespace korva::net {
 // reference is left as written.
 std::string decode_entities(std::string_view text);
 
+// Text made safe for an element's content or an attribute in double quotes.
+std::string escape_xml(std::string_view text);
+
 // The element name without its namespace prefix ("soap:Body" -> "Body").
 std::string_view local_name(const pugi::xml_node& node);
 

@@ -320,5 +320,20 @@ TEST_F(VariosCadastrosTest, TheWalkStopsAtTheCustomersRegistrationOrTheFirstEnab
     }
 }
 
+TEST_F(VariosCadastrosTest, EachRegisterOfTheWalkHasItsOwnCity) {
+    db.exec(
+        "INSERT INTO korva_fin.cidade (id_cidade, codigo, descricao, uf, codigo_municipio_ibge) "
+        "VALUES (1, 1, 'SAO PAULO (ERP)', 'SP', 3550308)");
+    Registro primeiro = registro("999888777666", "0", "PRIMEIRO");
+    primeiro.xMun = "CAMPINAS";
+    Registro segundo = registro("888777666555", "1", "SEGUNDO");
+    segundo.com_xMun = false;
+    manager.script(
+        {Xml(peers::cadastro::retorno("112", "Várias ocorrências", {primeiro, segundo}))});
+    EXPECT_EQ(consulta(), 0);
+    EXPECT_EQ(sefaz->XMLCadastro.Cidade, "SAO PAULO (ERP)");
+    EXPECT_EQ(sefaz->R_endereco1->caption(), "RUA SEGUNDO 100 CENTRO SAO PAULO (ERP)-SP");
+}
+
 }  // namespace
 }  // namespace korva::integration::teste

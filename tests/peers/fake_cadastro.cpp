@@ -48,26 +48,32 @@ std::string soap_fault(const std::string& reason) {
 
 }  // namespace cadastro
 
-void wait_delay(std::chrono::milliseconds delay, const std::atomic<bool>& stopping) {
-    const auto until = std::chrono::steady_clock::now() + delay;
-    while (!stopping && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+void ReplyScript::set(std::vector<ScriptedReply> replies) {
+    std::lock_guard lock(mutex_);
+    replies_.assign(replies.begin(), replies.end());
 }
 
-namespace {
-
-ScriptedReply next(std::deque<ScriptedReply>& script, const ScriptedReply& fallback) {
-    if (script.empty()) return fallback;
-    ScriptedReply r = script.front();
-    if (script.size() > 1) script.pop_front();
+ScriptedReply ReplyScript::take() {
+    std::lock_guard lock(mutex_);
+    if (replies_.empty()) return fallback_;
+    ScriptedReply r = replies_.front();
+    if (replies_.size() > 1) replies_.pop_front();
     return r;
 }
 
-}  // namespace
+void ReplyScript::send(const ScriptedReply& reply, httplib::Response& res) const {
+    const auto until = std::chrono::steady_clock::now() + reply.delay;
+    while (!stopping_ && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.status = reply.status;
+    if (!reply.body.empty()) res.set_content(reply.body, reply.content_type);
+}
 
-FakeManager::FakeManager() {
+FakeManager::FakeManager()
+    : script_(ScriptedReply::with(
+          200, cadastro::retorno("111", "Consulta cadastro com uma ocorrência", {{}}),
+          "text/xml")) {
     server_.routes().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        ScriptedReply reply;
         {
             std::lock_guard lock(mutex_);
             ManagerRequest r;
@@ -80,27 +86,15 @@ FakeManager::FakeManager() {
             r.grupo = req.get_header_value("grupo");
             r.authorization = req.get_header_value("Authorization");
             requests_.push_back(std::move(r));
-            reply = next(
-                script_,
-                ScriptedReply::with(
-                    200, cadastro::retorno("111", "Consulta cadastro com uma ocorrência", {{}}),
-                    "text/xml"));
         }
-        wait_delay(reply.delay, stopping_);
-        res.status = reply.status;
-        if (!reply.body.empty()) res.set_content(reply.body, reply.content_type);
+        script_.send(script_.take(), res);
     });
     server_.start();
 }
 
 FakeManager::~FakeManager() {
-    stopping_ = true;
+    script_.stop();
     server_.stop();
-}
-
-void FakeManager::script(std::vector<ScriptedReply> replies) {
-    std::lock_guard lock(mutex_);
-    script_.assign(replies.begin(), replies.end());
 }
 
 std::vector<ManagerRequest> FakeManager::requests() const {
@@ -109,35 +103,26 @@ std::vector<ManagerRequest> FakeManager::requests() const {
 }
 
 FakeAuthority::FakeAuthority()
-    : server_(TlsServerSetup{ca_.issue_server("localhost", {"DNS:localhost", "IP:127.0.0.1"}),
+    : script_(ScriptedReply::with(200,
+                                  cadastro::envelope(cadastro::retorno(
+                                      "111", "Consulta cadastro com uma ocorrência", {{}})),
+                                  "application/soap+xml")),
+      server_(TlsServerSetup{ca_.issue_server("localhost", {"DNS:localhost", "IP:127.0.0.1"}),
                              ca_.cert_pem()}) {
     server_.routes().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        ScriptedReply reply;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back({req.body, req.get_header_value("Content-Type"),
                                  LoopbackServer::client_common_name(req)});
-            reply = next(script_, ScriptedReply::with(
-                                      200,
-                                      cadastro::envelope(cadastro::retorno(
-                                          "111", "Consulta cadastro com uma ocorrência", {{}})),
-                                      "application/soap+xml"));
         }
-        wait_delay(reply.delay, stopping_);
-        res.status = reply.status;
-        if (!reply.body.empty()) res.set_content(reply.body, reply.content_type);
+        script_.send(script_.take(), res);
     });
     server_.start();
 }
 
 FakeAuthority::~FakeAuthority() {
-    stopping_ = true;
+    script_.stop();
     server_.stop();
-}
-
-void FakeAuthority::script(std::vector<ScriptedReply> replies) {
-    std::lock_guard lock(mutex_);
-    script_.assign(replies.begin(), replies.end());
 }
 
 std::vector<AuthorityRequest> FakeAuthority::requests() const {

@@ -45,6 +45,24 @@ std::string envelope(const std::string& ret_cons_cad);
 std::string soap_fault(const std::string& reason);
 }  // namespace cadastro
 
+// The replies of a fake: each request takes the next one, the last answers every request after
+// it, and without a script the fallback answers. A reply's delay is waited out in small steps,
+// so a stopping server never waits it all.
+class ReplyScript {
+public:
+    explicit ReplyScript(ScriptedReply fallback) : fallback_(std::move(fallback)) {}
+    void set(std::vector<ScriptedReply> replies);
+    ScriptedReply take();
+    void send(const ScriptedReply& reply, httplib::Response& res) const;
+    void stop() { stopping_ = true; }
+
+private:
+    std::mutex mutex_;
+    std::deque<ScriptedReply> replies_;
+    ScriptedReply fallback_;
+    std::atomic<bool> stopping_{false};
+};
+
 struct ManagerRequest {
     std::string path;
     std::map<std::string, std::string> query;  // decoded
@@ -60,17 +78,16 @@ public:
     FakeManager(const FakeManager&) = delete;
     FakeManager& operator=(const FakeManager&) = delete;
 
-    // Each request takes the next reply; the last answers every request after it.
-    void script(std::vector<ScriptedReply> replies);
+    // Without a script every request gets one enabled register.
+    void script(std::vector<ScriptedReply> replies) { script_.set(std::move(replies)); }
     std::vector<ManagerRequest> requests() const;
     int port() const { return server_.port(); }
 
 private:
+    ReplyScript script_;
     LoopbackServer server_;
     mutable std::mutex mutex_;
-    std::deque<ScriptedReply> script_;
     std::vector<ManagerRequest> requests_;
-    std::atomic<bool> stopping_{false};
 };
 
 struct AuthorityRequest {
@@ -86,7 +103,7 @@ public:
     FakeAuthority(const FakeAuthority&) = delete;
     FakeAuthority& operator=(const FakeAuthority&) = delete;
 
-    void script(std::vector<ScriptedReply> replies);
+    void script(std::vector<ScriptedReply> replies) { script_.set(std::move(replies)); }
     std::vector<AuthorityRequest> requests() const;
     std::string url() const { return server_.url("/ws/cadconsultacadastro4.asmx"); }
     const std::string& ca_pem() const { return ca_.cert_pem(); }
@@ -96,15 +113,11 @@ public:
     }
 
 private:
+    ReplyScript script_;
     TestCa ca_;
     LoopbackServer server_;
     mutable std::mutex mutex_;
-    std::deque<ScriptedReply> script_;
     std::vector<AuthorityRequest> requests_;
-    std::atomic<bool> stopping_{false};
 };
-
-// Waits out a reply's delay in small steps, so a stopping server never waits it all.
-void wait_delay(std::chrono::milliseconds delay, const std::atomic<bool>& stopping);
 
 }  // namespace korva::peers
