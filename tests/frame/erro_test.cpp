@@ -130,7 +130,7 @@ TEST_F(ErroTest, TheAccountingListShowsTheInconsistenciesPrintsThemAndClearsThem
     raise("ORA-20100: erro na contabilização CTB_ONLINE do documento");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), "0");
     EXPECT_EQ(F_Erro->sMensagemTecnica, "anterior") << "the error form is not shown";
-    EXPECT_EQ(app.component_count(), 2) << "the list is freed";
+    EXPECT_EQ(app.component_count(), loaded_components) << "the list is freed";
 }
 
 TEST_F(ErroTest, NothingToListShowsNothingAndStillClears) {

@@ -127,7 +127,7 @@ TEST_F(EstacaoTest, CreationBuildsTheParserTheDialogAndThePalletTableAndDestruct
     libera();
     EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr);
     EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
-    EXPECT_EQ(app.component_count(), 2) << "only the data module and the list are left";
+    EXPECT_EQ(app.component_count(), loaded_components + 1) << "only the list is left";
 }
 
 TEST_F(EstacaoTest, TheLoadedWeightShowsOnlyWhenTheLoadsGrossWeightIsPrinted) {
@@ -258,7 +258,7 @@ TEST_F(EstacaoTest, OpeningTheStationShowsItInShippingModeAndRefreshesTheListAft
     EXPECT_TRUE(aberta);
     EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
     EXPECT_TRUE(lista_.Q_Romaneio.active()) << "the list is refreshed";
-    EXPECT_EQ(app.component_count(), 2);
+    EXPECT_EQ(app.component_count(), loaded_components + 1);
 
     // A failure while it is shown releases it and refreshes the list before it goes on.
     lista_.Q_Romaneio.close();
@@ -268,7 +268,7 @@ TEST_F(EstacaoTest, OpeningTheStationShowsItInShippingModeAndRefreshesTheListAft
     EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
     EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr) << "freed with the station";
     EXPECT_TRUE(lista_.Q_Romaneio.active());
-    EXPECT_EQ(app.component_count(), 2);
+    EXPECT_EQ(app.component_count(), loaded_components + 1);
 }
 
 TEST_F(EstacaoTest, FixarShowsOnlyWhenTheConfigurationFixesTheTare) {

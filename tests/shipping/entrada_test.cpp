@@ -67,7 +67,7 @@ TEST_F(EntradaTest, AModalCallWithinThreeHoursShowsTheScreenAndFreesIt) {
         Ex_F_ExpedicaoNovo(app, session, true);
         EXPECT_TRUE(mostrou) << diferenca;
         EXPECT_EQ(F_ExpedicaoNovo, nullptr);
-        EXPECT_EQ(app.component_count(), 1) << "only the data module is left";
+        EXPECT_EQ(app.component_count(), loaded_components) << "only what the module made at load is left";
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(EntradaTest, AModalCallBeyondThreeHoursIsRefusedAndFreesTheScreen) {
         EXPECT_EQ(drv.dialogs().back().request.type, ui::DialogType::Warning);
         EXPECT_EQ(drv.dialogs().back().request.buttons, ui::mb_ok);
         EXPECT_EQ(F_ExpedicaoNovo, nullptr);
-        EXPECT_EQ(app.component_count(), 1);
+        EXPECT_EQ(app.component_count(), loaded_components);
     }
     EXPECT_TRUE(drv.modal_forms().empty());
 }
@@ -99,7 +99,7 @@ TEST_F(EntradaTest, ANonModalCallShowsTheScreenWhateverTheClocksAndLeavesItAlive
     ASSERT_NE(F_ExpedicaoNovo, nullptr);
     EXPECT_NE(F_ExpedicaoNovo, primeira);
     EXPECT_TRUE(primeira->visible()) << "the first screen lives on";
-    EXPECT_EQ(app.component_count(), 3);
+    EXPECT_EQ(app.component_count(), loaded_components + 2);
     EXPECT_TRUE(drv.dialogs().empty());
 }
 

@@ -39,7 +39,8 @@ ScreenTest::ScreenTest(const std::string& template_name, const std::string& user
       app(*frame::Application),
       drv(ui::test_driver(app)),
       data_module(*frame::DataModule_Library),
-      session(data_module.Session) {
+      session(data_module.Session),
+      loaded_components(app.component_count()) {
     app.loop().use_manual_clock();
     drv.on_failure = [](const std::string& text) { ADD_FAILURE() << text; };
 }

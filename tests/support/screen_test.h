@@ -44,6 +44,9 @@ protected:
     ui::TestDriver& drv;
     frame::TDataModule_Library& data_module;
     db::Session& session;  // the module's session, where "Data_Base" is
+    // What the module made at load (shared dialogs, error form, data module): screens under
+    // test count their own components on top of it.
+    const int loaded_components;
 };
 
 }  // namespace korva::test
