@@ -4,6 +4,10 @@
 
 #include "frame/data_base.h"
 #include "frame/data_module.h"
+#include "frame/search/pesquisa_global.h"
+#include "frame/search/pesquisa_global2.h"
+#include "frame/search/pesquisa_global5.h"
+#include "frame/search/pesquisa_global5_report.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
@@ -32,6 +36,10 @@ void IniciaBiblioteca() {
     if (!Application) Application = new ui::Application();
     // The shared search dialogs and the error form come first, in this order, once they exist:
     // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro.
+    F_PesquisaGlobal = ui::make<TF_PesquisaGlobal>(Application);
+    F_PesquisaGlobal2 = ui::make<TF_PesquisaGlobal2>(Application);
+    F_PesquisaGlobal5 = ui::make<TF_PesquisaGlobal5>(Application);
+    F_PesquisaGlobal5Report = ui::make<TF_PesquisaGlobal5Report>(Application);
     DataModule_Library = ui::make<TDataModule_Library>(Application);
     core::FormatSettings& fs = core::format_settings();
     fs.short_date_format = "dd/mm/yyyy";
@@ -95,6 +103,10 @@ void DBSync(pg_conn* handle) {
 void LibExit() {
     // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report and
     // F_Erro go first, in this order, once they exist.
+    libera(F_PesquisaGlobal);
+    libera(F_PesquisaGlobal2);
+    libera(F_PesquisaGlobal5);
+    libera(F_PesquisaGlobal5Report);
     libera(DataModule_Library);
     // The grid localizer of this platform keeps no state beyond the data module: no shutdown
     // call of its own follows.

@@ -136,3 +136,22 @@ CREATE FUNCTION compat.dual_unchanged() RETURNS trigger
 CREATE TRIGGER dual_unchanged INSTEAD OF UPDATE ON compat.dual
     FOR EACH ROW EXECUTE FUNCTION compat.dual_unchanged();
 GRANT SELECT, UPDATE ON compat.dual TO PUBLIC;
+
+-- Numbers and dates where Oracle wants text (UPPER, LOWER, LIKE): converted to text first, as
+-- Oracle converts them; numbers without trailing zeros, dates day-month-year.
+CREATE FUNCTION compat.upper(n numeric) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.trim_scale(n)::text $$;
+CREATE FUNCTION compat.lower(n numeric) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.trim_scale(n)::text $$;
+CREATE FUNCTION compat.upper(d timestamp) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.to_char(d, 'DD/MM/YYYY') $$;
+CREATE FUNCTION compat.lower(d timestamp) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.to_char(d, 'DD/MM/YYYY') $$;
+CREATE FUNCTION compat.like_text_of(n numeric, pattern text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT pg_catalog.trim_scale(n)::text OPERATOR(pg_catalog.~~) pattern $$;
+CREATE FUNCTION compat.like_text_of(d timestamp, pattern text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
+    AS $$ SELECT pg_catalog.to_char(d, 'DD/MM/YYYY') OPERATOR(pg_catalog.~~) pattern $$;
+CREATE OPERATOR compat.~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = compat.like_text_of);
+CREATE OPERATOR compat.~~ (LEFTARG = timestamp, RIGHTARG = text, FUNCTION = compat.like_text_of);

@@ -42,6 +42,7 @@ public:
 using ScreenFixtureTest = test::ScreenTest;
 
 TEST_F(ScreenFixtureTest, AScreenReadsTheTestDatabaseThroughTheModulesSession) {
+    const int loaded = app.component_count();  // what the module made at load
     drv.expect_modal("TF_Usuario", [&](ui::Form& f) {
         auto& form = static_cast<TF_Usuario&>(f);
         EXPECT_EQ(form.E_Nome->text(), "KORVA");
@@ -53,7 +54,7 @@ TEST_F(ScreenFixtureTest, AScreenReadsTheTestDatabaseThroughTheModulesSession) {
                        [](TF_Usuario&, ui::ModalResult r) { return r == ui::ModalResult::Ok; });
     EXPECT_TRUE(ok);
     EXPECT_EQ(data_module.Database1.database_name, "Data_Base");
-    EXPECT_EQ(app.component_count(), 1) << "only the data module is left";
+    EXPECT_EQ(app.component_count(), loaded) << "only what the module made at load is left";
 }
 
 }  // namespace
