@@ -1,7 +1,9 @@
 #include "frame/entry_grid2.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "frame/data_base.h"
 #include "frame/direitos.h"
@@ -9,6 +11,7 @@
 #include "frame/item_menu.h"
 #include "frame/listagem.h"
 #include "frame/preview.h"
+#include "frame/search/filtro_global.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/banded_table_view.h"
@@ -81,6 +84,7 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner, db::Session& session)
     on_show = [this](ui::Component& s) { FormShow(s); };
     B_Altera->on_click = [this](ui::Component& s) { B_AlteraClick(s); };
     B_Exclui->on_click = [this](ui::Component& s) { B_ExcluiClick(s); };
+    B_Filtro->on_click = [this](ui::Component& s) { B_FiltroClick(s); };
     B_Print->on_click = [this](ui::Component& s) { B_PrintClick(s); };
     B_Sair->on_click = [this](ui::Component& s) { B_SairClick(s); };
     Novo1->on_click = [this](ui::Component& s) { Novo1Click(s); };
@@ -150,6 +154,51 @@ void TF_EntryGrid2::Imprime1Click(ui::Component&) {
 
 void TF_EntryGrid2::Sair1Click(ui::Component&) {
     B_Sair->click();
+}
+
+void TF_EntryGrid2::B_FiltroClick(ui::Component&) {
+    filtra(false, ULTIMA_CONDICAO_EXTRA);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) {
+    filtra(true, Condicao);
+}
+
+void TF_EntryGrid2::filtra(bool oculto, const std::string& condicao) {
+    if (!MainTableFiltro) return;
+    const std::string antigo = MainTableFiltro->sql().text();
+    // The module-wide reference lives as long as the dialog, and is cleared before it goes.
+    struct Dialogo {
+        ~Dialogo() {
+            TF_FiltroGlobal* f = F_FiltroGlobal;
+            F_FiltroGlobal = nullptr;
+            if (f) ui::Component::free(f);
+        }
+    } dialogo;
+    F_FiltroGlobal = ui::make<TF_FiltroGlobal>(&app());
+    TF_FiltroGlobal& f = *F_FiltroGlobal;
+    f.SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    f.MemoWhere->set_text(ULTIMO_CRITERIO_Filtro);
+    f.CONDICAO_EXTRA = condicao;
+    f.ListFieldOrderSelect->items.set_comma_text(ULTIMO_ORDER_BY_Filtro);
+    const std::string novo = f.Filtro(*MainTableFiltro, oculto);
+    const std::vector<std::array<core::Value, 3>> parametros = f.ParametersValues;
+    const std::string criterio = f.MemoWhere->text();
+    const std::string ordem = f.ListFieldOrderSelect->items.comma_text();
+    const std::string extra = f.CONDICAO_EXTRA;
+    // Compared exactly: a criterion changed only in letter case is a new criterion.
+    if (novo == antigo) return;
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    if (oculto) ULTIMA_CONDICAO_EXTRA = extra;
+    ui::HourGlass ampulheta(app());
+    MainTableFiltro->sql().set_text(novo);
+    for (const auto& p : parametros)
+        if (db::Param* param = MainTableFiltro->params().find_param(p[1].as_text())) {
+            param->set_data_type(static_cast<db::DataType>(p[2].as_int()));
+            param->set_value(p[0]);
+        }
+    MainTableFiltro->open();
 }
 
 void TF_EntryGrid2::B_PrintClick(ui::Component&) {

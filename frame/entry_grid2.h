@@ -66,6 +66,9 @@ public:
     // writing anything; a row that no longer exists changes nothing.
     void AtualizaValueFields(const std::string& pChaveUnica);
 
+    // Applies the last filter with the extra condition, without showing the filter dialog.
+    void AplicaFiltro(const std::string& Condicao);
+
     // A DB grid's title click: orders by the column, ascending then descending.
     void OnCliqueTitulo(ui::Column& Column);
 
@@ -75,6 +78,8 @@ public:
     virtual void FormKeyPress(ui::Component& Sender, char32_t& Key);
     virtual void B_AlteraClick(ui::Component& Sender);
     virtual void B_ExcluiClick(ui::Component& Sender);
+    // The filter dialog rewrites MainTableFiltro's statement; cancelling changes nothing.
+    virtual void B_FiltroClick(ui::Component& Sender);
     virtual void B_PrintClick(ui::Component& Sender);
     virtual void B_SairClick(ui::Component& Sender);
     virtual void Novo1Click(ui::Component& Sender);
@@ -88,6 +93,9 @@ protected:
     db::Session& session() const { return session_; }
 
 private:
+    // The filter dialog shown (or only checked, with the extra condition given) and its
+    // statement applied when it differs from the current one.
+    void filtra(bool oculto, const std::string& condicao);
     db::Session& session_;
 };
 

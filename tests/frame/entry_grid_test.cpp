@@ -1,5 +1,6 @@
 // The browse screen on a real table: rights on the buttons, the printed listing's source,
 // ordering by a title, reloading a row; and the enquiry screens' line-by-line ordering rule.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "frame/forms/clique_titulo_grid.h"
 #include "frame/ordem_coluna.h"
 #include "frame/preview.h"
+#include "frame/search/filtro_global.h"
 #include "frame/u_korva.h"
 #include "frame/visualizador.h"
 #include "platform/db/data_source.h"
@@ -15,9 +17,12 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/memo.h"
 #include "platform/ui/menu_item.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/table_view.h"
+#include "platform/ui/tool_button.h"
 #include "tests/frame/pdf_texto.h"
 #include "tests/support/screen_test.h"
 
@@ -148,6 +153,45 @@ TEST_F(EntryGridTest, ClickingATitleTogglesTheOrderAndTheFilterKeepsIt) {
         CliqueTituloGrid(nullptr, tela->G->column(0));
         EXPECT_EQ(tela->ULTIMO_ORDER_BY_Filtro, "\"CODIGO\"");
         EXPECT_EQ(tela->descricoes(), (std::vector<std::string>{"Costela", "Acém", "Picanha"}));
+    });
+}
+
+TEST_F(EntryGridTest, TheFilterRoundTripKeepsCriterionAndOrderAndComparesExactly) {
+    // Answers the filter dialog with a criterion (OK) or cancels it (no criterion).
+    auto filtro = [&](std::optional<std::string> criterio, const std::string& esperado_antes) {
+        drv.expect_modal("TF_FiltroGlobal", [&, criterio](ui::Form&) {
+            EXPECT_EQ(F_FiltroGlobal->MemoWhere->text(), esperado_antes);
+            if (!criterio) {
+                drv.click(*F_FiltroGlobal->B_Cancela);
+                return;
+            }
+            F_FiltroGlobal->MemoWhere->set_text(*criterio);
+            drv.click(*F_FiltroGlobal->B_OK);
+        });
+        drv.click(*tela->B_Filtro);
+        EXPECT_EQ(F_FiltroGlobal, nullptr) << "the dialog is freed";
+    };
+    mostra([&] {
+        tela->OnCliqueTitulo(tela->G->column(1));
+        filtro("CODIGO >= 2", "");
+        EXPECT_EQ(tela->descricoes(), (std::vector<std::string>{"Acém", "Picanha"}))
+            << "filtered, and in the order of the title clicked before";
+        EXPECT_EQ(tela->GetCriterioFiltro(), "CODIGO >= 2");
+        EXPECT_EQ(tela->ULTIMO_ORDER_BY_Filtro, "DESCRICAO");
+        const std::string filtrado = tela->Q.sql().text();
+
+        filtro(std::nullopt, "CODIGO >= 2");
+        EXPECT_EQ(tela->Q.sql().text(), filtrado) << "cancel changes nothing";
+
+        filtro("DESCRICAO = 'Picanha'", "CODIGO >= 2");
+        EXPECT_EQ(tela->descricoes(), (std::vector<std::string>{"Picanha"}));
+        filtro("DESCRICAO = 'PICANHA'", "DESCRICAO = 'Picanha'");
+        EXPECT_EQ(tela->descricoes(), std::vector<std::string>{}) << "a change of case applies";
+
+        tela->AplicaFiltro("CODIGO < 3");
+        EXPECT_EQ(tela->ULTIMA_CONDICAO_EXTRA, "CODIGO < 3");
+        EXPECT_NE(tela->Q.sql().text().find("(CODIGO < 3)"), std::string::npos);
+        EXPECT_EQ(tela->GetSQLPrincipal(), "SELECT CODIGO, DESCRICAO FROM KORVA.PRODUTO_TESTE\n");
     });
 }
 
