@@ -162,7 +162,7 @@ TYPED_TEST(DetailGridTest, AnErrorOfOnCommitRollsTheSaveBackAndLeavesTheRowInEdi
     };
     this->drv.expect_modal(t.class_name(), [&](ui::Form& f) {
         this->drv.type_into(*t.E_Nome, "omega");
-        this->drv.expect_dialog(ui::ModalResult::Ok, "ORA-20001: Carga recusada pelo destino");
+        this->expect_error("ORA-20001: Carga recusada pelo destino");
         this->drv.click(*t.B_Grava);
         EXPECT_TRUE(f.visible()) << "the screen stays open";
         EXPECT_EQ(this->Q.state(), db::DataSetState::Edit);

@@ -60,7 +60,7 @@ TEST_F(PrintFormTest, ASecondClickWhileTheFirstReportRunsIsRefusedSilently) {
         tela->durante = nullptr;
         drv.click(*tela->B_Visualiza);
         EXPECT_EQ(tela->visualizacoes, 2) << "a click after the first one ended runs";
-        drv.expect_dialog(ui::ModalResult::Ok, "Impressora desligada");
+        expect_error("Impressora desligada");
         drv.click(*tela->B_Imprime);
         EXPECT_FALSE(tela->BotaoClicado) << "a failing handler frees the dialog";
         drv.click(*tela->B_Sair);

@@ -373,7 +373,7 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
         EXPECT_EQ(tamanho, 18);
         EXPECT_TRUE(label);
     };
-    e.NumEdit4->set_text("2.7");
+    e.NumEdit4->SetValue(2.7);
     struct Caso {
         double tara;
         bool fixa;
