@@ -11,6 +11,8 @@ using BaseEstacao = frame::TF_Single_Form;
 using TNumEdit = frame::TNumEdit;
 using TLabel3D = frame::TLabel3D;
 
-inline double ValorNumEdit(const TNumEdit& e) { return static_cast<double>(e.GetValue()); }
+inline double ValorNumEdit(const TNumEdit& e) {
+    return static_cast<double>(e.GetValue());
+}
 
 }  // namespace korva::shipping

@@ -67,7 +67,8 @@ TEST_F(EntradaTest, AModalCallWithinThreeHoursShowsTheScreenAndFreesIt) {
         Ex_F_ExpedicaoNovo(app, session, true);
         EXPECT_TRUE(mostrou) << diferenca;
         EXPECT_EQ(F_ExpedicaoNovo, nullptr);
-        EXPECT_EQ(app.component_count(), loaded_components) << "only what the module made at load is left";
+        EXPECT_EQ(app.component_count(), loaded_components)
+            << "only what the module made at load is left";
     }
 }
 
