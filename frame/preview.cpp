@@ -55,7 +55,8 @@ TF_Preview::TF_Preview(ui::Component* owner) : Form(owner) {
     ui::add<ui::Label>(*barra, "Label1", {160, 10, 60, 16}, "Paginação");
     SpeedButton3 = botao(*barra, "SpeedButton3", {222, 4, 26, 28}, "", "Primeira página");
     SpeedButton4 = botao(*barra, "SpeedButton4", {248, 4, 26, 28}, "", "Página anterior");
-    NumEdit1 = ui::add<ui::Edit>(*barra, "NumEdit1", {276, 8, 50, 21});
+    NumEdit1 = ui::add<TNumEdit>(*barra, "NumEdit1", {276, 8, 50, 21});
+    NumEdit1->SetDecimals(0);
     NumEdit1->set_alignment(ui::Alignment::Center);
     NumEdit1->set_hint("Ir para a página ...");
     NumEdit1->set_tab_stop(true);
@@ -124,17 +125,7 @@ void TF_Preview::NumEdit1Enter(ui::Component&) {
 }
 
 int TF_Preview::pagina_digitada() const {
-    const std::string texto = core::trim(NumEdit1->text());
-    size_t fim = 0;
-    int pagina = 0;
-    try {
-        pagina = std::stoi(texto, &fim);
-    } catch (const std::exception&) {
-        fim = 0;
-    }
-    if (texto.empty() || fim != texto.size())
-        throw core::ConversionError("'" + texto + "' is not a valid integer value");
-    return pagina;
+    return static_cast<int>(NumEdit1->GetValue());
 }
 
 void TF_Preview::NumEdit1Exit(ui::Component&) {

@@ -3,6 +3,7 @@
 // printing.
 #include <string>
 
+#include "frame/controls/num_edit.h"
 #include "platform/ui/form.h"
 
 namespace korva::report {
@@ -37,7 +38,7 @@ public:
     ui::SpeedButton* SpeedButton4;
     ui::SpeedButton* SpeedButton5;
     ui::SpeedButton* SpeedButton6;
-    ui::Edit* NumEdit1;
+    TNumEdit* NumEdit1;
     ui::ComboBox* AdrockComboBox1;
     ui::PopupMenu* PopupMenu1;
     ui::MenuItem* Imprime1;
