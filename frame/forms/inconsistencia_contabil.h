@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/forms/single_form5.h"
-#include "frame/report/query_pipeline.h"
+#include "frame/pipeline_consulta.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/report/document.h"
@@ -36,7 +36,7 @@ public:
     ui::TableView* cxGrid1DBTableView1;
     ui::ToolButton* ToolButton1;  // the divider before B_Imprime
     ui::SpeedButton* B_Imprime;
-    QueryPipeline Q_Relatorio;
+    PipelineConsulta Q_Relatorio;
     report::Report Relatorio;
 
 private:

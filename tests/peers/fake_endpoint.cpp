@@ -31,15 +31,8 @@ ScriptedReply ScriptedReply::slow(std::chrono::milliseconds delay) {
 FakeEndpoint::FakeEndpoint()
     : server_(
           TlsServerSetup{ca_.issue_server("localhost", {"DNS:localhost", "IP:127.0.0.1"}), {}}) {
-    const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        answer(req, res);
-    };
-    auto& r = server_.routes();
-    r.Get(".*", handler);
-    r.Post(".*", handler);
-    r.Put(".*", handler);
-    r.Patch(".*", handler);
-    r.Delete(".*", handler);
+    server_.answer_everything(
+        [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
     server_.start();
 }
 

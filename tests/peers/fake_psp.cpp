@@ -51,15 +51,8 @@ FakePsp::FakePsp(std::string client_id, std::string client_secret)
       }()),
       client_id_(std::move(client_id)),
       client_secret_(std::move(client_secret)) {
-    const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        answer(req, res);
-    };
-    auto& r = server_.routes();
-    r.Get(".*", handler);
-    r.Post(".*", handler);
-    r.Put(".*", handler);
-    r.Patch(".*", handler);
-    r.Delete(".*", handler);
+    server_.answer_everything(
+        [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
     server_.start();
 }
 

@@ -84,6 +84,14 @@ LoopbackServer::~LoopbackServer() {
     stop();
 }
 
+void LoopbackServer::answer_everything(const httplib::Server::Handler& handler) {
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    server_->Put(".*", handler);
+    server_->Patch(".*", handler);
+    server_->Delete(".*", handler);
+}
+
 void LoopbackServer::start() {
     // Short so that stopping never waits on an idle kept-alive connection for long.
     server_->set_keep_alive_timeout(1);

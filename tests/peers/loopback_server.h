@@ -31,6 +31,8 @@ public:
 
     // Register handlers here, before start().
     httplib::Server& routes() { return *server_; }
+    // One handler for every path and method, for fakes that route requests themselves.
+    void answer_everything(const httplib::Server::Handler& handler);
     void start();
     void stop();
 
