@@ -235,6 +235,27 @@ public:
     ui::Label* txtContador;
     ui::Button* btnContador;
 
+    // === Units of the station. Each unit adds its members right under its own heading. ===
+
+    // --- opening and the reader ---------------------------------------------------------
+
+    // --- barcode layouts ----------------------------------------------------------------
+
+    // --- read-box rules -----------------------------------------------------------------
+    // The weight confirmation of tendal boxes for the product (sets v_confirma_peso_expedicao).
+    void DefineConfirmacaoPesoTendal(const std::string& CodigoProduto);
+
+    // --- label file and services --------------------------------------------------------
+
+    // --- orders, items and item closing -------------------------------------------------
+    void Q_PedidosAfterScroll(db::Query& dataset);
+    // Reopens the load's totals; run after every change of the load's contents.
+    void AtualizaTotalizacaoRomaneio();
+
+    // --- box-label core -----------------------------------------------------------------
+
+    // === End of the units. ===
+
 protected:
     void before_destruction() override;
 

@@ -1,0 +1,30 @@
+#pragma once
+// The station's message and option box. Every call creates its own box, shows it modally
+// and releases it; only the message data survives between calls.
+#include <cstdint>
+#include <string>
+
+namespace korva::shipping {
+
+// Stores the details of the last label read and its order item, shown in every box's bars.
+void SetaDadosMensagem(const std::string& texto_etiqueta, const std::string& formato_quantidade,
+                       double quantidade_pedida, double quantidade_expedida,
+                       double quantidade_minima, double quantidade_maxima);
+
+// The plain message: font size in points; multi-line text goes to the wrapped label; the
+// details flag shows "&Detalhes".
+void MensagemAviso(const std::string& texto, int tamanho, bool multilinha, bool detalhes);
+
+// The option boxes; their answers share one scale: 0 refuse and go on, 1 refuse and close
+// (import: cancel), 2 accept and close, 3 accept and go on (capacity: release the load;
+// import: show the error report).
+std::uint8_t MensagemOpcao(bool peso);
+bool MensagemEncerrar();
+bool MensagemTroca();
+bool MensagemLiberacao();
+std::uint8_t MensagemOpcaoPeso();
+bool MensagemDiferenca();
+std::uint8_t MensagemCargaMaxima();
+std::uint8_t MensagemImportaArquivo();
+
+}  // namespace korva::shipping
