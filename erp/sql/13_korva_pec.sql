@@ -30,3 +30,9 @@ CREATE TABLE korva_pec.registro_abate (
     data_abate        timestamp(0),
     sexo              varchar(1)
 );
+
+-- Livestock parameters of a company: whether it exports to the European Union.
+CREATE TABLE korva_pec.parametros (
+    codigo_empresa numeric PRIMARY KEY,
+    habilitado_ue  numeric(1) DEFAULT 0
+);

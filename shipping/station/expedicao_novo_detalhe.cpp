@@ -73,10 +73,6 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
         ui::Form* modal = app().modal_form();
         return modal != nullptr && modal != this;
     };
-    MensagemAviso = [this](const std::string& texto, int, bool, bool) {
-        PassoModal(
-            [&] { return ui::message_dlg(app(), texto, ui::DialogType::Warning, ui::mb_ok); });
-    };
 
     CriaBarraFerramentas();
     CriaControles();
