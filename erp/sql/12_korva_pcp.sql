@@ -297,6 +297,7 @@ CREATE TABLE korva_pcp.lote_entrada (
     produto_composto         numeric(1) DEFAULT 0,
     id_item_recepcao_produto numeric,
     expedido                 numeric(1) DEFAULT 0,
-    cancelado                numeric(1) DEFAULT 0
+    cancelado                numeric(1) DEFAULT 0,
+    id_gancheira             numeric DEFAULT 0
 );
 CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);
