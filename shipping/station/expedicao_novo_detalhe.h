@@ -35,6 +35,7 @@
 #include "shipping/station/datasets_estacao.h"
 #include "shipping/station/estado_estacao.h"
 #include "shipping/station/fila_entrada.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/contexto_leitura.h"
 #include "shipping/station/transacao_estacao.h"
 
