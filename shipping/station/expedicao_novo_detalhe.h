@@ -8,8 +8,10 @@
 #include <string>
 
 #include "platform/io/packet_framer.h"
+#include "platform/io/path_map.h"
 #include "platform/io/serial_names.h"
 #include "platform/io/serial_port.h"
+#include "platform/io/sound.h"
 #include "platform/io/tcp_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
@@ -238,6 +240,33 @@ public:
     // === Units of the station. Each unit adds its members right under its own heading. ===
 
     // --- opening and the reader ---------------------------------------------------------
+    // Binds the handlers of the opening and the reader (at creation).
+    void LigaEventosAbertura();
+    // The opening sequence, run once when the station shows.
+    void FormShow(ui::Component& sender) override;
+    // Shows the barcode entry for the reader type and the mode, opens the serial reader when
+    // needed, enables the sounds and runs the product entry once.
+    void ConfiguraModoLeitura();
+    // Configures and opens a serial barcode reader from the station's reader parameters; a
+    // failure leaves it closed and shows nothing.
+    void abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote);
+    // The bracket of a modal step: what the serial reader sent in between and the port still
+    // holds is thrown away when it closes.
+    void SuspendeLeitorSerial();
+    void LiberaLeitorSerial();
+    void SomOK();
+    void B_PortaClick(ui::Component& sender);
+    void Q_ParametrosBeforeOpen(db::Query& dataset);
+    // The database user may type barcodes by hand.
+    bool PermiteCodigoBarrasManual();
+    // The weighing set-up made when the station opens (filled by the weighing unit).
+    void PreparaModoPesagem();
+    // The product entry: the exit of the product edit (filled by the reading-input unit).
+    void NumEdit3Exit(ui::Component* sender);
+    // Where the station's sound files are, and what plays them.
+    io::PathMap CaminhosSom;
+    io::SystemSound SomSistema;
+    io::SoundBackend* SaidaSom = &SomSistema;
 
     // --- barcode layouts ----------------------------------------------------------------
 
