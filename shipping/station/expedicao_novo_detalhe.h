@@ -8,10 +8,8 @@
 #include <string>
 
 #include "platform/io/packet_framer.h"
-#include "platform/io/path_map.h"
 #include "platform/io/serial_names.h"
 #include "platform/io/serial_port.h"
-#include "platform/io/sound.h"
 #include "platform/io/tcp_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
@@ -263,10 +261,6 @@ public:
     void PreparaModoPesagem();
     // The product entry: the exit of the product edit (filled by the reading-input unit).
     void NumEdit3Exit(ui::Component* sender);
-    // Where the station's sound files are, and what plays them.
-    io::PathMap CaminhosSom;
-    io::SystemSound SomSistema;
-    io::SoundBackend* SaidaSom = &SomSistema;
 
     // --- barcode layouts ----------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "shipping/station/abertura_lista.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_som.h"
 
 namespace korva::shipping {
 
@@ -45,6 +46,13 @@ TipoLeitor le_tipo_leitor(db::Session& s) {
     t.tipo = q.field_by_name("TIPO_LEITOR").as_string();
     t.feedback = static_cast<int32_t>(q.field_by_name("ENVIAR_FEEDBACK_LEITOR_SERIAL").as_float());
     return t;
+}
+
+// A sound plays only when its file is there.
+void HabilitaSons(PlayerEstacao& ok, PlayerEstacao& pedido) {
+    io::Sound som = SomModulo();
+    ok.Enabled = som.exists(ok.FileName);
+    pedido.Enabled = som.exists(pedido.FileName);
 }
 
 void foca(ui::Control& c) {
@@ -98,9 +106,7 @@ void TF_ExpedicaoNovoDetalhe::ConfiguraModoLeitura() {
             cbLeituraDePallets->set_top(46);
             cbLeituraDePallets->set_left(657);
         }
-        io::Sound som(*SaidaSom, CaminhosSom);
-        PlayerOK.Enabled = som.exists(PlayerOK.FileName);
-        PlayerPedido.Enabled = som.exists(PlayerPedido.FileName);
+        HabilitaSons(PlayerOK, PlayerPedido);
     } else {
         cbLeituraDePallets->set_visible(false);
         cbImprimeEtiquetaCliente->set_visible(false);
@@ -132,9 +138,7 @@ void TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::Pack
         porta.open();
         porta.clear_input();
         porta.clear_output();
-        io::Sound som(*SaidaSom, CaminhosSom);
-        PlayerOK.Enabled = som.exists(PlayerOK.FileName);
-        PlayerPedido.Enabled = som.exists(PlayerPedido.FileName);
+        HabilitaSons(PlayerOK, PlayerPedido);
     } catch (const std::exception&) {
         // The station goes on without the reader.
         porta.close();
@@ -160,7 +164,7 @@ void TF_ExpedicaoNovoDetalhe::LiberaLeitorSerial() {
 
 void TF_ExpedicaoNovoDetalhe::SomOK() {
     try {
-        io::Sound som(*SaidaSom, CaminhosSom);
+        io::Sound som = SomModulo();
         if (PlayerOK.Enabled)
             som.play(PlayerOK.FileName);
         else
