@@ -96,11 +96,18 @@ protected:
     }
 };
 
-TEST_F(DestinoTest, WithoutAnExportDestinationNoBoxIsBarred) {
+TEST_F(DestinoTest, WithoutAnExportDestinationTheAnalysesAreNotAsked) {
     db.exec("INSERT INTO korva_pcp.analise_laboratorial VALUES (1, 1, 'P')");
+    // Were the analysis query run, it would fail on the missing table.
+    db.exec("ALTER TABLE korva_pcp.analise_laboratorial RENAME TO analise_fora");
     EXPECT_FALSE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "no container";
     exportacao("NULL");
     EXPECT_FALSE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "no destination";
+    db.exec(
+        "ALTER TABLE korva_pcp.analise_fora RENAME TO analise_laboratorial;"
+        " UPDATE korva_ven.ordem_venda SET id_destino_abate = 5");
+    mensagem("está em processo de Análise Laboratorial");
+    EXPECT_TRUE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
 }
 
 TEST_F(DestinoTest, AnAnalysisInProcessOrNotReleasedBarsTheBoxWithItsMessage) {
