@@ -303,7 +303,9 @@ CREATE TABLE korva_pcp.lote_entrada (
     id_item_lote_devolucao   numeric,
     origem_etiqueta          varchar(1),
     expedido                 numeric(1) DEFAULT 0,
-    cancelado                numeric(1) DEFAULT 0
+    cancelado                numeric(1) DEFAULT 0,
+    data_impressao           timestamp(0),
+    id_pallet                numeric
 );
 CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);
 
@@ -393,3 +395,15 @@ BEGIN
             OR (c.tipo_faixa = 'P'
                 AND le.data_impressa BETWEEN i.data_producao_inicial AND i.data_producao_final));
 END $$;
+
+-- Pallets: a pallet of one product ("N") or of several; its boxes name it in
+-- LOTE_ENTRADA.ID_PALLET.
+CREATE SEQUENCE korva_pcp.sq_pallet;
+CREATE TABLE korva_pcp.pallet (
+    id_pallet            numeric PRIMARY KEY,
+    codigo_empresa       numeric,
+    sequencial_produto   numeric,
+    tipo                 varchar(1) DEFAULT 'N',
+    desmontar_automatico numeric(1) DEFAULT 0,
+    data_montagem        timestamp(0)
+);

@@ -14,6 +14,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "tests/support/screen_test.h"
 
 namespace korva::shipping {
@@ -48,8 +49,20 @@ protected:
         ui::Component::free(lista);
         F_ExpedicaoNovo = nullptr;
     }
-    // The station's message box will show a text holding part.
-    void mensagem(const std::string& part) { drv.expect_dialog(ui::ModalResult::Ok, part); }
+    // The station's message box will show a text holding part, as label text; the operator
+    // closes it with Enter. The text and its font size are kept.
+    void mensagem(const std::string& part) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, part](ui::Form& form) {
+            auto& f = static_cast<TF_MensagemExpedicaoNovo&>(form);
+            mostrada = f.Label14->caption();
+            tamanho = f.PanelMsg->font().size;
+            EXPECT_TRUE(f.Label14->visible());
+            EXPECT_NE(mostrada.find(part), std::string::npos) << mostrada;
+            drv.press(f, ui::keys::enter);
+        });
+    }
+    std::string mostrada;
+    int tamanho = 0;
     // The list's company and shipping parameters, as the list screen left them.
     void abre_lista() {
         lista->Q_Empresa.close();
@@ -132,7 +145,8 @@ TEST_F(DestinoTest, AnAnalysisInProcessOrNotReleasedBarsTheBoxWithItsMessage) {
                 c.primeira + "'), (2, 2, '" + c.segunda + "')");
         mensagem(c.texto);
         EXPECT_TRUE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
-        EXPECT_EQ(drv.dialogs().back().request.text, c.texto);
+        EXPECT_EQ(mostrada, c.texto);
+        EXPECT_EQ(tamanho, 14);
     }
     db.exec("UPDATE korva_pcp.analise_laboratorial SET resultado = 'A'");
     EXPECT_FALSE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "released";
@@ -252,7 +266,8 @@ TEST_F(CampanhaTest, ABoxAmongNoMoreThanTheReservedQuantityIsHeldForTheCampaign)
         " A mesma encontra-se reservada para venda da campanha: \r3-Natal\r";
     mensagem(texto);
     EXPECT_FALSE(valida("CX1")) << "3 reserved (10 less 7 shipped into open orders) >= 3 boxes";
-    EXPECT_EQ(drv.dialogs().back().request.text, texto);
+    EXPECT_EQ(mostrada, texto);
+    EXPECT_EQ(tamanho, 16);
     EXPECT_FALSE(estacao->b_Liga->on());
     EXPECT_FALSE(estacao->b_Liga->enabled());
     EXPECT_TRUE(valida("FORA")) << "outside the campaign's range";
@@ -428,7 +443,8 @@ TEST_F(EstoqueTest, ABoxOfAProductWithoutLabelsIsRefusedUnlessItsLabelCameFromOu
         "para utilizar etiquetas!";
     mensagem(texto);
     EXPECT_FALSE(estacao->ValidaProdutoSemEtiqueta());
-    EXPECT_EQ(drv.dialogs().back().request.text, texto);
+    EXPECT_EQ(mostrada, texto);
+    EXPECT_EQ(tamanho, 18);
     EXPECT_TRUE(estacao->estado.vErro);
     EXPECT_FALSE(banco.in_transaction());
     EXPECT_EQ(db.scalar("SELECT expedido FROM korva_pcp.lote_entrada WHERE numero_caixa = 'PRD'"),
@@ -473,7 +489,8 @@ TEST_F(EstoqueTest, APartShippedInAnotherLoadIsNamedWithItsLoadUnlessThatWasARed
                 " WHERE sequencial_produto = 10");
         mensagem(c.texto);
         EXPECT_TRUE(estacao->EtiquetaJaExpedida("7"));
-        EXPECT_EQ(drv.dialogs().back().request.text, c.texto);
+        EXPECT_EQ(mostrada, c.texto);
+        EXPECT_EQ(tamanho, 20);
     }
     EXPECT_FALSE(estacao->EtiquetaJaExpedida("8"));
     db.exec("UPDATE korva_ven.pedido SET reentrega = 1 WHERE sequencial_pedido = 2");
