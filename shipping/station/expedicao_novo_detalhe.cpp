@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/tool_bar.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
 
