@@ -524,7 +524,7 @@ TEST_F(MensagemTest, TheSerialReaderBeepsFiveTimesPerBoxOnlyWithFeedbackOnAndThe
     EXPECT_EQ(leitor.receive(11, 300ms), std::string(10, '\x07'));
 }
 
-TEST_F(MensagemTest, AReaderPacketWaitsForTheMessageBox) {
+TEST_F(MensagemTest, TheMessageShowsTheBoxAndAReaderPacketWaitsForIt) {
     std::vector<std::string> lidos;
     estacao->Fila.on_leitor = [&](const std::string& p) { lidos.push_back(p); };
     caixa([&](TF_MensagemExpedicaoNovo& f) {
