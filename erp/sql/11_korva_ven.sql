@@ -176,7 +176,8 @@ CREATE TABLE korva_ven.produto (
 CREATE TABLE korva_ven.linha_produto (
     id_linha_produto numeric PRIMARY KEY,
     descricao        varchar(100),
-    origem           varchar(1)
+    origem           varchar(1),
+    local_embarque   numeric(1)
 );
 
 -- Compositions: the children of a composed product with their share of its weight; a
@@ -301,3 +302,45 @@ CREATE TABLE korva_ven.log_permissao_carga_exp (
     motivo_liberacao           varchar(2000)
 );
 
+
+-- The products of an export container, each with the export order it belongs to and the local
+-- order that ships it when the goods were received for a triangular export.
+CREATE TABLE korva_ven.container_produto (
+    id_container_produto           numeric PRIMARY KEY,
+    id_container                   numeric NOT NULL,
+    sequencial_pedido              numeric,
+    sequencial_produto             numeric,
+    sequencial_pedido_export_local numeric,
+    desativar_tolerancia_expedicao numeric(1) DEFAULT 0
+);
+CREATE INDEX container_produto_pedido ON korva_ven.container_produto (sequencial_pedido);
+
+-- Receptions of products for an order; TIPO_RECEPCAO 'X' is a triangular export.
+CREATE TABLE korva_ven.recepcao_produto (
+    id_recepcao_produto            numeric PRIMARY KEY,
+    codigo_empresa                 numeric,
+    sequencial_pedido              numeric,
+    sequencial_pedido_export_local numeric,
+    tipo_recepcao                  varchar(1),
+    data                           timestamp(0)
+);
+
+-- What the item closing told the shipping-record package about triangular receptions: one row
+-- per call, so that the call can be seen.
+CREATE SEQUENCE korva_ven.sq_recepcao_triangular_chamada;
+CREATE TABLE korva_ven.recepcao_triangular_chamada (
+    id_chamada          numeric PRIMARY KEY DEFAULT nextval('korva_ven.sq_recepcao_triangular_chamada'),
+    recepcao_triangular numeric,
+    data                timestamp(0) DEFAULT localtimestamp(0)
+);
+
+-- Whether the items about to be brought up to date come from a triangular reception (kept for
+-- the session, as the package keeps it).
+CREATE FUNCTION korva_ven.pkg_item_pedido_lote_set_recepcao_triangular(p_recepcao_triangular numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO korva_ven.recepcao_triangular_chamada (recepcao_triangular)
+    VALUES (p_recepcao_triangular);
+    PERFORM set_config('korva_ven.recepcao_triangular', coalesce(p_recepcao_triangular, 0)::text,
+                       false);
+END $$;
