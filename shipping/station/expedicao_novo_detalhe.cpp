@@ -98,6 +98,8 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     };
     rbEmbarqueBalanca->on_click = rbEmbarqueLeitor->on_click;
 
+    LigaPedidosItens();
+
     on_close_query = [this](ui::Component& s, bool& can_close) { FormCloseQuery(s, can_close); };
     on_close = [this](ui::Component& s, ui::CloseAction& a) { FormClose(s, a); };
 }
