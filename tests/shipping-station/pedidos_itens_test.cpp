@@ -276,9 +276,6 @@ TEST_F(PedidosItensTest, AnOrderOfAConsistencyCategoryWithoutAGroupCompanyIsNotS
 }
 
 TEST_F(PedidosItensTest, TheOrdersStateDecidesTheButtons) {
-    db.exec(
-        "ALTER TABLE korva_rh.funcionario ADD COLUMN IF NOT EXISTS permite_expedicao_manual "
-        "numeric(1)");
     e->panel_liberarfaturamento->set_visible(true);
     struct Caso {
         const char* nome;
