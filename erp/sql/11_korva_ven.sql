@@ -169,7 +169,9 @@ CREATE TABLE korva_ven.produto (
     emitir_etiqueta               numeric(1) DEFAULT 0,
     dias_validade                 numeric,
     forma_movimentacao            varchar(1),
-    movimentacao_producao         varchar(1)
+    movimentacao_producao         varchar(1),
+    codigo_material               numeric,
+    tipo_peca                     numeric(1)
 );
 
 -- EAN codes of the products, per company; labels without a stock box name their product by
@@ -257,7 +259,8 @@ CREATE TABLE korva_ven.item_pedido (
     modo_embarque          varchar(1) DEFAULT 'L',
     local_embarque         numeric,
     numero_pedido_venda    varchar(20),
-    pais_destino           numeric
+    pais_destino           numeric,
+    id_campanha_fifo       numeric
 );
 CREATE INDEX item_pedido_pedido ON korva_ven.item_pedido (sequencial_pedido);
 
@@ -314,19 +317,18 @@ CREATE TABLE korva_ven.log_permissao_carga_exp (
 );
 
 
--- The products of an export container, each with the export order it belongs to and the local
--- order that ships it when the goods were received for a triangular export.
+-- The products of an export container; the tolerance of the container's order may be
+-- switched off per product.
 CREATE TABLE korva_ven.container_produto (
     id_container_produto           numeric PRIMARY KEY,
     id_container                   numeric NOT NULL,
-    sequencial_pedido              numeric,
     sequencial_produto             numeric,
-    sequencial_pedido_export_local numeric,
     desativar_tolerancia_expedicao numeric(1) DEFAULT 0
 );
-CREATE INDEX container_produto_pedido ON korva_ven.container_produto (sequencial_pedido);
+CREATE INDEX container_produto_container ON korva_ven.container_produto (id_container);
 
--- Receptions of products for an order; TIPO_RECEPCAO 'X' is a triangular export.
+-- Receptions of products for an order; TIPO_RECEPCAO 'X' is a triangular export, whose goods
+-- a local order (SEQUENCIAL_PEDIDO_EXPORT_LOCAL) ships.
 CREATE TABLE korva_ven.recepcao_produto (
     id_recepcao_produto            numeric PRIMARY KEY,
     codigo_empresa                 numeric,
@@ -355,3 +357,49 @@ BEGIN
     PERFORM set_config('korva_ven.recepcao_triangular', coalesce(p_recepcao_triangular, 0)::text,
                        false);
 END $$;
+
+-- The export chain of an order: its containers, their invoice and the invoice's sales order,
+-- which names the slaughter destination (the market) the goods go to.
+CREATE TABLE korva_ven.ordem_venda (
+    id_ordem_venda   numeric PRIMARY KEY,
+    numero           varchar(30),
+    id_destino_abate numeric
+);
+CREATE TABLE korva_ven.invoice (
+    id_invoice     numeric PRIMARY KEY,
+    numero         varchar(30),
+    id_ordem_venda numeric
+);
+CREATE TABLE korva_ven.container (
+    id_container      numeric PRIMARY KEY,
+    sequencial_pedido numeric,
+    id_invoice        numeric,
+    numero_container  varchar(30)
+);
+CREATE INDEX container_pedido ON korva_ven.container (sequencial_pedido);
+
+-- FIFO sales campaigns: a company's campaign holds, until its final date, the boxes of each
+-- listed product in a validity range ("F"), a production range ("P") or all of them ("C"), up to
+-- the quantity available for it.
+CREATE SEQUENCE korva_ven.sq_campanha_fifo;
+CREATE TABLE korva_ven.campanha_fifo (
+    id_campanha_fifo      numeric PRIMARY KEY,
+    descricao             varchar(100),
+    id_faixa_fifo         numeric,
+    tipo_faixa            varchar(1),
+    codigo_empresa        numeric,
+    data_vigencia_inicial timestamp(0),
+    data_vigencia_final   timestamp(0)
+);
+CREATE SEQUENCE korva_ven.sq_campanha_fifo_item;
+CREATE TABLE korva_ven.campanha_fifo_item (
+    id_campanha_fifo_item  numeric PRIMARY KEY,
+    id_campanha_fifo       numeric NOT NULL REFERENCES korva_ven.campanha_fifo,
+    sequencial_produto     numeric NOT NULL,
+    quantidade_disponivel  numeric DEFAULT 0,
+    data_validade_inicial  timestamp(0),
+    data_validade_final    timestamp(0),
+    data_producao_inicial  timestamp(0),
+    data_producao_final    timestamp(0)
+);
+CREATE INDEX campanha_fifo_item_campanha ON korva_ven.campanha_fifo_item (id_campanha_fifo);
