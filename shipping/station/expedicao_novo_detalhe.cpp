@@ -74,7 +74,6 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
         ui::Form* modal = app().modal_form();
         return modal != nullptr && modal != this;
     };
-    MensagemAviso = shipping::MensagemAviso;
 
     CriaBarraFerramentas();
     CriaControles();

@@ -59,6 +59,8 @@ protected:
         });
         estacao->show_modal();
     }
+    // The station's warning with exactly this text; the operator presses OK.
+    void aviso(const std::string& texto) { drv.expect_dialog(ui::ModalResult::Ok, texto); }
     void libera() {
         ui::Component::free(estacao);
         estacao = nullptr;
@@ -354,25 +356,13 @@ TEST_F(EstacaoTest, LeavingReleasesTheNetworkAndTheSerialScaleUnasked) {
 }
 
 TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
+    // Half a kilo of wrapping per piece: 2.7 pieces count as 2, a tare of 1.
     db.exec(
-        "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto) "
-        "VALUES (1, '100')");
+        "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, "
+        "embalagem_individual) VALUES (1, '100', 0.5)");
     auto& e = cria();
     e.Q_DetalhesProduto.param_by_name("CODIGO_PRODUTO").set_as_string("100");
     e.Q_DetalhesProduto.open();
-    std::string pedido;
-    int pecas = -1;
-    e.CalculaTaraProduto = [&](const std::string& codigo, int n) {
-        pedido = codigo;
-        pecas = n;
-        return 1.0;
-    };
-    std::string mensagem;
-    e.MensagemAviso = [&](const std::string& texto, int tamanho, bool label, bool) {
-        mensagem = texto;
-        EXPECT_EQ(tamanho, 18);
-        EXPECT_TRUE(label);
-    };
     e.NumEdit4->SetValue(2.7);
     struct Caso {
         double tara;
@@ -387,23 +377,17 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
     na_tela([&] {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.tara);
-            mensagem.clear();
             e.estado.vErro = false;
             e.estado.gravou = true;
             e.chktarafixa->set_checked(c.fixa);
             e.NumEdit2->set_enabled(c.editavel);
+            if (!c.aceita)
+                aviso(
+                    "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta é: 1");
             EXPECT_EQ(e.validaTaraProduto(c.tara), c.aceita);
+            EXPECT_TRUE(drv.verify()) << "a message exactly for a refusal";
             EXPECT_EQ(e.estado.vErro, !c.aceita);
             EXPECT_EQ(e.estado.gravou, c.aceita) << "a refusal ends through the finisher";
-            if (c.aceita) {
-                EXPECT_TRUE(mensagem.empty());
-                continue;
-            }
-            EXPECT_EQ(pedido, "100");
-            EXPECT_EQ(pecas, 2);
-            EXPECT_EQ(
-                mensagem,
-                "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta é: 1");
         }
     });
 }
