@@ -305,7 +305,8 @@ CREATE TABLE korva_pcp.lote_entrada (
     expedido                 numeric(1) DEFAULT 0,
     cancelado                numeric(1) DEFAULT 0,
     data_impressao           timestamp(0),
-    id_pallet                numeric
+    id_pallet                numeric,
+    id_gancheira             numeric DEFAULT 0
 );
 CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);
 

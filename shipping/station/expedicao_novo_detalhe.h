@@ -35,6 +35,7 @@
 #include "shipping/station/datasets_estacao.h"
 #include "shipping/station/estado_estacao.h"
 #include "shipping/station/fila_entrada.h"
+#include "shipping/station/reading/contexto_leitura.h"
 #include "shipping/station/transacao_estacao.h"
 
 namespace korva::db {
@@ -339,6 +340,17 @@ public:
     void MostraParalisacao(double sequencial_pedido);
 
     // --- box-label core -----------------------------------------------------------------
+    // The read in progress: cleared at the start of every box-label read.
+    ContextoLeitura Contexto;
+    // The shipping record writer: writes the box of the read context into its item (accept)
+    // and closes the item (close). A database error is shown and ends the read as not recorded;
+    // it never reaches the caller.
+    void GravaItemPedidoLote(bool Aceita, bool Encerra);
+    // Marks the item shipped and updates its totals, in the station's current transaction (no
+    // commit of its own); then Q_Itens stands on the item.
+    void EncerraItemPedido(double SequencialItemPedido);
+    // Hides "Etiqueta Expedida" and stops its timer.
+    void TimerEtiquetaLidaTimer(ui::Component& sender);
 
     // === End of the units. ===
 
