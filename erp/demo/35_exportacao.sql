@@ -17,7 +17,8 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
                                    tipo_quantidade, expedido) VALUES
     (87011, 8701, 9004, 1000, 0, 1000, 'P', 0);
 
-INSERT INTO korva_ven.container (id_container) VALUES (1);
-INSERT INTO korva_ven.container_produto (id_container_produto, id_container, sequencial_pedido,
-                                         sequencial_produto, desativar_tolerancia_expedicao) VALUES
-    (1, 1, 8701, 9004, 0);
+INSERT INTO korva_ven.container (id_container, sequencial_pedido, numero_container) VALUES
+    (701, 8701, 'MSCU1234567');
+INSERT INTO korva_ven.container_produto (id_container_produto, id_container, sequencial_produto,
+                                         desativar_tolerancia_expedicao) VALUES
+    (701, 701, 9004, 0);

@@ -172,7 +172,13 @@ CREATE TABLE korva_ven.produto (
     movimentacao_producao         varchar(1),
     codigo_material               numeric,
     tipo_peca                     numeric(1),
-    apuracao_quantidade_expedida  numeric(1) DEFAULT 0
+    apuracao_quantidade_expedida  numeric(1) DEFAULT 0,
+    id_embalagem                  numeric,
+    embalagem_individual          numeric(10,3),
+    embalagem_coletiva            numeric(10,3),
+    utiliza_gancheira             numeric(1) DEFAULT 0,
+    tara_carretilha               numeric(10,3) DEFAULT 0,
+    tara_gancheira                numeric(10,3) DEFAULT 0
 );
 
 -- EAN codes of the products, per company; labels without a stock box name their product by
@@ -185,14 +191,6 @@ CREATE TABLE korva_ven.produto_ean (
     codigo_ean         varchar(20) NOT NULL
 );
 CREATE INDEX produto_ean_codigo ON korva_ven.produto_ean (codigo_ean);
-
-    id_embalagem                  numeric,
-    embalagem_individual          numeric(10,3),
-    embalagem_coletiva            numeric(10,3),
-    utiliza_gancheira             numeric(1) DEFAULT 0,
-    tara_carretilha               numeric(10,3) DEFAULT 0,
-    tara_gancheira                numeric(10,3) DEFAULT 0
-);
 
 -- Packagings (boxes) with their own weight.
 CREATE TABLE korva_ven.embalagem (

@@ -21,17 +21,20 @@ namespace korva::shipping {
 
 namespace {
 
-constexpr const char* kVerificaItem = R"(SELECT /*PRG #7843*/ NVL(IP.MODO_EMBARQUE, 'L') MODO_EMBARQUE,
+constexpr const char* kVerificaItem =
+    R"(SELECT /*PRG #7843*/ NVL(IP.MODO_EMBARQUE, 'L') MODO_EMBARQUE,
        P.SITUACAO
   FROM KORVA_VEN.ITEM_PEDIDO IP
   JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
  WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
    AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
 
-// The item's order is the local order of an export received as a triangular one.
+// The item's order is the local order of an export on a container that was received as a
+// triangular one.
 constexpr const char* kIdentificaExpedicaoTriangular = R"(SELECT /*PRG #7843*/ 1 EXISTE
   FROM KORVA_VEN.CONTAINER_PRODUTO CP
-  JOIN KORVA_VEN.RECEPCAO_PRODUTO RP ON RP.SEQUENCIAL_PEDIDO = CP.SEQUENCIAL_PEDIDO
+  JOIN KORVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER
+  JOIN KORVA_VEN.RECEPCAO_PRODUTO RP ON RP.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
   JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = RP.SEQUENCIAL_PEDIDO_EXPORT_LOCAL
  WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
    AND RP.TIPO_RECEPCAO = 'X')";
@@ -72,8 +75,7 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
     double item = Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
     double pedido = Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float();
 
-    ui::Owned<frame::TF_Verifica_Senha> senha(
-        ui::make<frame::TF_Verifica_Senha>(this, Sessao()));
+    ui::Owned<frame::TF_Verifica_Senha> senha(ui::make<frame::TF_Verifica_Senha>(this, Sessao()));
     frame::F_Verifica_Senha = senha.get();
     struct Libera {
         ui::Owned<frame::TF_Verifica_Senha>& dialogo;
@@ -111,23 +113,25 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
             db::Query container(Sessao(), frame::kDataBase);
             container.sql().add(" SELECT /*PRG #7843*/ CP.DESATIVAR_TOLERANCIA_EXPEDICAO ");
             container.sql().add("   FROM KORVA_VEN.CONTAINER C");
-            container.sql().add("   JOIN KORVA_VEN.CONTAINER_PRODUTO CP ON CP.ID_CONTAINER = C.ID_CONTAINER");
-            container.sql().add("  WHERE CP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+            container.sql().add(
+                "   JOIN KORVA_VEN.CONTAINER_PRODUTO CP ON CP.ID_CONTAINER = C.ID_CONTAINER");
+            container.sql().add("  WHERE C.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
             container.param_by_name("SEQUENCIAL_PEDIDO").set_value(pedido);
             container.open();
             if (!container.eof() && container.field(0).as_float() == 0) {
                 if (!Q_ParametroExportacao.active()) {
                     Q_ParametroExportacao.param_by_name("CODIGO_EMPRESA")
-                        .set_value(F_ExpedicaoNovo != nullptr
-                                       ? F_ExpedicaoNovo->Q_Empresa.field_by_name("CODIGO_EMPRESA")
-                                             .value()
-                                       : core::Value());
+                        .set_value(
+                            F_ExpedicaoNovo != nullptr
+                                ? F_ExpedicaoNovo->Q_Empresa.field_by_name("CODIGO_EMPRESA").value()
+                                : core::Value());
                     Q_ParametroExportacao.open();
                 }
                 double margem =
                     Q_ParametroExportacao.field_by_name("TIPO_TOLERANCIA_EXPEDICAO").as_string() ==
                             "P"
-                        ? Q_ParametroExportacao.field_by_name("PESO_TOLERANCIA_EXPEDICAO").as_float()
+                        ? Q_ParametroExportacao.field_by_name("PESO_TOLERANCIA_EXPEDICAO")
+                              .as_float()
                         : peso_pedido *
                               Q_ParametroExportacao.field_by_name("PERCENT_TOLERANCIA_EXPEDICAO")
                                   .as_float() /
@@ -179,9 +183,9 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
         encerra.param_by_name("recepcao_triangular").set_value(triangular.eof() ? 0.0 : 1.0);
         encerra.execute();
 
-        std::string descricao = "(ENCERRAMENTO) - PRODUTO : " +
-                                Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() +
-                                " - PEDIDO : " + Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
+        std::string descricao =
+            "(ENCERRAMENTO) - PRODUTO : " + Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() +
+            " - PEDIDO : " + Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
         GravaLogItemPedido(descricao, senha->Usuario->text(), false, item);
         GravaLogItemPedido(descricao, frame::UsuarioBanco(Sessao()), false, item);
 

@@ -10,6 +10,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_som.h"
 
 namespace korva::shipping {
 
@@ -64,12 +65,12 @@ void TF_ExpedicaoNovoDetalhe::LigaPedidosItens() {
     Q_Itens.after_scroll = [this](db::Query& q) { Q_ItensAfterScroll(q); };
     Q_Itens.after_open = [this](db::Query& q) { Q_ItensAfterOpen(q); };
     Q_Composicao.after_open = [this](db::Query& q) { Q_ComposicaoAfterOpen(q); };
-    DBGrid1->on_draw_column_cell = [this](ui::DBGrid& g, ui::Canvas& c, const ui::Rect& r,
-                                          int col, ui::Column& column, ui::DrawState s) {
+    DBGrid1->on_draw_column_cell = [this](ui::DBGrid& g, ui::Canvas& c, const ui::Rect& r, int col,
+                                          ui::Column& column, ui::DrawState s) {
         DBGrid1DrawColumnCell(g, c, r, col, column, s);
     };
-    DBGrid3->on_draw_column_cell = [this](ui::DBGrid& g, ui::Canvas& c, const ui::Rect& r,
-                                          int col, ui::Column& column, ui::DrawState s) {
+    DBGrid3->on_draw_column_cell = [this](ui::DBGrid& g, ui::Canvas& c, const ui::Rect& r, int col,
+                                          ui::Column& column, ui::DrawState s) {
         DBGrid3DrawColumnCell(g, c, r, col, column, s);
     };
     B_Encerra->on_click = [this](ui::Component& s) { B_EncerraClick(s); };
@@ -318,6 +319,17 @@ void TF_ExpedicaoNovoDetalhe::B_ParalisacaoClick(ui::Component&) {
         MostraParalisacao(numero(Q_Pedidos, "SEQUENCIAL_PEDIDO"));
         return 0;
     });
+}
+
+void TF_ExpedicaoNovoDetalhe::SomPedido() {
+    try {
+        io::Sound som = SomModulo();
+        if (PlayerPedido.Enabled)
+            som.play(PlayerPedido.FileName);
+        else
+            som.beep();
+    } catch (const std::exception&) {
+    }
 }
 
 bool TF_ExpedicaoNovoDetalhe::PermiteExpedicaoManual() {

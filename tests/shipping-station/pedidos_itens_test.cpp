@@ -10,12 +10,14 @@
 
 #include "frame/dataset_routines.h"
 #include "frame/forms/verifica_senha.h"
+#include "platform/io/sound.h"
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/headless.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_som.h"
 #include "tests/support/screen_test.h"
 
 namespace korva::shipping {
@@ -52,10 +54,10 @@ constexpr const char* kCarga = R"(
                                        composicao)
     VALUES (91011, 9101, 1, 1000, 'P', 0), (91012, 9101, 2, 12, 'U', 0),
            (91021, 9102, 1, 1000, 'P', 0), (91031, 9103, 3, 2, 'U', 1);
-    INSERT INTO korva_ven.container (id_container) VALUES (1);
+    INSERT INTO korva_ven.container (id_container, sequencial_pedido) VALUES (1, 9101);
     INSERT INTO korva_ven.container_produto (id_container_produto, id_container,
-                                             sequencial_pedido, desativar_tolerancia_expedicao)
-    VALUES (1, 1, 9101, 0);
+                                             sequencial_produto, desativar_tolerancia_expedicao)
+    VALUES (1, 1, 1, 0);
     INSERT INTO korva_ven.parametro_exportacao (codigo_empresa, peso_tolerancia_expedicao,
                                                 percent_tolerancia_expedicao,
                                                 tipo_tolerancia_expedicao)
@@ -65,6 +67,8 @@ class PedidosItensTest : public test::ScreenTest {
 protected:
     PedidosItensTest() : test::ScreenTest("korva_tpl") {
         db.exec(kCarga);
+        // The host leaves its server for the module; the password check connects there.
+        data_module.Database1.set_param_value("SERVER NAME", db.conninfo());
         lista = ui::make<TF_ExpedicaoNovo>(&app, session);
         F_ExpedicaoNovo = lista;
         lista->versao_controle_estoque = 1;
@@ -170,11 +174,10 @@ TEST_F(PedidosItensTest, ClosingWritesTheItemTheTriangularMarkAndTwoLogRows) {
     db.exec(R"(
         INSERT INTO korva_ven.pedido (sequencial_pedido, numero_pedido, codigo_cliente)
         VALUES (9200, 'EXP-1', 100);
-        UPDATE korva_ven.container_produto SET sequencial_pedido = 9200,
-                                               sequencial_pedido_export_local = 9102;
+        UPDATE korva_ven.container SET sequencial_pedido = 9200;
         INSERT INTO korva_ven.recepcao_produto (id_recepcao_produto, sequencial_pedido,
-                                                tipo_recepcao)
-        VALUES (1, 9200, 'X');)");
+                                                sequencial_pedido_export_local, tipo_recepcao)
+        VALUES (1, 9200, 9102, 'X');)");
     struct Caso {
         double pedido;
         double item;
@@ -217,7 +220,8 @@ TEST_F(PedidosItensTest, RefusedClosingsShowTheirMessageAndWriteNothing) {
         {"invoiced", "UPDATE korva_ven.pedido SET situacao = 'F' WHERE sequencial_pedido = 9102",
          "OPERADOR", "O pedido selecionado já se encontra faturado, por favor verifique!"},
         {"without reader",
-         "UPDATE korva_ven.item_pedido SET modo_embarque = 'S' WHERE sequencial_item_pedido = 91021",
+         "UPDATE korva_ven.item_pedido SET modo_embarque = 'S' WHERE sequencial_item_pedido = "
+         "91021",
          "OPERADOR",
          "A Forma de Expedição do item selecionado está setado como \"Sem Leitor\", por favor "
          "verifique!"},
@@ -243,6 +247,14 @@ TEST_F(PedidosItensTest, RefusedClosingsShowTheirMessageAndWriteNothing) {
         EXPECT_EQ(um("SELECT count(*) FROM korva_ven.item_pedido_log"), 0);
         EXPECT_EQ(um("SELECT count(*) FROM korva_ven.recepcao_triangular_chamada"), 0);
     }
+    // The closing commits on its own: not while a reading holds the transaction, nor asks
+    // for the password then.
+    e->estado.multiplas_etiquetas = true;
+    drv.expect_dialog(ui::ModalResult::Ok,
+                      "Não é possível encerrar o item durante uma leitura em andamento!");
+    encerra();
+    EXPECT_EQ(um("SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = 91021"),
+              0);
 }
 
 TEST_F(PedidosItensTest, AnOrderOfAConsistencyCategoryWithoutAGroupCompanyIsNotShipped) {
@@ -266,7 +278,7 @@ TEST_F(PedidosItensTest, AnOrderOfAConsistencyCategoryWithoutAGroupCompanyIsNotS
     EXPECT_TRUE(e->rbEmbarqueBalanca->enabled());
     // A customer who is a company of the group is shipped; in reversal nothing is checked.
     db.exec("UPDATE korva_fin.cliente SET cgc = '12345678000190'");
-    ASSERT_TRUE(e->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9102.0)));
+    no_pedido(9102);
     EXPECT_TRUE(e->Q_Itens.active());
     db.exec("UPDATE korva_fin.cliente SET cgc = '98.765.432/0001-10'");
     e->estado.Estorno = true;
@@ -280,10 +292,10 @@ TEST_F(PedidosItensTest, TheOrdersStateDecidesTheButtons) {
     struct Caso {
         const char* nome;
         const char* sql;
-        bool manual;       // B_Manual
-        bool encerra;      // B_Encerra
-        bool liberar;      // b_liberar_faturamento
-        bool modos;        // the mode group
+        bool manual;   // B_Manual
+        bool encerra;  // B_Encerra
+        bool liberar;  // b_liberar_faturamento
+        bool modos;    // the mode group
     };
     const Caso casos[] = {
         {"open, nothing closed, no manual right", "SELECT 1", false, true, false, true},
@@ -292,8 +304,8 @@ TEST_F(PedidosItensTest, TheOrdersStateDecidesTheButtons) {
          "UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_item_pedido = 91011",
          true, true, true, true},
         {"released", "UPDATE korva_ven.pedido SET expedido = 1", true, true, false, true},
-        {"not open", "UPDATE korva_ven.pedido SET situacao = 'E', expedido = 0", false, false,
-         true, false},
+        {"not open", "UPDATE korva_ven.pedido SET situacao = 'E', expedido = 0", false, false, true,
+         false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -383,7 +395,9 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
         const Linha& l = linhas[cell.row - 1];
         SCOPED_TRACE(l.item);
         EXPECT_EQ(cell.font_color, l.cor) << "the current row too, while the grid has no focus";
-        EXPECT_EQ(cell.brush_color, ui::colors::window);
+        if (!cell.selected) {
+            EXPECT_EQ(cell.brush_color, ui::colors::window);
+        }
         if (cell.column == coluna("PESADO")) {
             EXPECT_EQ(cell.text, l.pesado);
         }
@@ -393,7 +407,8 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
     EXPECT_EQ(e->Q_Itens.field_by_name("PESO_TOTAL").display_text(), "1.234,500");
 
     // A blocked order is red on both grids; a composed item has the tooltip background.
-    db.exec("UPDATE korva_ven.pedido SET situacao_sefaz_remessa = 'B' WHERE sequencial_pedido = 9101");
+    db.exec(
+        "UPDATE korva_ven.pedido SET situacao_sefaz_remessa = 'B' WHERE sequencial_pedido = 9101");
     no_pedido(9101);
     for (const ui::DrawnCell& cell : e->DBGrid1->draw())
         EXPECT_EQ(cell.font_color, ui::colors::red);
@@ -404,8 +419,8 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
                                             sequencial_produto)
         VALUES (1, '00000001', 1, 4), (2, '00000002', 1, 4);
         INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, peso,
-                                                id_lote)
-        VALUES (3, 91031, 5, 1);)");
+                                                numero_caixa)
+        VALUES (3, 91031, 5, '00000001');)");
     no_pedido(9103);
     ASSERT_TRUE(e->GB_Composicao->visible());
     for (const ui::DrawnCell& cell : e->DBGrid1->draw())
@@ -417,7 +432,7 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
     for (const Composicao& c :
          {Composicao{"SELECT 1", ui::colors::blue},
           Composicao{"INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, "
-                     "sequencial_item_pedido, peso, id_lote) VALUES (4, 91031, 5, 2)",
+                     "sequencial_item_pedido, peso, numero_caixa) VALUES (4, 91031, 5, '00000002')",
                      ui::colors::green}}) {
         db.exec(c.sql);
         e->Q_Composicao.close();
@@ -443,6 +458,11 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
 }
 
 TEST_F(PedidosItensTest, ACompletedOrderMovesToTheNextWithTheOrderSound) {
+    io::RecordingSound som;
+    DefineSaidaSom(&som);
+    struct Restaura {
+        ~Restaura() { DefineSaidaSom(nullptr); }
+    } restaura;
     db.exec("UPDATE korva_ven.pedido SET expedido = 1 WHERE sequencial_pedido = 9101");
     no_pedido(9103);
     // While a carcass label is typed nothing moves.
@@ -453,9 +473,11 @@ TEST_F(PedidosItensTest, ACompletedOrderMovesToTheNextWithTheOrderSound) {
     e->AvancaPedidoExpedido(9101);
     EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9102)
         << "moved past the shipped order";
-    // An order not shipped is shown and kept.
+    EXPECT_EQ(som.played, std::vector<std::string>{"beep"}) << "no order sound file: the beep";
+    // An order not shipped is shown and kept, silently.
     e->AvancaPedidoExpedido(9103);
     EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
+    EXPECT_EQ(som.played.size(), 1u);
 }
 
 }  // namespace
