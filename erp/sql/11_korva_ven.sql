@@ -181,17 +181,6 @@ CREATE TABLE korva_ven.produto (
     tara_gancheira                numeric(10,3) DEFAULT 0
 );
 
--- EAN codes of the products, per company; labels without a stock box name their product by
--- one of them.
-CREATE SEQUENCE korva_ven.sq_produto_ean;
-CREATE TABLE korva_ven.produto_ean (
-    id_produto_ean     numeric PRIMARY KEY,
-    sequencial_produto numeric NOT NULL,
-    codigo_empresa     numeric,
-    codigo_ean         varchar(20) NOT NULL
-);
-CREATE INDEX produto_ean_codigo ON korva_ven.produto_ean (codigo_ean);
-
 -- Packagings (boxes) with their own weight.
 CREATE TABLE korva_ven.embalagem (
     id_embalagem numeric PRIMARY KEY,
@@ -212,6 +201,17 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
       LEFT JOIN korva_ven.embalagem e ON e.id_embalagem = p.id_embalagem
      WHERE p.sequencial_produto = p_sequencial_produto
 $$;
+
+-- EAN codes of the products, per company; labels without a stock box name their product by
+-- one of them.
+CREATE SEQUENCE korva_ven.sq_produto_ean;
+CREATE TABLE korva_ven.produto_ean (
+    id_produto_ean     numeric PRIMARY KEY,
+    sequencial_produto numeric NOT NULL,
+    codigo_empresa     numeric,
+    codigo_ean         varchar(20) NOT NULL
+);
+CREATE INDEX produto_ean_codigo ON korva_ven.produto_ean (codigo_ean);
 
 -- Product lines; the origin of a line tells where its products come from.
 CREATE TABLE korva_ven.linha_produto (

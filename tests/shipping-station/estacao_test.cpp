@@ -18,6 +18,7 @@
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/abre_estacao.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/support/screen_test.h"
@@ -59,8 +60,16 @@ protected:
         });
         estacao->show_modal();
     }
-    // The station's warning with exactly this text; the operator presses OK.
-    void aviso(const std::string& texto) { drv.expect_dialog(ui::ModalResult::Ok, texto); }
+    // The station's message box with exactly this text at size 18 (in its label area when
+    // multi-line); the operator presses Enter.
+    void aviso(const std::string& texto, bool multilinha = false) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto, multilinha](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            EXPECT_EQ(multilinha ? m.Label14->caption() : m.PanelMsg->caption(), texto);
+            EXPECT_EQ(m.PanelMsg->font().size, 18);
+            drv.press(f, ui::keys::enter);
+        });
+    }
     void libera() {
         ui::Component::free(estacao);
         estacao = nullptr;
@@ -383,7 +392,9 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
             e.NumEdit2->set_enabled(c.editavel);
             if (!c.aceita)
                 aviso(
-                    "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta é: 1");
+                    "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta "
+                    "é: 1",
+                    true);
             EXPECT_EQ(e.validaTaraProduto(c.tara), c.aceita);
             EXPECT_TRUE(drv.verify()) << "a message exactly for a refusal";
             EXPECT_EQ(e.estado.vErro, !c.aceita);

@@ -20,6 +20,7 @@
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/labels/arquivo_etiqueta.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_dir.h"
@@ -63,8 +64,16 @@ protected:
         ui::Component::free(lista);
     }
 
-    // The station's warning with exactly this text; the operator presses OK.
-    void aviso(const std::string& texto) { drv.expect_dialog(ui::ModalResult::Ok, texto); }
+    // The station's message box with exactly this text at size 18 (in its label area when
+    // multi-line); the operator presses Enter.
+    void aviso(const std::string& texto, bool multilinha = false) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto, multilinha](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            EXPECT_EQ(multilinha ? m.Label14->caption() : m.PanelMsg->caption(), texto);
+            EXPECT_EQ(m.PanelMsg->font().size, 18);
+            drv.press(f, ui::keys::enter);
+        });
+    }
 
     static std::unique_ptr<test::PrivateCups> cups_;
     test::TempDir pasta;
