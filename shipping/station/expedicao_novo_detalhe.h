@@ -351,11 +351,10 @@ public:
     bool PermiteExpedicaoManual();
     // Binds the grids', datasets' and buttons' handlers of this unit.
     void LigaPedidosItens();
-    // Seams. The product of the current item or composition row, and the product entry with
-    // the dataset it comes from (filled by the carcass and product entry).
+    // Seams. The product of the current item or composition row (filled by the carcass and
+    // product entry).
     void ExibeProdutoItem();
     void ExibeProdutoComposicao();
-    void NumEdit3Exit(db::Query* sender);
     // The boxes shipped into the item, the load's shipped volumes (filled by the small station
     // dialogs) and the order's stoppages (filled by the shipping report and stoppages).
     void MostraDetalhesItens(double sequencial_item_pedido);

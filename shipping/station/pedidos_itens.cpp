@@ -82,6 +82,9 @@ void TF_ExpedicaoNovoDetalhe::LigaPedidosItens() {
     B_Paralisacao->on_click = [this](ui::Component& s) { B_ParalisacaoClick(s); };
 }
 
+// The product entry takes the items grid and its dataset alike as the sender that keeps the
+// focus where it is: the items' moves pass the grid.
+
 void TF_ExpedicaoNovoDetalhe::Q_PedidosAfterScroll(db::Query&) {
     estado.RemessaArmazenagem = static_cast<int32_t>(numero(Q_Pedidos, "REMESSA_ARMAZENAGEM"));
     pnlArquivoArmazem->set_visible(parametro_lista("UTILIZA_REMESSA_ARMAZENAGEM") == 1 &&
@@ -113,7 +116,7 @@ void TF_ExpedicaoNovoDetalhe::Q_PedidosAfterScroll(db::Query&) {
     } else {
         Label18->set_caption(texto(Q_Itens, "DESCRICAO_PRODUTO"));
         NumEdit3->SetValue(numero(Q_Itens, "CODIGO_PRODUTO"));
-        NumEdit3Exit(&Q_Itens);
+        NumEdit3Exit(DBGrid1);
     }
 
     bool aberto = texto(Q_Pedidos, "SITUACAO") == "A";
@@ -150,7 +153,7 @@ void TF_ExpedicaoNovoDetalhe::Q_ItensAfterScroll(db::Query&) {
             Label18->set_caption(texto(Q_Itens, "DESCRICAO_PRODUTO"));
             NumEdit3->SetValue(numero(Q_Itens, "CODIGO_PRODUTO"));
         }
-        NumEdit3Exit(&Q_Itens);
+        NumEdit3Exit(DBGrid1);
     };
     try {
         ExibeProdutoItem();
@@ -345,7 +348,6 @@ bool TF_ExpedicaoNovoDetalhe::PermiteExpedicaoManual() {
 // Filled by the carcass and product entry.
 void TF_ExpedicaoNovoDetalhe::ExibeProdutoItem() {}
 void TF_ExpedicaoNovoDetalhe::ExibeProdutoComposicao() {}
-void TF_ExpedicaoNovoDetalhe::NumEdit3Exit(db::Query*) {}
 
 // Filled by the small station dialogs.
 void TF_ExpedicaoNovoDetalhe::MostraDetalhesItens(double) {}
