@@ -217,7 +217,8 @@ CREATE INDEX produto_ean_codigo ON korva_ven.produto_ean (codigo_ean);
 CREATE TABLE korva_ven.linha_produto (
     id_linha_produto numeric PRIMARY KEY,
     descricao        varchar(100),
-    origem           varchar(1)
+    origem           varchar(1),
+    local_embarque   numeric(1)
 );
 
 -- Compositions: the children of a composed product with their share of its weight; a
@@ -388,6 +389,47 @@ CREATE TABLE korva_ven.log_permissao_carga_exp (
 );
 
 
+-- The products of an export container; the tolerance of the container's order may be
+-- switched off per product.
+CREATE TABLE korva_ven.container_produto (
+    id_container_produto           numeric PRIMARY KEY,
+    id_container                   numeric NOT NULL,
+    sequencial_produto             numeric,
+    desativar_tolerancia_expedicao numeric(1) DEFAULT 0
+);
+CREATE INDEX container_produto_container ON korva_ven.container_produto (id_container);
+
+-- Receptions of products for an order; TIPO_RECEPCAO 'X' is a triangular export, whose goods
+-- a local order (SEQUENCIAL_PEDIDO_EXPORT_LOCAL) ships.
+CREATE TABLE korva_ven.recepcao_produto (
+    id_recepcao_produto            numeric PRIMARY KEY,
+    codigo_empresa                 numeric,
+    sequencial_pedido              numeric,
+    sequencial_pedido_export_local numeric,
+    tipo_recepcao                  varchar(1),
+    data                           timestamp(0)
+);
+
+-- What the item closing told the shipping-record package about triangular receptions: one row
+-- per call, so that the call can be seen.
+CREATE SEQUENCE korva_ven.sq_recepcao_triangular_chamada;
+CREATE TABLE korva_ven.recepcao_triangular_chamada (
+    id_chamada          numeric PRIMARY KEY DEFAULT nextval('korva_ven.sq_recepcao_triangular_chamada'),
+    recepcao_triangular numeric,
+    data                timestamp(0) DEFAULT localtimestamp(0)
+);
+
+-- Whether the items about to be brought up to date come from a triangular reception (kept for
+-- the session, as the package keeps it).
+CREATE FUNCTION korva_ven.pkg_item_pedido_lote_set_recepcao_triangular(p_recepcao_triangular numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO korva_ven.recepcao_triangular_chamada (recepcao_triangular)
+    VALUES (p_recepcao_triangular);
+    PERFORM set_config('korva_ven.recepcao_triangular', coalesce(p_recepcao_triangular, 0)::text,
+                       false);
+END $$;
+
 -- The export chain of an order: its containers, their invoice and the invoice's sales order,
 -- which names the slaughter destination (the market) the goods go to.
 CREATE TABLE korva_ven.ordem_venda (
@@ -433,6 +475,7 @@ CREATE TABLE korva_ven.campanha_fifo_item (
     data_producao_final    timestamp(0)
 );
 CREATE INDEX campanha_fifo_item_campanha ON korva_ven.campanha_fifo_item (id_campanha_fifo);
+
 -- Goods receipts: an item received into stock (its boxes point to it), with the incoming
 -- invoice it came with; a returned order ships only boxes of the invoice it returns.
 CREATE TABLE korva_ven.item_recepcao_produto (

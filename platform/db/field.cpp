@@ -200,6 +200,7 @@ core::Blob Field::as_blob() const {
 }
 
 std::string Field::display_text() const {
+    if (on_get_text) return on_get_text(*this);
     core::Value v = value();
     if (v.is_null()) return {};
     if (!display_format.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // A column of a dataset's current row: typed reads and writes, old and new values, display text.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -81,7 +82,8 @@ public:
             return value_as<T>(value());
         }
     }
-    // Text for showing: display_format applied to numbers and dates.
+    // Text for showing: the get-text handler's, else display_format applied to numbers and
+    // dates.
     std::string display_text() const;
 
     // Writes need edit or insert state. Values are converted to the field's type.
@@ -100,6 +102,8 @@ public:
     // Presentation, read by data-aware controls.
     std::string display_label;   // empty: the field name
     std::string display_format;  // "#,##0.00", "0.000", "dd/mm/yyyy hh:nn" ...
+    // Decides the shown text itself (null values included), in place of display_format.
+    std::function<std::string(const Field&)> on_get_text;
     int display_width = 0;
     bool visible = true;
     bool read_only = false;

@@ -95,6 +95,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     };
     rbEmbarqueBalanca->on_click = rbEmbarqueLeitor->on_click;
 
+    LigaPedidosItens();
     LigaEventosAbertura();
 
     on_close_query = [this](ui::Component& s, bool& can_close) { FormCloseQuery(s, can_close); };

@@ -327,6 +327,40 @@ public:
     void Q_PedidosAfterScroll(db::Query& dataset);
     // Reopens the load's totals; run after every change of the load's contents.
     void AtualizaTotalizacaoRomaneio();
+    void Q_ItensAfterScroll(db::Query& dataset);
+    void Q_ItensAfterOpen(db::Query& dataset);
+    void Q_ComposicaoAfterOpen(db::Query& dataset);
+    // Quantities of weight items with three decimals, of the others with two.
+    std::string FormataQuantidadeItem(const db::Field& campo);
+    void DBGrid1DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas, const ui::Rect& rect,
+                               int data_col, ui::Column& column, ui::DrawState state);
+    void DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas, const ui::Rect& rect,
+                               int data_col, ui::Column& column, ui::DrawState state);
+    // Reopens the items of the current order (unless several labels or a carcass pallet are
+    // being read), then the load's totals.
+    void AbreItensPedido();
+    // After an order was completed: reopens the orders on it and, when it is shipped, moves to
+    // the next one with the order sound. Nothing while a carcass label is being typed.
+    void AvancaPedidoExpedido(double sequencial_pedido);
+    void SomPedido();
+    // Closes the current item by hand, within its weight tolerance.
+    void B_EncerraClick(ui::Component& sender);
+    void b_detalheClick(ui::Component& sender);
+    void SpeedButton1Click(ui::Component& sender);
+    void B_ParalisacaoClick(ui::Component& sender);
+    // The user may ship by hand (PERMITE_EXPEDICAO_MANUAL of the database user's employee).
+    bool PermiteExpedicaoManual();
+    // Binds the grids', datasets' and buttons' handlers of this unit.
+    void LigaPedidosItens();
+    // Seams. The product of the current item or composition row (filled by the carcass and
+    // product entry).
+    void ExibeProdutoItem();
+    void ExibeProdutoComposicao();
+    // The boxes shipped into the item, the load's shipped volumes (filled by the small station
+    // dialogs) and the order's stoppages (filled by the shipping report and stoppages).
+    void MostraDetalhesItens(double sequencial_item_pedido);
+    void MostraExpedidos(double sequencial_romaneio);
+    void MostraParalisacao(double sequencial_pedido);
 
     // --- box-label core -----------------------------------------------------------------
     // The read in progress: cleared at the start of every box-label read.

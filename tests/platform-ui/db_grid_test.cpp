@@ -98,6 +98,8 @@ TEST_F(DbGridTest, TitleClickAndDrawHookSeeTheRow) {
     EXPECT_EQ(clicked, std::vector<std::string>{"PESO"});
 
     query->next();  // Picanha is the current row
+    int scrolls = 0;
+    query->after_scroll = [&](db::Query&) { ++scrolls; };
     std::vector<std::string> rows_seen;
     grid->on_draw_column_cell = [&](DBGrid& g, Canvas& canvas, const Rect& r, int col, Column& c,
                                     DrawState st) {
@@ -115,6 +117,9 @@ TEST_F(DbGridTest, TitleClickAndDrawHookSeeTheRow) {
     EXPECT_EQ(cells[7].font_color, colors::blue);
     EXPECT_EQ(cells[6].brush_color, colors::window);
     EXPECT_EQ(query->field_by_name("NOME").as_string(), "Picanha");  // position kept
+    EXPECT_EQ(scrolls, 0) << "painting is no move of the screen's handlers";
+    query->next();
+    EXPECT_EQ(scrolls, 1);
 
     // Hidden columns neither draw nor count as fields.
     grid->column(1).visible = false;

@@ -187,7 +187,8 @@ TEST_F(EstacaoTest, TheOrdersAreColouredByRestrictionShippingReleaseAndBoxes) {
         e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
         e.Q_Pedidos.open();
         ASSERT_EQ(e.Q_Pedidos.record_count(), 6) << "a cancelled order is not listed";
-        e.EditCodBarra->set_focus();
+        // The focus elsewhere (the barcode edit is off: the station opened on no order).
+        e.DBGrid1->set_focus();
         e.Q_Pedidos.first();
         for (const ui::DrawnCell& cell : e.DBGrid2->draw()) {
             SCOPED_TRACE(cell.row);

@@ -1,0 +1,210 @@
+// Closing the current order item by hand: the user's password and right, the order's state,
+// the item's boarding mode and, for an export container, the weight tolerance; then the
+// closing block, which commits on its own, and the item's log.
+#include <cmath>
+
+#include "frame/data_base.h"
+#include "frame/forms/verifica_senha.h"
+#include "frame/lookups.h"
+#include "platform/core/text.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/test_driver.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+
+namespace korva::shipping {
+
+namespace {
+
+constexpr const char* kVerificaItem =
+    R"(SELECT /*PRG #7843*/ NVL(IP.MODO_EMBARQUE, 'L') MODO_EMBARQUE,
+       P.SITUACAO
+  FROM KORVA_VEN.ITEM_PEDIDO IP
+  JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
+ WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
+   AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
+
+// The item's order is the local order of an export on a container that was received as a
+// triangular one.
+constexpr const char* kIdentificaExpedicaoTriangular = R"(SELECT /*PRG #7843*/ 1 EXISTE
+  FROM KORVA_VEN.CONTAINER_PRODUTO CP
+  JOIN KORVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER
+  JOIN KORVA_VEN.RECEPCAO_PRODUTO RP ON RP.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
+  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = RP.SEQUENCIAL_PEDIDO_EXPORT_LOCAL
+ WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
+   AND RP.TIPO_RECEPCAO = 'X')";
+
+constexpr const char* kEncerraItem = R"(BEGIN /*PRG #7843*/
+  UPDATE KORVA_VEN.ITEM_PEDIDO SET EXPEDIDO = 1
+   WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO;
+  KORVA_VEN.PKG_ITEM_PEDIDO_LOTE.SET_RECEPCAO_TRIANGULAR(:recepcao_triangular);
+  KORVA_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_ITEM_PEDIDO);
+  COMMIT;
+END;)";
+
+constexpr const char* kAdvertencia = ".:: Advertência ::.";
+
+double tres_casas(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+// The tolerance of the order's export container: none without a container or with the
+// tolerance switched off; otherwise the bounds around the ordered weight.
+struct Tolerancia {
+    bool aplica = false;
+    double inferior = 0;
+    double superior = 0;
+};
+
+}  // namespace
+
+void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
+    if (ModoRetido() || BancoEstacao().in_transaction()) {
+        // The closing commits on its own: never inside a read that is still open.
+        ui::message_box(app(), "Não é possível encerrar o item durante uma leitura em andamento!",
+                        kAdvertencia, ui::mbx::icon_warning);
+        return;
+    }
+    double peso_pedido = Q_Itens.field_by_name("QUANTIDADE_PESO_PEDIDO").as_float();
+    double peso_expedido = Q_Itens.field_by_name("PESO_TOTAL").as_float();
+    double item = Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
+    double pedido = Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float();
+
+    ui::Owned<frame::TF_Verifica_Senha> senha(ui::make<frame::TF_Verifica_Senha>(this, Sessao()));
+    frame::F_Verifica_Senha = senha.get();
+    struct Libera {
+        ui::Owned<frame::TF_Verifica_Senha>& dialogo;
+        ~Libera() {
+            dialogo->encerra_item = false;
+            frame::F_Verifica_Senha = nullptr;
+        }
+    } libera{senha};
+    senha->encerra_item = true;
+    PassoModal([&] { return senha->show_modal(); });
+
+    if (!senha->Conectou) return;
+    if (!senha->Usuario_Liberado()) {
+        PassoModal([&] {
+            return ui::message_box(app(), "Usuário não tem permissão para executar essa operação!",
+                                   kAdvertencia, ui::mbx::icon_warning);
+        });
+        if (F_ExpedicaoNovo != nullptr && !F_ExpedicaoNovo->arquivo_balanca.empty()) {
+            b_Liga->set_enabled(false);
+            b_Liga->set_on(false);
+        }
+        return;
+    }
+
+    try {
+        db::Query verifica(Sessao(), frame::kDataBase);
+        verifica.name = "Q_VerificaItem";
+        verifica.sql().set_text(kVerificaItem);
+        verifica.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
+        verifica.param_by_name("SEQUENCIAL_PEDIDO").set_value(pedido);
+        verifica.open();
+
+        Tolerancia tolerancia;
+        {
+            db::Query container(Sessao(), frame::kDataBase);
+            container.sql().add(" SELECT /*PRG #7843*/ CP.DESATIVAR_TOLERANCIA_EXPEDICAO ");
+            container.sql().add("   FROM KORVA_VEN.CONTAINER C");
+            container.sql().add(
+                "   JOIN KORVA_VEN.CONTAINER_PRODUTO CP ON CP.ID_CONTAINER = C.ID_CONTAINER");
+            container.sql().add("  WHERE C.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+            container.param_by_name("SEQUENCIAL_PEDIDO").set_value(pedido);
+            container.open();
+            if (!container.eof() && container.field(0).as_float() == 0) {
+                if (!Q_ParametroExportacao.active()) {
+                    Q_ParametroExportacao.param_by_name("CODIGO_EMPRESA")
+                        .set_value(
+                            F_ExpedicaoNovo != nullptr
+                                ? F_ExpedicaoNovo->Q_Empresa.field_by_name("CODIGO_EMPRESA").value()
+                                : core::Value());
+                    Q_ParametroExportacao.open();
+                }
+                double margem =
+                    Q_ParametroExportacao.field_by_name("TIPO_TOLERANCIA_EXPEDICAO").as_string() ==
+                            "P"
+                        ? Q_ParametroExportacao.field_by_name("PESO_TOLERANCIA_EXPEDICAO")
+                              .as_float()
+                        : peso_pedido *
+                              Q_ParametroExportacao.field_by_name("PERCENT_TOLERANCIA_EXPEDICAO")
+                                  .as_float() /
+                              100;
+                tolerancia = {true, peso_pedido - margem, peso_pedido + margem};
+            }
+        }
+
+        if (verifica.field_by_name("SITUACAO").as_string() == "F") {
+            PassoModal([&] {
+                return ui::message_box(
+                    app(), "O pedido selecionado já se encontra faturado, por favor verifique!",
+                    kAdvertencia, ui::mbx::icon_warning);
+            });
+            return;
+        }
+        if (verifica.field_by_name("MODO_EMBARQUE").as_string() != "L") {
+            PassoModal([&] {
+                return ui::message_box(app(),
+                                       "A Forma de Expedição do item selecionado está setado como "
+                                       "\"Sem Leitor\", por favor verifique!",
+                                       kAdvertencia, ui::mbx::icon_warning);
+            });
+            return;
+        }
+        if (tolerancia.aplica && (tres_casas(peso_expedido) > tres_casas(tolerancia.superior) ||
+                                  tres_casas(peso_expedido) < tres_casas(tolerancia.inferior))) {
+            PassoModal([&] {
+                return ui::message_box(
+                    app(),
+                    "A quantidade Expedida está fora da margem de tolerância aceitável(" +
+                        db::format_float("###,###,##0.000", tolerancia.inferior) + " a " +
+                        db::format_float("###,###,##0.000", tolerancia.superior) +
+                        "), por favor verifique!",
+                    kAdvertencia, ui::mbx::icon_warning);
+            });
+            return;
+        }
+
+        db::Query triangular(Sessao(), frame::kDataBase);
+        triangular.name = "Q_IdentificaExpedicaoTriangular";
+        triangular.sql().set_text(kIdentificaExpedicaoTriangular);
+        triangular.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
+        triangular.open();
+        db::Query encerra(Sessao(), frame::kDataBase);
+        encerra.name = "Q_Encerra_Item";
+        encerra.sql().set_text(kEncerraItem);
+        encerra.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
+        encerra.param_by_name("recepcao_triangular").set_value(triangular.eof() ? 0.0 : 1.0);
+        encerra.execute();
+
+        std::string descricao =
+            "(ENCERRAMENTO) - PRODUTO : " + Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() +
+            " - PEDIDO : " + Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
+        GravaLogItemPedido(descricao, senha->Usuario->text(), false, item);
+        GravaLogItemPedido(descricao, frame::UsuarioBanco(Sessao()), false, item);
+
+        if (!estado.LendoMultiplasEtiquetas && !estado.vLendoPalletTendal) {
+            if (estado.v_forma_faturamento == "P") {
+                Q_Pedidos.close();
+                Q_Pedidos.open();
+                Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));
+            }
+            Q_Itens.close();
+            Q_Itens.open();
+            Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(item));
+            AtualizaTotalizacaoRomaneio();
+        }
+    } catch (const ui::UnexpectedInteraction&) {
+        throw;
+    } catch (const std::exception& e) {
+        PassoModal([&] { return ui::message_box(app(), e.what(), "", ui::mbx::icon_error); });
+    }
+}
+
+}  // namespace korva::shipping
