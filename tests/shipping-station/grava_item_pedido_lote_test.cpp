@@ -12,6 +12,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/reading/contexto_leitura_sql.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
 #include "tests/support/screen_test.h"
@@ -257,6 +258,38 @@ TEST_F(GravaItemPedidoLoteTest, ClosingAnItemCommitsNothingOfItsOwnAndStandsOnIt
     banco().commit();
     EXPECT_EQ(visto("SELECT expedido || '|' || quantidade_expedido FROM korva_ven.item_pedido"),
               "1|0");
+}
+
+TEST_F(GravaItemPedidoLoteTest, AReturnedOrderFindsOnlyTheBoxesOfTheInvoiceItReturns) {
+    // Return invoice 1 sends back incoming invoice 77, whose receipt brought box 000123 in;
+    // box 000124 came with invoice 78.
+    db.exec(R"(
+        INSERT INTO korva_fis.nota_saida (sequencial_nota_saida, sequencial_nota_entrada)
+        VALUES (1, 77), (2, 78);
+        INSERT INTO korva_ven.item_recepcao_produto (id_item_recepcao_produto,
+                                                     sequencial_nota_entrada)
+        VALUES (5, 77), (6, 78);
+        UPDATE korva_pcp.lote_entrada SET id_item_recepcao_produto = 5;
+        INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                            id_item_recepcao_produto)
+        VALUES (501, '000124', 1, 6), (502, '000125', 1, 5);
+        UPDATE korva_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = 502;)");
+    struct Caso {
+        double nota;
+        const char* caixa;
+        bool pertence;
+    } casos[] = {{1, "000123", true},
+                 {1, "000124", false},
+                 {2, "000124", true},
+                 {1, "000125", false},
+                 {3, "000123", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.nota) + " " + c.caixa);
+        EXPECT_EQ(db::query_value<double>(banco(), kVerificaCaixaRecepcaoProduto, c.nota,
+                                          std::string(c.caixa))
+                      .has_value(),
+                  c.pertence);
+    }
 }
 
 }  // namespace
