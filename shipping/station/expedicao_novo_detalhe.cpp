@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/tool_bar.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
 
@@ -73,10 +74,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
         ui::Form* modal = app().modal_form();
         return modal != nullptr && modal != this;
     };
-    MensagemAviso = [this](const std::string& texto, int, bool, bool) {
-        PassoModal(
-            [&] { return ui::message_dlg(app(), texto, ui::DialogType::Warning, ui::mb_ok); });
-    };
+    MensagemAviso = shipping::MensagemAviso;
 
     CriaBarraFerramentas();
     CriaControles();
