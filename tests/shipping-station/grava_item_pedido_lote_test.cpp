@@ -9,9 +9,11 @@
 #include "frame/data_base.h"
 #include "platform/db/database.h"
 #include "platform/db/one_line.h"
+#include "platform/ui/headless.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "shipping/station/reading/contexto_leitura_sql.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
@@ -148,13 +150,21 @@ TEST_F(GravaItemPedidoLoteTest, ADatabaseErrorShowsOnlyItsMessageAndEndsTheReadA
         "numero_caixa) VALUES (5, 11, 'OUTRA'); SELECT setval('korva_ven.sq_item_pedido_lote', 4)");
     leitura();
     estacao->estado.gravou = true;
-    drv.expect_dialog(ui::ModalResult::Ok, "unique constraint");
+    std::string texto;
+    int tamanho = 0;
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
+        auto& caixa = static_cast<TF_MensagemExpedicaoNovo&>(f);
+        texto = caixa.Label14->caption();
+        tamanho = caixa.Label14->font().size;
+        drv.press(f, ui::keys::enter);
+    });
     estacao->GravaItemPedidoLote(true, false);
 
-    ASSERT_FALSE(drv.dialogs().empty());
-    const std::string texto = drv.dialogs().back().request.text;
-    EXPECT_EQ(texto.rfind("unique constraint (", 0), 0u) << texto;
+    // The database's own detail follows the Oracle line.
+    EXPECT_EQ(texto.rfind("unique constraint (KORVA_VEN.ITEM_PEDIDO_LOTE_PKEY) violated\n", 0), 0u)
+        << texto;
     EXPECT_EQ(texto.find("ORA-"), std::string::npos) << texto;
+    EXPECT_EQ(tamanho, 18);
     EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_EQ(registros(), "1");
     EXPECT_EQ(visto("SELECT expedido FROM korva_pcp.lote_entrada"), "0");
