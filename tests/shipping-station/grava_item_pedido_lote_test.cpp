@@ -5,15 +5,18 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "frame/data_base.h"
 #include "platform/db/database.h"
 #include "platform/db/one_line.h"
+#include "platform/io/sound.h"
 #include "platform/ui/headless.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
+#include "shipping/station/mensagem_som.h"
 #include "shipping/station/reading/contexto_leitura_sql.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
@@ -44,6 +47,7 @@ class GravaItemPedidoLoteTest : public test::ScreenTest {
 protected:
     GravaItemPedidoLoteTest() : test::ScreenTest("korva_tpl") {
         db.exec(kCarga);
+        DefineSaidaSom(&som);
         lista = ui::make<TF_ExpedicaoNovo>(&app, session);
         F_ExpedicaoNovo = lista;
         estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
@@ -55,6 +59,7 @@ protected:
         ui::Component::free(estacao);
         F_ExpedicaoNovo = nullptr;
         ui::Component::free(lista);
+        DefineSaidaSom(nullptr);
     }
     db::Database& banco() { return session.database(frame::kDataBase); }
     std::string visto(const std::string& sql) { return db.scalar(sql); }
@@ -80,6 +85,7 @@ protected:
         estacao->Q_LoteEntrada.open();
     }
 
+    io::RecordingSound som;
     TF_ExpedicaoNovo* lista = nullptr;
     TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
@@ -122,6 +128,7 @@ TEST_F(GravaItemPedidoLoteTest, OneBoxWritesItsRecordTheItemsTotalsAndShowsTheCo
     EXPECT_EQ(estacao->estado.xquantidade, 0);
     EXPECT_TRUE(estacao->estado.v_expediu_quarteio);
     EXPECT_TRUE(estacao->Q_Pedidos.active());
+    EXPECT_EQ(som.played, (std::vector<std::string>{"beep"})) << "the OK sound";
     EXPECT_TRUE(estacao->pnlEtiquetaExpedida->visible());
     drv.advance(2900ms);
     EXPECT_TRUE(estacao->pnlEtiquetaExpedida->visible());

@@ -126,6 +126,7 @@ void TF_ExpedicaoNovoDetalhe::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     }
     estado.xquantidade = 0;
 
+    SomOK();
     pnlEtiquetaExpedida->set_visible(true);
     TimerEtiquetaLida->set_enabled(true);
     AtualizaPedidos(*this);
