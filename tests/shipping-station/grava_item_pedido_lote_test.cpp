@@ -5,13 +5,19 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "frame/data_base.h"
 #include "platform/db/database.h"
 #include "platform/db/one_line.h"
+#include "platform/io/sound.h"
+#include "platform/ui/headless.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
+#include "shipping/station/mensagem_som.h"
+#include "shipping/station/reading/contexto_leitura_sql.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
 #include "tests/support/screen_test.h"
@@ -41,6 +47,7 @@ class GravaItemPedidoLoteTest : public test::ScreenTest {
 protected:
     GravaItemPedidoLoteTest() : test::ScreenTest("korva_tpl") {
         db.exec(kCarga);
+        DefineSaidaSom(&som);
         lista = ui::make<TF_ExpedicaoNovo>(&app, session);
         F_ExpedicaoNovo = lista;
         estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
@@ -52,6 +59,7 @@ protected:
         ui::Component::free(estacao);
         F_ExpedicaoNovo = nullptr;
         ui::Component::free(lista);
+        DefineSaidaSom(nullptr);
     }
     db::Database& banco() { return session.database(frame::kDataBase); }
     std::string visto(const std::string& sql) { return db.scalar(sql); }
@@ -77,6 +85,7 @@ protected:
         estacao->Q_LoteEntrada.open();
     }
 
+    io::RecordingSound som;
     TF_ExpedicaoNovo* lista = nullptr;
     TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
@@ -119,6 +128,7 @@ TEST_F(GravaItemPedidoLoteTest, OneBoxWritesItsRecordTheItemsTotalsAndShowsTheCo
     EXPECT_EQ(estacao->estado.xquantidade, 0);
     EXPECT_TRUE(estacao->estado.v_expediu_quarteio);
     EXPECT_TRUE(estacao->Q_Pedidos.active());
+    EXPECT_EQ(som.played, (std::vector<std::string>{"beep"})) << "the OK sound";
     EXPECT_TRUE(estacao->pnlEtiquetaExpedida->visible());
     drv.advance(2900ms);
     EXPECT_TRUE(estacao->pnlEtiquetaExpedida->visible());
@@ -147,13 +157,21 @@ TEST_F(GravaItemPedidoLoteTest, ADatabaseErrorShowsOnlyItsMessageAndEndsTheReadA
         "numero_caixa) VALUES (5, 11, 'OUTRA'); SELECT setval('korva_ven.sq_item_pedido_lote', 4)");
     leitura();
     estacao->estado.gravou = true;
-    drv.expect_dialog(ui::ModalResult::Ok, "unique constraint");
+    std::string texto;
+    int tamanho = 0;
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
+        auto& caixa = static_cast<TF_MensagemExpedicaoNovo&>(f);
+        texto = caixa.Label14->caption();
+        tamanho = caixa.Label14->font().size;
+        drv.press(f, ui::keys::enter);
+    });
     estacao->GravaItemPedidoLote(true, false);
 
-    ASSERT_FALSE(drv.dialogs().empty());
-    const std::string texto = drv.dialogs().back().request.text;
-    EXPECT_EQ(texto.rfind("unique constraint (", 0), 0u) << texto;
+    // The database's own detail follows the Oracle line.
+    EXPECT_EQ(texto.rfind("unique constraint (KORVA_VEN.ITEM_PEDIDO_LOTE_PKEY) violated\n", 0), 0u)
+        << texto;
     EXPECT_EQ(texto.find("ORA-"), std::string::npos) << texto;
+    EXPECT_EQ(tamanho, 18);
     EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_EQ(registros(), "1");
     EXPECT_EQ(visto("SELECT expedido FROM korva_pcp.lote_entrada"), "0");
@@ -257,6 +275,38 @@ TEST_F(GravaItemPedidoLoteTest, ClosingAnItemCommitsNothingOfItsOwnAndStandsOnIt
     banco().commit();
     EXPECT_EQ(visto("SELECT expedido || '|' || quantidade_expedido FROM korva_ven.item_pedido"),
               "1|0");
+}
+
+TEST_F(GravaItemPedidoLoteTest, AReturnedOrderFindsOnlyTheBoxesOfTheInvoiceItReturns) {
+    // Return invoice 1 sends back incoming invoice 77, whose receipt brought box 000123 in;
+    // box 000124 came with invoice 78.
+    db.exec(R"(
+        INSERT INTO korva_fis.nota_saida (sequencial_nota_saida, sequencial_nota_entrada)
+        VALUES (1, 77), (2, 78);
+        INSERT INTO korva_ven.item_recepcao_produto (id_item_recepcao_produto,
+                                                     sequencial_nota_entrada)
+        VALUES (5, 77), (6, 78);
+        UPDATE korva_pcp.lote_entrada SET id_item_recepcao_produto = 5;
+        INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                            id_item_recepcao_produto)
+        VALUES (501, '000124', 1, 6), (502, '000125', 1, 5);
+        UPDATE korva_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = 502;)");
+    struct Caso {
+        double nota;
+        const char* caixa;
+        bool pertence;
+    } casos[] = {{1, "000123", true},
+                 {1, "000124", false},
+                 {2, "000124", true},
+                 {1, "000125", false},
+                 {3, "000123", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.nota) + " " + c.caixa);
+        EXPECT_EQ(db::query_value<double>(banco(), kVerificaCaixaRecepcaoProduto, c.nota,
+                                          std::string(c.caixa))
+                      .has_value(),
+                  c.pertence);
+    }
 }
 
 }  // namespace

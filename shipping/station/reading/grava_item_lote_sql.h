@@ -39,13 +39,13 @@ constexpr const char* kTaraTotal = R"(UPDATE KORVA_PCP.LOTE_ENTRADA
    SET TARA_TOTAL = :TARA_TOTAL
  WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA;)";
 
-// A row when the item belongs to a container of an export order that a triangular receipt
-// took over as its local order.
+// A row when the item's order is the local order of an export whose container products a
+// triangular receipt took over.
 constexpr const char* kIdentificaTriangular = R"(SELECT /*PRG #7843*/ 1 EXISTE
   FROM KORVA_VEN.CONTAINER_PRODUTO CP
-  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = CP.SEQUENCIAL_ITEM_PEDIDO
-  JOIN KORVA_VEN.RECEPCAO_PRODUTO RP ON RP.SEQUENCIAL_PEDIDO_EXPORT_LOCAL = IP.SEQUENCIAL_PEDIDO
- WHERE CP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
+  JOIN KORVA_VEN.RECEPCAO_PRODUTO RP ON RP.SEQUENCIAL_PEDIDO = CP.SEQUENCIAL_PEDIDO
+  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = RP.SEQUENCIAL_PEDIDO_EXPORT_LOCAL
+ WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
    AND RP.TIPO_RECEPCAO = 'X')";
 
 }  // namespace korva::shipping::sql_item_lote

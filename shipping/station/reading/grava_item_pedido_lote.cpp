@@ -1,5 +1,6 @@
 // The shipping record writer of a read box, the item closing, and the "Etiqueta Expedida" panel.
 #include <exception>
+#include <string>
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
@@ -61,38 +62,63 @@ void AtualizaPedidos(TF_ExpedicaoNovoDetalhe& e) {
     }
 }
 
+// One row of the record: the box as read, or one piece of a capote.
+struct LinhaItemLote {
+    std::string id_lote;
+    std::string numero_caixa;
+    double peso = 0;
+    std::string codigo_produto;
+    core::Value id_item_pedido_lote_capote;  // null: not a later piece of a capote
+};
+
+// One execution of Q_Item_Lote. A database error is shown as the operator reads it and ends
+// the read as not recorded, with the orders refreshed: then false.
+bool GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra, const LinhaItemLote& l) {
+    ParametrosItemLote p;
+    p.ACEITA = aceita;
+    p.ENCERRA = encerra;
+    p.SEQUENCIAL_ITEM_PEDIDO = e.Contexto.sequencial_item_pedido;
+    p.QUANTIDADE = e.estado.xquantidade;
+    p.DATA_PRODUCAO = e.Contexto.data_producao;
+    p.IMPORTADO = e.estado.ArquivoImportacao ? 1 : 0;
+    p.NOME_TERMINAL = e.estado.nomeTerminal;
+    p.TARA = e.estado.valorTara;
+    p.CODIGO_ALMOXARIFADO = AlmoxarifadoRegistro(e);
+    p.LENDOGANCHEIRA = e.LendoGancheira();
+    if (p.LENDOGANCHEIRA != 0) {
+        p.TARA_TOTAL = 0;
+        p.ID_LOTE_ENTRADA = LoteEntradaLido(e);
+    }
+    p.ID_LOTE = l.id_lote;
+    p.NUMERO_CAIXA = l.numero_caixa;
+    p.PESO = l.peso;
+    p.CODIGO_PRODUTO = l.codigo_produto;
+    p.ID_ITEM_PEDIDO_LOTE_CAPOTE = l.id_item_pedido_lote_capote;
+    try {
+        p.DATA_MOVIMENTACAO = frame::DataHoraServidor(e.Sessao());
+        p.ID_ITEM_PEDIDO_LOTE =
+            frame::ProximoSequencial(e.Sessao(), "KORVA_VEN.SQ_ITEM_PEDIDO_LOTE");
+        // A route that holds the transaction commits it; otherwise the block's own commit.
+        Q_Item_Lote(e.BancoEstacao(), p, !e.ModoRetido());
+    } catch (const std::exception& erro) {
+        e.MensagemAviso(ExtraiMensagemOracle(erro.what()), 18, true, false);
+        e.FinalizaGravacao(false);
+        AtualizaPedidos(e);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void TF_ExpedicaoNovoDetalhe::GravaItemPedidoLote(bool Aceita, bool Encerra) {
-    ParametrosItemLote p;
-    p.ACEITA = Aceita;
-    p.ENCERRA = Encerra;
-    p.SEQUENCIAL_ITEM_PEDIDO = Contexto.sequencial_item_pedido;
-    p.QUANTIDADE = estado.xquantidade;
-    p.DATA_PRODUCAO = Contexto.data_producao;
-    p.IMPORTADO = estado.ArquivoImportacao ? 1 : 0;
-    p.NOME_TERMINAL = estado.nomeTerminal;
-    p.TARA = estado.valorTara;
-    p.CODIGO_ALMOXARIFADO = AlmoxarifadoRegistro(*this);
-    p.LENDOGANCHEIRA = LendoGancheira();
-    if (p.LENDOGANCHEIRA != 0) {
-        p.TARA_TOTAL = 0;
-        p.ID_LOTE_ENTRADA = LoteEntradaLido(*this);
-    }
-    p.ID_LOTE = estado.CodBarra;
-    p.NUMERO_CAIXA = Contexto.numero_caixa;
-    p.PESO = estado.peso;
-    p.CODIGO_PRODUTO = Contexto.codigo_produto_expedido;
-    try {
-        p.DATA_MOVIMENTACAO = frame::DataHoraServidor(Sessao());
-        p.ID_ITEM_PEDIDO_LOTE = frame::ProximoSequencial(Sessao(), "KORVA_VEN.SQ_ITEM_PEDIDO_LOTE");
-        Q_Item_Lote(BancoEstacao(), p, !ModoRetido());
-    } catch (const std::exception& erro) {
-        MensagemAviso(ExtraiMensagemOracle(erro.what()), 18, true, false);
-        FinalizaGravacao(false);
-        AtualizaPedidos(*this);
-        return;
-    }
+    // The box as read, one row (the pieces of a capote are rows of their own).
+    LinhaItemLote linha;
+    linha.id_lote = estado.CodBarra;
+    linha.numero_caixa = Contexto.numero_caixa;
+    linha.peso = estado.peso;
+    linha.codigo_produto = Contexto.codigo_produto_expedido;
+    if (!GravaLinha(*this, Aceita, Encerra, linha)) return;
 
     if (Aceita) {
         ++estado.contador_caixas;
@@ -101,6 +127,7 @@ void TF_ExpedicaoNovoDetalhe::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     }
     estado.xquantidade = 0;
 
+    SomOK();
     pnlEtiquetaExpedida->set_visible(true);
     TimerEtiquetaLida->set_enabled(true);
     AtualizaPedidos(*this);
