@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/ini_file.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/io/port_setup_form.h"
 #include "platform/io/sound.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/headless.h"
@@ -23,6 +26,7 @@
 #include "shipping/station/mensagem_som.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::shipping {
 namespace {
@@ -408,6 +412,52 @@ TEST_F(AberturaTest, TheBracketDropsWhatThePortStillHoldsAndKeepsWhatWasQueued) 
         [&](TF_ExpedicaoNovoDetalhe& e) {
             e.Fila.on_leitor = [&](const std::string& p) { lidos.push_back(p); };
         });
+}
+
+TEST_F(AberturaTest, TheConfirmationSoundPlaysItsFileWhenItIsThereElseTheBeep) {
+    test::TempDir pasta;
+    CaminhosModulo().set_drive('C', pasta.path().string());
+    leitor("tipo_leitor", "'L'");
+    const std::string arquivo = CaminhosModulo().map("c:\\work\\ok.wav");
+    for (bool existe : {false, true}) {
+        SCOPED_TRACE(existe);
+        if (existe) {
+            std::filesystem::create_directories(pasta.path() / "work");
+            pasta.write("work/ok.wav", "RIFF");
+        }
+        na_tela([&](TF_ExpedicaoNovoDetalhe& e) {
+            EXPECT_EQ(e.PlayerOK.Enabled, existe);
+            som.played.clear();
+            e.SomOK();
+            EXPECT_EQ(som.played,
+                      std::vector<std::string>{existe ? "play " + arquivo : std::string("beep")});
+        });
+    }
+    CaminhosModulo() = io::PathMap();
+}
+
+TEST_F(AberturaTest, TheReaderPortButtonEditsTheSettingsKeptInThePortFile) {
+    io::testing::PtyPair pty;
+    leitor("tipo_leitor, porta_leitor, bits_parada_leitor, paridade_leitor",
+           "'S', '" + pty.path() + "', 1, 'Nenhum'");
+    test::TempDir pasta;
+    pasta.write("PORT.INI", "[ComPortLeitor]\r\nStopBits=2\r\n");
+    const auto antes = std::filesystem::current_path();
+    std::filesystem::current_path(pasta.path());
+    na_tela([&](TF_ExpedicaoNovoDetalhe& e) {
+        drv.expect_modal("TPortSetupForm", [&](ui::Form& f) {
+            auto& form = static_cast<io::PortSetupForm&>(f);
+            EXPECT_EQ(form.stop_bits->text(), "2") << "loaded from the file";
+            form.baud_rate->select(form.baud_rate->items.index_of("19200"));
+            drv.click(*form.ok);
+        });
+        drv.click(*e.B_Porta);
+        EXPECT_EQ(e.ComPortLeitor.settings().baud_rate, io::BaudRate::br19200);
+    });
+    std::filesystem::current_path(antes);
+    core::IniFile ini(pasta / "PORT.INI");
+    EXPECT_EQ(ini.read_string("ComPortLeitor", "BaudRate", ""), "19200");
+    EXPECT_EQ(ini.read_string("ComPortLeitor", "StopBits", ""), "2");
 }
 
 }  // namespace
