@@ -101,7 +101,7 @@ bool GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra, const Lin
         // A route that holds the transaction commits it; otherwise the block's own commit.
         Q_Item_Lote(e.BancoEstacao(), p, !e.ModoRetido());
     } catch (const std::exception& erro) {
-        e.MensagemAviso(ExtraiMensagemOracle(erro.what()), 18, true, false);
+        MensagemAviso(ExtraiMensagemOracle(erro.what()), 18, true, false);
         e.FinalizaGravacao(false);
         AtualizaPedidos(e);
         return false;
