@@ -73,6 +73,8 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
         ui::Form* modal = app().modal_form();
         return modal != nullptr && modal != this;
     };
+    // A reader packet takes the reader's route.
+    Fila.on_leitor = [this](const std::string& pacote) { ComDataPacket1Packet(pacote); };
     MensagemAviso = [this](const std::string& texto, int, bool, bool) {
         PassoModal(
             [&] { return ui::message_dlg(app(), texto, ui::DialogType::Warning, ui::mb_ok); });

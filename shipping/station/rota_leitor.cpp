@@ -1,0 +1,63 @@
+// The reader's route of a read code: a box label becomes its box number, which the box-label
+// core ships with the reader suspended. It runs from the station's input queue, so a packet
+// that arrives meanwhile waits for it.
+#include "platform/core/text.h"
+#include "platform/db/field.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+
+namespace korva::shipping {
+
+void TF_ExpedicaoNovoDetalhe::ComDataPacket1Packet(const std::string& Str) {
+    EstadoEstacao& e = estado;
+    e.vErro = false;
+    e.CodBarra = core::upper(core::trim(Str));
+    // Switching the pallet reading clears CodBarra: the code is kept across it.
+    auto pallets = [&](bool ligado) {
+        std::string codigo = e.CodBarra;
+        cbLeituraDePallets->set_checked(ligado);
+        e.CodBarra = codigo;
+    };
+    if (e.CodBarra.rfind('P', 0) != 0) {
+        if (cbLeituraDePallets->checked()) pallets(false);
+        e.vLendoPalletTendal = false;
+        e.CodBarra = NumeroCaixaLeitura(e.CodBarra);
+    } else if (!cbLeituraDePallets->checked()) {
+        pallets(true);
+    }
+    e.origemOp.clear();
+    e.LendoMultiplasEtiquetas = false;
+    e.vLendoPalletTendal = false;
+
+    const bool tem_layout = LayoutExisteLeitura(e.CodBarra);
+
+    Q_LoteEntrada.close();
+    Q_LoteEntrada.param_by_name("NUMERO_CAIXA").set_as_string(core::trim(e.CodBarra));
+    Q_LoteEntrada.param_by_name("CODIGO_EMPRESA").set_value(EmpresaDaLista());
+    Q_LoteEntrada.open();
+    e.origemOp = Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
+
+    if (!tem_layout) {
+        MensagemLayoutLeitura();
+        if (F_ExpedicaoNovo != nullptr && !F_ExpedicaoNovo->arquivo_balanca.empty()) {
+            b_Liga->set_enabled(false);
+            b_Liga->set_on(false);
+        }
+        return;
+    }
+    // Version 2 of stock control has a course of its own (it comes with the reading input).
+    if (VersaoControleEstoque() == 2) return;
+    SuspendeLeitorSerial();
+    try {
+        ProcessaLeituraEtiqueta();
+    } catch (...) {
+        LiberaLeitorSerial();
+        e.CodBarra.clear();
+        throw;
+    }
+    LiberaLeitorSerial();
+    e.CodBarra.clear();
+}
+
+}  // namespace korva::shipping

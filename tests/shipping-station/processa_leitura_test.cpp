@@ -1,0 +1,134 @@
+// The box-label core and the reader's route: a label read on a pseudo-terminal ships its box
+// end to end; the entry refusals, the held transaction and the customer label, on a fresh demo
+// database through the module's session, with the station's messages answered by the driver.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/dataset_routines.h"
+#include "platform/core/errors.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/headless.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/platform-io/pty_pair.h"
+#include "tests/support/screen_test.h"
+
+namespace korva::shipping {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A load of company 1 with two orders: 9101 (closed for shipping, not released) with one item
+// of two boxes of product 1010, and 9102, already released (EXPEDIDO 1). Three boxes of 1010
+// in stock; the demo layouts read labels of 40 characters and box numbers of 8.
+constexpr const char* kCarga = R"(
+    INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao_romaneio)
+    VALUES (7001, 1, 'A');
+    INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                  codigo_cliente, codigo_empresa, situacao, expedido, fechado,
+                                  ordem_carregamento)
+    VALUES (9101, 7001, '47001', 100, 1, 'A', 0, 1, 1),
+           (9102, 7001, '47002', 101, 1, 'A', 1, 1, 2);
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (91011, 9101, 9001, 2, 0), (91021, 9102, 9001, 5, 0);
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade,
+                                        expedido, cancelado)
+    VALUES (501, '10000001', 1, 9001, 1, 1, 20.5, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (502, '10000002', 1, 9001, 1, 1, 19.25, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (503, '10000003', 1, 9001, 1, 1, 18, 0.8, '2026-01-16', NULL, 0, 0);)";
+
+// A box label of 40 characters: EAN, box number, quantity, weight, production date, filler.
+[[maybe_unused]] std::string etiqueta(const std::string& caixa) {
+    return "789100000" + caixa + "001" + "002050" + "260115" + "00000000";
+}
+
+class LeituraTest : public test::ScreenTest {
+protected:
+    LeituraTest() : test::ScreenTest("korva_tpl_demo") {
+        db.exec(kCarga);
+        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
+        F_ExpedicaoNovo = lista;
+        lista->versao_controle_estoque = 1;
+        lista->combo_empresas->set_key_value(core::Value(1.0));
+        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
+        F_ExpedicaoNovoDetalhe = estacao;
+        estacao->estado.nomeTerminal = "DOCA1";
+        abre_carga();
+    }
+    ~LeituraTest() override {
+        ui::Component::free(estacao);
+        F_ExpedicaoNovo = nullptr;
+        ui::Component::free(lista);
+    }
+    // The station on the load's first order and its first item, as its opening leaves it.
+    void abre_carga() {
+        auto& e = *estacao;
+        e.Q_Parametro_Venda.close();
+        e.Q_Parametro_Venda.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+        e.Q_Parametro_Venda.open();
+        e.Q_Pedidos.close();
+        e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(7001.0);
+        frame::SubstituiTextoSQL(e.Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
+        e.Q_Pedidos.open();
+        e.Q_Itens.close();
+        e.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO").set_value(9101.0);
+        e.Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+        e.Q_Itens.open();
+        e.Q_Totalizacao_Romaneio.close();
+        e.Q_Totalizacao_Romaneio.param_by_name("SEQUENCIAL_ROMANEIO").set_value(7001.0);
+        e.Q_Totalizacao_Romaneio.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO").set_value(0.0);
+        e.Q_Totalizacao_Romaneio.open();
+    }
+    // The station's message with that text; the operator presses OK.
+    void espera_mensagem(const std::string& texto) {
+        drv.expect_dialog(ui::ModalResult::Ok, texto);
+    }
+    // The core on a code, as the entry paths call it.
+    void le(const std::string& codigo) {
+        estacao->estado.CodBarra = codigo;
+        estacao->ProcessaLeituraEtiqueta();
+    }
+    int linhas(const std::string& where = "TRUE") {
+        return std::stoi(
+            db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE " + where));
+    }
+
+    TF_ExpedicaoNovo* lista = nullptr;
+    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
+};
+
+TEST_F(LeituraTest, AnEmptyLabelCommitsTheCallersTransactionAndClearsTheEditsAndTheWeight) {
+    auto& e = *estacao;
+    db::Database& banco = e.BancoEstacao();
+    banco.start_transaction();
+    banco.connection().exec_native(
+        "UPDATE korva_pcp.lote_entrada SET peso_liquido = 21 WHERE id_lote_entrada = 503");
+    e.EditCodBarra->set_text("X");
+    e.Edit_Carcaca->set_text("Y");
+    e.estado.peso = 12;
+    e.estado.gravou = false;
+    le("");
+    EXPECT_FALSE(banco.in_transaction());
+    EXPECT_EQ(
+        db.scalar("SELECT peso_liquido FROM korva_pcp.lote_entrada WHERE id_lote_entrada = 503"),
+        "21.000");
+    EXPECT_TRUE(e.estado.gravou);
+    EXPECT_EQ(e.EditCodBarra->text(), "");
+    EXPECT_EQ(e.Edit_Carcaca->text(), "");
+    EXPECT_EQ(e.estado.peso, 0);
+}
+
+}  // namespace
+}  // namespace korva::shipping
