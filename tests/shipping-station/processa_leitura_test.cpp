@@ -130,5 +130,71 @@ TEST_F(LeituraTest, AnEmptyLabelCommitsTheCallersTransactionAndClearsTheEditsAnd
     EXPECT_EQ(e.estado.peso, 0);
 }
 
+TEST_F(LeituraTest,
+       TheBoxNumberCarriesTheFactoryCodeWhenTheCompanyPrintsItAndTheSideIsCharacter15) {
+    // Labels of 16: the box at 1 (6 digits), the factory code at 7 (3 digits).
+    db.exec(R"(
+        INSERT INTO korva_pcp.parametro_codigo_barras VALUES (9, 'Dezesseis', 16);
+        INSERT INTO korva_pcp.item_parametro_codigo_barras VALUES
+            (91, 9, 'NUMERO_CAIXA', 1, 6), (92, 9, 'CODIGO_FABRICA', 7, 3);)");
+    struct Caso {
+        int imprime;
+        const char* codigo;
+        const char* caixa;
+        int banda;
+    };
+    const Caso casos[] = {{0, "123456001XXXXX2Y", "123456", 2},
+                          {1, "123456001XXXXX2Y", "123456001", 2},
+                          {1, "123456001XXXXXAY", "123456001", 1},
+                          {0, "10000001", "10000001", 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        db.exec("UPDATE korva_pcp.parametro_numero_etiqueta SET imprime_empresa = " +
+                std::to_string(c.imprime));
+        estacao->estado.banda = 0;
+        le(c.codigo);
+        EXPECT_EQ(estacao->Leitura().numero_caixa, c.caixa);
+        EXPECT_EQ(estacao->estado.banda, c.banda);
+    }
+}
+
+TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldTransactionOpen) {
+    // Labels of 10 whose box number would reach past their end.
+    db.exec(R"(
+        INSERT INTO korva_pcp.parametro_codigo_barras VALUES (9, 'Dez', 10);
+        INSERT INTO korva_pcp.item_parametro_codigo_barras VALUES (91, 9, 'NUMERO_CAIXA', 5, 8);)");
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* codigo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"no layout", [] {}, "1234", "Código de barra inválido !"},
+        {"short", [] {}, "ABCD123456", "Código de barra inválido !"},
+        {"order not closed",
+         [&] { db.exec("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 9101"); },
+         "10000001", "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!"},
+    };
+    auto& e = *estacao;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        e.Q_Pedidos.close();
+        e.Q_Pedidos.open();
+        e.IniciaTransacaoRetida();
+        e.estado.etiqueta_lida = true;
+        espera_mensagem(c.mensagem);
+        le(c.codigo);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_FALSE(e.estado.gravou);
+        EXPECT_EQ(e.estado.CodBarra, "");
+        EXPECT_TRUE(e.BancoEstacao().in_transaction()) << "the holder ends it";
+        e.EncerraTransacaoRetida(false);
+        EXPECT_EQ(linhas(), 3) << "the demo's rows only";
+    }
+    EXPECT_FALSE(e.estado.etiqueta_lida);
+}
+
 }  // namespace
 }  // namespace korva::shipping
