@@ -1,0 +1,140 @@
+#include "shipping/station/reading/layout_codigo_barras.h"
+
+#include <cmath>
+
+#include "frame/lookups.h"
+#include "platform/core/text.h"
+#include "platform/core/value.h"
+#include "shipping/station/datasets_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+
+namespace korva::shipping {
+
+namespace {
+
+double comprimento(const std::string& codigo) {
+    return static_cast<double>(core::utf8_length(core::trim(codigo)));
+}
+
+// A number of the code where one is expected; nothing when the text is none.
+std::optional<double> numero(const std::string& texto) {
+    try {
+        return core::Value(texto).as_float();
+    } catch (const core::ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+// One pair of the date: its two digits as a number, 1 when they are not digits.
+int par_data(const std::string& codigo, int posicao) {
+    std::string par = RecortaCampo(codigo, {posicao, 2});
+    if (par.empty()) return 1;
+    for (char c : par)
+        if (c < '0' || c > '9') return 1;
+    return std::stoi(par);
+}
+
+}  // namespace
+
+PosicaoCampo PosicaoCampoAtual(DatasetsEstacao& ds) {
+    db::Query& q = ds.Q_ParametoCodigoBarras;
+    if (!q.active() || q.is_empty()) return {};
+    q.first();
+    return {static_cast<int>(q.field_by_name("POSICAO").as_integer()),
+            static_cast<int>(q.field_by_name("QTD_DIGITOS").as_integer())};
+}
+
+PosicaoCampo PosicaoCampoCodigo(DatasetsEstacao& ds, const std::string& codigo,
+                                const std::string& campo) {
+    ds.LocalizaParametros(comprimento(codigo), campo);
+    return PosicaoCampoAtual(ds);
+}
+
+std::string RecortaCampo(const std::string& codigo, PosicaoCampo p) {
+    if (p.posicao <= 0 || p.qtd_digitos <= 0) return "";
+    std::string t = core::trim(codigo);
+    auto inicio = static_cast<size_t>(p.posicao - 1);
+    if (inicio >= core::utf8_length(t)) return "";
+    return core::utf8_substr(t, inicio, static_cast<size_t>(p.qtd_digitos));
+}
+
+std::string CampoCodigo(DatasetsEstacao& ds, const std::string& codigo, const std::string& campo) {
+    return RecortaCampo(codigo, PosicaoCampoCodigo(ds, codigo, campo));
+}
+
+bool ImprimeEmpresa(db::Session& session, double codigo_empresa) {
+    core::Value v = frame::ConsultaValorCampo(session, "KORVA_PCP.PARAMETRO_NUMERO_ETIQUETA",
+                                              "NVL(IMPRIME_EMPRESA, 0)", "CODIGO_EMPRESA",
+                                              core::Value(codigo_empresa));
+    return !v.is_null() && v.as_float() == 1;
+}
+
+std::string NumeroCaixaCodigo(db::Session& session, DatasetsEstacao& ds, const std::string& codigo,
+                              double codigo_empresa) {
+    PosicaoCampo caixa = PosicaoCampoCodigo(ds, codigo, "NUMERO_CAIXA");
+    if (ImprimeEmpresa(session, codigo_empresa))
+        caixa.qtd_digitos += PosicaoCampoCodigo(ds, codigo, "CODIGO_FABRICA").qtd_digitos;
+    return RecortaCampo(codigo, caixa);
+}
+
+int FabricaCodigo(DatasetsEstacao& ds, const std::string& codigo) {
+    std::optional<double> n = numero(CampoCodigo(ds, codigo, "CODIGO_FABRICA"));
+    return n && std::fabs(*n) < 1e9 ? static_cast<int>(*n) : 0;
+}
+
+double QuantidadeCodigo(DatasetsEstacao& ds, const std::string& codigo) {
+    PosicaoCampo p = PosicaoCampoCodigo(ds, codigo, "QUANTIDADE");
+    if (p.posicao <= 0 || p.qtd_digitos <= 0) return 1;
+    std::optional<double> n = numero(RecortaCampo(codigo, p));
+    return n && *n > 0 ? *n : 1;
+}
+
+int NumeroDecimaisCodigo(DatasetsEstacao& ds, const std::string& codigo) {
+    PosicaoCampo p = PosicaoCampoCodigo(ds, codigo, "NUMERO_DECIMAIS");
+    if (p.posicao == 0) return 2;
+    std::optional<double> n = numero(RecortaCampo(codigo, p));
+    return n && std::fabs(*n) < 1e9 ? static_cast<int>(*n) : 0;
+}
+
+double PesoLiquidoCodigo(DatasetsEstacao& ds, const std::string& codigo) {
+    int decimais = NumeroDecimaisCodigo(ds, codigo);
+    double digitos = core::Value(CampoCodigo(ds, codigo, "PESO_LIQUIDO")).as_float();
+    return digitos / std::pow(10.0, decimais);
+}
+
+std::optional<core::DateTime> DataProducaoCodigo(DatasetsEstacao& ds, const std::string& codigo) {
+    int posicao = PosicaoCampoCodigo(ds, codigo, "DATA_PRODUCAO").posicao;
+    if (posicao == 0) return std::nullopt;
+    int ano = par_data(codigo, posicao);
+    int mes = par_data(codigo, posicao + 2);
+    int dia = par_data(codigo, posicao + 4);
+    return core::DateTime::from_date(ano < 50 ? 2000 + ano : 1900 + ano, mes, dia);
+}
+
+std::string Ean13Codigo(DatasetsEstacao& ds, const std::string& codigo) {
+    return CampoCodigo(ds, codigo, "EAN13");
+}
+
+bool ExisteLayoutCodigo(DatasetsEstacao& ds, const std::string& codigo) {
+    ds.LocalizaParametros(comprimento(codigo), "");
+    return !ds.Q_ParametoCodigoBarras.is_empty();
+}
+
+std::string TextoLayoutInexistente(DatasetsEstacao& ds) {
+    db::Query& q = ds.Q_ParametoCodigoBarras;
+    return "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra !\r"
+           "Chave: " +
+           q.param_by_name("CAMPO_CHAVE").value().as_text() +
+           "\rCampo: " + q.param_by_name("COLUNA_RELACIONADA").value().as_text();
+}
+
+std::optional<std::string> NumeroCaixaEtiquetaLida(db::Session& session, DatasetsEstacao& ds,
+                                                   const std::string& codigo,
+                                                   double codigo_empresa) {
+    std::string caixa = NumeroCaixaCodigo(session, ds, codigo, codigo_empresa);
+    if (ExisteLayoutCodigo(ds, caixa)) return caixa;
+    MensagemAviso(TextoLayoutInexistente(ds), 19, true, false);
+    return std::nullopt;
+}
+
+}  // namespace korva::shipping
