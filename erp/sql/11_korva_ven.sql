@@ -169,7 +169,9 @@ CREATE TABLE korva_ven.produto (
     emitir_etiqueta               numeric(1) DEFAULT 0,
     dias_validade                 numeric,
     forma_movimentacao            varchar(1),
-    movimentacao_producao         varchar(1)
+    movimentacao_producao         varchar(1),
+    codigo_material               numeric,
+    tipo_peca                     numeric(1)
 );
 
 -- Product lines; the origin of a line tells where its products come from.
@@ -245,7 +247,8 @@ CREATE TABLE korva_ven.item_pedido (
     modo_embarque          varchar(1) DEFAULT 'L',
     local_embarque         numeric,
     numero_pedido_venda    varchar(20),
-    pais_destino           numeric
+    pais_destino           numeric,
+    id_campanha_fifo       numeric
 );
 CREATE INDEX item_pedido_pedido ON korva_ven.item_pedido (sequencial_pedido);
 
@@ -301,3 +304,49 @@ CREATE TABLE korva_ven.log_permissao_carga_exp (
     motivo_liberacao           varchar(2000)
 );
 
+
+-- The export chain of an order: its containers, their invoice and the invoice's sales order,
+-- which names the slaughter destination (the market) the goods go to.
+CREATE TABLE korva_ven.ordem_venda (
+    id_ordem_venda   numeric PRIMARY KEY,
+    numero           varchar(30),
+    id_destino_abate numeric
+);
+CREATE TABLE korva_ven.invoice (
+    id_invoice     numeric PRIMARY KEY,
+    numero         varchar(30),
+    id_ordem_venda numeric
+);
+CREATE TABLE korva_ven.container (
+    id_container      numeric PRIMARY KEY,
+    sequencial_pedido numeric,
+    id_invoice        numeric,
+    numero_container  varchar(30)
+);
+CREATE INDEX container_pedido ON korva_ven.container (sequencial_pedido);
+
+-- FIFO sales campaigns: a company's campaign holds, until its final date, the boxes of each
+-- listed product in a validity range ("F"), a production range ("P") or all of them ("C"), up to
+-- the quantity available for it.
+CREATE SEQUENCE korva_ven.sq_campanha_fifo;
+CREATE TABLE korva_ven.campanha_fifo (
+    id_campanha_fifo      numeric PRIMARY KEY,
+    descricao             varchar(100),
+    id_faixa_fifo         numeric,
+    tipo_faixa            varchar(1),
+    codigo_empresa        numeric,
+    data_vigencia_inicial timestamp(0),
+    data_vigencia_final   timestamp(0)
+);
+CREATE SEQUENCE korva_ven.sq_campanha_fifo_item;
+CREATE TABLE korva_ven.campanha_fifo_item (
+    id_campanha_fifo_item  numeric PRIMARY KEY,
+    id_campanha_fifo       numeric NOT NULL REFERENCES korva_ven.campanha_fifo,
+    sequencial_produto     numeric NOT NULL,
+    quantidade_disponivel  numeric DEFAULT 0,
+    data_validade_inicial  timestamp(0),
+    data_validade_final    timestamp(0),
+    data_producao_inicial  timestamp(0),
+    data_producao_final    timestamp(0)
+);
+CREATE INDEX campanha_fifo_item_campanha ON korva_ven.campanha_fifo_item (id_campanha_fifo);

@@ -247,7 +247,9 @@ CREATE TABLE korva_pcp.parametro_lote (
     id_parametro_lote numeric PRIMARY KEY,
     codigo_empresa    numeric,
     numero_lote       numeric,
-    padrao            numeric(1) DEFAULT 0
+    padrao            numeric(1) DEFAULT 0,
+    sobra_producao        numeric(1) DEFAULT 0,
+    permiti_expedir_sobra numeric(1) DEFAULT 0
 );
 
 -- Production lines; tendal lines have tipo_processo "T". A user works on the lines assigned
@@ -289,6 +291,7 @@ CREATE TABLE korva_pcp.lote_entrada (
     peso_expedido            numeric(12,3),
     peso_base_quebra         numeric(12,3),
     data_producao            timestamp(0),
+    data_impressa            timestamp(0),
     data_validade            timestamp(0),
     data_abate               timestamp(0),
     id_registro_abate        numeric,
@@ -296,7 +299,97 @@ CREATE TABLE korva_pcp.lote_entrada (
     tipo_peca                numeric(1),
     produto_composto         numeric(1) DEFAULT 0,
     id_item_recepcao_produto numeric,
+    id_item_pedido_lote      numeric,
+    id_item_lote_devolucao   numeric,
+    origem_etiqueta          varchar(1),
     expedido                 numeric(1) DEFAULT 0,
     cancelado                numeric(1) DEFAULT 0
 );
 CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);
+
+-- Laboratory analyses of production orders. RESULTADO "P" is in process and "N" not released;
+-- a destination requires the analysis types listed for it.
+CREATE TABLE korva_pcp.analise_tipo (
+    id_analise_tipo numeric PRIMARY KEY,
+    descricao       varchar(100)
+);
+CREATE TABLE korva_pcp.analise_tipo_destino (
+    id_analise_tipo  numeric NOT NULL,
+    id_destino_abate numeric NOT NULL,
+    PRIMARY KEY (id_analise_tipo, id_destino_abate)
+);
+CREATE TABLE korva_pcp.analise_laboratorial (
+    id_analise_laboratorial numeric PRIMARY KEY,
+    id_analise_tipo         numeric,
+    resultado               varchar(1)
+);
+CREATE TABLE korva_pcp.analise_laboratorial_op (
+    id_analise_laboratorial numeric NOT NULL,
+    id_tabela_pcp           numeric NOT NULL,
+    PRIMARY KEY (id_analise_laboratorial, id_tabela_pcp)
+);
+
+-- The block history of the boxes: the latest row of a box says whether it is blocked, by
+-- which sector and for what reason.
+CREATE SEQUENCE korva_pcp.sq_hist_bloqueio_lote_entrada;
+CREATE TABLE korva_pcp.hist_bloqueio_lote_entrada (
+    id_hist_bloqueio_lote_entrada numeric PRIMARY KEY,
+    id_lote_entrada               numeric NOT NULL,
+    bloqueado                     numeric(1) DEFAULT 0,
+    data                          timestamp(0),
+    codigo_setor                  numeric,
+    descricao_setor               varchar(100),
+    codigo_motivo                 numeric,
+    descricao_motivo              varchar(100)
+);
+CREATE INDEX hist_bloqueio_lote_entrada_lote
+    ON korva_pcp.hist_bloqueio_lote_entrada (id_lote_entrada);
+
+-- The latest history row of each box with the texts the station shows for it.
+CREATE VIEW korva_pcp.v_hist_bloqueio_lote_entrada AS
+    SELECT h.id_lote_entrada, h.bloqueado, h.data, h.codigo_setor, h.descricao_setor,
+           h.codigo_motivo, h.descricao_motivo,
+           'Operação não permitida! Esta etiqueta está bloqueada pelo Setor: '
+               || h.codigo_setor || '-' || h.descricao_setor || '! Pelo motivo: '
+               || h.codigo_motivo || '-' || h.descricao_motivo || '! Verifique!' mensagem_erro,
+           'Operação não permitida! Existem etiquetas bloqueadas pelo Setor: '
+               || h.codigo_setor || '-' || h.descricao_setor || '! Pelo motivo: '
+               || h.codigo_motivo || '-' || h.descricao_motivo
+               || ' dentro deste Pallet! Verifique!' mensagem_erro_pallet
+      FROM korva_pcp.hist_bloqueio_lote_entrada h
+     WHERE h.id_hist_bloqueio_lote_entrada =
+           (SELECT max(h2.id_hist_bloqueio_lote_entrada)
+              FROM korva_pcp.hist_bloqueio_lote_entrada h2
+             WHERE h2.id_lote_entrada = h.id_lote_entrada);
+
+-- KORVA_PCP.PKG_LOTE_ENTRADA.ETIQUETAS_CAMPANHA_FIFO: lists in the scratch IN-list of key 97 the
+-- boxes of the product that the company's running FIFO campaigns hold (only those of the given
+-- campaign when it is above 0): unshipped, uncancelled, in no order item, not expired and in
+-- the campaign's range. The list is rebuilt on every call.
+CREATE FUNCTION korva_pcp.pkg_lote_entrada_etiquetas_campanha_fifo(
+    p_codigo_empresa numeric, p_codigo_produto text, p_id_campanha_fifo numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM korva.clausula_in WHERE chave = 97;
+    INSERT INTO korva.clausula_in (chave, numero)
+    SELECT DISTINCT 97, le.id_lote_entrada
+      FROM korva_ven.campanha_fifo c
+      JOIN korva_ven.campanha_fifo_item i ON i.id_campanha_fifo = c.id_campanha_fifo
+      JOIN korva_ven.produto p ON p.sequencial_produto = i.sequencial_produto
+      JOIN korva_pcp.lote_entrada le
+        ON le.sequencial_produto = i.sequencial_produto
+       AND le.codigo_empresa = c.codigo_empresa
+     WHERE c.codigo_empresa = p_codigo_empresa
+       AND p.codigo_produto = p_codigo_produto
+       AND (coalesce(p_id_campanha_fifo, 0) <= 0 OR c.id_campanha_fifo = p_id_campanha_fifo)
+       AND c.data_vigencia_final >= date_trunc('day', localtimestamp)
+       AND coalesce(le.expedido, 0) = 0
+       AND coalesce(le.cancelado, 0) = 0
+       AND le.id_item_pedido_lote IS NULL
+       AND le.data_validade >= date_trunc('day', localtimestamp)
+       AND (c.tipo_faixa = 'C'
+            OR (c.tipo_faixa = 'F'
+                AND le.data_validade BETWEEN i.data_validade_inicial AND i.data_validade_final)
+            OR (c.tipo_faixa = 'P'
+                AND le.data_impressa BETWEEN i.data_producao_inicial AND i.data_producao_final));
+END $$;

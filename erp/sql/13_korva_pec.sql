@@ -30,3 +30,29 @@ CREATE TABLE korva_pec.registro_abate (
     data_abate        timestamp(0),
     sexo              varchar(1)
 );
+
+-- Slaughter destinations (the markets an export goes to).
+CREATE TABLE korva_pec.destino_abate (
+    id_destino_abate numeric PRIMARY KEY,
+    descricao        varchar(100)
+);
+
+-- Slaughter batches declassified for a destination.
+CREATE TABLE korva_pec.lote_abate_desclassificado (
+    id_lote_abate    numeric NOT NULL,
+    id_destino_abate numeric NOT NULL,
+    PRIMARY KEY (id_lote_abate, id_destino_abate)
+);
+
+-- KORVA_PEC.DESCLASSIFICA_DESTINO_ABATE: the destination's name when the batch is recorded as
+-- declassified for it, else null.
+CREATE FUNCTION korva_pec.desclassifica_destino_abate(
+    p_id_lote_abate numeric, p_id_registro_abate numeric, p_id_destino_abate numeric)
+    RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT d.descricao::text
+      FROM korva_pec.lote_abate_desclassificado l
+      JOIN korva_pec.destino_abate d ON d.id_destino_abate = l.id_destino_abate
+     WHERE l.id_lote_abate = p_id_lote_abate
+       AND l.id_destino_abate = p_id_destino_abate
+$$;

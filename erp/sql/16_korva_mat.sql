@@ -44,7 +44,8 @@ CREATE TABLE korva_mat.almoxarifado (
     codigo_almoxarifado numeric PRIMARY KEY,
     descricao           varchar(100),
     codigo_empresa      numeric,
-    id_entidade         numeric
+    id_entidade         numeric,
+    terceiros           numeric(1) DEFAULT 0
 );
 CREATE TABLE korva_mat.endereco_almoxarifado (
     id_endereco_almoxarifado numeric PRIMARY KEY,
@@ -58,3 +59,26 @@ CREATE TABLE korva_mat.tipo_movimento (
     descricao             varchar(100),
     especie_movimento     varchar(3)
 );
+
+-- Production blocks of boxes in stock: 1 stored in a chamber not available for sale, 2 the
+-- production release time has not passed yet.
+CREATE TABLE korva_mat.bloqueio_producao (
+    codigo_empresa  numeric NOT NULL,
+    codigo_material numeric,
+    numero_caixa    varchar(30) NOT NULL,
+    situacao        numeric(1) DEFAULT 0
+);
+CREATE INDEX bloqueio_producao_caixa ON korva_mat.bloqueio_producao (numero_caixa);
+
+-- KORVA_MAT.PKG_SALDO_ESTOQUE.VALIDA_BLOQUEIO_PRODUCAO: 0 when the box is free, else the block
+-- (1 or 2) a block row of the company's box records.
+CREATE FUNCTION korva_mat.pkg_saldo_estoque_valida_bloqueio_producao(
+    p_codigo_empresa numeric, p_codigo_material numeric, p_numero_caixa text) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce(max(b.situacao) FILTER (WHERE b.situacao IN (1, 2)), 0)
+      FROM korva_mat.bloqueio_producao b
+     WHERE b.codigo_empresa = p_codigo_empresa
+       AND b.numero_caixa = p_numero_caixa
+       AND (p_codigo_material IS NULL OR b.codigo_material IS NULL
+            OR b.codigo_material = p_codigo_material)
+$$;

@@ -247,7 +247,49 @@ public:
     // --- read-box rules -----------------------------------------------------------------
     // The weight confirmation of tendal boxes for the product (sets v_confirma_peso_expedicao).
     void DefineConfirmacaoPesoTendal(const std::string& CodigoProduto);
+    void Q_DetalhesProdutoAfterOpen(db::Query& dataset);
+    // True (after its message) when a laboratory analysis bars the box from the destination of
+    // the order's export.
+    bool CaixaBloqueadaAnaliseLaboratorial(const std::string& NumeroCaixa, double SequencialPedido);
+    // The destination's name when the slaughter batch is declassified for it, else empty.
+    void VerificaDesclassificacaoDestino(int32_t IdLoteAbate, int32_t IdDestinoAbate,
+                                         std::string& Resultado);
+    // The order category asks that the customer be a company of the group.
+    bool GeraConsistenciaEntrada(double SequencialCategoriaPedido);
+    // A company of the group has this tax number (digits only on both sides).
+    bool EmpresaDoGrupo(const std::string& Cgc);
+    // False (after its message, with the scale switch off) when a running FIFO campaign holds
+    // the box for its own sales.
+    bool ValidaCampanhaFIFO(const std::string& NumeroCaixa, double CodigoEmpresa,
+                            double SequencialPedido, double SequencialItemPedido,
+                            double SequencialProduto);
+    // List the boxes the campaigns hold (key 97) before the oldest-date queries open.
+    void Q_MenorDataProducaoBeforeOpen(db::Query& dataset);
+    void Q_MenorDataValidadeBeforeOpen(db::Query& dataset);
+    // False (after its message, with vErro and the finisher) when the box read belongs to a
+    // product that moves without labels.
+    bool ValidaProdutoSemEtiqueta();
+    bool AlmoxarifadoTerceiros(double CodigoAlmoxarifado);
+    // True (after its message) when the stock entry went out in a load that is no re-delivery.
+    bool EtiquetaJaExpedida(const std::string& IdLoteEntrada);
+    // The day of the production date edit while the operator may set it, else Data.
+    core::DateTime DataProducaoTela(core::DateTime Data);
+    void Q_LoteEntradaAfterOpen(db::Query& dataset);
+    // Sets the rules' datasets up and binds their events; run while the station is built.
+    void PreparaRegrasCaixa();
 
+    db::Query Q_ParametroExpedicaoTendal;
+    db::Query Q_CampanhaFIFO_Vigente;
+    db::Query Q_ItemCampanhaFifo;
+    db::Query Q_MenorDataProducao;
+    db::Query Q_MenorDataValidade;
+
+private:
+    struct PreparoRegrasCaixa {
+        explicit PreparoRegrasCaixa(TF_ExpedicaoNovoDetalhe& e) { e.PreparaRegrasCaixa(); }
+    } preparo_regras_caixa_{*this};
+
+public:
     // --- label file and services --------------------------------------------------------
 
     // --- orders, items and item closing -------------------------------------------------

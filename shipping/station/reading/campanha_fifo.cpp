@@ -1,0 +1,91 @@
+// FIFO sales campaigns: boxes a running campaign holds for its own sales, and the list of them
+// the oldest-date queries leave out.
+#include "frame/data_base.h"
+#include "platform/db/field.h"
+#include "platform/db/one_line.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+
+namespace korva::shipping {
+
+namespace {
+
+// Leaves in KORVA.CLAUSULA_IN, key 97, the boxes the product's running campaigns hold (of the
+// given campaign when it is above 0).
+void ListaEtiquetasCampanha(db::Session& session, const core::Value& empresa,
+                            const core::Value& produto, const core::Value& campanha) {
+    db::execute(session, frame::kDataBase,
+                "BEGIN KORVA_PCP.PKG_LOTE_ENTRADA.ETIQUETAS_CAMPANHA_FIFO("
+                "p_codigo_empresa => :p_codigo_empresa, p_codigo_produto => :p_codigo_produto, "
+                "p_id_campanha_fifo => :p_id_campanha_fifo); END;",
+                empresa, produto, campanha);
+}
+
+}  // namespace
+
+bool TF_ExpedicaoNovoDetalhe::ValidaCampanhaFIFO(const std::string& NumeroCaixa,
+                                                 double CodigoEmpresa, double SequencialPedido,
+                                                 double SequencialItemPedido,
+                                                 double SequencialProduto) {
+    const double campanha_item =
+        db::query_value<double>(Sessao(), frame::kDataBase,
+                                "SELECT /*PRG #7843*/ NVL(ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO\n"
+                                "  FROM KORVA_VEN.ITEM_PEDIDO\n"
+                                " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n"
+                                "   AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+                                " ORDER BY SEQUENCIAL_ITEM_PEDIDO",
+                                SequencialPedido, SequencialProduto)
+            .value_or(0);
+    // An item sold under a campaign takes any box.
+    if (campanha_item > 0) return true;
+
+    db::Query& campanhas = Q_CampanhaFIFO_Vigente;
+    campanhas.close();
+    campanhas.param_by_name("SEQUENCIAL_PRODUTO").set_as_float(SequencialProduto);
+    campanhas.param_by_name("CODIGO_EMPRESA").set_as_float(CodigoEmpresa);
+    campanhas.open();
+    campanhas.first();
+    for (; !campanhas.eof(); campanhas.next()) {
+        db::Query& caixa = Q_ItemCampanhaFifo;
+        caixa.close();
+        caixa.param_by_name("SEQUENCIAL_PRODUTO").set_as_float(SequencialProduto);
+        caixa.param_by_name("CODIGO_EMPRESA").set_as_float(CodigoEmpresa);
+        caixa.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_as_float(SequencialItemPedido);
+        caixa.param_by_name("SEQUENCIAL_PEDIDO").set_as_float(SequencialPedido);
+        caixa.param_by_name("NUMERO_CAIXA").set_as_string(NumeroCaixa);
+        caixa.param_by_name("ID_CAMPANHA_FIFO")
+            .set_value(campanhas.field_by_name("ID_CAMPANHA_FIFO").value());
+        caixa.open();
+        const bool reservada =
+            !caixa.is_empty() && campanhas.field_by_name("QUANTIDADE_RESERVADA").as_float() >=
+                                     caixa.field_by_name("QUANTIDADE_CAIXAS").as_float();
+        caixa.close();
+        if (!reservada) continue;
+        MensagemAviso(
+            "Esta etiqueta não pode ser expedida neste pedido!\r"
+            " A mesma encontra-se reservada para venda da campanha: \r" +
+                std::to_string(campanhas.field_by_name("ID_CAMPANHA_FIFO").as_integer()) + "-" +
+                campanhas.field_by_name("DESCRICAO").as_string() + "\r",
+            16, true, false);
+        if (F_ExpedicaoNovo != nullptr && !F_ExpedicaoNovo->arquivo_balanca.empty()) {
+            b_Liga->set_enabled(false);
+            b_Liga->set_on(false);
+        }
+        return false;
+    }
+    return true;
+}
+
+void TF_ExpedicaoNovoDetalhe::Q_MenorDataProducaoBeforeOpen(db::Query& dataset) {
+    ListaEtiquetasCampanha(Sessao(), dataset.param_by_name("CODIGO_EMPRESA").value(),
+                           dataset.param_by_name("CODIGO_PRODUTO").value(),
+                           dataset.param_by_name("ID_CAMPANHA_FIFO").value());
+}
+
+void TF_ExpedicaoNovoDetalhe::Q_MenorDataValidadeBeforeOpen(db::Query& dataset) {
+    ListaEtiquetasCampanha(Sessao(), dataset.param_by_name("CODIGO_EMPRESA").value(),
+                           dataset.param_by_name("CODIGO_PRODUTO").value(), core::Value(0.0));
+}
+
+}  // namespace korva::shipping
