@@ -347,10 +347,6 @@ public:
     void GravaItemPedidoLote(bool aceita, bool encerra);
     void SuspendeLeitorSerial();
     void LiberaLeitorSerial();
-    core::DateTime DataProducaoTela(const core::DateTime& data);
-    std::string NumeroCaixaLeitura(const std::string& codigo);
-    bool LayoutExisteLeitura(const std::string& codigo);
-    void MensagemLayoutLeitura();
 
     // === End of the units. ===
 

@@ -1,11 +1,16 @@
 // The reader's route of a read code: a box label becomes its box number, which the box-label
 // core ships with the reader suspended. It runs from the station's input queue, so a packet
 // that arrives meanwhile waits for it.
+#include <optional>
+
+#include "frame/lookups.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/reading/layout_etiqueta.h"
 
 namespace korva::shipping {
 
@@ -19,18 +24,19 @@ void TF_ExpedicaoNovoDetalhe::ComDataPacket1Packet(const std::string& Str) {
         cbLeituraDePallets->set_checked(ligado);
         e.CodBarra = codigo;
     };
-    if (e.CodBarra.rfind('P', 0) != 0) {
-        if (cbLeituraDePallets->checked()) pallets(false);
-        e.vLendoPalletTendal = false;
-        e.CodBarra = NumeroCaixaLeitura(e.CodBarra);
-    } else if (!cbLeituraDePallets->checked()) {
-        pallets(true);
+    // Pallet labels have a route of their own (it comes with the reading input).
+    if (TipoEtiquetaCodigo(e.CodBarra) == TipoEtiqueta::Pallet) {
+        if (!cbLeituraDePallets->checked()) pallets(true);
+        return;
     }
+    if (cbLeituraDePallets->checked()) pallets(false);
+    e.vLendoPalletTendal = false;
+    const std::optional<std::string> numero = NumeroCaixaEtiquetaLida(
+        Sessao(), *this, e.CodBarra, frame::EmpresaAtual(Sessao()).as_float());
+    e.CodBarra = numero.value_or("");
     e.origemOp.clear();
     e.LendoMultiplasEtiquetas = false;
     e.vLendoPalletTendal = false;
-
-    const bool tem_layout = LayoutExisteLeitura(e.CodBarra);
 
     Q_LoteEntrada.close();
     Q_LoteEntrada.param_by_name("NUMERO_CAIXA").set_as_string(core::trim(e.CodBarra));
@@ -38,8 +44,8 @@ void TF_ExpedicaoNovoDetalhe::ComDataPacket1Packet(const std::string& Str) {
     Q_LoteEntrada.open();
     e.origemOp = Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
 
-    if (!tem_layout) {
-        MensagemLayoutLeitura();
+    // Without a layout for the box number its message was shown.
+    if (!numero) {
         if (F_ExpedicaoNovo != nullptr && !F_ExpedicaoNovo->arquivo_balanca.empty()) {
             b_Liga->set_enabled(false);
             b_Liga->set_on(false);

@@ -10,18 +10,12 @@
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/reading/processa_datasets.h"
 
 namespace korva::shipping {
 
 namespace {
-
-// Characters from a 1-based position, as the original's Copy cuts them.
-std::string copia(const std::string& texto, int posicao, int quantidade) {
-    if (posicao < 1) posicao = 1;
-    if (quantidade <= 0 || static_cast<size_t>(posicao) > texto.size()) return {};
-    return texto.substr(static_cast<size_t>(posicao - 1), static_cast<size_t>(quantidade));
-}
 
 bool nulo_ou_vazio(db::Query& q, const char* campo) {
     db::Field* f = q.find_field(campo);
@@ -81,29 +75,18 @@ void TF_ExpedicaoNovoDetalhe::ProcessaLeituraEtiqueta() {
 
         // The box number by the layout of the label's length; with the factory code when the
         // company prints it in its box numbers.
-        const std::string etiqueta = core::trim(e.CodBarra);
-        const double tamanho = static_cast<double>(e.CodBarra.size());
-        auto campo = [&](const char* nome) {
-            LocalizaParametros(tamanho, nome);
-            if (Q_ParametoCodigoBarras.is_empty()) return std::pair<int, int>{0, 0};
-            return std::pair<int, int>{
-                static_cast<int>(Q_ParametoCodigoBarras.field_by_name("POSICAO").as_integer()),
-                static_cast<int>(Q_ParametoCodigoBarras.field_by_name("QTD_DIGITOS").as_integer())};
-        };
-        auto [posicao, digitos] = campo("NUMERO_CAIXA");
-        auto fabrica = campo("CODIGO_FABRICA");
-        core::Value imprime = frame::ConsultaValorCampo(
-            Sessao(), "KORVA_PCP.PARAMETRO_NUMERO_ETIQUETA", "IMPRIME_EMPRESA", "CODIGO_EMPRESA",
-            frame::EmpresaAtual(Sessao()));
-        if (!imprime.is_null() && imprime.as_float() == 1) digitos += fabrica.second;
-        c.numero_caixa = copia(etiqueta, posicao, digitos);
-        if (c.numero_caixa.empty() || static_cast<int>(c.numero_caixa.size()) < digitos) {
+        PosicaoCampo caixa = PosicaoCampoCodigo(*this, e.CodBarra, "NUMERO_CAIXA");
+        const PosicaoCampo fabrica = PosicaoCampoCodigo(*this, e.CodBarra, "CODIGO_FABRICA");
+        if (ImprimeEmpresa(Sessao(), frame::EmpresaAtual(Sessao()).as_float()))
+            caixa.qtd_digitos += fabrica.qtd_digitos;
+        c.numero_caixa = RecortaCampo(e.CodBarra, caixa);
+        if (c.numero_caixa.empty() || static_cast<int>(c.numero_caixa.size()) < caixa.qtd_digitos) {
             RecusaLeitura("Código de barra inválido !", 28);
             e.CodBarra.clear();
             return;
         }
         e.banda = 1;
-        std::string lado = copia(etiqueta, 15, 1);
+        const std::string lado = RecortaCampo(e.CodBarra, {15, 1});
         if (!lado.empty() && lado[0] >= '0' && lado[0] <= '9') e.banda = lado[0] - '0';
 
         if (!nulo_ou_vazio(Q_Pedidos, "SQ_NOTA_SAIDA_DEVOLUCAO") &&
