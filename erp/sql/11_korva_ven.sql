@@ -171,7 +171,8 @@ CREATE TABLE korva_ven.produto (
     forma_movimentacao            varchar(1),
     movimentacao_producao         varchar(1),
     codigo_material               numeric,
-    tipo_peca                     numeric(1)
+    tipo_peca                     numeric(1),
+    apuracao_quantidade_expedida  numeric(1) DEFAULT 0
 );
 
 -- Product lines; the origin of a line tells where its products come from.
@@ -252,7 +253,7 @@ CREATE TABLE korva_ven.item_pedido (
 );
 CREATE INDEX item_pedido_pedido ON korva_ven.item_pedido (sequencial_pedido);
 
--- The boxes shipped into an order item.
+-- The boxes shipped into an order item. ID_LOTE is the label as read.
 CREATE SEQUENCE korva_ven.sq_item_pedido_lote;
 CREATE TABLE korva_ven.item_pedido_lote (
     id_item_pedido_lote    numeric PRIMARY KEY,
@@ -261,16 +262,60 @@ CREATE TABLE korva_ven.item_pedido_lote (
     peso                   numeric,
     quantidade             numeric DEFAULT 1,
     data                   timestamp(0),
-    id_lote                numeric,
+    id_lote                varchar(60),
     peso_bruto             numeric,
     tara                   numeric,
     data_producao          timestamp(0),
     codigo_almoxarifado    numeric,
     nome_terminal          varchar(60),
     importado              numeric(1) DEFAULT 0,
-    id_item_pedido_lote_capote numeric
+    id_item_pedido_lote_capote numeric,
+    sequencial_produto       numeric,
+    data_movimentacao        timestamp(0),
+    id_registro_abate_capote numeric,
+    id_item_recepcao_produto numeric,
+    id_item_prateleira       numeric
 );
 CREATE INDEX item_pedido_lote_item ON korva_ven.item_pedido_lote (sequencial_item_pedido);
+CREATE INDEX item_pedido_lote_caixa ON korva_ven.item_pedido_lote (numero_caixa);
+
+-- The traceability labels of the carcass being shipped: a scratch table of the session (each
+-- session sees only the rows it wrote, as with KORVA.CLAUSULA_IN).
+CREATE TABLE korva_ven.item_pedido_lote_quarteio_sessao (
+    sessao            text NOT NULL DEFAULT korva.sessao_id(),
+    id_registro_abate numeric,
+    tipo_peca         numeric(1),
+    banda             numeric(1)
+);
+CREATE INDEX item_pedido_lote_quarteio_sessao_ix
+    ON korva_ven.item_pedido_lote_quarteio_sessao (sessao);
+CREATE VIEW korva_ven.item_pedido_lote_quarteio_tmp AS
+    SELECT id_registro_abate, tipo_peca, banda
+      FROM korva_ven.item_pedido_lote_quarteio_sessao
+     WHERE sessao = korva.sessao_id()
+    WITH CASCADED CHECK OPTION;
+
+-- An order item's shipped totals from its records; with p_lote_entrada 1 the stock entries of
+-- its boxes are marked shipped as well.
+CREATE FUNCTION korva_ven.pkg_item_pedido_lote_atualiza_item_pedido(
+    p_sequencial_item_pedido numeric, p_lote_entrada numeric DEFAULT 0) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE korva_ven.item_pedido ip
+       SET quantidade_expedido = t.quantidade, quantidade_peso = t.peso
+      FROM (SELECT coalesce(sum(l.quantidade), 0) quantidade, coalesce(sum(l.peso), 0) peso
+              FROM korva_ven.item_pedido_lote l
+             WHERE l.sequencial_item_pedido = p_sequencial_item_pedido) t
+     WHERE ip.sequencial_item_pedido = p_sequencial_item_pedido;
+    IF coalesce(p_lote_entrada, 0) = 1 THEN
+        UPDATE korva_pcp.lote_entrada le
+           SET expedido = 1
+         WHERE coalesce(le.expedido, 0) = 0
+           AND coalesce(le.cancelado, 0) = 0
+           AND le.numero_caixa IN (SELECT l.numero_caixa FROM korva_ven.item_pedido_lote l
+                                    WHERE l.sequencial_item_pedido = p_sequencial_item_pedido);
+    END IF;
+END $$;
 
 -- What happened to an order item at the dock (releases are LIBERACAO 1).
 CREATE SEQUENCE korva_ven.sq_item_pedido_log;
@@ -350,3 +395,14 @@ CREATE TABLE korva_ven.campanha_fifo_item (
     data_producao_final    timestamp(0)
 );
 CREATE INDEX campanha_fifo_item_campanha ON korva_ven.campanha_fifo_item (id_campanha_fifo);
+
+-- Goods receipts: an item received into stock (its boxes point to it), with the incoming
+-- invoice it came with; a returned order ships only boxes of the invoice it returns.
+CREATE TABLE korva_ven.item_recepcao_produto (
+    id_item_recepcao_produto  numeric PRIMARY KEY,
+    id_recepcao_produto       numeric,
+    sequencial_nota_entrada   numeric,
+    sequencial_produto        numeric,
+    sequencial_produto_origem numeric
+);
+CREATE INDEX item_recepcao_produto_nota ON korva_ven.item_recepcao_produto (sequencial_nota_entrada);

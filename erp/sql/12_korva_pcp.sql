@@ -303,7 +303,8 @@ CREATE TABLE korva_pcp.lote_entrada (
     id_item_lote_devolucao   numeric,
     origem_etiqueta          varchar(1),
     expedido                 numeric(1) DEFAULT 0,
-    cancelado                numeric(1) DEFAULT 0
+    cancelado                numeric(1) DEFAULT 0,
+    id_gancheira             numeric DEFAULT 0
 );
 CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);
 

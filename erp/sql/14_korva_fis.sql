@@ -65,3 +65,11 @@ CREATE FUNCTION korva_fis.pkg_inconsistencia_contabil_zera_inconsistencia() RETU
 LANGUAGE sql AS $$
     SELECT korva.define_estado_pacote('PKG_INCONSISTENCIA_CONTABIL.PENDENTES', NULL)
 $$;
+
+-- Outgoing invoices; a return invoice names the incoming invoice whose goods it sends back.
+CREATE TABLE korva_fis.nota_saida (
+    sequencial_nota_saida   numeric PRIMARY KEY,
+    codigo_empresa          numeric,
+    numero_nota             numeric,
+    sequencial_nota_entrada numeric
+);

@@ -310,11 +310,7 @@ void TF_ExpedicaoNovoDetalhe::CriaTemporizadores() {
         LblPesoConfirmado->set_visible(false);
         TmrPesoConfirmado->set_enabled(false);
     });
-    TimerEtiquetaLida->set_on_timer([this](ui::Component&) {
-        if (!pnlEtiquetaExpedida->visible()) return;
-        pnlEtiquetaExpedida->set_visible(false);
-        TimerEtiquetaLida->set_enabled(false);
-    });
+    TimerEtiquetaLida->set_on_timer([this](ui::Component& s) { TimerEtiquetaLidaTimer(s); });
 }
 
 }  // namespace korva::shipping

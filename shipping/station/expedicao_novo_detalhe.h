@@ -34,7 +34,7 @@
 #include "shipping/station/datasets_estacao.h"
 #include "shipping/station/estado_estacao.h"
 #include "shipping/station/fila_entrada.h"
-#include "shipping/station/reading/processa_provisorio.h"
+#include "shipping/station/reading/contexto_leitura.h"
 #include "shipping/station/transacao_estacao.h"
 
 namespace korva::db {
@@ -298,6 +298,17 @@ public:
     void AtualizaTotalizacaoRomaneio();
 
     // --- box-label core -----------------------------------------------------------------
+    // The read in progress: cleared at the start of every box-label read.
+    ContextoLeitura Contexto;
+    // The shipping record writer: writes the box of the read context into its item (accept)
+    // and closes the item (close). A database error is shown and ends the read as not recorded;
+    // it never reaches the caller.
+    void GravaItemPedidoLote(bool Aceita, bool Encerra);
+    // Marks the item shipped and updates its totals, in the station's current transaction (no
+    // commit of its own); then Q_Itens stands on the item.
+    void EncerraItemPedido(double SequencialItemPedido);
+    // Hides "Etiqueta Expedida" and stops its timer.
+    void TimerEtiquetaLidaTimer(ui::Component& sender);
     // Turns the label in CodBarra into a shipped or reversed box: entry checks, the shipping
     // or reversal course, the customer label and the refresh. Refusals show their message and
     // end in the finisher; database errors leave through it with the edits and peso cleared.
@@ -337,14 +348,11 @@ public:
     // The queries of the core, made on first use.
     DatasetsLeitura& DadosLeitura();
     std::shared_ptr<DatasetsLeitura> dados_leitura_;
+    // The box is in the goods receipt of the invoice the current order returns.
+    bool CaixaRecepcaoDevolucao();
     // Provisional, until their units are merged.
-    ContextoLeitura& Leitura() { return leitura_provisoria_; }
-    ContextoLeitura leitura_provisoria_;
-    bool CaixaRecepcaoDevolucao(double sequencial_nota_saida, const std::string& numero_caixa);
     void AvancaPedidoExpedido(double sequencial_pedido);
     void Q_ItensAfterScroll(db::Query& dataset);
-    void EncerraItemPedido(double sequencial_item_pedido);
-    void GravaItemPedidoLote(bool aceita, bool encerra);
     void SuspendeLeitorSerial();
     void LiberaLeitorSerial();
 

@@ -153,7 +153,7 @@ TEST_F(LeituraTest,
                 std::to_string(c.imprime));
         estacao->estado.banda = 0;
         le(c.codigo);
-        EXPECT_EQ(estacao->Leitura().numero_caixa, c.caixa);
+        EXPECT_EQ(estacao->Contexto.numero_caixa, c.caixa);
         EXPECT_EQ(estacao->estado.banda, c.banda);
     }
 }

@@ -16,7 +16,7 @@ namespace korva::shipping {
 // entry is opened.
 bool TF_ExpedicaoNovoDetalhe::VerificaCaixaExpedicao() {
     EstadoEstacao& e = estado;
-    ContextoLeitura& c = Leitura();
+    ContextoLeitura& c = Contexto;
     db::Query& expedida = DadosLeitura().Q_CaixaExpedidaPedido;
     expedida.close();
     expedida.param_by_name("NUMERO_CAIXA").set_as_string(c.numero_caixa);
@@ -44,7 +44,7 @@ bool TF_ExpedicaoNovoDetalhe::VerificaCaixaExpedicao() {
 // one goes no further.
 bool TF_ExpedicaoNovoDetalhe::VerificaEstoqueCaixa() {
     EstadoEstacao& e = estado;
-    ContextoLeitura& c = Leitura();
+    ContextoLeitura& c = Contexto;
     db::Query& le = Q_LoteEntrada;
     if (le.is_empty()) {
         FinalizaGravacao(false);
@@ -53,13 +53,12 @@ bool TF_ExpedicaoNovoDetalhe::VerificaEstoqueCaixa() {
     e.origemOp = le.field_by_name("ORIGEM_OP").as_string();
     e.LeuProdutoCompostoBalanca = le.field_by_name("PRODUTO_COMPOSTO").as_float() == 1;
 
-    db::Field* apuracao = le.find_field("APURACAO_QUANTIDADE_EXPEDIDA");
-    e.xquantidade = apuracao != nullptr && apuracao->as_float() == 1
+    e.xquantidade = le.field_by_name("APURACAO_QUANTIDADE_EXPEDIDA").as_float() == 1
                         ? le.field_by_name("QUANTIDADE").as_float()
                         : 1;
     if (e.xquantidade <= 0) e.xquantidade = 1;
-    c.produto_lido = le.field_by_name("CODIGO_PRODUTO").as_string();
-    c.produto_etiqueta = c.produto_lido;
+    c.codigo_produto = le.field_by_name("CODIGO_PRODUTO").as_string();
+    c.codigo_produto_etiqueta = c.codigo_produto;
     c.dias_validade = static_cast<int32_t>(le.field_by_name("DIAS_VALIDADE").as_integer());
     c.codigo_almoxarifado = le.field_by_name("CODIGO_ALMOXARIFADO").as_float();
 
@@ -71,7 +70,7 @@ bool TF_ExpedicaoNovoDetalhe::VerificaEstoqueCaixa() {
     }
 
     c.data_producao = DataProducaoTela(le.field_by_name("DATA_IMPRESSA").as_date_time());
-    c.data_atual = core::DateTime(
+    c.data_hoje = core::DateTime(
         static_cast<double>(static_cast<int64_t>(frame::DataHoraServidor(Sessao()).value())));
     db::Field& validade = le.field_by_name("DATA_VALIDADE");
     c.data_validade = validade.is_null() ? core::DateTime(c.data_producao.value() + c.dias_validade)
@@ -82,9 +81,9 @@ bool TF_ExpedicaoNovoDetalhe::VerificaEstoqueCaixa() {
 
 // Item match: the station's current item when its product is the product read.
 bool TF_ExpedicaoNovoDetalhe::LocalizaItemCaixa() {
-    ContextoLeitura& c = Leitura();
+    ContextoLeitura& c = Contexto;
     if (!Q_Itens.active() || Q_Itens.is_empty() ||
-        Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() != c.produto_lido)
+        Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() != c.codigo_produto)
         return true;
     SetaDadosMensagem(estado.CodBarra, "0.00",
                       Q_Itens.field_by_name("QUANTIDADE_PEDIDO").as_float(),
@@ -92,14 +91,14 @@ bool TF_ExpedicaoNovoDetalhe::LocalizaItemCaixa() {
                       Q_Itens.field_by_name("QUANTIDADE_MINIMA").as_float(),
                       Q_Itens.field_by_name("QUANTIDADE_MAXIMA").as_float());
     c.sequencial_item_pedido = Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
-    c.produto_expedido = c.produto_lido;
+    c.codigo_produto_expedido = c.codigo_produto;
     c.item_localizado = true;
     return true;
 }
 
 // Substitution, contract, criteria and weight limits: a box no item takes goes no further.
 bool TF_ExpedicaoNovoDetalhe::ValidaProdutoItem() {
-    if (!Leitura().item_localizado) {
+    if (!Contexto.item_localizado) {
         FinalizaGravacao(false);
         return false;
     }
@@ -114,6 +113,7 @@ void TF_ExpedicaoNovoDetalhe::DecideQuantidadeCaixa() {
         return;
     }
     GravaItemPedidoLote(true, false);
+    Contexto.sucesso = estado.gravou;
 }
 
 // The reversal of the box read comes with the reversal.

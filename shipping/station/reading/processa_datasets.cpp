@@ -1,6 +1,7 @@
 #include "shipping/station/reading/processa_datasets.h"
 
 #include "frame/data_base.h"
+#include "shipping/station/reading/contexto_leitura_sql.h"
 
 namespace korva::shipping {
 
@@ -41,10 +42,13 @@ DatasetsLeitura::DatasetsLeitura(db::Session& session)
     : Q_VerificaEtiquetaGancheira(session, frame::kDataBase),
       Q_CaixaExpedidaPedido(session, frame::kDataBase),
       Q_CaixaGravada(session, frame::kDataBase),
+      Q_VerificaCaixaRecepcaoProduto(session, frame::kDataBase),
       Q_LayoutEtiquetaCliente(session, frame::kDataBase) {
     prepara(Q_VerificaEtiquetaGancheira, "Q_VerificaEtiquetaGancheira", kVerificaEtiquetaGancheira);
     prepara(Q_CaixaExpedidaPedido, "Q_CaixaExpedidaPedido", kCaixaExpedidaPedido);
     prepara(Q_CaixaGravada, "Q_CaixaGravada", kCaixaGravada);
+    prepara(Q_VerificaCaixaRecepcaoProduto, "Q_VerificaCaixaRecepcaoProduto",
+            kVerificaCaixaRecepcaoProduto);
     prepara(Q_LayoutEtiquetaCliente, "Q_LayoutEtiquetaCliente", kLayoutEtiquetaCliente);
 }
 

@@ -17,6 +17,8 @@ struct DatasetsLeitura {
     db::Query Q_CaixaExpedidaPedido;
     // A shipping record of the box exists.
     db::Query Q_CaixaGravada;
+    // The box in the goods receipt of the invoice a return invoice sends back.
+    db::Query Q_VerificaCaixaRecepcaoProduto;
     // The customer-label layout by its key.
     db::Query Q_LayoutEtiquetaCliente;
 };

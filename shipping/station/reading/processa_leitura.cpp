@@ -47,6 +47,19 @@ bool TF_ExpedicaoNovoDetalhe::EtiquetaPertenceGancheira(const std::string& numer
     return !q.is_empty() && q.field_by_name("ID_GANCHEIRA").as_float() != 0;
 }
 
+// The box came into stock with the incoming invoice that the order's return invoice sends back.
+bool TF_ExpedicaoNovoDetalhe::CaixaRecepcaoDevolucao() {
+    db::Query& q = DadosLeitura().Q_VerificaCaixaRecepcaoProduto;
+    q.close();
+    q.param_by_name("SEQUENCIAL_NOTA_SAIDA")
+        .set_value(Q_Pedidos.field_by_name("SQ_NOTA_SAIDA_DEVOLUCAO").value());
+    q.param_by_name("NUMERO_CAIXA").set_as_string(Contexto.numero_caixa);
+    q.open();
+    const bool achou = !q.is_empty();
+    q.close();
+    return achou;
+}
+
 bool TF_ExpedicaoNovoDetalhe::RecusaLeitura(const std::string& texto, int tamanho, bool multilinha,
                                             bool detalhes) {
     MensagemAviso(texto, tamanho, multilinha, detalhes);
@@ -60,9 +73,9 @@ bool TF_ExpedicaoNovoDetalhe::RecusaLeitura(const std::string& texto, int tamanh
 
 void TF_ExpedicaoNovoDetalhe::ProcessaLeituraEtiqueta() {
     EstadoEstacao& e = estado;
-    ContextoLeitura& c = Leitura();
+    ContextoLeitura& c = Contexto;
     FinalizaGravacao(true);
-    c = ContextoLeitura{};
+    c.Limpa();
     // Whatever the exit, the two entry edits and the weight are cleared.
     auto final = [&] {
         Edit_Carcaca->set_text("");
@@ -89,9 +102,7 @@ void TF_ExpedicaoNovoDetalhe::ProcessaLeituraEtiqueta() {
         const std::string lado = RecortaCampo(e.CodBarra, {15, 1});
         if (!lado.empty() && lado[0] >= '0' && lado[0] <= '9') e.banda = lado[0] - '0';
 
-        if (!nulo_ou_vazio(Q_Pedidos, "SQ_NOTA_SAIDA_DEVOLUCAO") &&
-            !CaixaRecepcaoDevolucao(Q_Pedidos.field_by_name("SQ_NOTA_SAIDA_DEVOLUCAO").as_float(),
-                                    c.numero_caixa)) {
+        if (!nulo_ou_vazio(Q_Pedidos, "SQ_NOTA_SAIDA_DEVOLUCAO") && !CaixaRecepcaoDevolucao()) {
             e.etiqueta_lida = false;
             RecusaLeitura(
                 "Esta etiqueta não pertence a Recepção Física da Nota Entrada que está sendo "
@@ -137,7 +148,7 @@ void TF_ExpedicaoNovoDetalhe::ProcessaLeituraEtiqueta() {
 
 void TF_ExpedicaoNovoDetalhe::EtiquetaClienteLeitura() {
     EstadoEstacao& e = estado;
-    ContextoLeitura& c = Leitura();
+    ContextoLeitura& c = Contexto;
     const bool venda = Q_Parametro_Venda.active() && !Q_Parametro_Venda.is_empty();
     const std::string imprime =
         venda ? Q_Parametro_Venda.field_by_name("IMPRIME_ETQ_CLIENTE_EXPEDICAO").as_string() : "";
@@ -171,7 +182,7 @@ void TF_ExpedicaoNovoDetalhe::EtiquetaClienteLeitura() {
     try {
         std::string produto = Q_Itens.field_by_name("CODIGO_PRODUTO").as_string();
         if (GB_Composicao->visible() || e.vComposicaoCapote) {
-            localizaComposicaoSimilar(c.produto_etiqueta, c.sequencial_item_pedido);
+            localizaComposicaoSimilar(c.codigo_produto_etiqueta, c.sequencial_item_pedido);
             produto = Q_Composicao.field_by_name("CODIGO_PRODUTO").as_string();
         }
         const int32_t lote_entrada =
@@ -198,10 +209,10 @@ void TF_ExpedicaoNovoDetalhe::EtiquetaClienteLeitura() {
 
 void TF_ExpedicaoNovoDetalhe::AtualizacaoLeitura() {
     EstadoEstacao& e = estado;
-    ContextoLeitura& c = Leitura();
+    ContextoLeitura& c = Contexto;
     const bool composicao = GB_Composicao->visible() || e.vComposicaoCapote;
     if (!composicao) AvancaPedidoExpedido(Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float());
-    if (c.sucesso) e.CodigoComposicao = c.produto_expedido;
+    if (c.sucesso) e.CodigoComposicao = c.codigo_produto_expedido;
     if (!e.LendoMultiplasEtiquetas && !e.vLendoPalletTendal) {
         Q_Itens.close();
         Q_Itens.open();

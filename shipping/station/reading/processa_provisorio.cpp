@@ -5,13 +5,8 @@
 
 namespace korva::shipping {
 
-bool TF_ExpedicaoNovoDetalhe::CaixaRecepcaoDevolucao(double, const std::string&) {
-    return true;
-}
 void TF_ExpedicaoNovoDetalhe::AvancaPedidoExpedido(double) {}
 void TF_ExpedicaoNovoDetalhe::Q_ItensAfterScroll(db::Query&) {}
-void TF_ExpedicaoNovoDetalhe::EncerraItemPedido(double) {}
-void TF_ExpedicaoNovoDetalhe::GravaItemPedidoLote(bool, bool) {}
 void TF_ExpedicaoNovoDetalhe::SuspendeLeitorSerial() {}
 void TF_ExpedicaoNovoDetalhe::LiberaLeitorSerial() {}
 }  // namespace korva::shipping

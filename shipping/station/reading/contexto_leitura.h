@@ -1,0 +1,52 @@
+#pragma once
+// What one box-label read knows while it runs: the box decoded, the products, the order item
+// that takes it, its dates and weights, and what the read has done so far. The station owns one;
+// the box-label core clears it at the start of every call, and the steps it calls (checks,
+// matching, decision, writer) read and write it there, never a copy.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/date_time.h"
+
+namespace korva::shipping {
+
+struct ContextoLeitura {
+    // The box: decoded from the label, with its stock entry's lot and warehouse.
+    std::string numero_caixa;
+    std::string numero_lote;         // empty without one
+    double codigo_almoxarifado = 0;  // 0 without one
+
+    // The products: read (stock entry, EAN or the product's row), shipped (the one read, a
+    // composition child or a substitute), and the stock entry's own code (customer label).
+    std::string codigo_produto;
+    std::string codigo_produto_expedido;
+    std::string codigo_produto_etiqueta;
+
+    // The order item that takes the box.
+    double sequencial_item_pedido = 0;
+
+    // Dates: production, validity, and the server's today without time.
+    core::DateTime data_producao;
+    core::DateTime data_validade;
+    core::DateTime data_hoje;
+    int32_t dias_validade = 0;
+
+    // The product's gross weight and the weight band of the box.
+    double peso_bruto_produto = 0;
+    double peso_maximo = 0;
+    double peso_minimo = 0;
+    double peso_limite = 0;
+
+    // What the read has found or done.
+    bool sucesso = false;                // a shipping record or a reversal was written
+    bool item_localizado = false;        // the item was found and given to the message box
+    bool substituido = false;            // the product shipped replaces the one ordered
+    bool prateleira_verificada = false;  // the box sits on a shelf and passed its order check
+
+    // --- fields of the core's own steps ---
+
+    // Back to the state of a new read.
+    void Limpa() { *this = ContextoLeitura{}; }
+};
+
+}  // namespace korva::shipping

@@ -1,0 +1,51 @@
+#pragma once
+// Statements of the shipping record (Q_Item_Lote).
+
+namespace korva::shipping::sql_item_lote {
+
+// The record. Its product by code (none without one); its quantity from the box's open stock
+// entry (the entry's own when its product counts shipped quantities, else 1), the one given
+// without an entry; the carcass of a capote from the session's traceability labels.
+constexpr const char* kInsere = R"(INSERT INTO KORVA_VEN.ITEM_PEDIDO_LOTE
+       (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO, NUMERO_CAIXA, DATA_PRODUCAO,
+        SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, CODIGO_ALMOXARIFADO, IMPORTADO,
+        ID_REGISTRO_ABATE_CAPOTE, NOME_TERMINAL, ID_ITEM_PEDIDO_LOTE_CAPOTE, TARA)
+VALUES (:ID_ITEM_PEDIDO_LOTE, :SEQUENCIAL_ITEM_PEDIDO, :ID_LOTE, :PESO,
+        CAST(:NUMERO_CAIXA AS VARCHAR(30)),
+        :DATA_PRODUCAO,
+        (SELECT MAX(P.SEQUENCIAL_PRODUTO) FROM KORVA_VEN.PRODUTO P
+          WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO),
+        NVL((SELECT MAX(DECODE(NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0), 1, LE.QUANTIDADE, 1))
+               FROM KORVA_PCP.LOTE_ENTRADA LE
+               JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO
+              WHERE LE.NUMERO_CAIXA = CAST(:NUMERO_CAIXA AS VARCHAR(30))
+                AND NVL(LE.EXPEDIDO, 0) = 0
+                AND NVL(LE.CANCELADO, 0) = 0), :QUANTIDADE),
+        :DATA_MOVIMENTACAO, :CODIGO_ALMOXARIFADO, :IMPORTADO,
+        (SELECT MIN(T.ID_REGISTRO_ABATE) FROM KORVA_VEN.ITEM_PEDIDO_LOTE_QUARTEIO_TMP T),
+        :NOME_TERMINAL, :ID_ITEM_PEDIDO_LOTE_CAPOTE, :TARA);)";
+
+constexpr const char* kAtualizaItem =
+    "KORVA_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_ITEM_PEDIDO,1);";
+
+constexpr const char* kEncerraItem = R"(UPDATE KORVA_VEN.ITEM_PEDIDO
+   SET EXPEDIDO = 1
+ WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO;)";
+
+constexpr const char* kRecepcaoTriangular =
+    "korva_ven.pkg_item_pedido_lote.set_recepcao_triangular(1);";
+
+constexpr const char* kTaraTotal = R"(UPDATE KORVA_PCP.LOTE_ENTRADA
+   SET TARA_TOTAL = :TARA_TOTAL
+ WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA;)";
+
+// A row when the item belongs to a container of an export order that a triangular receipt
+// took over as its local order.
+constexpr const char* kIdentificaTriangular = R"(SELECT /*PRG #7843*/ 1 EXISTE
+  FROM KORVA_VEN.CONTAINER_PRODUTO CP
+  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = CP.SEQUENCIAL_ITEM_PEDIDO
+  JOIN KORVA_VEN.RECEPCAO_PRODUTO RP ON RP.SEQUENCIAL_PEDIDO_EXPORT_LOCAL = IP.SEQUENCIAL_PEDIDO
+ WHERE CP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
+   AND RP.TIPO_RECEPCAO = 'X')";
+
+}  // namespace korva::shipping::sql_item_lote
