@@ -58,6 +58,7 @@ class LeituraTest : public test::ScreenTest {
 protected:
     LeituraTest() : test::ScreenTest("korva_tpl_demo") {
         db.exec(kCarga);
+        data_module.SetEmpresa(1);
         lista = ui::make<TF_ExpedicaoNovo>(&app, session);
         F_ExpedicaoNovo = lista;
         lista->versao_controle_estoque = 1;
@@ -75,6 +76,7 @@ protected:
     // The station on the load's first order and its first item, as its opening leaves it.
     void abre_carga() {
         auto& e = *estacao;
+        e.AdrockDateTimeEdit1->set_enabled(false);
         e.Q_Parametro_Venda.close();
         e.Q_Parametro_Venda.param_by_name("CODIGO_EMPRESA").set_value(1.0);
         e.Q_Parametro_Venda.open();
@@ -175,6 +177,28 @@ TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldT
         {"order not closed",
          [&] { db.exec("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 9101"); },
          "10000001", "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!"},
+        // The order returns invoice 77, whose goods came with incoming invoice 66: box 10000002
+        // was received with it, 10000001 was not.
+        {"not in the returned invoice's receipt",
+         [&] {
+             db.exec(R"(
+                 INSERT INTO korva_fis.nota_saida VALUES (77, 1, 1077, 66);
+                 INSERT INTO korva_ven.item_recepcao_produto VALUES (1, 1, 66, 9001, NULL);
+                 UPDATE korva_pcp.lote_entrada SET id_item_recepcao_produto = 1
+                  WHERE id_lote_entrada = 502;
+                 UPDATE korva_ven.pedido SET sq_nota_saida_devolucao = 77
+                  WHERE sequencial_pedido = 9101;)");
+         },
+         "10000001",
+         "Esta etiqueta não pertence a Recepção Física da Nota Entrada que está sendo devolvida!"},
+        {"on a hook",
+         [&] {
+             db.exec(
+                 "UPDATE korva_pcp.lote_entrada SET id_gancheira = 5 WHERE id_lote_entrada = 501");
+         },
+         "10000001",
+         "Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe a etiqueta da "
+         "gancheira!"},
     };
     auto& e = *estacao;
     for (const Caso& c : casos) {
@@ -192,8 +216,20 @@ TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldT
         EXPECT_TRUE(e.BancoEstacao().in_transaction()) << "the holder ends it";
         e.EncerraTransacaoRetida(false);
         EXPECT_EQ(linhas(), 3) << "the demo's rows only";
+        if (std::string(c.nome) != "no layout" && std::string(c.nome) != "short") {
+            EXPECT_FALSE(e.estado.etiqueta_lida);
+        }
+        db.exec(R"(
+            UPDATE korva_ven.pedido SET fechado = 1, sq_nota_saida_devolucao = NULL;
+            UPDATE korva_pcp.lote_entrada SET id_gancheira = 0;)");
     }
-    EXPECT_FALSE(e.estado.etiqueta_lida);
+    // The box of the returned invoice's receipt passes the entry and ships.
+    db.exec(
+        "UPDATE korva_ven.pedido SET sq_nota_saida_devolucao = 77 WHERE sequencial_pedido = 9101");
+    e.Q_Pedidos.close();
+    e.Q_Pedidos.open();
+    le("10000002");
+    EXPECT_EQ(linhas("numero_caixa = '10000002'"), 1);
 }
 
 }  // namespace
