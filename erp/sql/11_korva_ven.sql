@@ -175,6 +175,17 @@ CREATE TABLE korva_ven.produto (
     apuracao_quantidade_expedida  numeric(1) DEFAULT 0
 );
 
+-- EAN codes of the products, per company; labels without a stock box name their product by
+-- one of them.
+CREATE SEQUENCE korva_ven.sq_produto_ean;
+CREATE TABLE korva_ven.produto_ean (
+    id_produto_ean     numeric PRIMARY KEY,
+    sequencial_produto numeric NOT NULL,
+    codigo_empresa     numeric,
+    codigo_ean         varchar(20) NOT NULL
+);
+CREATE INDEX produto_ean_codigo ON korva_ven.produto_ean (codigo_ean);
+
 -- Product lines; the origin of a line tells where its products come from.
 CREATE TABLE korva_ven.linha_produto (
     id_linha_produto numeric PRIMARY KEY,

@@ -23,6 +23,7 @@ enum class FormPosition {
     OwnerFormCenter
 };
 enum class WindowState { Normal, Minimized, Maximized };
+enum class FormStyle { Normal, StayOnTop };
 enum class CloseAction { None, Hide, Free, Minimize };
 
 using CloseEvent = std::function<void(Component& sender, CloseAction& action)>;
@@ -46,6 +47,8 @@ public:
     FormPosition position() const { return position_; }
     void set_position(FormPosition p) { position_ = p; }
     WindowState window_state() const { return window_state_; }
+    FormStyle form_style() const { return form_style_; }
+    void set_form_style(FormStyle s) { form_style_ = s; }
     void set_window_state(WindowState s) { window_state_ = s; }
     bool key_preview() const { return key_preview_; }
     void set_key_preview(bool v) { key_preview_ = v; }
@@ -110,6 +113,7 @@ private:
     uint8_t border_icons_ = bi_system_menu | bi_minimize | bi_maximize;
     FormPosition position_ = FormPosition::Designed;
     WindowState window_state_ = WindowState::Normal;
+    FormStyle form_style_ = FormStyle::Normal;
     bool key_preview_ = false;
     MainMenu* menu_ = nullptr;
     Control* active_ = nullptr;

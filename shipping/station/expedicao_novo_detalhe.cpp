@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/tool_bar.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
 
@@ -75,10 +76,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     };
     // A reader packet takes the reader's route.
     Fila.on_leitor = [this](const std::string& pacote) { ComDataPacket1Packet(pacote); };
-    MensagemAviso = [this](const std::string& texto, int, bool, bool) {
-        PassoModal(
-            [&] { return ui::message_dlg(app(), texto, ui::DialogType::Warning, ui::mb_ok); });
-    };
+    MensagemAviso = shipping::MensagemAviso;
 
     CriaBarraFerramentas();
     CriaControles();
