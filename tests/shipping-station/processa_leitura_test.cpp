@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/dataset_routines.h"
+#include "frame/terminal.h"
 #include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
@@ -19,6 +20,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/support/screen_test.h"
 
@@ -50,7 +52,7 @@ constexpr const char* kCarga = R"(
            (503, '10000003', 1, 9001, 1, 1, 18, 0.8, '2026-01-16', NULL, 0, 0);)";
 
 // A box label of 40 characters: EAN, box number, quantity, weight, production date, filler.
-[[maybe_unused]] std::string etiqueta(const std::string& caixa) {
+std::string etiqueta(const std::string& caixa) {
     return "789100000" + caixa + "001" + "002050" + "260115" + "00000000";
 }
 
@@ -93,9 +95,20 @@ protected:
         e.Q_Totalizacao_Romaneio.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO").set_value(0.0);
         e.Q_Totalizacao_Romaneio.open();
     }
-    // The station's message with that text; the operator presses OK.
-    void espera_mensagem(const std::string& texto) {
-        drv.expect_dialog(ui::ModalResult::Ok, texto);
+    // The station's message box with that text; the operator presses Enter. Meanwhile runs
+    // what the test does while it is open.
+    void espera_mensagem(const std::string& texto, std::function<void()> aberta = {}) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto, aberta](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            EXPECT_EQ(m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption(), texto);
+            if (aberta) aberta();
+            drv.press(f, ui::keys::enter);
+        });
+    }
+    // The reader on a pseudo-terminal.
+    void liga_leitor(io::testing::PtyPair& leitor) {
+        estacao->ComPortLeitor.set_port(leitor.path());
+        estacao->ComPortLeitor.open();
     }
     // The core on a code, as the entry paths call it.
     void le(const std::string& codigo) {
@@ -230,6 +243,83 @@ TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldT
     e.Q_Pedidos.open();
     le("10000002");
     EXPECT_EQ(linhas("numero_caixa = '10000002'"), 1);
+}
+
+TEST_F(LeituraTest, AReaderLabelShipsItsBoxAndTheLastBoxClosesItsItemOnTheSameOrder) {
+    auto& e = *estacao;
+    io::testing::PtyPair leitor;
+    liga_leitor(leitor);
+    leitor.send(etiqueta("10000001") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return linhas("numero_caixa = '10000001'") == 1; }, 5s));
+    EXPECT_EQ(db.scalar("SELECT sequencial_item_pedido || ' ' || peso || ' ' || quantidade || ' ' "
+                        "|| to_char(data_producao, 'DD/MM/YYYY') || ' ' || nome_terminal || ' ' "
+                        "|| tara || ' ' || importado FROM korva_ven.item_pedido_lote "
+                        "WHERE numero_caixa = '10000001'"),
+              "91011 20.5 1 15/01/2026 DOCA1 0 0");
+    EXPECT_EQ(e.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float(), 91011);
+    EXPECT_EQ(e.Q_Itens.field_by_name("PESADO").as_float(), 1) << "the grid's item shows the box";
+    EXPECT_EQ(e.Q_Itens.field_by_name("RESTANTE").as_float(), 1);
+    EXPECT_EQ(e.txtContador->caption(), "000001");
+    EXPECT_TRUE(e.estado.gravou);
+    EXPECT_EQ(e.estado.CodBarra, "");
+    EXPECT_TRUE(e.pnlEtiquetaExpedida->visible());
+    drv.advance(2900ms);
+    EXPECT_TRUE(e.pnlEtiquetaExpedida->visible());
+    drv.advance(200ms);
+    EXPECT_FALSE(e.pnlEtiquetaExpedida->visible()) << "hidden after 3 s";
+
+    // The last box closes the item; the order is not released, so the station stays on it.
+    leitor.send(etiqueta("10000002") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return linhas("numero_caixa = '10000002'") == 1; }, 5s));
+    EXPECT_EQ(
+        db.scalar(
+            "SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = 91011"),
+        "1");
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
+    EXPECT_EQ(e.txtContador->caption(), "000002");
+
+    // The same label again: refused as shipped in this order, nothing written.
+    bool recusada = false;
+    espera_mensagem("Este produto já foi expedido no Pedido: 9101 !", [&] { recusada = true; });
+    leitor.send(etiqueta("10000001") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return recusada && e.Fila.ociosa(); }, 5s));
+    EXPECT_EQ(linhas("numero_caixa LIKE '1000000%'"), 2);
+    EXPECT_TRUE(e.estado.vErro);
+    EXPECT_FALSE(e.estado.gravou);
+}
+
+TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSentMeanwhileWaits) {
+    auto& e = *estacao;
+    db.exec("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 9101");
+    db.exec(
+        "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
+        "estacao, tipo_leitor) VALUES (99, 1, '" +
+        frame::NomeTerminal() + "', 'S')");
+    lista->Q_ParametroBalanca.param_by_name("ESTACAO").set_value(frame::NomeTerminal());
+    lista->Q_ParametroBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+    lista->Q_ParametroBalanca.open();
+    e.estado.FeedBackLeitorSerial = 1;
+    e.Q_Pedidos.close();
+    e.Q_Pedidos.open();
+    io::testing::PtyPair leitor;
+    liga_leitor(leitor);
+    const std::string texto = "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!";
+    std::vector<bool> lidas;
+    espera_mensagem(texto, [&] {
+        lidas.push_back(e.estado.Estorno);
+        EXPECT_EQ(leitor.receive(5), std::string(5, '\x07')) << "the reader beeps five times";
+        // The operator turns to reversal and reads again while the message is open.
+        e.estado.Estorno = true;
+        leitor.send(etiqueta("10000002") + "\r\n");
+        EXPECT_TRUE(app.loop().run_until([&] { return e.Fila.pendentes() == 1; }, 5s));
+        EXPECT_EQ(lidas.size(), 1u) << "not read while the message is open";
+    });
+    espera_mensagem(texto, [&] { lidas.push_back(e.estado.Estorno); });
+    leitor.send(etiqueta("10000001") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return lidas.size() == 2 && e.Fila.ociosa(); }, 5s));
+    EXPECT_EQ(lidas, (std::vector<bool>{false, true}));
+    EXPECT_EQ(linhas(), 3) << "the demo's rows only";
+    EXPECT_FALSE(e.estado.etiqueta_lida);
 }
 
 }  // namespace

@@ -69,7 +69,11 @@ bool TF_ExpedicaoNovoDetalhe::VerificaEstoqueCaixa() {
                      : le.field_by_name("PESO").as_float();
     }
 
-    c.data_producao = DataProducaoTela(le.field_by_name("DATA_IMPRESSA").as_date_time());
+    // The printing date, else the production date.
+    db::Field& impressa = le.field_by_name("DATA_IMPRESSA");
+    c.data_producao =
+        DataProducaoTela(impressa.is_null() ? le.field_by_name("DATA_PRODUCAO").as_date_time()
+                                            : impressa.as_date_time());
     c.data_hoje = core::DateTime(
         static_cast<double>(static_cast<int64_t>(frame::DataHoraServidor(Sessao()).value())));
     db::Field& validade = le.field_by_name("DATA_VALIDADE");
