@@ -3,6 +3,7 @@
 #include "frame/data_base.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "shipping/station/reading/layout_etiqueta.h"
 
 namespace korva::shipping {
 
@@ -404,7 +405,7 @@ std::unique_ptr<db::Query> DatasetsEstacao::LocalizaCodigoBarras() {
 
 std::optional<core::DateTime> DatasetsEstacao::DataAbateEtiqueta(const std::string& texto) {
     if (texto.empty() || texto[0] != 'R') return std::nullopt;
-    double registro = core::Value(texto.substr(1, 13)).as_float();
+    double registro = IdRegistroAbateEtiqueta(texto);
     db::Query q(session_, frame::kDataBase);
     q.sql().add("SELECT /*PRG #7843*/ DATA_ABATE FROM KORVA_PEC.REGISTRO_ABATE");
     q.sql().add(" WHERE ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE");

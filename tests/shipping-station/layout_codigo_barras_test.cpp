@@ -8,7 +8,11 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/value.h"
+#include "platform/ui/form.h"
+#include "platform/ui/label.h"
+#include "platform/ui/test_driver.h"
 #include "shipping/station/datasets_estacao.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "tests/support/screen_test.h"
 
@@ -162,17 +166,27 @@ TEST_F(LayoutCodigoBarrasTest, AReadLabelStandsForItsBoxNumberWhenItsLengthHasAL
     EXPECT_TRUE(ExisteLayoutCodigo(ds, "00012345"));
     EXPECT_FALSE(ExisteLayoutCodigo(ds, "0001234"));
 
+    // The refusal shows in the message box's label area, at size 19.
+    auto recusa = [&](const std::string& texto) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [texto, this](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            EXPECT_TRUE(m.Label14->visible());
+            EXPECT_EQ(m.Label14->caption(), texto);
+            EXPECT_EQ(m.Label14->font().size, 19);
+            drv.press(f, ui::keys::enter);
+        });
+    };
+    const std::string texto =
+        "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra !\r"
+        "Chave: ";
+
     // The company prints its code, but no layout holds box numbers of 11 characters.
-    drv.expect_dialog(ui::ModalResult::Ok,
-                      "É necessário parametrizar o Código de Barras no Parâmetros de Código de "
-                      "Barra !\rChave: 11\rCampo: ");
+    recusa(texto + "11\rCampo: ");
     EXPECT_EQ(NumeroCaixaEtiquetaLida(session, ds, caixa40(), 2), std::nullopt);
-    EXPECT_EQ(TextoLayoutInexistente(ds),
-              "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra "
-              "!\rChave: 11\rCampo: ");
+    EXPECT_EQ(TextoLayoutInexistente(ds), texto + "11\rCampo: ");
 
     // A length without layout gives an empty box number, whose test has key 0.
-    drv.expect_dialog(ui::ModalResult::Ok, "Chave: 0\rCampo: ");
+    recusa(texto + "0\rCampo: ");
     EXPECT_EQ(NumeroCaixaEtiquetaLida(session, ds, std::string(39, '1'), 1), std::nullopt);
 }
 

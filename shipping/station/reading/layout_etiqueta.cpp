@@ -35,7 +35,7 @@ TipoEtiqueta TipoEtiquetaCodigo(std::string_view codigo) {
 
 EtiquetaQuarto LeEtiquetaQuarto(std::string_view codigo) {
     EtiquetaQuarto e;
-    e.id_registro_abate = static_cast<double>(inteiro(trecho(codigo, 2, 13)));
+    e.id_registro_abate = IdRegistroAbateEtiqueta(codigo);
     std::string_view banda = trecho(codigo, 15, 1);
     if (banda == "A")
         e.banda = 1;
@@ -45,6 +45,10 @@ EtiquetaQuarto LeEtiquetaQuarto(std::string_view codigo) {
         e.banda = static_cast<int32_t>(inteiro(banda));
     e.tipo_peca = static_cast<int32_t>(inteiro(trecho(codigo, 16, 1)));
     return e;
+}
+
+double IdRegistroAbateEtiqueta(std::string_view codigo) {
+    return static_cast<double>(inteiro(trecho(codigo, 2, 13)));
 }
 
 double IdPalletEtiqueta(std::string_view codigo) {

@@ -26,6 +26,8 @@ struct EtiquetaQuarto {
 };
 // Raises core::ConversionError when a field is no number.
 EtiquetaQuarto LeEtiquetaQuarto(std::string_view codigo);
+// The slaughter record alone (characters 2 to 14); core::ConversionError when it is no number.
+double IdRegistroAbateEtiqueta(std::string_view codigo);
 
 // The pallet id of a pallet label: characters 2 to 15 for shipping the pallet's boxes.
 // Raises core::ConversionError when they are no number.
