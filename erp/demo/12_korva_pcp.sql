@@ -5,7 +5,7 @@ INSERT INTO korva_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, forma_en
     (1, 'Genérica STX', 'G', 0, NULL, NULL),
     (2, 'Genérica IP', NULL, 0, NULL, NULL);
 
--- Reader on COM2: packets end with a carriage return; the reader is answered with BELs.
+-- The serial barcode reader (its port and framing are set in 31_leitor.sql).
 INSERT INTO korva_pcp.parametro_balanca (
     id_parametro_balanca, codigo_empresa, estacao, balanca, porta, sleep,
     caracter_estab, caracter_zerada, utiliza_estabilizacao_balanca,

@@ -172,8 +172,35 @@ CREATE TABLE korva_ven.produto (
     movimentacao_producao         varchar(1),
     codigo_material               numeric,
     tipo_peca                     numeric(1),
-    apuracao_quantidade_expedida  numeric(1) DEFAULT 0
+    apuracao_quantidade_expedida  numeric(1) DEFAULT 0,
+    id_embalagem                  numeric,
+    embalagem_individual          numeric(10,3),
+    embalagem_coletiva            numeric(10,3),
+    utiliza_gancheira             numeric(1) DEFAULT 0,
+    tara_carretilha               numeric(10,3) DEFAULT 0,
+    tara_gancheira                numeric(10,3) DEFAULT 0
 );
+
+-- Packagings (boxes) with their own weight.
+CREATE TABLE korva_ven.embalagem (
+    id_embalagem numeric PRIMARY KEY,
+    descricao    varchar(100),
+    peso         numeric(10,3) DEFAULT 0
+);
+
+-- The gross weight of boxes of a product: the net weight plus the packaging of each box, the
+-- individual wrapping of each piece and the collective wrapping of each box.
+CREATE FUNCTION korva_ven.peso_bruto_produto(p_sequencial_produto numeric, p_peso_liquido numeric,
+                                             p_qtd_pc numeric, p_qtd_cx numeric DEFAULT 1)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(p_peso_liquido, 0)
+           + COALESCE(MAX(e.peso), 0) * COALESCE(p_qtd_cx, 1)
+           + COALESCE(MAX(p.embalagem_individual), 0) * COALESCE(p_qtd_pc, 0)
+           + COALESCE(MAX(p.embalagem_coletiva), 0) * COALESCE(p_qtd_cx, 1)
+      FROM korva_ven.produto p
+      LEFT JOIN korva_ven.embalagem e ON e.id_embalagem = p.id_embalagem
+     WHERE p.sequencial_produto = p_sequencial_produto
+$$;
 
 -- EAN codes of the products, per company; labels without a stock box name their product by
 -- one of them.

@@ -56,3 +56,9 @@ LANGUAGE sql STABLE AS $$
      WHERE l.id_lote_abate = p_id_lote_abate
        AND l.id_destino_abate = p_id_destino_abate
 $$;
+
+-- Livestock parameters of a company: whether it exports to the European Union.
+CREATE TABLE korva_pec.parametros (
+    codigo_empresa numeric PRIMARY KEY,
+    habilitado_ue  numeric(1) DEFAULT 0
+);

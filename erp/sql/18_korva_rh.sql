@@ -7,6 +7,7 @@ CREATE TABLE korva_rh.funcionario (
     nome                      varchar(100),
     username                  varchar(30) UNIQUE,
     liberar_expedicao         numeric(1) DEFAULT 0,
+    permite_expedicao_manual  numeric(1) DEFAULT 0,
     encerrar_item_expedicao   numeric(1) DEFAULT 0,
     codbar_manual_expedicao   numeric(1) DEFAULT 0,
     permite_estorno_expedicao numeric(1) DEFAULT 0,

@@ -23,7 +23,7 @@ DO $$
 DECLARE s text;
 BEGIN
     FOREACH s IN ARRAY ARRAY['compat', 'korva', 'korva_ven', 'korva_pcp', 'korva_pec', 'korva_fis',
-                             'korva_fin', 'korva_mat', 'korva_nfe', 'korva_rh', 'korva_fro'] LOOP
+                             'korva_fin', 'korva_mat', 'korva_nfe', 'korva_rh', 'korva_fro', 'sys'] LOOP
         EXECUTE format('GRANT USAGE ON SCHEMA %I TO korva_user, korva, operador', s);
         EXECUTE format('GRANT ALL ON ALL TABLES IN SCHEMA %I TO korva_user, korva, operador', s);
         EXECUTE format('GRANT ALL ON ALL SEQUENCES IN SCHEMA %I TO korva_user, korva, operador', s);

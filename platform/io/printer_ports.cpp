@@ -51,13 +51,15 @@ void write_fd(int fd, const std::string& port, std::string_view bytes) {
             int e = n < 0 ? errno : EIO;
             ::close(fd);
             throw PrinterError("Falha ao enviar dados para a porta " + quoted(port) + ": " +
-                               std::strerror(e) + ".");
+                                   std::strerror(e) + ".",
+                               PrinterError::Stage::Write);
         }
         done += static_cast<size_t>(n);
     }
     if (::close(fd) != 0)
-        throw PrinterError("Falha ao fechar a porta " + quoted(port) + ": " + std::strerror(errno) +
-                           ".");
+        throw PrinterError(
+            "Falha ao fechar a porta " + quoted(port) + ": " + std::strerror(errno) + ".",
+            PrinterError::Stage::Close);
 }
 
 }  // namespace
@@ -97,7 +99,9 @@ std::optional<PortTarget> PrinterPorts::resolve(const std::string& name) const {
 void PortWriter::write(const std::string& port, std::string_view bytes,
                        const std::string& document_name) const {
     auto target = ports_.resolve(port);
-    if (!target) throw PrinterError("Porta de impressora não permitida: " + quoted(port) + ".");
+    if (!target)
+        throw PrinterError("Porta de impressora não permitida: " + quoted(port) + ".",
+                           PrinterError::Stage::Setup);
     switch (target->kind) {
         case PortTarget::Kind::Device:
         case PortTarget::Kind::File: {
@@ -106,7 +110,8 @@ void PortWriter::write(const std::string& port, std::string_view bytes,
             int fd = ::open(target->where.c_str(), flags, 0666);
             if (fd < 0)
                 throw PrinterError("Não foi possível abrir a porta " + quoted(port) + " (" +
-                                   target->where + "): " + std::strerror(errno) + ".");
+                                       target->where + "): " + std::strerror(errno) + ".",
+                                   PrinterError::Stage::Open);
             // A serial line passes the bytes as they are, as a Windows port does; its speed stays.
             termios t{};
             if (isatty(fd) && tcgetattr(fd, &t) == 0) {
@@ -122,8 +127,9 @@ void PortWriter::write(const std::string& port, std::string_view bytes,
         case PortTarget::Kind::Spooler: {
             std::string printer = printers_.find(target->where);
             if (printer.empty())
-                throw PrinterError("Nenhuma impressora disponível para a porta " + quoted(port) +
-                                   ".");
+                throw PrinterError(
+                    "Nenhuma impressora disponível para a porta " + quoted(port) + ".",
+                    PrinterError::Stage::Open);
             printers_.print_raw(printer, document_name, bytes);
             return;
         }

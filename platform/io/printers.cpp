@@ -46,8 +46,9 @@ Http connect_to(const std::string& server) {
     http_t* h =
         httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
     if (!h)
-        throw PrinterError("Não foi possível conectar ao servidor de impressão " + quoted(host) +
-                           ".");
+        throw PrinterError(
+            "Não foi possível conectar ao servidor de impressão " + quoted(host) + ".",
+            PrinterError::Stage::Open);
     return Http(h);
 }
 
@@ -61,7 +62,8 @@ std::vector<std::string> Printers::installed() const {
     d.count = cupsGetDests2(http.get(), &d.dests);
     if (d.count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
         cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-        throw PrinterError("Não foi possível listar as impressoras: " + last_error() + ".");
+        throw PrinterError("Não foi possível listar as impressoras: " + last_error() + ".",
+                           PrinterError::Stage::Open);
     std::vector<std::string> names;
     for (int i = 0; i < d.count; ++i)
         if (!d.dests[i].instance) names.emplace_back(d.dests[i].name);
@@ -86,31 +88,34 @@ std::string Printers::find(const std::string& fragment) const {
 
 int Printers::print(const std::string& printer, const std::string& document_name,
                     std::string_view data, const char* format) const {
-    if (printer.empty()) throw PrinterError("Nenhuma impressora foi indicada.");
+    if (printer.empty())
+        throw PrinterError("Nenhuma impressora foi indicada.", PrinterError::Stage::Open);
     Http http = connect_to(server_);
-    auto refused = [&](const std::string& why) {
+    using Stage = PrinterError::Stage;
+    auto refused = [&](const std::string& why, Stage stage) {
         return PrinterError("A impressora " + quoted(printer) + " recusou o documento " +
-                            quoted(document_name) + ": " + why + ".");
+                                quoted(document_name) + ": " + why + ".",
+                            stage);
     };
     int job = cupsCreateJob(http.get(), printer.c_str(), document_name.c_str(), 0, nullptr);
-    if (job == 0) throw refused(last_error());
+    if (job == 0) throw refused(last_error(), Stage::Open);
     // From here on a failure cancels the job so that no partial document is printed.
-    auto cancel = [&](const std::string& why) {
+    auto cancel = [&](const std::string& why, Stage stage) {
         std::string message = why;
         cupsCancelJob2(http.get(), printer.c_str(), job, 0);
-        return refused(message);
+        return refused(message, stage);
     };
     if (cupsStartDocument(http.get(), printer.c_str(), job, document_name.c_str(), format, 1) !=
         HTTP_STATUS_CONTINUE)
-        throw cancel(last_error());
+        throw cancel(last_error(), Stage::Open);
     if (!data.empty() &&
         cupsWriteRequestData(http.get(), data.data(), data.size()) != HTTP_STATUS_CONTINUE) {
         std::string why = last_error();
         cupsFinishDocument(http.get(), printer.c_str());
-        throw cancel(why);
+        throw cancel(why, Stage::Write);
     }
     if (cupsFinishDocument(http.get(), printer.c_str()) > IPP_STATUS_OK_CONFLICTING)
-        throw cancel(last_error());
+        throw cancel(last_error(), Stage::Close);
     return job;
 }
 
@@ -131,7 +136,8 @@ int Printers::print_text(const std::string& printer, const std::string& document
 
 int Printers::print_text_default(const std::string& document_name, std::string_view text) const {
     std::string printer = default_printer();
-    if (printer.empty()) throw PrinterError("Nenhuma impressora padrão está definida.");
+    if (printer.empty())
+        throw PrinterError("Nenhuma impressora padrão está definida.", PrinterError::Stage::Open);
     return print_text(printer, document_name, text);
 }
 

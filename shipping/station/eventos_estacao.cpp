@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
 

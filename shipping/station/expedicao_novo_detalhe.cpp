@@ -76,7 +76,6 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     };
     // A reader packet takes the reader's route.
     Fila.on_leitor = [this](const std::string& pacote) { ComDataPacket1Packet(pacote); };
-    MensagemAviso = shipping::MensagemAviso;
 
     CriaBarraFerramentas();
     CriaControles();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "peripherals/saida_impressora.h"
 #include "platform/io/packet_framer.h"
 #include "platform/io/serial_names.h"
 #include "platform/io/serial_port.h"
@@ -94,12 +95,6 @@ public:
     void CarregaDataAbateEtiqueta(const std::string& texto);
     void btnContadorClick(ui::Component& sender);
 
-    // The tare of one box of the product with that many pieces (completed with the station's
-    // label file and services).
-    std::function<double(const std::string& codigo_produto, int pecas)> CalculaTaraProduto;
-    // The station's message box: text, font size, as label text, with the detail panel.
-    std::function<void(const std::string& texto, int tamanho, bool label, bool detalhes)>
-        MensagemAviso;
     // Runs fn as a modal step of the station: the input queue waits until it ends.
     template <class Fn>
     auto PassoModal(Fn&& fn) {
@@ -291,6 +286,20 @@ private:
 
 public:
     // --- label file and services --------------------------------------------------------
+    // Where the station's labels go: the module's printer output unless a test gives its own.
+    peripherals::SaidaImpressora* SaidaEtiqueta = &peripherals::SaidaImpressoraModulo();
+    // Sends the label file, its lines joined, to the printer port ("TSPRN" the default
+    // printer). Problems are shown to the operator, never raised.
+    void ImprimirArquivoEtiqueta(const std::string& arquivo, const std::string& porta);
+    // The tare of one box of the product with that many pieces; sets the station's tares.
+    double CalculaTaraProduto(const std::string& codigo_produto, int pecas);
+    // The tare of the weighing: the tare edit times the tare factor, shown beside the weight.
+    void CalculaValorTara();
+    // One row of the order item's log; commits nothing of its own.
+    void GravaLogItemPedido(const std::string& descricao, const std::string& usuario,
+                            bool liberacao, double sequencial_item_pedido);
+    // The list's company exports to the European Union.
+    bool verifica_habilitado_ue();
 
     // --- orders, items and item closing -------------------------------------------------
     void Q_PedidosAfterScroll(db::Query& dataset);

@@ -236,7 +236,7 @@ TEST_F(DemoTest, TheDemoStationHasASerialAndANetworkScale) {
     EXPECT_TRUE(serial.Parametrizado);
     EXPECT_EQ(serial.balancaComunicacao, "S");
     EXPECT_EQ(serial.PortaComunicacao, "COM1");
-    EXPECT_EQ(serial.PortaComunicacaoLeitor, "COM2");
+    EXPECT_EQ(serial.PortaComunicacaoLeitor, "COM3");
     EXPECT_EQ(serial.detectar_porta_serial, 1);
     TParametrizacaoPeriferico rede = CarregaParametrizacaoPeriferico(session, 1, "DOCA01", 2);
     EXPECT_EQ(rede.balancaComunicacao, "I");

@@ -63,6 +63,7 @@ TEST(PrinterPorts, RefusedNamesAreNeverOpened) {
             ADD_FAILURE() << name;
         } catch (const PrinterError& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            EXPECT_EQ(e.stage(), PrinterError::Stage::Setup) << name;
         }
         EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
     }
@@ -90,9 +91,19 @@ TEST(PrinterPorts, WritesToDevicesAndConfiguredFiles) {
     s << in.rdbuf();
     EXPECT_EQ(s.str(), "new");
 
-    EXPECT_THROW(writer.write("LPT3", "x", "doc"), PrinterError);
+    // Each failure names the stage it happened at.
+    ports.set("CHEIA", {Kind::Device, "/dev/full"});
+    for (auto [port, stage] : {std::pair{"LPT3", PrinterError::Stage::Open},
+                               {"CHEIA", PrinterError::Stage::Write},
+                               {"TSPRN", PrinterError::Stage::Open}}) {
+        try {
+            writer.write(port, "x", "doc");
+            ADD_FAILURE() << port;
+        } catch (const PrinterError& e) {
+            EXPECT_EQ(e.stage(), stage) << port << ": " << e.what();
+        }
+    }
     EXPECT_FALSE(fs::exists(dir / "no-such-device")) << "a device is never created";
-    EXPECT_THROW(writer.write("TSPRN", "x", "doc"), PrinterError) << "no scheduler";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/abre_estacao.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/support/screen_test.h"
@@ -58,6 +59,16 @@ protected:
             estacao->B_SairClick(*estacao);
         });
         estacao->show_modal();
+    }
+    // The station's message box with exactly this text at size 18 (in its label area when
+    // multi-line); the operator presses Enter.
+    void aviso(const std::string& texto, bool multilinha = false) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto, multilinha](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            EXPECT_EQ(multilinha ? m.Label14->caption() : m.PanelMsg->caption(), texto);
+            EXPECT_EQ(m.PanelMsg->font().size, 18);
+            drv.press(f, ui::keys::enter);
+        });
     }
     void libera() {
         ui::Component::free(estacao);
@@ -354,25 +365,13 @@ TEST_F(EstacaoTest, LeavingReleasesTheNetworkAndTheSerialScaleUnasked) {
 }
 
 TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
+    // Half a kilo of wrapping per piece: 2.7 pieces count as 2, a tare of 1.
     db.exec(
-        "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto) "
-        "VALUES (1, '100')");
+        "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, "
+        "embalagem_individual) VALUES (1, '100', 0.5)");
     auto& e = cria();
     e.Q_DetalhesProduto.param_by_name("CODIGO_PRODUTO").set_as_string("100");
     e.Q_DetalhesProduto.open();
-    std::string pedido;
-    int pecas = -1;
-    e.CalculaTaraProduto = [&](const std::string& codigo, int n) {
-        pedido = codigo;
-        pecas = n;
-        return 1.0;
-    };
-    std::string mensagem;
-    e.MensagemAviso = [&](const std::string& texto, int tamanho, bool label, bool) {
-        mensagem = texto;
-        EXPECT_EQ(tamanho, 18);
-        EXPECT_TRUE(label);
-    };
     e.NumEdit4->SetValue(2.7);
     struct Caso {
         double tara;
@@ -387,23 +386,19 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
     na_tela([&] {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.tara);
-            mensagem.clear();
             e.estado.vErro = false;
             e.estado.gravou = true;
             e.chktarafixa->set_checked(c.fixa);
             e.NumEdit2->set_enabled(c.editavel);
+            if (!c.aceita)
+                aviso(
+                    "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta "
+                    "é: 1",
+                    true);
             EXPECT_EQ(e.validaTaraProduto(c.tara), c.aceita);
+            EXPECT_TRUE(drv.verify()) << "a message exactly for a refusal";
             EXPECT_EQ(e.estado.vErro, !c.aceita);
             EXPECT_EQ(e.estado.gravou, c.aceita) << "a refusal ends through the finisher";
-            if (c.aceita) {
-                EXPECT_TRUE(mensagem.empty());
-                continue;
-            }
-            EXPECT_EQ(pedido, "100");
-            EXPECT_EQ(pecas, 2);
-            EXPECT_EQ(
-                mensagem,
-                "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta é: 1");
         }
     });
 }

@@ -524,7 +524,7 @@ TEST_F(MensagemTest, TheSerialReaderBeepsFiveTimesPerBoxOnlyWithFeedbackOnAndThe
     EXPECT_EQ(leitor.receive(11, 300ms), std::string(10, '\x07'));
 }
 
-TEST_F(MensagemTest, TheStationsMessageMemberShowsTheBoxAndAReaderPacketWaitsForIt) {
+TEST_F(MensagemTest, TheMessageShowsTheBoxAndAReaderPacketWaitsForIt) {
     std::vector<std::string> lidos;
     estacao->Fila.on_leitor = [&](const std::string& p) { lidos.push_back(p); };
     caixa([&](TF_MensagemExpedicaoNovo& f) {
@@ -534,7 +534,7 @@ TEST_F(MensagemTest, TheStationsMessageMemberShowsTheBoxAndAReaderPacketWaitsFor
         EXPECT_TRUE(lidos.empty());
         drv.press(f, ui::keys::enter);
     });
-    estacao->MensagemAviso("Lote Inválido!", 18, false, false);
+    MensagemAviso("Lote Inválido!", 18, false, false);
     EXPECT_TRUE(lidos.empty());
     drv.advance(100ms);
     EXPECT_EQ(lidos, (std::vector<std::string>{"00001111"}));
