@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
 
