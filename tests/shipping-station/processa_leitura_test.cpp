@@ -322,5 +322,107 @@ TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSent
     EXPECT_FALSE(e.estado.etiqueta_lida);
 }
 
+TEST_F(LeituraTest, UnderAHeldTransactionTheShippedBoxAndItsStockEndTogetherWithTheHolder) {
+    auto& e = *estacao;
+    db::Database& banco = e.BancoEstacao();
+    int caixa = 20000001;
+    for (bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma);
+        const std::string numero = std::to_string(caixa++);
+        // The route makes the box's stock row in the transaction it holds.
+        e.IniciaTransacaoRetida();
+        banco.connection().exec_native(
+            "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
+            "sequencial_produto, codigo_almoxarifado, peso_liquido, data_producao) VALUES (" +
+            numero.substr(6) + ", '" + numero + "', 1, 9001, 1, 15, '2026-01-20')");
+        le(numero);
+        EXPECT_TRUE(banco.in_transaction());
+        EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), 0) << "not seen by another session";
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada WHERE numero_caixa = '" +
+                            numero + "'"),
+                  "0");
+        e.EncerraTransacaoRetida(confirma);
+        EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), confirma ? 1 : 0);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada WHERE numero_caixa = '" +
+                            numero + "'"),
+                  confirma ? "1" : "0");
+    }
+}
+
+TEST_F(LeituraTest, TheCustomerLabelBoxFollowsTheLayoutsAndTheBoxsProduct) {
+    auto& e = *estacao;
+    db.exec("INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao) VALUES (5, 'Cliente')");
+    e.cbImprimeEtiquetaCliente->set_visible(false);
+    struct Caso {
+        const char* nome;
+        const char* layout_venda;  // NULL or the key
+        const char* imprime;       // IMPRIME_ETQ_CLIENTE_EXPEDICAO
+        const char* layout_cliente;
+        int emitir;  // the product's EMITIR_ETIQUETA
+        bool antes, depois;
+    };
+    const Caso casos[] = {
+        {"sales layout, print P, product emits", "5", "P", "NULL", 1, false, true},
+        {"sales layout, print P, product does not", "5", "P", "NULL", 0, true, false},
+        {"the order's own layout", "NULL", "A", "5", 1, false, true},
+        {"the order's own layout, product does not", "NULL", "N", "5", 0, true, false},
+        {"no layout, print N", "NULL", "N", "NULL", 1, true, false},
+        {"sales layout, another print: left ticked", "5", "A", "NULL", 0, true, true},
+        {"sales layout, another print: left unticked", "5", "A", "NULL", 1, false, false},
+    };
+    int caixa = 30000001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string numero = std::to_string(caixa++);
+        db.exec(
+            "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
+            "sequencial_produto, codigo_almoxarifado, peso_liquido, data_producao) VALUES (" +
+            numero.substr(6) + ", '" + numero + "', 1, 9001, 1, 15, '2026-01-20');" +
+            "UPDATE korva_ven.parametros SET layout_etq_cliente_expedicao = " + c.layout_venda +
+            ", imprime_etq_cliente_expedicao = '" + c.imprime + "';" +
+            "UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = " + c.layout_cliente +
+            " WHERE codigo_cliente = 100;" + "UPDATE korva_ven.produto SET emitir_etiqueta = " +
+            std::to_string(c.emitir) + " WHERE sequencial_produto = 9001");
+        abre_carga();
+        e.cbImprimeEtiquetaCliente->set_checked(c.antes);
+        le(numero);
+        EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), 1);
+        EXPECT_EQ(e.cbImprimeEtiquetaCliente->checked(), c.depois);
+        EXPECT_TRUE(e.estado.gravou);
+    }
+}
+
+TEST_F(LeituraTest, ACustomerLabelThatFailsIsRaisedWithItsSuffixAndTheOrdersAreBack) {
+    auto& e = *estacao;
+    db.exec(R"(
+        UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = 5 WHERE codigo_cliente = 100;
+        UPDATE korva_ven.produto SET emitir_etiqueta = 1 WHERE sequencial_produto = 9001;)");
+    abre_carga();
+    e.cbImprimeEtiquetaCliente->set_visible(true);
+    // The order's layout does not exist: told, and the read stops silently.
+    drv.expect_dialog(ui::ModalResult::Ok,
+                      "Falha na Impressão Etiqueta Cliente! Layout não encontrado. Verifique! ");
+    e.estado.CodBarra = "10000001";
+    EXPECT_THROW(e.ProcessaLeituraEtiqueta(), core::SilentAbort);
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
+    EXPECT_EQ(linhas("numero_caixa = '10000001'"), 1) << "the box stays shipped";
+    // The label's own failure, with the suffix.
+    db.exec("ALTER TABLE korva_ven.layout_exp RENAME TO layout_exp_fora");
+    e.estado.CodBarra = "10000002";
+    try {
+        e.ProcessaLeituraEtiqueta();
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& erro) {
+        const std::string texto = erro.what();
+        EXPECT_EQ(texto.rfind("ORA-", 0), 0u) << texto;
+        const std::string sufixo = "\rErro na impressão da Etiqueta Cliente.";
+        ASSERT_GT(texto.size(), sufixo.size());
+        EXPECT_EQ(texto.substr(texto.size() - sufixo.size()), sufixo);
+    }
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
+    EXPECT_EQ(e.EditCodBarra->text(), "");
+    EXPECT_EQ(e.estado.peso, 0);
+}
+
 }  // namespace
 }  // namespace korva::shipping
