@@ -24,6 +24,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_som.h"
 #include "tests/support/erp_database.h"
 
 namespace {
@@ -31,6 +32,12 @@ namespace {
 using namespace korva;
 
 constexpr int kCaixas = 400;
+
+// The station's sounds go nowhere.
+struct Mudo : io::SoundBackend {
+    void play_file(const std::string&) override {}
+    void beep() override {}
+};
 
 // The module loaded on a fresh demo database as the host loads it, a station on a load of one
 // order whose item takes every box, and the boxes in stock.
@@ -64,6 +71,7 @@ struct Estacao {
         };
         db::Session& session = frame::DataModule_Library->Session;
         frame::DataModule_Library->SetEmpresa(1);
+        shipping::DefineSaidaSom(&mudo);
         lista = ui::make<shipping::TF_ExpedicaoNovo>(&app, session);
         shipping::F_ExpedicaoNovo = lista;
         lista->versao_controle_estoque = 1;
@@ -78,6 +86,7 @@ struct Estacao {
         e->Q_Itens.open();
     }
     ~Estacao() {
+        shipping::DefineSaidaSom(nullptr);
         ui::Component::free(e);
         shipping::F_ExpedicaoNovo = nullptr;
         ui::Component::free(lista);
@@ -86,6 +95,7 @@ struct Estacao {
         PQfinish(host);
     }
     test::ErpDatabase db;
+    Mudo mudo;
     PGconn* host = nullptr;
     shipping::TF_ExpedicaoNovo* lista = nullptr;
     shipping::TF_ExpedicaoNovoDetalhe* e = nullptr;

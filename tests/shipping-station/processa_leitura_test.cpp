@@ -21,6 +21,7 @@
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
+#include "shipping/station/mensagem_som.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/support/screen_test.h"
 
@@ -61,6 +62,7 @@ protected:
     LeituraTest() : test::ScreenTest("korva_tpl_demo") {
         db.exec(kCarga);
         data_module.SetEmpresa(1);
+        DefineSaidaSom(&som);
         lista = ui::make<TF_ExpedicaoNovo>(&app, session);
         F_ExpedicaoNovo = lista;
         lista->versao_controle_estoque = 1;
@@ -71,6 +73,7 @@ protected:
         abre_carga();
     }
     ~LeituraTest() override {
+        DefineSaidaSom(nullptr);
         ui::Component::free(estacao);
         F_ExpedicaoNovo = nullptr;
         ui::Component::free(lista);
@@ -120,6 +123,7 @@ protected:
             db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE " + where));
     }
 
+    io::RecordingSound som;
     TF_ExpedicaoNovo* lista = nullptr;
     TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
