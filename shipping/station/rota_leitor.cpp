@@ -27,6 +27,7 @@ void TF_ExpedicaoNovoDetalhe::ComDataPacket1Packet(const std::string& Str) {
     // Pallet labels have a route of their own (it comes with the reading input).
     if (TipoEtiquetaCodigo(e.CodBarra) == TipoEtiqueta::Pallet) {
         if (!cbLeituraDePallets->checked()) pallets(true);
+        e.CodBarra.clear();
         return;
     }
     if (cbLeituraDePallets->checked()) pallets(false);

@@ -428,5 +428,30 @@ TEST_F(LeituraTest, ACustomerLabelThatFailsIsRaisedWithItsSuffixAndTheOrdersAreB
     EXPECT_EQ(e.estado.peso, 0);
 }
 
+TEST_F(LeituraTest,
+       AReadCodeWithoutALayoutIsToldAndTurnsTheWeighingSwitchOffWhenWeighingFromAFile) {
+    auto& e = *estacao;
+    lista->arquivo_balanca = "balanca.txt";
+    e.b_Liga->set_on(true);
+    io::testing::PtyPair leitor;
+    liga_leitor(leitor);
+    bool vista = false;
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
+        auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+        EXPECT_EQ(m.Label14->caption().rfind("É necessário parametrizar o Código de Barras no "
+                                             "Parâmetros de Código de Barra !\rChave: ",
+                                             0),
+                  0u)
+            << m.Label14->caption();
+        vista = true;
+        drv.press(f, ui::keys::enter);
+    });
+    leitor.send("ABCDEFGHIJKL\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return vista && e.Fila.ociosa(); }, 5s));
+    EXPECT_FALSE(e.b_Liga->on());
+    EXPECT_FALSE(e.b_Liga->enabled());
+    EXPECT_EQ(linhas(), 3);
+}
+
 }  // namespace
 }  // namespace korva::shipping
