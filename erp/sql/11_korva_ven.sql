@@ -4,7 +4,7 @@ CREATE SCHEMA IF NOT EXISTS korva_ven;
 -- Sales parameters, one row per company.
 CREATE TABLE korva_ven.parametros (
     codigo_empresa                 numeric PRIMARY KEY,
-    tipo_expedicao                 numeric(1) DEFAULT 0,
+    tipo_expedicao                 varchar(1),
     utiliza_peso_minimo            numeric(1) DEFAULT 0,
     tipo_balanca_expedicao         varchar(20),
     impressao_etiqueta_automatico  numeric(1) DEFAULT 0,

@@ -183,6 +183,8 @@ struct EstadoEstacao {
     // What the original kept at unit level: the user may type barcodes by hand; the current
     // order's storage-remittance flag.
     bool PermiteCodBarManual = false;
+    // The user may ship by hand (read when the station opens).
+    bool PermiteExpedicaoManual = false;
     int32_t RemessaArmazenagem = 0;
 
     // The multi-box markers: while one is set, a unit of several boxes holds the transaction.

@@ -8,6 +8,7 @@
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/ui/application.h"
+#include "shipping/station/abertura_lista.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/leitura_etiqueta_dialogo.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -85,6 +86,7 @@ void TF_ExpedicaoNovoDetalhe::FormCloseQuery(ui::Component&, bool& can_close) {
 }
 
 void TF_ExpedicaoNovoDetalhe::FormClose(ui::Component&, ui::CloseAction&) {
+    if (TipoLeitorEstacao() == "S" && ComPortLeitor.connected()) ComPortLeitor.close();
     Fila.esvazia();
     libera_dialogo_leitura();
 }

@@ -97,6 +97,8 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     };
     rbEmbarqueBalanca->on_click = rbEmbarqueLeitor->on_click;
 
+    LigaEventosAbertura();
+
     on_close_query = [this](ui::Component& s, bool& can_close) { FormCloseQuery(s, can_close); };
     on_close = [this](ui::Component& s, ui::CloseAction& a) { FormClose(s, a); };
 }
@@ -230,6 +232,7 @@ void TF_ExpedicaoNovoDetalhe::CriaControles() {
         add<ui::GroupBox>(*this, "AdrockGroupBox1", {510, 372, 160, 64}, "Modo Embarque");
     rbEmbarqueLeitor =
         add<ui::RadioButton>(*AdrockGroupBox1, "rbEmbarqueLeitor", {8, 18, 140, 17}, "Leitor");
+    rbEmbarqueLeitor->set_checked(true);
     rbEmbarqueBalanca =
         add<ui::RadioButton>(*AdrockGroupBox1, "rbEmbarqueBalanca", {8, 40, 140, 17}, "Balança");
     cbImprimeEtqAut =

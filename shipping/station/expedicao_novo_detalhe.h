@@ -236,6 +236,29 @@ public:
     // === Units of the station. Each unit adds its members right under its own heading. ===
 
     // --- opening and the reader ---------------------------------------------------------
+    // Binds the handlers of the opening and the reader (at creation).
+    void LigaEventosAbertura();
+    // The opening sequence, run once when the station shows.
+    void FormShow(ui::Component& sender) override;
+    // Shows the barcode entry for the reader type and the mode, opens the serial reader when
+    // needed, enables the sounds and runs the product entry once.
+    void ConfiguraModoLeitura();
+    // Configures and opens a serial barcode reader from the station's reader parameters; a
+    // failure leaves it closed and shows nothing.
+    void abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote);
+    // The bracket of a modal step: what the serial reader sent in between and the port still
+    // holds is thrown away when it closes.
+    void SuspendeLeitorSerial();
+    void LiberaLeitorSerial();
+    void SomOK();
+    void B_PortaClick(ui::Component& sender);
+    void Q_ParametrosBeforeOpen(db::Query& dataset);
+    // The database user may type barcodes by hand.
+    bool PermiteCodigoBarrasManual();
+    // The weighing set-up made when the station opens (filled by the weighing unit).
+    void PreparaModoPesagem();
+    // The product entry: the exit of the product edit (filled by the reading-input unit).
+    void NumEdit3Exit(ui::Component* sender);
 
     // --- barcode layouts ----------------------------------------------------------------
 

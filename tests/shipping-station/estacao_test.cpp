@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/dataset_routines.h"
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/date_edit.h"
@@ -180,13 +179,14 @@ TEST_F(EstacaoTest, TheOrdersAreColouredByRestrictionShippingReleaseAndBoxes) {
                                                liberacao)
         VALUES (1, 41, 1), (2, 51, 0);)");
     auto& e = cria();
-    e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
-    frame::SubstituiTextoSQL(e.Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
-    e.Q_Pedidos.open();
-    ASSERT_EQ(e.Q_Pedidos.record_count(), 6) << "a cancelled order is not listed";
     const ui::Color esperadas[] = {ui::colors::red,    ui::colors::red,  ui::colors::green,
                                    ui::colors::maroon, ui::colors::blue, ui::colors::black};
     na_tela([&] {
+        // The opening ordered the orders by their loading order; the test picks the load.
+        e.Q_Pedidos.close();
+        e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
+        e.Q_Pedidos.open();
+        ASSERT_EQ(e.Q_Pedidos.record_count(), 6) << "a cancelled order is not listed";
         e.EditCodBarra->set_focus();
         e.Q_Pedidos.first();
         for (const ui::DrawnCell& cell : e.DBGrid2->draw()) {

@@ -1,0 +1,49 @@
+#include "shipping/station/abertura_lista.h"
+
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/radio_group.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+
+namespace korva::shipping {
+
+namespace {
+
+core::Value campo(db::Query TF_ExpedicaoNovo::*dataset, const char* nome) {
+    if (F_ExpedicaoNovo == nullptr) return {};
+    db::Query& q = F_ExpedicaoNovo->*dataset;
+    if (!q.active() || q.is_empty()) return {};
+    db::Field* f = q.find_field(nome);
+    return f != nullptr ? f->value() : core::Value();
+}
+
+}  // namespace
+
+core::Value CampoRomaneio(const char* nome) {
+    return campo(&TF_ExpedicaoNovo::Q_Romaneio, nome);
+}
+
+core::Value CampoEmpresaLista(const char* nome) {
+    return campo(&TF_ExpedicaoNovo::Q_Empresa, nome);
+}
+
+core::Value CampoParametrosLista(const char* nome) {
+    return campo(&TF_ExpedicaoNovo::Q_Parametros, nome);
+}
+
+core::Value CampoParametroBalancaLista(const char* nome) {
+    return campo(&TF_ExpedicaoNovo::Q_ParametroBalanca, nome);
+}
+
+bool ParametrosListaCarregados() {
+    return F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->Q_Parametros.active() &&
+           !F_ExpedicaoNovo->Q_Parametros.is_empty();
+}
+
+int EspecieEmbarqueLista() {
+    if (F_ExpedicaoNovo == nullptr || F_ExpedicaoNovo->rdgEspecieEmbarque == nullptr) return -1;
+    return F_ExpedicaoNovo->rdgEspecieEmbarque->item_index();
+}
+
+}  // namespace korva::shipping

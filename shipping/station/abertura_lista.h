@@ -1,0 +1,32 @@
+#pragma once
+// What the opening and the reader read of the list of loads the station was opened from. A
+// list dataset that is closed or empty, or no list at all, reads as null.
+#include <string>
+
+#include "platform/core/value.h"
+
+namespace korva::shipping {
+
+// The load open at the station (the list's current row).
+core::Value CampoRomaneio(const char* campo);
+// The company chosen on the list.
+core::Value CampoEmpresaLista(const char* campo);
+// The list's shipping parameters.
+core::Value CampoParametrosLista(const char* campo);
+// The station's scale and reader parameters as the list loaded them.
+core::Value CampoParametroBalancaLista(const char* campo);
+// Whether the list's shipping parameters are there (open, with a row).
+bool ParametrosListaCarregados();
+// The first item chosen in the list's kind of shipment (-1 when none, or no list).
+int EspecieEmbarqueLista();
+// The station's reader type: "S" a serial reader, "L" the other kind.
+inline std::string TipoLeitorEstacao() {
+    return CampoParametroBalancaLista("TIPO_LEITOR").as_text();
+}
+
+// A number as the original reads a field: null is 0.
+inline double NumeroCampo(const core::Value& v) {
+    return v.is_null() ? 0.0 : v.as_float();
+}
+
+}  // namespace korva::shipping
