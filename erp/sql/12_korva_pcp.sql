@@ -310,18 +310,6 @@ CREATE TABLE korva_pcp.lote_entrada (
 );
 CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);
 
--- Pallets: a pallet of one product ("N") or of several; its boxes name it in
--- LOTE_ENTRADA.ID_PALLET.
-CREATE SEQUENCE korva_pcp.sq_pallet;
-CREATE TABLE korva_pcp.pallet (
-    id_pallet            numeric PRIMARY KEY,
-    codigo_empresa       numeric,
-    sequencial_produto   numeric,
-    tipo                 varchar(1) DEFAULT 'N',
-    desmontar_automatico numeric(1) DEFAULT 0,
-    data_montagem        timestamp(0)
-);
-
 -- Laboratory analyses of production orders. RESULTADO "P" is in process and "N" not released;
 -- a destination requires the analysis types listed for it.
 CREATE TABLE korva_pcp.analise_tipo (
@@ -408,3 +396,15 @@ BEGIN
             OR (c.tipo_faixa = 'P'
                 AND le.data_impressa BETWEEN i.data_producao_inicial AND i.data_producao_final));
 END $$;
+
+-- Pallets: a pallet of one product ("N") or of several; its boxes name it in
+-- LOTE_ENTRADA.ID_PALLET.
+CREATE SEQUENCE korva_pcp.sq_pallet;
+CREATE TABLE korva_pcp.pallet (
+    id_pallet            numeric PRIMARY KEY,
+    codigo_empresa       numeric,
+    sequencial_produto   numeric,
+    tipo                 varchar(1) DEFAULT 'N',
+    desmontar_automatico numeric(1) DEFAULT 0,
+    data_montagem        timestamp(0)
+);
