@@ -14,6 +14,7 @@
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/abertura_lista.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
 

@@ -385,8 +385,6 @@ public:
     // Provisional, until their units are merged.
     void AvancaPedidoExpedido(double sequencial_pedido);
     void Q_ItensAfterScroll(db::Query& dataset);
-    void SuspendeLeitorSerial();
-    void LiberaLeitorSerial();
 
     // === End of the units. ===
 

@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "shipping/station/abertura_lista.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/mensagem_som.h"
 
 namespace korva::shipping {

@@ -7,6 +7,4 @@ namespace korva::shipping {
 
 void TF_ExpedicaoNovoDetalhe::AvancaPedidoExpedido(double) {}
 void TF_ExpedicaoNovoDetalhe::Q_ItensAfterScroll(db::Query&) {}
-void TF_ExpedicaoNovoDetalhe::SuspendeLeitorSerial() {}
-void TF_ExpedicaoNovoDetalhe::LiberaLeitorSerial() {}
 }  // namespace korva::shipping
