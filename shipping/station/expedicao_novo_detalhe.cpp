@@ -74,6 +74,8 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
         ui::Form* modal = app().modal_form();
         return modal != nullptr && modal != this;
     };
+    // A reader packet takes the reader's route.
+    Fila.on_leitor = [this](const std::string& pacote) { ComDataPacket1Packet(pacote); };
 
     CriaBarraFerramentas();
     CriaControles();

@@ -45,6 +45,8 @@ class Session;
 
 namespace korva::shipping {
 
+struct DatasetsLeitura;
+
 // The station's state comes first, so that the datasets and the finisher find it built.
 struct PosseEstadoEstacao {
     EstadoEstacao estado;
@@ -374,7 +376,47 @@ public:
     void EncerraItemPedido(double SequencialItemPedido);
     // Hides "Etiqueta Expedida" and stops its timer.
     void TimerEtiquetaLidaTimer(ui::Component& sender);
-
+    // Turns the label in CodBarra into a shipped or reversed box: entry checks, the shipping
+    // or reversal course, the customer label and the refresh. Refusals show their message and
+    // end in the finisher; database errors leave through it with the edits and peso cleared.
+    void ProcessaLeituraEtiqueta();
+    // The box's newest uncancelled stock entry of the list's company hangs on a hook.
+    bool EtiquetaPertenceGancheira(const std::string& numero_caixa);
+    // A reader packet (or a code typed with the manual right): decoded and handed on.
+    void ComDataPacket1Packet(const std::string& Str);
+    // The ordered steps of the shipping course; each answers false when it ended the read.
+    bool VerificaCaixaExpedicao();
+    bool VerificaEstoqueCaixa();
+    bool LocalizaItemCaixa();
+    bool ValidaProdutoItem();
+    void DecideQuantidadeCaixa();
+    // The reversal of the box read (completed with the reversal).
+    void EstornaCaixaLida();
+    // The customer label of a shipped box (completed with the box labels at weighing).
+    void ImprimirEtiquetaCliente(const std::string& pCodigoCliente,
+                                 const std::string& pNomeFantasia,
+                                 const std::string& pQuantidadeEtiqueta, double pSequencialPedido,
+                                 const core::DateTime& pDataProducao,
+                                 const std::string& pCodigoProduto, const std::string& pNumeroCaixa,
+                                 double pTara, int32_t pIdLoteEntrada, double pQuantidadePecas);
+    // Puts Q_Composicao on the composition child the label's product stands for (completed
+    // with the composition lookups).
+    void localizaComposicaoSimilar(const std::string& codigo_produto_lido,
+                                   double sequencial_item_pedido);
+    // The company whose stock the station ships (the list's).
+    double EmpresaDaLista() const;
+    // The common refusal: the message, the weighing switch off when weighing from a file, the
+    // finisher with false. Answers false, for the step to return.
+    bool RecusaLeitura(const std::string& texto, int tamanho, bool multilinha = false,
+                       bool detalhes = false);
+    // The customer label step and the common refresh that end a read.
+    void EtiquetaClienteLeitura();
+    void AtualizacaoLeitura();
+    // The queries of the core, made on first use.
+    DatasetsLeitura& DadosLeitura();
+    std::shared_ptr<DatasetsLeitura> dados_leitura_;
+    // The box is in the goods receipt of the invoice the current order returns.
+    bool CaixaRecepcaoDevolucao();
     // === End of the units. ===
 
 protected:

@@ -1,0 +1,26 @@
+#pragma once
+// The queries of the box-label core, each with its stored statement.
+#include "platform/db/query.h"
+
+namespace korva::db {
+class Session;
+}
+
+namespace korva::shipping {
+
+struct DatasetsLeitura {
+    explicit DatasetsLeitura(db::Session& session);
+
+    // The hook of the box's newest uncancelled stock entry in the company's warehouses.
+    db::Query Q_VerificaEtiquetaGancheira;
+    // The shipping records of the box in one order.
+    db::Query Q_CaixaExpedidaPedido;
+    // A shipping record of the box exists.
+    db::Query Q_CaixaGravada;
+    // The box in the goods receipt of the invoice a return invoice sends back.
+    db::Query Q_VerificaCaixaRecepcaoProduto;
+    // The customer-label layout by its key.
+    db::Query Q_LayoutEtiquetaCliente;
+};
+
+}  // namespace korva::shipping

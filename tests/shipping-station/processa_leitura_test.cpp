@@ -1,0 +1,457 @@
+// The box-label core and the reader's route: a label read on a pseudo-terminal ships its box
+// end to end; the entry refusals, the held transaction and the customer label, on a fresh demo
+// database through the module's session, with the station's messages answered by the driver.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/dataset_routines.h"
+#include "frame/terminal.h"
+#include "platform/core/errors.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/headless.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
+#include "shipping/station/mensagem_som.h"
+#include "tests/platform-io/pty_pair.h"
+#include "tests/support/screen_test.h"
+
+namespace korva::shipping {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A load of company 1 with two orders: 9101 (closed for shipping, not released) with one item
+// of two boxes of product 1010, and 9102, already released (EXPEDIDO 1). Three boxes of 1010
+// in stock; the demo layouts read labels of 40 characters and box numbers of 8.
+constexpr const char* kCarga = R"(
+    INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao_romaneio)
+    VALUES (7001, 1, 'A');
+    INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                  codigo_cliente, codigo_empresa, situacao, expedido, fechado,
+                                  ordem_carregamento)
+    VALUES (9101, 7001, '47001', 100, 1, 'A', 0, 1, 1),
+           (9102, 7001, '47002', 101, 1, 'A', 1, 1, 2);
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (91011, 9101, 9001, 2, 0), (91021, 9102, 9001, 5, 0);
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade,
+                                        expedido, cancelado)
+    VALUES (501, '10000001', 1, 9001, 1, 1, 20.5, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (502, '10000002', 1, 9001, 1, 1, 19.25, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (503, '10000003', 1, 9001, 1, 1, 18, 0.8, '2026-01-16', NULL, 0, 0);)";
+
+// A box label of 40 characters: EAN, box number, quantity, weight, production date, filler.
+std::string etiqueta(const std::string& caixa) {
+    return "789100000" + caixa + "001" + "002050" + "260115" + "00000000";
+}
+
+class LeituraTest : public test::ScreenTest {
+protected:
+    LeituraTest() : test::ScreenTest("korva_tpl_demo") {
+        db.exec(kCarga);
+        data_module.SetEmpresa(1);
+        DefineSaidaSom(&som);
+        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
+        F_ExpedicaoNovo = lista;
+        lista->versao_controle_estoque = 1;
+        lista->combo_empresas->set_key_value(core::Value(1.0));
+        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
+        F_ExpedicaoNovoDetalhe = estacao;
+        estacao->estado.nomeTerminal = "DOCA1";
+        abre_carga();
+    }
+    ~LeituraTest() override {
+        DefineSaidaSom(nullptr);
+        ui::Component::free(estacao);
+        F_ExpedicaoNovo = nullptr;
+        ui::Component::free(lista);
+    }
+    // The station on the load's first order and its first item, as its opening leaves it.
+    void abre_carga() {
+        auto& e = *estacao;
+        e.AdrockDateTimeEdit1->set_enabled(false);
+        e.Q_Parametro_Venda.close();
+        e.Q_Parametro_Venda.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+        e.Q_Parametro_Venda.open();
+        e.Q_Pedidos.close();
+        e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(7001.0);
+        frame::SubstituiTextoSQL(e.Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
+        e.Q_Pedidos.open();
+        e.Q_Itens.close();
+        e.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO").set_value(9101.0);
+        e.Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+        e.Q_Itens.open();
+        e.Q_Totalizacao_Romaneio.close();
+        e.Q_Totalizacao_Romaneio.param_by_name("SEQUENCIAL_ROMANEIO").set_value(7001.0);
+        e.Q_Totalizacao_Romaneio.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO").set_value(0.0);
+        e.Q_Totalizacao_Romaneio.open();
+    }
+    // The station's message box with that text; the operator presses Enter. Meanwhile runs
+    // what the test does while it is open.
+    void espera_mensagem(const std::string& texto, std::function<void()> aberta = {}) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto, aberta](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            EXPECT_EQ(m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption(), texto);
+            if (aberta) aberta();
+            drv.press(f, ui::keys::enter);
+        });
+    }
+    // The reader on a pseudo-terminal.
+    void liga_leitor(io::testing::PtyPair& leitor) {
+        estacao->ComPortLeitor.set_port(leitor.path());
+        estacao->ComPortLeitor.open();
+    }
+    // The core on a code, as the entry paths call it.
+    void le(const std::string& codigo) {
+        estacao->estado.CodBarra = codigo;
+        estacao->ProcessaLeituraEtiqueta();
+    }
+    int linhas(const std::string& where = "TRUE") {
+        return std::stoi(
+            db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE " + where));
+    }
+
+    io::RecordingSound som;
+    TF_ExpedicaoNovo* lista = nullptr;
+    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
+};
+
+TEST_F(LeituraTest, AnEmptyLabelCommitsTheCallersTransactionAndClearsTheEditsAndTheWeight) {
+    auto& e = *estacao;
+    db::Database& banco = e.BancoEstacao();
+    banco.start_transaction();
+    banco.connection().exec_native(
+        "UPDATE korva_pcp.lote_entrada SET peso_liquido = 21 WHERE id_lote_entrada = 503");
+    e.EditCodBarra->set_text("X");
+    e.Edit_Carcaca->set_text("Y");
+    e.estado.peso = 12;
+    e.estado.gravou = false;
+    le("");
+    EXPECT_FALSE(banco.in_transaction());
+    EXPECT_EQ(
+        db.scalar("SELECT peso_liquido FROM korva_pcp.lote_entrada WHERE id_lote_entrada = 503"),
+        "21.000");
+    EXPECT_TRUE(e.estado.gravou);
+    EXPECT_EQ(e.EditCodBarra->text(), "");
+    EXPECT_EQ(e.Edit_Carcaca->text(), "");
+    EXPECT_EQ(e.estado.peso, 0);
+}
+
+TEST_F(LeituraTest,
+       TheBoxNumberCarriesTheFactoryCodeWhenTheCompanyPrintsItAndTheSideIsCharacter15) {
+    // Labels of 16: the box at 1 (6 digits), the factory code at 7 (3 digits).
+    db.exec(R"(
+        INSERT INTO korva_pcp.parametro_codigo_barras VALUES (9, 'Dezesseis', 16);
+        INSERT INTO korva_pcp.item_parametro_codigo_barras VALUES
+            (91, 9, 'NUMERO_CAIXA', 1, 6), (92, 9, 'CODIGO_FABRICA', 7, 3);)");
+    struct Caso {
+        int imprime;
+        const char* codigo;
+        const char* caixa;
+        int banda;
+    };
+    const Caso casos[] = {{0, "123456001XXXXX2Y", "123456", 2},
+                          {1, "123456001XXXXX2Y", "123456001", 2},
+                          {1, "123456001XXXXXAY", "123456001", 1},
+                          {0, "10000001", "10000001", 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        db.exec("UPDATE korva_pcp.parametro_numero_etiqueta SET imprime_empresa = " +
+                std::to_string(c.imprime));
+        estacao->estado.banda = 0;
+        le(c.codigo);
+        EXPECT_EQ(estacao->Contexto.numero_caixa, c.caixa);
+        EXPECT_EQ(estacao->estado.banda, c.banda);
+    }
+}
+
+TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldTransactionOpen) {
+    // Labels of 10 whose box number would reach past their end.
+    db.exec(R"(
+        INSERT INTO korva_pcp.parametro_codigo_barras VALUES (9, 'Dez', 10);
+        INSERT INTO korva_pcp.item_parametro_codigo_barras VALUES (91, 9, 'NUMERO_CAIXA', 5, 8);)");
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* codigo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"no layout", [] {}, "1234", "Código de barra inválido !"},
+        {"short", [] {}, "ABCD123456", "Código de barra inválido !"},
+        {"order not closed",
+         [&] { db.exec("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 9101"); },
+         "10000001", "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!"},
+        // The order returns invoice 77, whose goods came with incoming invoice 66: box 10000002
+        // was received with it, 10000001 was not.
+        {"not in the returned invoice's receipt",
+         [&] {
+             db.exec(R"(
+                 INSERT INTO korva_fis.nota_saida VALUES (77, 1, 1077, 66);
+                 INSERT INTO korva_ven.item_recepcao_produto VALUES (1, 1, 66, 9001, NULL);
+                 UPDATE korva_pcp.lote_entrada SET id_item_recepcao_produto = 1
+                  WHERE id_lote_entrada = 502;
+                 UPDATE korva_ven.pedido SET sq_nota_saida_devolucao = 77
+                  WHERE sequencial_pedido = 9101;)");
+         },
+         "10000001",
+         "Esta etiqueta não pertence a Recepção Física da Nota Entrada que está sendo devolvida!"},
+        {"on a hook",
+         [&] {
+             db.exec(
+                 "UPDATE korva_pcp.lote_entrada SET id_gancheira = 5 WHERE id_lote_entrada = 501");
+         },
+         "10000001",
+         "Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe a etiqueta da "
+         "gancheira!"},
+    };
+    auto& e = *estacao;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        e.Q_Pedidos.close();
+        e.Q_Pedidos.open();
+        e.IniciaTransacaoRetida();
+        e.estado.etiqueta_lida = true;
+        espera_mensagem(c.mensagem);
+        le(c.codigo);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_FALSE(e.estado.gravou);
+        EXPECT_EQ(e.estado.CodBarra, "");
+        EXPECT_TRUE(e.BancoEstacao().in_transaction()) << "the holder ends it";
+        e.EncerraTransacaoRetida(false);
+        EXPECT_EQ(linhas(), 3) << "the demo's rows only";
+        if (std::string(c.nome) != "no layout" && std::string(c.nome) != "short") {
+            EXPECT_FALSE(e.estado.etiqueta_lida);
+        }
+        db.exec(R"(
+            UPDATE korva_ven.pedido SET fechado = 1, sq_nota_saida_devolucao = NULL;
+            UPDATE korva_pcp.lote_entrada SET id_gancheira = 0;)");
+    }
+    // The box of the returned invoice's receipt passes the entry and ships.
+    db.exec(
+        "UPDATE korva_ven.pedido SET sq_nota_saida_devolucao = 77 WHERE sequencial_pedido = 9101");
+    e.Q_Pedidos.close();
+    e.Q_Pedidos.open();
+    le("10000002");
+    EXPECT_EQ(linhas("numero_caixa = '10000002'"), 1);
+}
+
+TEST_F(LeituraTest, AReaderLabelShipsItsBoxAndTheLastBoxClosesItsItemOnTheSameOrder) {
+    auto& e = *estacao;
+    io::testing::PtyPair leitor;
+    liga_leitor(leitor);
+    leitor.send(etiqueta("10000001") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return linhas("numero_caixa = '10000001'") == 1; }, 5s));
+    EXPECT_EQ(db.scalar("SELECT sequencial_item_pedido || ' ' || peso || ' ' || quantidade || ' ' "
+                        "|| to_char(data_producao, 'DD/MM/YYYY') || ' ' || nome_terminal || ' ' "
+                        "|| tara || ' ' || importado FROM korva_ven.item_pedido_lote "
+                        "WHERE numero_caixa = '10000001'"),
+              "91011 20.5 1 15/01/2026 DOCA1 0 0");
+    EXPECT_EQ(e.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float(), 91011);
+    EXPECT_EQ(e.Q_Itens.field_by_name("PESADO").as_float(), 1) << "the grid's item shows the box";
+    EXPECT_EQ(e.Q_Itens.field_by_name("RESTANTE").as_float(), 1);
+    EXPECT_EQ(e.txtContador->caption(), "000001");
+    EXPECT_TRUE(e.estado.gravou);
+    EXPECT_EQ(e.estado.CodBarra, "");
+    EXPECT_TRUE(e.pnlEtiquetaExpedida->visible());
+    drv.advance(2900ms);
+    EXPECT_TRUE(e.pnlEtiquetaExpedida->visible());
+    drv.advance(200ms);
+    EXPECT_FALSE(e.pnlEtiquetaExpedida->visible()) << "hidden after 3 s";
+
+    // The last box closes the item; the order is not released, so the station stays on it.
+    leitor.send(etiqueta("10000002") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return linhas("numero_caixa = '10000002'") == 1; }, 5s));
+    EXPECT_EQ(
+        db.scalar(
+            "SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = 91011"),
+        "1");
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
+    EXPECT_EQ(e.txtContador->caption(), "000002");
+
+    // The same label again: refused as shipped in this order, nothing written.
+    bool recusada = false;
+    espera_mensagem("Este produto já foi expedido no Pedido: 9101 !", [&] { recusada = true; });
+    leitor.send(etiqueta("10000001") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return recusada && e.Fila.ociosa(); }, 5s));
+    EXPECT_EQ(linhas("numero_caixa LIKE '1000000%'"), 2);
+    EXPECT_TRUE(e.estado.vErro);
+    EXPECT_FALSE(e.estado.gravou);
+}
+
+TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSentMeanwhileWaits) {
+    auto& e = *estacao;
+    db.exec("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 9101");
+    db.exec(
+        "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
+        "estacao, tipo_leitor) VALUES (99, 1, '" +
+        frame::NomeTerminal() + "', 'S')");
+    lista->Q_ParametroBalanca.param_by_name("ESTACAO").set_value(frame::NomeTerminal());
+    lista->Q_ParametroBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
+    lista->Q_ParametroBalanca.open();
+    e.estado.FeedBackLeitorSerial = 1;
+    e.Q_Pedidos.close();
+    e.Q_Pedidos.open();
+    io::testing::PtyPair leitor;
+    liga_leitor(leitor);
+    const std::string texto = "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!";
+    std::vector<bool> lidas;
+    espera_mensagem(texto, [&] {
+        lidas.push_back(e.estado.Estorno);
+        EXPECT_EQ(leitor.receive(5), std::string(5, '\x07')) << "the reader beeps five times";
+        // The operator turns to reversal and reads again while the message is open.
+        e.estado.Estorno = true;
+        leitor.send(etiqueta("10000002") + "\r\n");
+        EXPECT_TRUE(app.loop().run_until([&] { return e.Fila.pendentes() == 1; }, 5s));
+        EXPECT_EQ(lidas.size(), 1u) << "not read while the message is open";
+    });
+    espera_mensagem(texto, [&] { lidas.push_back(e.estado.Estorno); });
+    leitor.send(etiqueta("10000001") + "\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return lidas.size() == 2 && e.Fila.ociosa(); }, 5s));
+    EXPECT_EQ(lidas, (std::vector<bool>{false, true}));
+    EXPECT_EQ(linhas(), 3) << "the demo's rows only";
+    EXPECT_FALSE(e.estado.etiqueta_lida);
+}
+
+TEST_F(LeituraTest, UnderAHeldTransactionTheShippedBoxAndItsStockEndTogetherWithTheHolder) {
+    auto& e = *estacao;
+    db::Database& banco = e.BancoEstacao();
+    int caixa = 20000001;
+    for (bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma);
+        const std::string numero = std::to_string(caixa++);
+        // The route makes the box's stock row in the transaction it holds.
+        e.IniciaTransacaoRetida();
+        banco.connection().exec_native(
+            "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
+            "sequencial_produto, codigo_almoxarifado, peso_liquido, data_producao) VALUES (" +
+            numero.substr(6) + ", '" + numero + "', 1, 9001, 1, 15, '2026-01-20')");
+        le(numero);
+        EXPECT_TRUE(banco.in_transaction());
+        EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), 0) << "not seen by another session";
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada WHERE numero_caixa = '" +
+                            numero + "'"),
+                  "0");
+        e.EncerraTransacaoRetida(confirma);
+        EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), confirma ? 1 : 0);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada WHERE numero_caixa = '" +
+                            numero + "'"),
+                  confirma ? "1" : "0");
+    }
+}
+
+TEST_F(LeituraTest, TheCustomerLabelBoxFollowsTheLayoutsAndTheBoxsProduct) {
+    auto& e = *estacao;
+    db.exec("INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao) VALUES (5, 'Cliente')");
+    e.cbImprimeEtiquetaCliente->set_visible(false);
+    struct Caso {
+        const char* nome;
+        const char* layout_venda;  // NULL or the key
+        const char* imprime;       // IMPRIME_ETQ_CLIENTE_EXPEDICAO
+        const char* layout_cliente;
+        int emitir;  // the product's EMITIR_ETIQUETA
+        bool antes, depois;
+    };
+    const Caso casos[] = {
+        {"sales layout, print P, product emits", "5", "P", "NULL", 1, false, true},
+        {"sales layout, print P, product does not", "5", "P", "NULL", 0, true, false},
+        {"the order's own layout", "NULL", "A", "5", 1, false, true},
+        {"the order's own layout, product does not", "NULL", "N", "5", 0, true, false},
+        {"no layout, print N", "NULL", "N", "NULL", 1, true, false},
+        {"sales layout, another print: left ticked", "5", "A", "NULL", 0, true, true},
+        {"sales layout, another print: left unticked", "5", "A", "NULL", 1, false, false},
+    };
+    int caixa = 30000001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string numero = std::to_string(caixa++);
+        db.exec(
+            "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
+            "sequencial_produto, codigo_almoxarifado, peso_liquido, data_producao) VALUES (" +
+            numero.substr(6) + ", '" + numero + "', 1, 9001, 1, 15, '2026-01-20');" +
+            "UPDATE korva_ven.parametros SET layout_etq_cliente_expedicao = " + c.layout_venda +
+            ", imprime_etq_cliente_expedicao = '" + c.imprime + "';" +
+            "UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = " + c.layout_cliente +
+            " WHERE codigo_cliente = 100;" + "UPDATE korva_ven.produto SET emitir_etiqueta = " +
+            std::to_string(c.emitir) + " WHERE sequencial_produto = 9001");
+        abre_carga();
+        e.cbImprimeEtiquetaCliente->set_checked(c.antes);
+        le(numero);
+        EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), 1);
+        EXPECT_EQ(e.cbImprimeEtiquetaCliente->checked(), c.depois);
+        EXPECT_TRUE(e.estado.gravou);
+    }
+}
+
+TEST_F(LeituraTest, ACustomerLabelThatFailsIsRaisedWithItsSuffixAndTheOrdersAreBack) {
+    auto& e = *estacao;
+    db.exec(R"(
+        UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = 5 WHERE codigo_cliente = 100;
+        UPDATE korva_ven.produto SET emitir_etiqueta = 1 WHERE sequencial_produto = 9001;)");
+    abre_carga();
+    e.cbImprimeEtiquetaCliente->set_visible(true);
+    // The order's layout does not exist: told, and the read stops silently.
+    drv.expect_dialog(ui::ModalResult::Ok,
+                      "Falha na Impressão Etiqueta Cliente! Layout não encontrado. Verifique! ");
+    e.estado.CodBarra = "10000001";
+    EXPECT_THROW(e.ProcessaLeituraEtiqueta(), core::SilentAbort);
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
+    EXPECT_EQ(linhas("numero_caixa = '10000001'"), 1) << "the box stays shipped";
+    // The label's own failure, with the suffix.
+    db.exec("ALTER TABLE korva_ven.layout_exp RENAME TO layout_exp_fora");
+    e.estado.CodBarra = "10000002";
+    try {
+        e.ProcessaLeituraEtiqueta();
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& erro) {
+        const std::string texto = erro.what();
+        EXPECT_EQ(texto.rfind("ORA-", 0), 0u) << texto;
+        const std::string sufixo = "\rErro na impressão da Etiqueta Cliente.";
+        ASSERT_GT(texto.size(), sufixo.size());
+        EXPECT_EQ(texto.substr(texto.size() - sufixo.size()), sufixo);
+    }
+    EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
+    EXPECT_EQ(e.EditCodBarra->text(), "");
+    EXPECT_EQ(e.estado.peso, 0);
+}
+
+TEST_F(LeituraTest,
+       AReadCodeWithoutALayoutIsToldAndTurnsTheWeighingSwitchOffWhenWeighingFromAFile) {
+    auto& e = *estacao;
+    lista->arquivo_balanca = "balanca.txt";
+    e.b_Liga->set_on(true);
+    io::testing::PtyPair leitor;
+    liga_leitor(leitor);
+    bool vista = false;
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
+        auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+        EXPECT_EQ(m.Label14->caption().rfind("É necessário parametrizar o Código de Barras no "
+                                             "Parâmetros de Código de Barra !\rChave: ",
+                                             0),
+                  0u)
+            << m.Label14->caption();
+        vista = true;
+        drv.press(f, ui::keys::enter);
+    });
+    leitor.send("ABCDEFGHIJKL\r\n");
+    ASSERT_TRUE(app.loop().run_until([&] { return vista && e.Fila.ociosa(); }, 5s));
+    EXPECT_FALSE(e.b_Liga->on());
+    EXPECT_FALSE(e.b_Liga->enabled());
+    EXPECT_EQ(linhas(), 3);
+}
+
+}  // namespace
+}  // namespace korva::shipping
