@@ -66,6 +66,7 @@ protected:
         lista = ui::make<TF_ExpedicaoNovo>(&app, session);
         F_ExpedicaoNovo = lista;
         lista->versao_controle_estoque = 1;
+        lista->Q_Empresa.open();
         lista->combo_empresas->set_key_value(core::Value(1.0));
         estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
         F_ExpedicaoNovoDetalhe = estacao;
