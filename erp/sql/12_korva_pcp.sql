@@ -304,7 +304,6 @@ CREATE TABLE korva_pcp.lote_entrada (
     origem_etiqueta          varchar(1),
     expedido                 numeric(1) DEFAULT 0,
     cancelado                numeric(1) DEFAULT 0,
-    data_impressao           timestamp(0),
     id_pallet                numeric,
     id_gancheira             numeric DEFAULT 0
 );

@@ -16,6 +16,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/reading/grava_item_lote_sql.h"
 
 namespace korva::shipping {
 
@@ -28,16 +29,6 @@ constexpr const char* kVerificaItem =
   JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
  WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
    AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
-
-// The item's order is the local order of an export on a container that was received as a
-// triangular one.
-constexpr const char* kIdentificaExpedicaoTriangular = R"(SELECT /*PRG #7843*/ 1 EXISTE
-  FROM KORVA_VEN.CONTAINER_PRODUTO CP
-  JOIN KORVA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER
-  JOIN KORVA_VEN.RECEPCAO_PRODUTO RP ON RP.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
-  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = RP.SEQUENCIAL_PEDIDO_EXPORT_LOCAL
- WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
-   AND RP.TIPO_RECEPCAO = 'X')";
 
 constexpr const char* kEncerraItem = R"(BEGIN /*PRG #7843*/
   UPDATE KORVA_VEN.ITEM_PEDIDO SET EXPEDIDO = 1
@@ -173,7 +164,7 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
 
         db::Query triangular(Sessao(), frame::kDataBase);
         triangular.name = "Q_IdentificaExpedicaoTriangular";
-        triangular.sql().set_text(kIdentificaExpedicaoTriangular);
+        triangular.sql().set_text(sql_item_lote::kIdentificaExpedicaoTriangular);
         triangular.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
         triangular.open();
         db::Query encerra(Sessao(), frame::kDataBase);

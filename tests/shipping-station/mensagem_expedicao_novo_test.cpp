@@ -343,7 +343,7 @@ TEST_F(MensagemTest, BarsDecodeTheLabelByItsLayoutAndFindItsBoxOrProduct) {
             (1, 2, 1, '7891234567890'), (2, 3, 1, '78999999999990');
         INSERT INTO korva_pcp.lote_entrada
             (id_lote_entrada, numero_caixa, codigo_empresa, sequencial_produto, peso_liquido,
-             data_producao, data_impressao, expedido) VALUES
+             data_producao, data_impressa, expedido) VALUES
             (1, '0000111110', 1, 1, 18.25, '2024-01-20', '2024-01-22', 0),
             (2, '00002222', 1, 3, 7.5, '2023-11-05', NULL, 1);
     )");

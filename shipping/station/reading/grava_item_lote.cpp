@@ -60,7 +60,7 @@ db::Params parametros(const ParametrosItemLote& p) {
 
 void Q_Item_Lote(db::Database& banco, const ParametrosItemLote& p, bool confirma) {
     const bool triangular =
-        p.ENCERRA && db::query_value<int64_t>(banco, sql_item_lote::kIdentificaTriangular,
+        p.ENCERRA && db::query_value<int64_t>(banco, sql_item_lote::kIdentificaExpedicaoTriangular,
                                               p.SEQUENCIAL_ITEM_PEDIDO)
                          .has_value();
     banco.connection().execute(bloco(p, triangular, confirma), parametros(p));
