@@ -69,12 +69,17 @@ bool ImprimeEmpresa(db::Session& session, double codigo_empresa) {
     return !v.is_null() && v.as_float() == 1;
 }
 
-std::string NumeroCaixaCodigo(db::Session& session, DatasetsEstacao& ds, const std::string& codigo,
-                              double codigo_empresa) {
+PosicaoCampo PosicaoNumeroCaixa(db::Session& session, DatasetsEstacao& ds,
+                                const std::string& codigo, double codigo_empresa) {
     PosicaoCampo caixa = PosicaoCampoCodigo(ds, codigo, "NUMERO_CAIXA");
     if (ImprimeEmpresa(session, codigo_empresa))
         caixa.qtd_digitos += PosicaoCampoCodigo(ds, codigo, "CODIGO_FABRICA").qtd_digitos;
-    return RecortaCampo(codigo, caixa);
+    return caixa;
+}
+
+std::string NumeroCaixaCodigo(db::Session& session, DatasetsEstacao& ds, const std::string& codigo,
+                              double codigo_empresa) {
+    return RecortaCampo(codigo, PosicaoNumeroCaixa(session, ds, codigo, codigo_empresa));
 }
 
 int FabricaCodigo(DatasetsEstacao& ds, const std::string& codigo) {

@@ -35,8 +35,11 @@ std::string CampoCodigo(DatasetsEstacao& ds, const std::string& codigo, const st
 // Whether the company's box numbers carry the factory code that follows them in a label
 // (imprime_empresa of KORVA_PCP.PARAMETRO_NUMERO_ETIQUETA is 1).
 bool ImprimeEmpresa(db::Session& session, double codigo_empresa);
-// The box number of a box label: the NUMERO_CAIXA field, lengthened by the qtd_digitos of
-// CODIGO_FABRICA when the company prints its code; empty when the length has no layout.
+// Where the box number of a box label stands: the NUMERO_CAIXA field, lengthened by the
+// qtd_digitos of CODIGO_FABRICA when the company prints its code.
+PosicaoCampo PosicaoNumeroCaixa(db::Session& session, DatasetsEstacao& ds,
+                                const std::string& codigo, double codigo_empresa);
+// The box number cut at that place; empty when the length has no layout.
 std::string NumeroCaixaCodigo(db::Session& session, DatasetsEstacao& ds, const std::string& codigo,
                               double codigo_empresa);
 // The factory code of the label; 0 when it is no number or the layout has none.

@@ -88,10 +88,8 @@ void TF_ExpedicaoNovoDetalhe::ProcessaLeituraEtiqueta() {
 
         // The box number by the layout of the label's length; with the factory code when the
         // company prints it in its box numbers.
-        PosicaoCampo caixa = PosicaoCampoCodigo(*this, e.CodBarra, "NUMERO_CAIXA");
-        const PosicaoCampo fabrica = PosicaoCampoCodigo(*this, e.CodBarra, "CODIGO_FABRICA");
-        if (ImprimeEmpresa(Sessao(), frame::EmpresaAtual(Sessao()).as_float()))
-            caixa.qtd_digitos += fabrica.qtd_digitos;
+        const PosicaoCampo caixa = PosicaoNumeroCaixa(Sessao(), *this, e.CodBarra,
+                                                      frame::EmpresaAtual(Sessao()).as_float());
         c.numero_caixa = RecortaCampo(e.CodBarra, caixa);
         if (c.numero_caixa.empty() || static_cast<int>(c.numero_caixa.size()) < caixa.qtd_digitos) {
             RecusaLeitura("Código de barra inválido !", 28);
