@@ -31,6 +31,30 @@ Cell first_cell(Database& db, std::string_view sql, const std::vector<core::Valu
     return cell;
 }
 
+std::vector<std::vector<Cell>> all_cells(Database& db, std::string_view sql,
+                                         const std::vector<core::Value>& binds, size_t columns) {
+    Connection& conn = db.connection();
+    const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);
+    Result r = conn.execute(rw, bound(rw, binds));
+    if (!r.has_rows()) throw core::Error("Error creating cursor handle");
+    if (static_cast<size_t>(r.columns()) < columns)
+        throw core::Error("The query gives " + std::to_string(r.columns()) + " columns; " +
+                          std::to_string(columns) + " were asked for");
+    std::vector<std::vector<Cell>> rows(static_cast<size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+        auto& row = rows[static_cast<size_t>(i)];
+        row.resize(columns);
+        for (size_t c = 0; c < columns; ++c) {
+            const int col = static_cast<int>(c);
+            if (r.is_null(i, col)) continue;
+            row[c].null = false;
+            row[c].text = r.text(i, col);
+            row[c].type_oid = r.column_type(col);
+        }
+    }
+    return rows;
+}
+
 int64_t run(Database& db, std::string_view sql, const std::vector<core::Value>& binds) {
     Connection& conn = db.connection();
     const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);

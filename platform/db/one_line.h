@@ -1,13 +1,17 @@
 #pragma once
-// One-line queries for routines that read a single value or run a statement with no rows:
+// One-line queries for routines that read a single value, a few typed rows, or run a statement
+// with no rows:
 //   auto nome = db::query_value<std::string>(session, "Data_Base",
 //                                            "select nome from t where id = :1", id);
+//   for (auto [codigo, peso] : db::linhas<std::string, double>(banco, sql, pedido)) ...
 // Binds go to the statement's parameters in order of first appearance. A null value, or no
 // row at all, reads as an empty optional. Query stays for datasets bound to screens.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/value.h"
@@ -30,6 +34,25 @@ int64_t run(Database& db, std::string_view sql, const std::vector<core::Value>& 
 core::Value cell_value(const Cell& cell);
 std::string cell_text(const Cell& cell);
 
+// Every row, its first `columns` columns as cells; raises when the statement has fewer.
+std::vector<std::vector<Cell>> all_cells(Database& db, std::string_view sql,
+                                         const std::vector<core::Value>& binds, size_t columns);
+
+template <class T>
+T cell_as(const Cell& cell) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return cell.null ? std::string() : cell_text(cell);
+    else if constexpr (is_optional<T>::value && std::is_same_v<typename T::value_type, std::string>)
+        return cell.null ? T() : T(cell_text(cell));
+    else
+        return value_as<T>(cell_value(cell));
+}
+
+template <class... T, size_t... I>
+std::tuple<T...> row_as(const std::vector<Cell>& row, std::index_sequence<I...>) {
+    return std::tuple<T...>(cell_as<T>(row[I])...);
+}
+
 }  // namespace one_line
 
 template <class T = core::Value, class... Binds>
@@ -46,6 +69,23 @@ template <class T = core::Value, class... Binds>
 std::optional<T> query_value(Session& session, std::string_view database, std::string_view sql,
                              const Binds&... binds) {
     return query_value<T>(session.database(database), sql, binds...);
+}
+
+// Every row of a query, its first columns in the callers' types, in the order the server sent
+// them. A null reads as the type's empty value (0, "", false), or as nothing in a
+// std::optional.
+template <class... T, class... Binds>
+std::vector<std::tuple<T...>> linhas(Database& db, std::string_view sql, const Binds&... binds) {
+    std::vector<std::tuple<T...>> rows;
+    for (const auto& row : one_line::all_cells(db, sql, {core::Value(binds)...}, sizeof...(T)))
+        rows.push_back(one_line::row_as<T...>(row, std::index_sequence_for<T...>{}));
+    return rows;
+}
+
+template <class... T, class... Binds>
+std::vector<std::tuple<T...>> linhas(Session& session, std::string_view database,
+                                     std::string_view sql, const Binds&... binds) {
+    return linhas<T...>(session.database(database), sql, binds...);
 }
 
 // Runs a statement or block that returns no rows; returns the rows it changed.

@@ -171,6 +171,13 @@ void Query::create_dataset() {
     do_open_result();
 }
 
+void Query::reabre(std::initializer_list<std::pair<std::string_view, core::Value>> valores) {
+    close();
+    for (const auto& [nome, valor] : valores)
+        param_by_name(nome).set_value(valor);
+    open();
+}
+
 void Query::close() {
     if (!active()) return;
     if (before_close) before_close(*this);

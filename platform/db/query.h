@@ -4,6 +4,7 @@
 // the events the screens hang their logic on.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,9 @@ public:
     bool prepared() const { return prepared_; }
     void open();
     void close();
+    // Closes, gives each named parameter its value and opens again; the others keep theirs.
+    //   Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", empresa}});
+    void reabre(std::initializer_list<std::pair<std::string_view, core::Value>> valores = {});
     bool active() const { return state_ != DataSetState::Inactive; }
     void set_active(bool on) { on ? open() : close(); }
     // Runs a statement that returns no rows.

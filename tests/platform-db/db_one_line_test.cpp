@@ -2,6 +2,10 @@
 // reads; null as an empty optional, exact whole numbers, values that do not fit raise.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+#include <vector>
+
 #include "platform/db/database.h"
 #include "platform/db/one_line.h"
 #include "platform/db/query.h"
@@ -59,6 +63,37 @@ TEST_F(OneLineTest, AStatementWithoutRowsReturnsTheRowsItChanged) {
               2);
     execute(database, "begin delete from public.produto where id = :id; end;", 2);
     EXPECT_EQ(db.scalar("SELECT count(*) || ' ' || max(peso) FROM public.produto"), "1 2.500");
+}
+
+TEST_F(OneLineTest, RowsInTheCallersTypesInTheServersOrder) {
+    using Linha = std::tuple<int32_t, std::string, std::optional<int64_t>, double>;
+    const auto rows = linhas<int32_t, std::string, std::optional<int64_t>, double>(
+        session, "Data_Base",
+        "select id, nome, codigo, peso from public.produto where id >= :id order by id desc", 1);
+    EXPECT_EQ(rows, (std::vector<Linha>{{2, "", std::nullopt, 0.0},
+                                        {1, "Picanha", 123456789012345678, 1.25}}));
+    double total = 0;
+    for (auto [id, peso] : linhas<int64_t, double>(database, "select id, peso from public.produto"))
+        total += static_cast<double>(id) + peso;
+    EXPECT_DOUBLE_EQ(total, 4.25);
+    EXPECT_TRUE(linhas<int32_t>(database, "select id from public.produto where id = :1", 9).empty());
+    EXPECT_THROW(linhas<int32_t, int32_t>(database, "select id from public.produto"), core::Error)
+        << "fewer columns than asked for";
+    EXPECT_THROW(linhas<int32_t>(database, "select codigo from public.produto"),
+                 core::ConversionError);
+}
+
+TEST_F(OneLineTest, ReopeningSetsTheNamedParametersAndKeepsTheOthers) {
+    Query q(database);
+    q.sql().add("select count(*) n from public.produto where id >= :de and id <= :ate");
+    q.reabre({{"DE", 1}, {"ATE", 1}});
+    EXPECT_EQ(q.field_by_name("N").as<int32_t>(), 1);
+    q.reabre({{"ate", 2}});
+    EXPECT_EQ(q.field_by_name("N").as<int32_t>(), 2) << "DE kept its value";
+    q.param_by_name("DE").set_value(2);
+    q.reabre();
+    EXPECT_EQ(q.field_by_name("N").as<int32_t>(), 1);
+    EXPECT_THROW(q.reabre({{"NENHUM", 1}}), core::Error);
 }
 
 TEST_F(OneLineTest, TypedFieldReads) {

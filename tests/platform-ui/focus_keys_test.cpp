@@ -126,23 +126,17 @@ TEST_F(FocusTest, KeyPreviewSeesKeyDownBeforeTheControl) {
 
 TEST_F(FocusTest, MenuShortcutsWinOverTheControl) {
     auto* form_menu = make<PopupMenu>(form);
-    auto* sair = make<MenuItem>(form);
-    sair->set_name("Sair1");
-    sair->set_shortcut("Esc");
-    form_menu->add(sair);
+    MenuItem* sair = add_item(*form_menu, "Sair1", "Sair", "Esc");
     form->set_popup_menu(form_menu);
     auto* grid_menu = make<PopupMenu>(form);
-    auto* exclui = make<MenuItem>(form);
-    exclui->set_shortcut("Ctrl+Del");
-    grid_menu->add(exclui);
-    auto* outro = make<MenuItem>(form);
-    outro->set_shortcut(text_to_shortcut("Esc"));
-    grid_menu->add(outro);
+    MenuItem* exclui = add_item(*grid_menu, "Exclui", "Exclui", "Ctrl+Del");
+    MenuItem* outro = add_item(*grid_menu, "Outro", "Outro", "Esc");
     c->set_popup_menu(grid_menu);
     auto* main = make<MainMenu>(form);
-    auto* grava = make<MenuItem>(form);
-    grava->set_shortcut("Ctrl+S");
-    main->add(grava);
+    MenuItem* arquivo = add_item(*main, "Arquivo1", "&Arquivo");
+    MenuItem* grava = add_item(*arquivo, "Grava1", "&Gravar", "Ctrl+S");
+    EXPECT_EQ(grava->owner(), form) << "the form's component walk finds the item";
+    EXPECT_EQ(grava->parent_item(), arquivo);
     form->set_menu(main);
 
     std::vector<std::string> clicks, keys_seen;
