@@ -40,12 +40,14 @@ std::vector<std::vector<Cell>> all_cells(Database& db, std::string_view sql,
 
 template <class T>
 T cell_as(const Cell& cell) {
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, std::string>) {
         return cell.null ? std::string() : cell_text(cell);
-    else if constexpr (is_optional<T>::value && std::is_same_v<typename T::value_type, std::string>)
-        return cell.null ? T() : T(cell_text(cell));
-    else
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        if (cell.null) return std::nullopt;
+        return cell_text(cell);
+    } else {
         return value_as<T>(cell_value(cell));
+    }
 }
 
 template <class... T, size_t... I>

@@ -76,9 +76,11 @@ TEST_F(OneLineTest, RowsInTheCallersTypesInTheServersOrder) {
     for (auto [id, peso] : linhas<int64_t, double>(database, "select id, peso from public.produto"))
         total += static_cast<double>(id) + peso;
     EXPECT_DOUBLE_EQ(total, 4.25);
-    EXPECT_TRUE(linhas<int32_t>(database, "select id from public.produto where id = :1", 9).empty());
-    EXPECT_THROW(linhas<int32_t, int32_t>(database, "select id from public.produto"), core::Error)
-        << "fewer columns than asked for";
+    EXPECT_TRUE(
+        linhas<int32_t>(database, "select id from public.produto where id = :1", 9).empty());
+    // Fewer columns than asked for.
+    EXPECT_THROW((linhas<int32_t, int32_t>(database, "select id from public.produto")),
+                 core::Error);
     EXPECT_THROW(linhas<int32_t>(database, "select codigo from public.produto"),
                  core::ConversionError);
 }
