@@ -10,10 +10,8 @@
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
 #include "platform/db/param.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
-#include "shipping/station/abertura_lista.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
@@ -43,12 +41,6 @@ constexpr const char* kLimpaLiberacoes =
     "                                         AND PE.SEQUENCIAL_ROMANEIO = :1"
     "                                         AND NVL(PE.REENTREGA, 0) <> 1)";
 
-void reabre(db::Query& q, const char* parametro, const core::Value& valor) {
-    q.close();
-    q.param_by_name(parametro).set_value(valor);
-    q.open();
-}
-
 std::string texto_configuracao(db::Session& s, const char* coluna) {
     return frame::LerConfiguracao(s, coluna).as_text();
 }
@@ -58,12 +50,6 @@ int32_t inteiro_configuracao(db::Session& s, const char* coluna) {
 }
 
 }  // namespace
-
-void TF_ExpedicaoNovoDetalhe::LigaEventosAbertura() {
-    Q_Parametros.before_open = [this](db::Query& q) { Q_ParametrosBeforeOpen(q); };
-    Q_Pedidos.after_scroll = [this](db::Query& q) { Q_PedidosAfterScroll(q); };
-    B_Porta->on_click = [this](ui::Component& s) { B_PortaClick(s); };
-}
 
 bool TF_ExpedicaoNovoDetalhe::PermiteCodigoBarrasManual() {
     auto valor = db::query_value<double>(Sessao(), frame::kDataBase, kCodBarManual,
@@ -75,10 +61,6 @@ void TF_ExpedicaoNovoDetalhe::Q_ParametrosBeforeOpen(db::Query& q) {
     bool possui = qryBalanca.active() && !qryBalanca.is_empty();
     q.param_by_name("POSSUIBALANCA").set_value(possui ? 1 : 0);
 }
-
-void TF_ExpedicaoNovoDetalhe::PreparaModoPesagem() {}
-
-void TF_ExpedicaoNovoDetalhe::NumEdit3Exit(ui::Component*) {}
 
 void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     EstadoEstacao& e = estado;
@@ -102,8 +84,8 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     e.PermiteCodBarManual = PermiteCodigoBarrasManual();
 
     // 4. Vehicle capacity.
-    if (F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->utilizaValidacaoCapacidadeCarga) {
-        reabre(Q_DadosVeiculo, "SEQUENCIAL_ROMANEIO", romaneio);
+    if (ValidaCapacidadeCarga()) {
+        Q_DadosVeiculo.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
         gbCapacidadeVeiculo->set_visible(true);
         GroupBox5->set_width(175);
     } else {
@@ -145,9 +127,9 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     e.contador = 0;
     e.gerou_quarteio = false;
     e.v_expediu_quarteio = false;
-    reabre(Q_Parametro_Venda, "CODIGO_EMPRESA", empresa);
-    reabre(Q_Parametros, "CODIGO_EMPRESA", empresa);
-    reabre(Q_ParametroExportacao, "CODIGO_EMPRESA", empresa);
+    Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", empresa}});
+    Q_Parametros.reabre({{"CODIGO_EMPRESA", empresa}});
+    Q_ParametroExportacao.reabre({{"CODIGO_EMPRESA", empresa}});
     if (!Q_Parametros.is_empty() && !Q_Parametros.field_by_name("SQL_CARNE_COM_OSSO").is_null()) {
         Q_CarneComOsso.close();
         Q_CarneComOsso.sql().set_text(Q_Parametros.field_by_name("SQL_CARNE_COM_OSSO").as_string());
@@ -162,17 +144,17 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
                              e.ordem_carregamento_romaneio == 1
                                  ? "ORDER BY P.ORDEM_CARREGAMENTO DESC"
                                  : "ORDER BY P.ORDEM_CARREGAMENTO");
-    reabre(Q_Pedidos, "SEQUENCIAL_ROMANEIO", romaneio);
+    Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
     Q_Itens.close();
     Q_Itens.open();
-    AtualizaTotalizacaoRomaneio();
+    Pedidos.AtualizaTotalizacaoRomaneio();
     ConfiguraModoLeitura();
 
     // 15-16. The box lookup's statement; the user's tendal lines.
     e.SQL_Localiza = Q_Localiza.sql().text();
     Q_LinhaProducao.close();
     Q_LinhaProducao.open();
-    reabre(Q_LinhaPadrao, "CODIGO_EMPRESA", CampoRomaneio("CODIGO_EMPRESA"));
+    Q_LinhaPadrao.reabre({{"CODIGO_EMPRESA", CampoRomaneio("CODIGO_EMPRESA")}});
     if (!Q_LinhaPadrao.is_empty())
         DBLookupLinhaProducao->set_key_value(
             Q_LinhaPadrao.field_by_name("ID_LINHA_PRODUCAO").value());
@@ -305,7 +287,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     qryBalanca.param_by_name("NOME_ESTACAO").set_as_string(estacao);
     qryBalanca.param_by_name("CODIGO_EMPRESA").set_value(empresa);
     qryBalanca.open();
-    DefineConfirmacaoPesoTendal(NumEdit3->text());
+    Regras.DefineConfirmacaoPesoTendal(NumEdit3->text());
     double item_balanca = 0;
     cmbBalanca->items.clear();
     if (!qryBalanca.is_empty()) {
@@ -328,8 +310,8 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
             ? 1
             : 0;
     e.nomeTerminal = estacao;
-    PreparaModoPesagem();
-    if (!Q_Pedidos.is_empty()) Q_PedidosAfterScroll(Q_Pedidos);
+    Balanca.PreparaModoPesagem();
+    if (!Q_Pedidos.is_empty()) Pedidos.Q_PedidosAfterScroll(Q_Pedidos);
 }
 
 }  // namespace korva::shipping

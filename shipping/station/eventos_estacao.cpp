@@ -8,9 +8,9 @@
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/ui/application.h"
-#include "shipping/station/abertura_lista.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
@@ -148,20 +148,11 @@ void TF_ExpedicaoNovoDetalhe::Q_DadosVeiculoAfterOpen(db::Query& q) {
     gbCapacidadeVeiculo->set_caption("Placa " + q.field_by_name("NUMERO_PLACA").as_string());
 }
 
-void TF_ExpedicaoNovoDetalhe::Q_LocalizaBeforeOpen(db::Query& q) {
-    db::Param* item = q.params().find_param("SEQUENCIAL_ITEM_PEDIDO");
-    if (item == nullptr) return;
-    if (GB_Composicao->visible() && Q_Itens.active() && !Q_Itens.is_empty())
-        item->set_value(Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value());
-    else
-        item->set_value(0.0);
-}
-
 bool TF_ExpedicaoNovoDetalhe::validaTaraProduto(double vTara) {
     if (!NumEdit2->enabled() || !NumEdit2->can_focus() || chktarafixa->checked()) return true;
     double correta =
-        CalculaTaraProduto(Q_DetalhesProduto.field_by_name("CODIGO_PRODUTO").as_string(),
-                           static_cast<int>(std::trunc(ValorNumEdit(*NumEdit4))));
+        Tara.CalculaTaraProduto(Q_DetalhesProduto.field_by_name("CODIGO_PRODUTO").as_string(),
+                                static_cast<int>(std::trunc(ValorNumEdit(*NumEdit4))));
     if (duas_casas(correta) == duas_casas(vTara)) return true;
     MensagemAviso("Atenção! A Tara informada para o Produto esta incorreta! A Tara correta é: " +
                       core::plain_number(correta),
@@ -192,6 +183,12 @@ void TF_ExpedicaoNovoDetalhe::CarregaDataAbateEtiqueta(const std::string& texto)
 void TF_ExpedicaoNovoDetalhe::btnContadorClick(ui::Component&) {
     estado.contador_caixas = 0;
     txtContador->set_caption("000000");
+}
+
+void TF_ExpedicaoNovoDetalhe::DesligaPesagemArquivo() {
+    if (!PesaPorArquivo()) return;
+    b_Liga->set_enabled(false);
+    b_Liga->set_on(false);
 }
 
 }  // namespace korva::shipping

@@ -11,8 +11,8 @@
 #include "platform/io/port_setup_form.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
-#include "shipping/station/abertura_lista.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/mensagem_som.h"
 
@@ -123,7 +123,7 @@ void TF_ExpedicaoNovoDetalhe::ConfiguraModoLeitura() {
         }
     }
     estado.CodBarra.clear();
-    NumEdit3Exit(nullptr);
+    Entrada.NumEdit3Exit(nullptr);
 }
 
 void TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote) {

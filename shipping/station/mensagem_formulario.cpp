@@ -1,10 +1,9 @@
 #include "shipping/station/mensagem_formulario.h"
 
 #include "platform/ui/builder.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/dialogs/mensagem_detalhe_etiqueta.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_detalhe_etiqueta.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_som.h"
 
 namespace korva::shipping {
@@ -229,9 +228,7 @@ void TF_MensagemExpedicaoNovo::SinalizarErro() {
 void TF_MensagemExpedicaoNovo::FeedbackLeitorSerial() {
     try {
         TF_ExpedicaoNovoDetalhe* estacao = F_ExpedicaoNovoDetalhe;
-        if (!estacao || !F_ExpedicaoNovo) return;
-        if (F_ExpedicaoNovo->Q_ParametroBalanca.field_by_name("TIPO_LEITOR").as_string() != "S")
-            return;
+        if (!estacao || TipoLeitorEstacao() != "S") return;
         if (estacao->estado.FeedBackLeitorSerial != 1 || !estacao->ComPortLeitor.connected())
             return;
         // Five separate writes: the reader beeps once for each.

@@ -5,9 +5,8 @@
 #include "frame/data_base.h"
 #include "platform/db/one_line.h"
 #include "platform/db/query.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 
 namespace korva::shipping {
 
@@ -29,20 +28,17 @@ bool ExisteParametro(db::Query& query, std::string_view nome) {
     return query.params().find_param(nome) != nullptr;
 }
 
-void TF_ExpedicaoNovoDetalhe::GravaLogItemPedido(const std::string& descricao,
-                                                 const std::string& usuario, bool liberacao,
-                                                 double sequencial_item_pedido) {
+void ServicosEstacao::GravaLogItemPedido(const std::string& descricao, const std::string& usuario,
+                                         bool liberacao, double sequencial_item_pedido) {
     // No commit here: inside a transaction the row goes or stays with it.
-    db::execute(Sessao(), frame::kDataBase, kQ_AdicionaLog, sequencial_item_pedido, usuario,
+    db::execute(e_.Sessao(), frame::kDataBase, kQ_AdicionaLog, sequencial_item_pedido, usuario,
                 descricao, liberacao ? 1 : 0);
 }
 
-bool TF_ExpedicaoNovoDetalhe::verifica_habilitado_ue() {
-    if (F_ExpedicaoNovo == nullptr || !F_ExpedicaoNovo->Q_Empresa.active() ||
-        F_ExpedicaoNovo->Q_Empresa.is_empty())
-        return false;
-    core::Value empresa = F_ExpedicaoNovo->Q_Empresa.field_by_name("CODIGO_EMPRESA").value();
-    return db::query_value<double>(Sessao(), frame::kDataBase, kHabilitadoUE, empresa)
+bool ServicosEstacao::verifica_habilitado_ue() {
+    const core::Value empresa = CampoEmpresaLista("CODIGO_EMPRESA");
+    if (empresa.is_null()) return false;
+    return db::query_value<double>(e_.Sessao(), frame::kDataBase, kHabilitadoUE, empresa)
                .value_or(0) == 1;
 }
 

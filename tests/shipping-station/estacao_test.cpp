@@ -16,7 +16,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/abre_estacao.h"
-#include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"

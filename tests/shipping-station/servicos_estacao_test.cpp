@@ -56,7 +56,7 @@ protected:
         lista->versao_controle_estoque = 1;
         estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
         F_ExpedicaoNovoDetalhe = estacao;
-        estacao->SaidaEtiqueta = &saida;
+        estacao->Impressao.SaidaEtiqueta = &saida;
     }
     ~ServicosEstacaoTest() override {
         ui::Component::free(estacao);
@@ -93,27 +93,27 @@ TEST_F(ServicosEstacaoTest, TheLabelFileReachesAPortAndTheDefaultPrinterAsOneLin
     EXPECT_EQ(conteudo(arquivo), "^XA^FDCox\xE3o mole^FS\r\n^FD12,5 kg \x80^FS\r\n^XZ\r\n");
     const std::string linha = "^XA^FDCox\xE3o mole^FS^FD12,5 kg \x80^FS^XZ\r\n";
 
-    estacao->ImprimirArquivoEtiqueta(arquivo, "LPT9");
+    estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "LPT9");
     EXPECT_EQ(conteudo(porta_arquivo), linha);
-    estacao->ImprimirArquivoEtiqueta(arquivo, "TSPRN");
+    estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "TSPRN");
     EXPECT_EQ(cups_->wait_output("Zebra_Doca", linha.size()), linha);
 
     // Lines that end with a lone LF or a lone CR join the same way.
     std::ofstream(arquivo, std::ios::binary) << "A\nB\rC";
-    estacao->ImprimirArquivoEtiqueta(arquivo, "LPT9");
+    estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "LPT9");
     EXPECT_EQ(conteudo(porta_arquivo), "ABC\r\n");
 }
 
 TEST_F(ServicosEstacaoTest, NothingIsSentForNoPrintingAMissingFileOrAnEmptyOne) {
     const std::string arquivo = pasta / "etiqueta.txt";
     estacao->estado.vNaoImprimirEtiqueta = true;
-    estacao->ImprimirArquivoEtiqueta(pasta / "nao-existe.txt", "XYZ");
+    estacao->Impressao.ImprimirArquivoEtiqueta(pasta / "nao-existe.txt", "XYZ");
     GravaArquivoEtiqueta(arquivo, {"^XA^XZ"});
-    estacao->ImprimirArquivoEtiqueta(arquivo, "LPT9");
+    estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "LPT9");
     estacao->estado.vNaoImprimirEtiqueta = false;
-    estacao->ImprimirArquivoEtiqueta(pasta / "nao-existe.txt", "LPT9");
+    estacao->Impressao.ImprimirArquivoEtiqueta(pasta / "nao-existe.txt", "LPT9");
     GravaArquivoEtiqueta(arquivo, {"", ""});
-    estacao->ImprimirArquivoEtiqueta(arquivo, "LPT9");
+    estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "LPT9");
     EXPECT_FALSE(fs::exists(porta_arquivo));
     // No message either: the driver fails the test on any dialog it did not expect.
 }
@@ -136,7 +136,7 @@ TEST_F(ServicosEstacaoTest, PortFailuresAreShownAndNeverRaised) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.porta);
         aviso(c.mensagem);
-        EXPECT_NO_THROW(estacao->ImprimirArquivoEtiqueta(arquivo, c.porta));
+        EXPECT_NO_THROW(estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, c.porta));
         EXPECT_TRUE(drv.verify());
     }
     EXPECT_FALSE(fs::exists(cups_->output_of("Zebra_Doca")));
@@ -146,7 +146,7 @@ TEST_F(ServicosEstacaoTest, ALabelFileThatFailsToReadSendsNothing) {
     // A file whose reading fails at its first byte.
     const std::string arquivo = "/proc/self/mem";
     aviso("Problemas ao ler o arquivo de impressão \"/proc/self/mem\"!");
-    estacao->ImprimirArquivoEtiqueta(arquivo, "LPT9");
+    estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "LPT9");
     EXPECT_FALSE(fs::exists(porta_arquivo));
 }
 
@@ -196,7 +196,7 @@ TEST_F(ServicosEstacaoTest, TheTareOfABoxTakesTheProductsOwnTaresOverTheParamete
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.produto);
         e.Q_Parametros.close();
-        EXPECT_NEAR(e.CalculaTaraProduto(c.produto, c.pecas), c.tara, 1e-9);
+        EXPECT_NEAR(e.Tara.CalculaTaraProduto(c.produto, c.pecas), c.tara, 1e-9);
         EXPECT_NEAR(e.estado.p_pesoCarretilha, c.carretilha, 1e-9);
         EXPECT_NEAR(e.estado.p_pesoGancheira, c.gancheira, 1e-9);
         EXPECT_NEAR(e.estado.taraCaixa, c.caixa, 1e-9);
@@ -222,7 +222,7 @@ TEST_F(ServicosEstacaoTest, TheWeighingsTareIsTheTareTimesTheFactorAndANegativeO
         e.NumEdit2->SetValue(c.tara);
         e.nedtFatorPesagem->SetValue(c.fator);
         if (c.aviso) aviso(c.aviso);
-        e.CalculaValorTara();
+        e.Tara.CalculaValorTara();
         EXPECT_TRUE(drv.verify());
         EXPECT_DOUBLE_EQ(e.estado.valorTara, c.valor);
         EXPECT_EQ(e.Label23->caption(), c.rotulo);
@@ -234,11 +234,11 @@ TEST_F(ServicosEstacaoTest, TheItemLogGoesWithTheTransactionItRunsIn) {
     const std::string linhas =
         "SELECT count(*) FROM korva_ven.item_pedido_log WHERE sequencial_item_pedido = 81011";
     e.IniciaTransacaoRetida();
-    e.GravaLogItemPedido("Encerrado manualmente", "SUPERVISOR", false, 81011);
+    e.Servicos.GravaLogItemPedido("Encerrado manualmente", "SUPERVISOR", false, 81011);
     e.EncerraTransacaoRetida(false);
     EXPECT_EQ(db.scalar(linhas), "0");
 
-    e.GravaLogItemPedido("Liberado com diferença", "SUPERVISOR", true, 81011);
+    e.Servicos.GravaLogItemPedido("Liberado com diferença", "SUPERVISOR", true, 81011);
     EXPECT_EQ(db.scalar(linhas), "1");
     EXPECT_EQ(db.scalar("SELECT username || '|' || descricao || '|' || liberacao || '|' || "
                         "(data BETWEEN localtimestamp - interval '10 minutes' "
@@ -253,7 +253,7 @@ TEST_F(ServicosEstacaoTest, TheEuropeanMarketFlagOfTheListsCompanyAndTheParamete
     for (auto [empresa, ue] : {std::pair{1.0, true}, {2.0, false}, {3.0, false}}) {
         SCOPED_TRACE(empresa);
         ASSERT_TRUE(lista->Q_Empresa.locate("CODIGO_EMPRESA", core::Value(empresa)));
-        EXPECT_EQ(estacao->verifica_habilitado_ue(), ue);
+        EXPECT_EQ(estacao->Servicos.verifica_habilitado_ue(), ue);
     }
 
     db::Query q(session, frame::kDataBase);

@@ -14,6 +14,7 @@
 #include "platform/core/text.h"
 #include "platform/io/errors.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/labels/impressao_etiqueta.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
@@ -86,9 +87,9 @@ void GravaArquivoEtiqueta(const std::string& arquivo, const std::vector<std::str
                           ".");
 }
 
-void TF_ExpedicaoNovoDetalhe::ImprimirArquivoEtiqueta(const std::string& arquivo,
-                                                      const std::string& porta) {
-    if (estado.vNaoImprimirEtiqueta) return;
+void ImpressaoEtiqueta::ImprimirArquivoEtiqueta(const std::string& arquivo,
+                                                const std::string& porta) {
+    if (e_.estado.vNaoImprimirEtiqueta) return;
     struct stat st {};
     if (::stat(arquivo.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
 

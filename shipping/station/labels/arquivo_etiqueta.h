@@ -1,6 +1,6 @@
 #pragma once
-// The station's label file: where it lies, how a label is written into it, and (as a station
-// routine, ImprimirArquivoEtiqueta) how it reaches the label printer. The file holds the text
+// The station's label file: where it lies and how a label is written into it (how it reaches
+// the label printer: ImpressaoEtiqueta::ImprimirArquivoEtiqueta). The file holds the text
 // in the workstation's ANSI code page, Windows-1252, one label line per text line, each ended
 // by CR LF; every writer and the reprint use these, so the bytes sent match the bytes written.
 #include <string>

@@ -3,8 +3,6 @@
 #include "frame/data_base.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
@@ -25,12 +23,11 @@ void ListaEtiquetasCampanha(db::Session& session, const core::Value& empresa,
 
 }  // namespace
 
-bool TF_ExpedicaoNovoDetalhe::ValidaCampanhaFIFO(const std::string& NumeroCaixa,
-                                                 double CodigoEmpresa, double SequencialPedido,
-                                                 double SequencialItemPedido,
-                                                 double SequencialProduto) {
+bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double CodigoEmpresa,
+                                       double SequencialPedido, double SequencialItemPedido,
+                                       double SequencialProduto) {
     const double campanha_item =
-        db::query_value<double>(Sessao(), frame::kDataBase,
+        db::query_value<double>(e_.Sessao(), frame::kDataBase,
                                 "SELECT /*PRG #7843*/ NVL(ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO\n"
                                 "  FROM KORVA_VEN.ITEM_PEDIDO\n"
                                 " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n"
@@ -69,23 +66,20 @@ bool TF_ExpedicaoNovoDetalhe::ValidaCampanhaFIFO(const std::string& NumeroCaixa,
                 std::to_string(campanhas.field_by_name("ID_CAMPANHA_FIFO").as_integer()) + "-" +
                 campanhas.field_by_name("DESCRICAO").as_string() + "\r",
             16, true, false);
-        if (F_ExpedicaoNovo != nullptr && !F_ExpedicaoNovo->arquivo_balanca.empty()) {
-            b_Liga->set_enabled(false);
-            b_Liga->set_on(false);
-        }
+        e_.DesligaPesagemArquivo();
         return false;
     }
     return true;
 }
 
-void TF_ExpedicaoNovoDetalhe::Q_MenorDataProducaoBeforeOpen(db::Query& dataset) {
-    ListaEtiquetasCampanha(Sessao(), dataset.param_by_name("CODIGO_EMPRESA").value(),
+void RegrasEstoque::Q_MenorDataProducaoBeforeOpen(db::Query& dataset) {
+    ListaEtiquetasCampanha(e_.Sessao(), dataset.param_by_name("CODIGO_EMPRESA").value(),
                            dataset.param_by_name("CODIGO_PRODUTO").value(),
                            dataset.param_by_name("ID_CAMPANHA_FIFO").value());
 }
 
-void TF_ExpedicaoNovoDetalhe::Q_MenorDataValidadeBeforeOpen(db::Query& dataset) {
-    ListaEtiquetasCampanha(Sessao(), dataset.param_by_name("CODIGO_EMPRESA").value(),
+void RegrasEstoque::Q_MenorDataValidadeBeforeOpen(db::Query& dataset) {
+    ListaEtiquetasCampanha(e_.Sessao(), dataset.param_by_name("CODIGO_EMPRESA").value(),
                            dataset.param_by_name("CODIGO_PRODUTO").value(), core::Value(0.0));
 }
 

@@ -2,9 +2,8 @@
 #include "frame/data_base.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
@@ -42,13 +41,13 @@ std::string inteiro(const db::Field& f) {
 
 }  // namespace
 
-bool TF_ExpedicaoNovoDetalhe::CaixaBloqueadaAnaliseLaboratorial(const std::string& NumeroCaixa,
-                                                                double SequencialPedido) {
-    auto destino =
-        db::query_value<double>(Sessao(), frame::kDataBase, kDestinoExportacao, SequencialPedido);
+bool RegrasCaixa::CaixaBloqueadaAnaliseLaboratorial(const std::string& NumeroCaixa,
+                                                    double SequencialPedido) {
+    auto destino = db::query_value<double>(e_.Sessao(), frame::kDataBase, kDestinoExportacao,
+                                           SequencialPedido);
     if (!destino) return false;
 
-    db::Query q(Sessao(), frame::kDataBase);
+    db::Query q(e_.Sessao(), frame::kDataBase);
     q.sql().set_text(kAnalisesPendentes);
     q.param_by_name("NUMERO_CAIXA").set_as_string(NumeroCaixa);
     q.param_by_name("ID_DESTINO_ABATE").set_as_float(*destino);
@@ -67,20 +66,19 @@ bool TF_ExpedicaoNovoDetalhe::CaixaBloqueadaAnaliseLaboratorial(const std::strin
     return true;
 }
 
-void TF_ExpedicaoNovoDetalhe::VerificaDesclassificacaoDestino(int32_t IdLoteAbate,
-                                                              int32_t IdDestinoAbate,
-                                                              std::string& Resultado) {
+void RegrasCaixa::VerificaDesclassificacaoDestino(int32_t IdLoteAbate, int32_t IdDestinoAbate,
+                                                  std::string& Resultado) {
     Resultado = db::query_value<std::string>(
-                    Sessao(), frame::kDataBase,
+                    e_.Sessao(), frame::kDataBase,
                     "SELECT korva_pec.desclassifica_destino_abate(:ID_LOTE_ABATE,0,"
                     ":ID_DESTINO_ABATE) DESCLASSIFICA_LOTE FROM DUAL",
                     static_cast<double>(IdLoteAbate), static_cast<double>(IdDestinoAbate))
                     .value_or("");
 }
 
-bool TF_ExpedicaoNovoDetalhe::GeraConsistenciaEntrada(double SequencialCategoriaPedido) {
+bool RegrasCaixa::GeraConsistenciaEntrada(double SequencialCategoriaPedido) {
     auto gera = db::query_value<double>(
-        Sessao(), frame::kDataBase,
+        e_.Sessao(), frame::kDataBase,
         "SELECT /*PRG #7843*/ NVL(c.gera_consistencia_entrada,0) gera_consistencia_entrada\n"
         "  FROM KORVA_VEN.CATEGORIA_PEDIDO c\n"
         " WHERE c.sequencial_categoria_pedido = :SEQUENCIAL_CATEGORIA_PEDIDO",
@@ -88,41 +86,33 @@ bool TF_ExpedicaoNovoDetalhe::GeraConsistenciaEntrada(double SequencialCategoria
     return gera.value_or(0) != 0;
 }
 
-bool TF_ExpedicaoNovoDetalhe::EmpresaDoGrupo(const std::string& Cgc) {
-    return db::query_value<double>(Sessao(), frame::kDataBase,
+bool RegrasCaixa::EmpresaDoGrupo(const std::string& Cgc) {
+    return db::query_value<double>(e_.Sessao(), frame::kDataBase,
                                    "SELECT /*PRG #7843*/ CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA\n"
                                    " WHERE KORVA.SO_NUMERO(CGC) = KORVA.SO_NUMERO(:CGC)",
                                    Cgc)
         .has_value();
 }
 
-void TF_ExpedicaoNovoDetalhe::DefineConfirmacaoPesoTendal(const std::string& CodigoProduto) {
+void RegrasCaixa::DefineConfirmacaoPesoTendal(const std::string& CodigoProduto) {
     double confirma = 0;
-    const bool parametro =
-        F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->Q_Parametros.active() &&
-        !F_ExpedicaoNovo->Q_Parametros.is_empty() &&
-        F_ExpedicaoNovo->Q_Parametros.field_by_name("CONFIRMA_PESO_EXPEDICAO_TENDAL").as_float() !=
-            0;
-    const bool carcaca = Q_DetalhesProduto.active() && !Q_DetalhesProduto.is_empty() &&
-                         Q_DetalhesProduto.field_by_name("TIPO_CLASSIFICACAO").as_string() == "CCO";
+    const bool parametro = NumeroCampo(CampoParametrosLista("CONFIRMA_PESO_EXPEDICAO_TENDAL")) != 0;
+    const bool carcaca =
+        e_.Q_DetalhesProduto.active() && !e_.Q_DetalhesProduto.is_empty() &&
+        e_.Q_DetalhesProduto.field_by_name("TIPO_CLASSIFICACAO").as_string() == "CCO";
     if (parametro && carcaca) {
         db::Query& q = Q_ParametroExpedicaoTendal;
-        q.close();
-        q.param_by_name("CODIGO_EMPRESA")
-            .set_value(F_ExpedicaoNovo->Q_Empresa.active() && !F_ExpedicaoNovo->Q_Empresa.is_empty()
-                           ? F_ExpedicaoNovo->Q_Empresa.field_by_name("CODIGO_EMPRESA").value()
-                           : core::Value());
-        q.param_by_name("CODIGO_PRODUTO").set_as_string(CodigoProduto);
-        q.open();
+        q.reabre({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")},
+                  {"CODIGO_PRODUTO", core::Value(CodigoProduto)}});
         confirma = q.is_empty() ? 1 : 0;
         q.close();
     }
     // A station without a scale has nothing to confirm with.
-    if (!qryBalanca.active() || qryBalanca.is_empty()) confirma = 0;
-    estado.v_confirma_peso_expedicao = confirma;
+    if (!e_.qryBalanca.active() || e_.qryBalanca.is_empty()) confirma = 0;
+    e_.estado.v_confirma_peso_expedicao = confirma;
 }
 
-void TF_ExpedicaoNovoDetalhe::Q_DetalhesProdutoAfterOpen(db::Query& dataset) {
+void RegrasCaixa::Q_DetalhesProdutoAfterOpen(db::Query& dataset) {
     DefineConfirmacaoPesoTendal(dataset.field_by_name("CODIGO_PRODUTO").as_string());
 }
 

@@ -1,4 +1,5 @@
-// The datasets of the read-box rules and the events they bind on the station's datasets.
+// The datasets of the read-box and stock rules, and the events the two units bind on the
+// station's datasets.
 #include "frame/data_base.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 
@@ -112,10 +113,14 @@ void prepara(db::Query& q, db::Database& banco, const char* nome, const std::str
 
 }  // namespace
 
-void TF_ExpedicaoNovoDetalhe::PreparaRegrasCaixa() {
-    db::Database& banco = BancoEstacao();
-    prepara(Q_ParametroExpedicaoTendal, banco, "Q_ParametroExpedicaoTendal",
+RegrasCaixa::RegrasCaixa(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    prepara(Q_ParametroExpedicaoTendal, e_.BancoEstacao(), "Q_ParametroExpedicaoTendal",
             kParametroExpedicaoTendal);
+    e_.Q_DetalhesProduto.after_open = [this](db::Query& q) { Q_DetalhesProdutoAfterOpen(q); };
+}
+
+RegrasEstoque::RegrasEstoque(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    db::Database& banco = e_.BancoEstacao();
     prepara(Q_CampanhaFIFO_Vigente, banco, "Q_CampanhaFIFO_Vigente", kCampanhaFifoVigente);
     prepara(Q_ItemCampanhaFifo, banco, "Q_ItemCampanhaFifo", kItemCampanhaFifo);
     prepara(Q_MenorDataProducao, banco, "Q_MenorDataProducao",
@@ -124,11 +129,9 @@ void TF_ExpedicaoNovoDetalhe::PreparaRegrasCaixa() {
     prepara(Q_MenorDataValidade, banco, "Q_MenorDataValidade",
             std::string("SELECT /*PRG #7843*/ MIN(L.DATA_VALIDADE) MENOR_DATA_VALIDADE") +
                 kEstoquePeps + kMenorDataValidadeFim);
-
     Q_MenorDataProducao.before_open = [this](db::Query& q) { Q_MenorDataProducaoBeforeOpen(q); };
     Q_MenorDataValidade.before_open = [this](db::Query& q) { Q_MenorDataValidadeBeforeOpen(q); };
-    Q_DetalhesProduto.after_open = [this](db::Query& q) { Q_DetalhesProdutoAfterOpen(q); };
-    Q_LoteEntrada.after_open = [this](db::Query& q) { Q_LoteEntradaAfterOpen(q); };
+    e_.Q_LoteEntrada.after_open = [this](db::Query& q) { Q_LoteEntradaAfterOpen(q); };
 }
 
 }  // namespace korva::shipping

@@ -38,8 +38,8 @@ std::string texto_peca(int64_t tipo_peca) {
 
 }  // namespace
 
-bool TF_ExpedicaoNovoDetalhe::ValidaProdutoSemEtiqueta() {
-    db::Query& q = Q_LoteEntrada;
+bool RegrasEstoque::ValidaProdutoSemEtiqueta() {
+    db::Query& q = e_.Q_LoteEntrada;
     if (!q.active() || q.is_empty() || q.field_by_name("ORIGEM_ETIQUETA").as_string() == "E" ||
         q.field_by_name("PRODUTO_SEM_ETIQUETA").as_float() != 1)
         return true;
@@ -48,21 +48,21 @@ bool TF_ExpedicaoNovoDetalhe::ValidaProdutoSemEtiqueta() {
                       q.field_by_name("DESCRICAO").as_string() +
                       " não está configurado para utilizar etiquetas!",
                   18, true, false);
-    estado.vErro = true;
-    FinalizaGravacao(false);
+    e_.estado.vErro = true;
+    e_.FinalizaGravacao(false);
     return false;
 }
 
-bool TF_ExpedicaoNovoDetalhe::AlmoxarifadoTerceiros(double CodigoAlmoxarifado) {
-    return db::query_value<double>(Sessao(), frame::kDataBase,
+bool RegrasEstoque::AlmoxarifadoTerceiros(double CodigoAlmoxarifado) {
+    return db::query_value<double>(e_.Sessao(), frame::kDataBase,
                                    "SELECT /*PRG #7843*/ TERCEIROS FROM KORVA_MAT.ALMOXARIFADO\n"
                                    " WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO",
                                    CodigoAlmoxarifado)
                .value_or(0) == 1;
 }
 
-bool TF_ExpedicaoNovoDetalhe::EtiquetaJaExpedida(const std::string& IdLoteEntrada) {
-    db::Query q(Sessao(), frame::kDataBase);
+bool RegrasEstoque::EtiquetaJaExpedida(const std::string& IdLoteEntrada) {
+    db::Query q(e_.Sessao(), frame::kDataBase);
     q.sql().set_text(kEtiquetaExpedida);
     q.param_by_name("ID_LOTE_ENTRADA").set_as_string(IdLoteEntrada);
     q.open();
@@ -74,16 +74,17 @@ bool TF_ExpedicaoNovoDetalhe::EtiquetaJaExpedida(const std::string& IdLoteEntrad
     return true;
 }
 
-core::DateTime TF_ExpedicaoNovoDetalhe::DataProducaoTela(core::DateTime Data) {
-    if (AdrockDateTimeEdit1->visible() && AdrockDateTimeEdit1->enabled())
-        return AdrockDateTimeEdit1->date().date();
+core::DateTime RegrasEstoque::DataProducaoTela(core::DateTime Data) {
+    if (e_.AdrockDateTimeEdit1->visible() && e_.AdrockDateTimeEdit1->enabled())
+        return e_.AdrockDateTimeEdit1->date().date();
     return Data;
 }
 
-void TF_ExpedicaoNovoDetalhe::Q_LoteEntradaAfterOpen(db::Query& dataset) {
-    if (AdrockDateTimeEdit1 == nullptr || dataset.is_empty() || AdrockDateTimeEdit1->enabled())
+void RegrasEstoque::Q_LoteEntradaAfterOpen(db::Query& dataset) {
+    if (e_.AdrockDateTimeEdit1 == nullptr || dataset.is_empty() ||
+        e_.AdrockDateTimeEdit1->enabled())
         return;
-    AdrockDateTimeEdit1->set_date(dataset.field_by_name("DATA_PRODUCAO").as_date_time());
+    e_.AdrockDateTimeEdit1->set_date(dataset.field_by_name("DATA_PRODUCAO").as_date_time());
 }
 
 }  // namespace korva::shipping

@@ -6,9 +6,8 @@
 #include "frame/lookups.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
@@ -27,7 +26,8 @@ constexpr const char* kEncerraItemPedido = R"( begin
 // The warehouse of the record: the box's; in scale mode the line's production warehouse; else
 // none.
 core::Value AlmoxarifadoRegistro(TF_ExpedicaoNovoDetalhe& e) {
-    if (e.Contexto.codigo_almoxarifado != 0) return core::Value(e.Contexto.codigo_almoxarifado);
+    if (e.Leitura.Contexto.codigo_almoxarifado != 0)
+        return core::Value(e.Leitura.Contexto.codigo_almoxarifado);
     if (e.rbEmbarqueBalanca->checked() && e.Q_LinhaProducao.active() &&
         !e.Q_LinhaProducao.is_empty()) {
         const db::Field& f = e.Q_LinhaProducao.field_by_name("CODIGO_ALMOXARIFADO_PRODUCAO");
@@ -55,8 +55,7 @@ void AtualizaPedidos(TF_ExpedicaoNovoDetalhe& e) {
         e.Q_Pedidos.open();
         if (!pedido.is_null()) e.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
     }
-    if (F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->utilizaValidacaoCapacidadeCarga &&
-        e.Q_DadosVeiculo.active()) {
+    if (ValidaCapacidadeCarga() && e.Q_DadosVeiculo.active()) {
         e.Q_DadosVeiculo.close();
         e.Q_DadosVeiculo.open();
     }
@@ -77,9 +76,9 @@ bool GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra, const Lin
     ParametrosItemLote p;
     p.ACEITA = aceita;
     p.ENCERRA = encerra;
-    p.SEQUENCIAL_ITEM_PEDIDO = e.Contexto.sequencial_item_pedido;
+    p.SEQUENCIAL_ITEM_PEDIDO = e.Leitura.Contexto.sequencial_item_pedido;
     p.QUANTIDADE = e.estado.xquantidade;
-    p.DATA_PRODUCAO = e.Contexto.data_producao;
+    p.DATA_PRODUCAO = e.Leitura.Contexto.data_producao;
     p.IMPORTADO = e.estado.ArquivoImportacao ? 1 : 0;
     p.NOME_TERMINAL = e.estado.nomeTerminal;
     p.TARA = e.estado.valorTara;
@@ -111,41 +110,45 @@ bool GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra, const Lin
 
 }  // namespace
 
-void TF_ExpedicaoNovoDetalhe::GravaItemPedidoLote(bool Aceita, bool Encerra) {
+GravacaoItemLote::GravacaoItemLote(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    e_.TimerEtiquetaLida->set_on_timer([this](ui::Component& s) { TimerEtiquetaLidaTimer(s); });
+}
+
+void GravacaoItemLote::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     // The box as read, one row (the pieces of a capote are rows of their own).
     LinhaItemLote linha;
-    linha.id_lote = estado.CodBarra;
-    linha.numero_caixa = Contexto.numero_caixa;
-    linha.peso = estado.peso;
-    linha.codigo_produto = Contexto.codigo_produto_expedido;
-    if (!GravaLinha(*this, Aceita, Encerra, linha)) return;
+    linha.id_lote = e_.estado.CodBarra;
+    linha.numero_caixa = e_.Leitura.Contexto.numero_caixa;
+    linha.peso = e_.estado.peso;
+    linha.codigo_produto = e_.Leitura.Contexto.codigo_produto_expedido;
+    if (!GravaLinha(e_, Aceita, Encerra, linha)) return;
 
     if (Aceita) {
-        ++estado.contador_caixas;
-        txtContador->set_caption(db::format_float("000000", estado.contador_caixas));
-        estado.v_expediu_quarteio = true;
+        ++e_.estado.contador_caixas;
+        e_.txtContador->set_caption(db::format_float("000000", e_.estado.contador_caixas));
+        e_.estado.v_expediu_quarteio = true;
     }
-    estado.xquantidade = 0;
+    e_.estado.xquantidade = 0;
 
-    SomOK();
-    pnlEtiquetaExpedida->set_visible(true);
-    TimerEtiquetaLida->set_enabled(true);
-    AtualizaPedidos(*this);
+    e_.SomOK();
+    e_.pnlEtiquetaExpedida->set_visible(true);
+    e_.TimerEtiquetaLida->set_enabled(true);
+    AtualizaPedidos(e_);
 }
 
-void TF_ExpedicaoNovoDetalhe::EncerraItemPedido(double SequencialItemPedido) {
+void GravacaoItemLote::EncerraItemPedido(double SequencialItemPedido) {
     db::Params ps;
     ps.add("SEQUENCIAL_ITEM_PEDIDO").set_as_float(SequencialItemPedido);
-    BancoEstacao().connection().execute(kEncerraItemPedido, ps);
-    Q_Itens.close();
-    Q_Itens.open();
-    Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(SequencialItemPedido));
+    e_.BancoEstacao().connection().execute(kEncerraItemPedido, ps);
+    e_.Q_Itens.close();
+    e_.Q_Itens.open();
+    e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(SequencialItemPedido));
 }
 
-void TF_ExpedicaoNovoDetalhe::TimerEtiquetaLidaTimer(ui::Component&) {
-    if (!pnlEtiquetaExpedida->visible()) return;
-    pnlEtiquetaExpedida->set_visible(false);
-    TimerEtiquetaLida->set_enabled(false);
+void GravacaoItemLote::TimerEtiquetaLidaTimer(ui::Component&) {
+    if (!e_.pnlEtiquetaExpedida->visible()) return;
+    e_.pnlEtiquetaExpedida->set_visible(false);
+    e_.TimerEtiquetaLida->set_enabled(false);
 }
 
 }  // namespace korva::shipping

@@ -1,6 +1,5 @@
-// Closing the current order item by hand: the user's password and right, the order's state,
-// the item's boarding mode and, for an export container, the weight tolerance; then the
-// closing block, which commits on its own, and the item's log.
+#include "shipping/station/orders/encerramento_item.h"
+
 #include <cmath>
 
 #include "frame/data_base.h"
@@ -13,9 +12,8 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/test_driver.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/reading/grava_item_lote_sql.h"
 
 namespace korva::shipping {
@@ -54,19 +52,24 @@ struct Tolerancia {
 
 }  // namespace
 
-void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
-    if (ModoRetido() || BancoEstacao().in_transaction()) {
+EncerramentoItem::EncerramentoItem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    e_.B_Encerra->on_click = [this](ui::Component& s) { B_EncerraClick(s); };
+}
+
+void EncerramentoItem::B_EncerraClick(ui::Component&) {
+    if (e_.ModoRetido() || e_.BancoEstacao().in_transaction()) {
         // The closing commits on its own: never inside a read that is still open.
-        ui::message_box(app(), "Não é possível encerrar o item durante uma leitura em andamento!",
+        ui::message_box(e_.app(),
+                        "Não é possível encerrar o item durante uma leitura em andamento!",
                         kAdvertencia, ui::mbx::icon_warning);
         return;
     }
-    double peso_pedido = Q_Itens.field_by_name("QUANTIDADE_PESO_PEDIDO").as_float();
-    double peso_expedido = Q_Itens.field_by_name("PESO_TOTAL").as_float();
-    double item = Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
-    double pedido = Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float();
+    double peso_pedido = e_.Q_Itens.field_by_name("QUANTIDADE_PESO_PEDIDO").as_float();
+    double peso_expedido = e_.Q_Itens.field_by_name("PESO_TOTAL").as_float();
+    double item = e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
+    double pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float();
 
-    ui::Owned<frame::TF_Verifica_Senha> senha(ui::make<frame::TF_Verifica_Senha>(this, Sessao()));
+    ui::Owned<frame::TF_Verifica_Senha> senha(ui::make<frame::TF_Verifica_Senha>(&e_, e_.Sessao()));
     frame::F_Verifica_Senha = senha.get();
     struct Libera {
         ui::Owned<frame::TF_Verifica_Senha>& dialogo;
@@ -76,23 +79,21 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
         }
     } libera{senha};
     senha->encerra_item = true;
-    PassoModal([&] { return senha->show_modal(); });
+    e_.PassoModal([&] { return senha->show_modal(); });
 
     if (!senha->Conectou) return;
     if (!senha->Usuario_Liberado()) {
-        PassoModal([&] {
-            return ui::message_box(app(), "Usuário não tem permissão para executar essa operação!",
+        e_.PassoModal([&] {
+            return ui::message_box(e_.app(),
+                                   "Usuário não tem permissão para executar essa operação!",
                                    kAdvertencia, ui::mbx::icon_warning);
         });
-        if (F_ExpedicaoNovo != nullptr && !F_ExpedicaoNovo->arquivo_balanca.empty()) {
-            b_Liga->set_enabled(false);
-            b_Liga->set_on(false);
-        }
+        e_.DesligaPesagemArquivo();
         return;
     }
 
     try {
-        db::Query verifica(Sessao(), frame::kDataBase);
+        db::Query verifica(e_.Sessao(), frame::kDataBase);
         verifica.name = "Q_VerificaItem";
         verifica.sql().set_text(kVerificaItem);
         verifica.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
@@ -101,7 +102,7 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
 
         Tolerancia tolerancia;
         {
-            db::Query container(Sessao(), frame::kDataBase);
+            db::Query container(e_.Sessao(), frame::kDataBase);
             container.sql().add(" SELECT /*PRG #7843*/ CP.DESATIVAR_TOLERANCIA_EXPEDICAO ");
             container.sql().add("   FROM KORVA_VEN.CONTAINER C");
             container.sql().add(
@@ -110,21 +111,17 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
             container.param_by_name("SEQUENCIAL_PEDIDO").set_value(pedido);
             container.open();
             if (!container.eof() && container.field(0).as_float() == 0) {
-                if (!Q_ParametroExportacao.active()) {
-                    Q_ParametroExportacao.param_by_name("CODIGO_EMPRESA")
-                        .set_value(
-                            F_ExpedicaoNovo != nullptr
-                                ? F_ExpedicaoNovo->Q_Empresa.field_by_name("CODIGO_EMPRESA").value()
-                                : core::Value());
-                    Q_ParametroExportacao.open();
+                if (!e_.Q_ParametroExportacao.active()) {
+                    e_.Q_ParametroExportacao.reabre(
+                        {{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
                 }
                 double margem =
-                    Q_ParametroExportacao.field_by_name("TIPO_TOLERANCIA_EXPEDICAO").as_string() ==
-                            "P"
-                        ? Q_ParametroExportacao.field_by_name("PESO_TOLERANCIA_EXPEDICAO")
+                    e_.Q_ParametroExportacao.field_by_name("TIPO_TOLERANCIA_EXPEDICAO")
+                                .as_string() == "P"
+                        ? e_.Q_ParametroExportacao.field_by_name("PESO_TOLERANCIA_EXPEDICAO")
                               .as_float()
                         : peso_pedido *
-                              Q_ParametroExportacao.field_by_name("PERCENT_TOLERANCIA_EXPEDICAO")
+                              e_.Q_ParametroExportacao.field_by_name("PERCENT_TOLERANCIA_EXPEDICAO")
                                   .as_float() /
                               100;
                 tolerancia = {true, peso_pedido - margem, peso_pedido + margem};
@@ -132,16 +129,16 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
         }
 
         if (verifica.field_by_name("SITUACAO").as_string() == "F") {
-            PassoModal([&] {
+            e_.PassoModal([&] {
                 return ui::message_box(
-                    app(), "O pedido selecionado já se encontra faturado, por favor verifique!",
+                    e_.app(), "O pedido selecionado já se encontra faturado, por favor verifique!",
                     kAdvertencia, ui::mbx::icon_warning);
             });
             return;
         }
         if (verifica.field_by_name("MODO_EMBARQUE").as_string() != "L") {
-            PassoModal([&] {
-                return ui::message_box(app(),
+            e_.PassoModal([&] {
+                return ui::message_box(e_.app(),
                                        "A Forma de Expedição do item selecionado está setado como "
                                        "\"Sem Leitor\", por favor verifique!",
                                        kAdvertencia, ui::mbx::icon_warning);
@@ -150,9 +147,9 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
         }
         if (tolerancia.aplica && (tres_casas(peso_expedido) > tres_casas(tolerancia.superior) ||
                                   tres_casas(peso_expedido) < tres_casas(tolerancia.inferior))) {
-            PassoModal([&] {
+            e_.PassoModal([&] {
                 return ui::message_box(
-                    app(),
+                    e_.app(),
                     "A quantidade Expedida está fora da margem de tolerância aceitável(" +
                         db::format_float("###,###,##0.000", tolerancia.inferior) + " a " +
                         db::format_float("###,###,##0.000", tolerancia.superior) +
@@ -162,12 +159,12 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
             return;
         }
 
-        db::Query triangular(Sessao(), frame::kDataBase);
+        db::Query triangular(e_.Sessao(), frame::kDataBase);
         triangular.name = "Q_IdentificaExpedicaoTriangular";
         triangular.sql().set_text(sql_item_lote::kIdentificaExpedicaoTriangular);
         triangular.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
         triangular.open();
-        db::Query encerra(Sessao(), frame::kDataBase);
+        db::Query encerra(e_.Sessao(), frame::kDataBase);
         encerra.name = "Q_Encerra_Item";
         encerra.sql().set_text(kEncerraItem);
         encerra.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
@@ -175,26 +172,26 @@ void TF_ExpedicaoNovoDetalhe::B_EncerraClick(ui::Component&) {
         encerra.execute();
 
         std::string descricao =
-            "(ENCERRAMENTO) - PRODUTO : " + Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() +
-            " - PEDIDO : " + Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
-        GravaLogItemPedido(descricao, senha->Usuario->text(), false, item);
-        GravaLogItemPedido(descricao, frame::UsuarioBanco(Sessao()), false, item);
+            "(ENCERRAMENTO) - PRODUTO : " + e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() +
+            " - PEDIDO : " + e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
+        e_.Servicos.GravaLogItemPedido(descricao, senha->Usuario->text(), false, item);
+        e_.Servicos.GravaLogItemPedido(descricao, frame::UsuarioBanco(e_.Sessao()), false, item);
 
-        if (!estado.LendoMultiplasEtiquetas && !estado.vLendoPalletTendal) {
-            if (estado.v_forma_faturamento == "P") {
-                Q_Pedidos.close();
-                Q_Pedidos.open();
-                Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));
+        if (!e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
+            if (e_.estado.v_forma_faturamento == "P") {
+                e_.Q_Pedidos.close();
+                e_.Q_Pedidos.open();
+                e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));
             }
-            Q_Itens.close();
-            Q_Itens.open();
-            Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(item));
-            AtualizaTotalizacaoRomaneio();
+            e_.Q_Itens.close();
+            e_.Q_Itens.open();
+            e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(item));
+            e_.Pedidos.AtualizaTotalizacaoRomaneio();
         }
     } catch (const ui::UnexpectedInteraction&) {
         throw;
     } catch (const std::exception& e) {
-        PassoModal([&] { return ui::message_box(app(), e.what(), "", ui::mbx::icon_error); });
+        e_.PassoModal([&] { return ui::message_box(e_.app(), e.what(), "", ui::mbx::icon_error); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the opening and the reader read of the list of loads the station was opened from. A
-// list dataset that is closed or empty, or no list at all, reads as null.
+// What the station, its units and its dialogs read of the list of loads it was opened from:
+// the only way into the list from here. A list dataset that is closed or empty, or no list at
+// all, reads as null.
 #include <string>
 
 #include "platform/core/value.h"
@@ -23,6 +24,21 @@ int EspecieEmbarqueLista();
 inline std::string TipoLeitorEstacao() {
     return CampoParametroBalancaLista("TIPO_LEITOR").as_text();
 }
+
+// The company whose stock the station ships: the list's company box, else its company row; 0
+// without a list.
+double EmpresaDaLista();
+// The key of the list's company box (null without a list).
+core::Value ChaveEmpresaLista();
+// The list prints the load's gross weight (IMPRIME_PESO_BRUTO_ROMANEIO of its parameters is 1).
+bool ImprimePesoBrutoRomaneio();
+// The version of stock control the list runs (0 without a list).
+int VersaoControleEstoque();
+// The list weighs from a scale file, and its name (empty when it does not).
+bool PesaPorArquivo();
+std::string ArquivoBalancaLista();
+// The list checks the vehicle's capacity.
+bool ValidaCapacidadeCarga();
 
 // A number as the original reads a field: null is 0.
 inline double NumeroCampo(const core::Value& v) {

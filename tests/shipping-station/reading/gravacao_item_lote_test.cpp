@@ -72,7 +72,7 @@ protected:
         estacao->estado.xquantidade = 1;
         estacao->estado.nomeTerminal = "DOCA1";
         estacao->estado.valorTara = 0.4;
-        ContextoLeitura& c = estacao->Contexto;
+        ContextoLeitura& c = estacao->Leitura.Contexto;
         c.Limpa();
         c.numero_caixa = "000123";
         c.codigo_produto = c.codigo_produto_expedido = "1001";
@@ -108,7 +108,7 @@ TEST(ExtraiMensagemOracleTest, KeepsTheMessageOfTheFirstOracleLine) {
 
 TEST_F(GravaItemPedidoLoteTest, OneBoxWritesItsRecordTheItemsTotalsAndShowsTheCounter) {
     leitura();
-    estacao->GravaItemPedidoLote(true, false);
+    estacao->Gravacao.GravaItemPedidoLote(true, false);
 
     EXPECT_EQ(visto("SELECT concat_ws('|', sequencial_item_pedido, id_lote, peso, numero_caixa, "
                     "to_char(data_producao, 'DD/MM/YYYY'), sequencial_produto, quantidade, "
@@ -140,13 +140,13 @@ TEST_F(GravaItemPedidoLoteTest, OneBoxWritesItsRecordTheItemsTotalsAndShowsTheCo
 TEST_F(GravaItemPedidoLoteTest, TheStockQuantityIsWrittenForAProductThatCountsPieces) {
     db.exec("UPDATE korva_ven.produto SET apuracao_quantidade_expedida = 1");
     leitura();
-    estacao->GravaItemPedidoLote(true, false);
+    estacao->Gravacao.GravaItemPedidoLote(true, false);
     EXPECT_EQ(visto("SELECT quantidade FROM korva_ven.item_pedido_lote"), "3");
     // Without a stock entry the read's own quantity is written.
     db.exec("DELETE FROM korva_ven.item_pedido_lote; DELETE FROM korva_pcp.lote_entrada");
     leitura();
     estacao->estado.xquantidade = 2;
-    estacao->GravaItemPedidoLote(true, false);
+    estacao->Gravacao.GravaItemPedidoLote(true, false);
     EXPECT_EQ(visto("SELECT quantidade FROM korva_ven.item_pedido_lote"), "2");
 }
 
@@ -165,7 +165,7 @@ TEST_F(GravaItemPedidoLoteTest, ADatabaseErrorShowsOnlyItsMessageAndEndsTheReadA
         tamanho = caixa.Label14->font().size;
         drv.press(f, ui::keys::enter);
     });
-    estacao->GravaItemPedidoLote(true, false);
+    estacao->Gravacao.GravaItemPedidoLote(true, false);
 
     // The database's own detail follows the Oracle line.
     EXPECT_EQ(texto.rfind("unique constraint (KORVA_VEN.ITEM_PEDIDO_LOTE_PKEY) violated\n", 0), 0u)
@@ -193,7 +193,7 @@ TEST_F(GravaItemPedidoLoteTest, UnderAHeldTransactionBoxStockAndRecordEndTogethe
                     "CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, TARA_TOTAL) VALUES "
                     "(KORVA_PCP.SQ_LOTE_ENTRADA.NEXTVAL, '000123', 1, 10, 0.6)");
         leitura();
-        estacao->GravaItemPedidoLote(true, false);
+        estacao->Gravacao.GravaItemPedidoLote(true, false);
         EXPECT_TRUE(banco().in_transaction()) << "the writer commits nothing of a held route";
         EXPECT_EQ(registros(), "0");
         EXPECT_EQ(visto("SELECT count(*) FROM korva_pcp.lote_entrada WHERE numero_caixa = "
@@ -218,7 +218,7 @@ TEST_F(GravaItemPedidoLoteTest, AMultiBoxModeHoldsTheRecordAndZeroesTheBoxsTotal
     estacao->IniciaTransacaoRetida();
     estacao->estado.pesandoGancheira = true;
     leitura();
-    estacao->GravaItemPedidoLote(true, false);
+    estacao->Gravacao.GravaItemPedidoLote(true, false);
     EXPECT_EQ(registros(), "0");
     estacao->estado.pesandoGancheira = false;
     estacao->EncerraTransacaoRetida(true);
@@ -269,7 +269,7 @@ TEST_F(GravaItemPedidoLoteTest, ClosingAnItemCommitsNothingOfItsOwnAndStandsOnIt
     estacao->Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(1.0);
     estacao->Q_Itens.open();
     banco().start_transaction();
-    estacao->EncerraItemPedido(11);
+    estacao->Gravacao.EncerraItemPedido(11);
     EXPECT_EQ(visto("SELECT expedido FROM korva_ven.item_pedido"), "0");
     EXPECT_EQ(estacao->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float(), 11);
     banco().commit();

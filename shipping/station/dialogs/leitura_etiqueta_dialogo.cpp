@@ -1,4 +1,4 @@
-#include "shipping/station/leitura_etiqueta_dialogo.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 
 #include "platform/db/field.h"
 #include "platform/ui/builder.h"

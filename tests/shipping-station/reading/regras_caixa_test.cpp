@@ -113,14 +113,14 @@ TEST_F(DestinoTest, WithoutAnExportDestinationTheAnalysesAreNotAsked) {
     db.exec("INSERT INTO korva_pcp.analise_laboratorial VALUES (1, 1, 'P')");
     // Were the analysis query run, it would fail on the missing table.
     db.exec("ALTER TABLE korva_pcp.analise_laboratorial RENAME TO analise_fora");
-    EXPECT_FALSE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "no container";
+    EXPECT_FALSE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "no container";
     exportacao("NULL");
-    EXPECT_FALSE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "no destination";
+    EXPECT_FALSE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "no destination";
     db.exec(
         "ALTER TABLE korva_pcp.analise_fora RENAME TO analise_laboratorial;"
         " UPDATE korva_ven.ordem_venda SET id_destino_abate = 5");
     mensagem("está em processo de Análise Laboratorial");
-    EXPECT_TRUE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
+    EXPECT_TRUE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
 }
 
 TEST_F(DestinoTest, AnAnalysisInProcessOrNotReleasedBarsTheBoxWithItsMessage) {
@@ -144,20 +144,20 @@ TEST_F(DestinoTest, AnAnalysisInProcessOrNotReleasedBarsTheBoxWithItsMessage) {
                             " INSERT INTO korva_pcp.analise_laboratorial VALUES (1, 1, '") +
                 c.primeira + "'), (2, 2, '" + c.segunda + "')");
         mensagem(c.texto);
-        EXPECT_TRUE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
+        EXPECT_TRUE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
         EXPECT_EQ(mostrada, c.texto);
         EXPECT_EQ(tamanho, 14);
     }
     db.exec("UPDATE korva_pcp.analise_laboratorial SET resultado = 'A'");
-    EXPECT_FALSE(estacao->CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "released";
+    EXPECT_FALSE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "released";
 }
 
 TEST_F(DestinoTest, ADeclassifiedBatchGivesTheDestinationsName) {
     db.exec("INSERT INTO korva_pec.lote_abate_desclassificado VALUES (900, 5)");
     std::string resultado = "x";
-    estacao->VerificaDesclassificacaoDestino(900, 5, resultado);
+    estacao->Regras.VerificaDesclassificacaoDestino(900, 5, resultado);
     EXPECT_EQ(resultado, "União Europeia");
-    estacao->VerificaDesclassificacaoDestino(901, 5, resultado);
+    estacao->Regras.VerificaDesclassificacaoDestino(901, 5, resultado);
     EXPECT_EQ(resultado, "");
 }
 
@@ -167,14 +167,14 @@ TEST_F(RegrasCaixaTest, TheCategoryAndTheGroupsTaxNumbers) {
     db.exec(R"(INSERT INTO korva_ven.categoria_pedido
                    (sequencial_categoria_pedido, gera_consistencia_entrada)
                VALUES (1, 1), (2, 0), (3, NULL))");
-    EXPECT_TRUE(estacao->GeraConsistenciaEntrada(1));
-    EXPECT_FALSE(estacao->GeraConsistenciaEntrada(2));
-    EXPECT_FALSE(estacao->GeraConsistenciaEntrada(3));
-    EXPECT_FALSE(estacao->GeraConsistenciaEntrada(4)) << "no category";
-    EXPECT_TRUE(estacao->EmpresaDoGrupo("12345678000190"));
-    EXPECT_TRUE(estacao->EmpresaDoGrupo("12.345.678/0001-90"));
-    EXPECT_FALSE(estacao->EmpresaDoGrupo("98.765.432/0001-10"));
-    EXPECT_FALSE(estacao->EmpresaDoGrupo(""));
+    EXPECT_TRUE(estacao->Regras.GeraConsistenciaEntrada(1));
+    EXPECT_FALSE(estacao->Regras.GeraConsistenciaEntrada(2));
+    EXPECT_FALSE(estacao->Regras.GeraConsistenciaEntrada(3));
+    EXPECT_FALSE(estacao->Regras.GeraConsistenciaEntrada(4)) << "no category";
+    EXPECT_TRUE(estacao->Regras.EmpresaDoGrupo("12345678000190"));
+    EXPECT_TRUE(estacao->Regras.EmpresaDoGrupo("12.345.678/0001-90"));
+    EXPECT_FALSE(estacao->Regras.EmpresaDoGrupo("98.765.432/0001-10"));
+    EXPECT_FALSE(estacao->Regras.EmpresaDoGrupo(""));
 }
 
 // --- tendal weight confirmation ---------------------------------------------------------------
@@ -217,7 +217,7 @@ TEST_F(RegrasCaixaTest, TheTendalWeightIsConfirmedForCarcassProductsNotExemptedW
         detalhes(c.produto);
         EXPECT_EQ(estacao->estado.v_confirma_peso_expedicao, c.esperado);
         estacao->estado.v_confirma_peso_expedicao = 7;
-        estacao->DefineConfirmacaoPesoTendal(c.produto);
+        estacao->Regras.DefineConfirmacaoPesoTendal(c.produto);
         EXPECT_EQ(estacao->estado.v_confirma_peso_expedicao, c.esperado);
     }
 }
@@ -254,7 +254,7 @@ protected:
             VALUES (9, 'FORA', 1, 10, current_date + 30);)");
     }
     bool valida(const std::string& caixa) {
-        return estacao->ValidaCampanhaFIFO(caixa, 1, 1, 11, 10);
+        return estacao->Estoque.ValidaCampanhaFIFO(caixa, 1, 1, 11, 10);
     }
 };
 
@@ -323,7 +323,7 @@ protected:
     }
     // The oldest production date, or 0 without a row.
     double producao(double campanha, int devolucao, core::DateTime criterio) {
-        db::Query& q = estacao->Q_MenorDataProducao;
+        db::Query& q = estacao->Estoque.Q_MenorDataProducao;
         q.close();
         q.param_by_name("CODIGO_EMPRESA").set_as_float(1);
         q.param_by_name("CODIGO_PRODUTO").set_as_string("100");
@@ -337,7 +337,7 @@ protected:
         return d;
     }
     double validade(int devolucao) {
-        db::Query& q = estacao->Q_MenorDataValidade;
+        db::Query& q = estacao->Estoque.Q_MenorDataValidade;
         q.close();
         q.param_by_name("CODIGO_EMPRESA").set_as_float(1);
         q.param_by_name("CODIGO_PRODUTO").set_as_string("100");
@@ -428,11 +428,11 @@ TEST_F(EstoqueTest, ABoxOfAProductWithoutLabelsIsRefusedUnlessItsLabelCameFromOu
                                             sequencial_produto, origem_etiqueta)
         VALUES (1, 'EXT', 1, 10, 'E'), (2, 'PRD', 1, 10, NULL), (3, 'PIC', 1, 20, NULL);)");
     abre_caixa("EXT");
-    EXPECT_TRUE(estacao->ValidaProdutoSemEtiqueta());
+    EXPECT_TRUE(estacao->Estoque.ValidaProdutoSemEtiqueta());
     abre_caixa("PIC");
-    EXPECT_TRUE(estacao->ValidaProdutoSemEtiqueta()) << "a product with labels";
+    EXPECT_TRUE(estacao->Estoque.ValidaProdutoSemEtiqueta()) << "a product with labels";
     abre_caixa("NENHUMA");
-    EXPECT_TRUE(estacao->ValidaProdutoSemEtiqueta()) << "no box";
+    EXPECT_TRUE(estacao->Estoque.ValidaProdutoSemEtiqueta()) << "no box";
 
     abre_caixa("PRD");
     db::Database& banco = estacao->BancoEstacao();
@@ -442,7 +442,7 @@ TEST_F(EstoqueTest, ABoxOfAProductWithoutLabelsIsRefusedUnlessItsLabelCameFromOu
         "Atenção! Operação não permitida, o produto 100-Traseiro bovino não está configurado "
         "para utilizar etiquetas!";
     mensagem(texto);
-    EXPECT_FALSE(estacao->ValidaProdutoSemEtiqueta());
+    EXPECT_FALSE(estacao->Estoque.ValidaProdutoSemEtiqueta());
     EXPECT_EQ(mostrada, texto);
     EXPECT_EQ(tamanho, 18);
     EXPECT_TRUE(estacao->estado.vErro);
@@ -456,10 +456,10 @@ TEST_F(EstoqueTest, AThirdPartysWarehouse) {
     db.exec(
         "INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, terceiros)"
         " VALUES (1, 1), (2, 0), (3, NULL)");
-    EXPECT_TRUE(estacao->AlmoxarifadoTerceiros(1));
-    EXPECT_FALSE(estacao->AlmoxarifadoTerceiros(2));
-    EXPECT_FALSE(estacao->AlmoxarifadoTerceiros(3));
-    EXPECT_FALSE(estacao->AlmoxarifadoTerceiros(4));
+    EXPECT_TRUE(estacao->Estoque.AlmoxarifadoTerceiros(1));
+    EXPECT_FALSE(estacao->Estoque.AlmoxarifadoTerceiros(2));
+    EXPECT_FALSE(estacao->Estoque.AlmoxarifadoTerceiros(3));
+    EXPECT_FALSE(estacao->Estoque.AlmoxarifadoTerceiros(4));
 }
 
 TEST_F(EstoqueTest, APartShippedInAnotherLoadIsNamedWithItsLoadUnlessThatWasARedelivery) {
@@ -488,13 +488,13 @@ TEST_F(EstoqueTest, APartShippedInAnotherLoadIsNamedWithItsLoadUnlessThatWasARed
         db.exec("UPDATE korva_ven.produto SET tipo_peca = " + std::to_string(c.tipo_peca) +
                 " WHERE sequencial_produto = 10");
         mensagem(c.texto);
-        EXPECT_TRUE(estacao->EtiquetaJaExpedida("7"));
+        EXPECT_TRUE(estacao->Estoque.EtiquetaJaExpedida("7"));
         EXPECT_EQ(mostrada, c.texto);
         EXPECT_EQ(tamanho, 20);
     }
-    EXPECT_FALSE(estacao->EtiquetaJaExpedida("8"));
+    EXPECT_FALSE(estacao->Estoque.EtiquetaJaExpedida("8"));
     db.exec("UPDATE korva_ven.pedido SET reentrega = 1 WHERE sequencial_pedido = 2");
-    EXPECT_FALSE(estacao->EtiquetaJaExpedida("7")) << "a re-delivery";
+    EXPECT_FALSE(estacao->Estoque.EtiquetaJaExpedida("7")) << "a re-delivery";
 }
 
 TEST_F(EstoqueTest, TheProductionDateOfTheScreen) {
@@ -503,12 +503,12 @@ TEST_F(EstoqueTest, TheProductionDateOfTheScreen) {
     edit->set_date(core::DateTime::from_parts(2024, 3, 5, 14, 30, 0, 0));
     edit->set_visible(false);
     edit->set_enabled(true);
-    EXPECT_EQ(estacao->DataProducaoTela(arg).value(), arg.value()) << "hidden";
+    EXPECT_EQ(estacao->Estoque.DataProducaoTela(arg).value(), arg.value()) << "hidden";
     edit->set_visible(true);
     edit->set_enabled(false);
-    EXPECT_EQ(estacao->DataProducaoTela(arg).value(), arg.value()) << "disabled";
+    EXPECT_EQ(estacao->Estoque.DataProducaoTela(arg).value(), arg.value()) << "disabled";
     edit->set_enabled(true);
-    EXPECT_EQ(estacao->DataProducaoTela(arg).value(),
+    EXPECT_EQ(estacao->Estoque.DataProducaoTela(arg).value(),
               core::DateTime::from_date(2024, 3, 5).value());
 
     // A box read while the operator may not set the date puts its own date there.

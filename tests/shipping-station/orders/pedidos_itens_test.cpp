@@ -124,7 +124,7 @@ protected:
             drv.click(*d.B_OK);
         });
     }
-    void encerra() { e->B_EncerraClick(*e->B_Encerra); }
+    void encerra() { e->Encerramento.B_EncerraClick(*e->B_Encerra); }
     TF_ExpedicaoNovo* lista = nullptr;
     TF_ExpedicaoNovoDetalhe* e = nullptr;
 };
@@ -467,15 +467,15 @@ TEST_F(PedidosItensTest, ACompletedOrderMovesToTheNextWithTheOrderSound) {
     no_pedido(9103);
     // While a carcass label is typed nothing moves.
     e->Edit_Carcaca->set_text("R123");
-    e->AvancaPedidoExpedido(9101);
+    e->Pedidos.AvancaPedidoExpedido(9101);
     EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
     e->Edit_Carcaca->set_text(" ");
-    e->AvancaPedidoExpedido(9101);
+    e->Pedidos.AvancaPedidoExpedido(9101);
     EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9102)
         << "moved past the shipped order";
     EXPECT_EQ(som.played, std::vector<std::string>{"beep"}) << "no order sound file: the beep";
     // An order not shipped is shown and kept, silently.
-    e->AvancaPedidoExpedido(9103);
+    e->Pedidos.AvancaPedidoExpedido(9103);
     EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
     EXPECT_EQ(som.played.size(), 1u);
 }

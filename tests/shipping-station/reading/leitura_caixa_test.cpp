@@ -117,7 +117,7 @@ protected:
     // The core on a code, as the entry paths call it.
     void le(const std::string& codigo) {
         estacao->estado.CodBarra = codigo;
-        estacao->ProcessaLeituraEtiqueta();
+        estacao->Leitura.ProcessaLeituraEtiqueta();
     }
     int linhas(const std::string& where = "TRUE") {
         return std::stoi(
@@ -173,7 +173,7 @@ TEST_F(LeituraTest,
                 std::to_string(c.imprime));
         estacao->estado.banda = 0;
         le(c.codigo);
-        EXPECT_EQ(estacao->Contexto.numero_caixa, c.caixa);
+        EXPECT_EQ(estacao->Leitura.Contexto.numero_caixa, c.caixa);
         EXPECT_EQ(estacao->estado.banda, c.banda);
     }
 }
@@ -408,14 +408,14 @@ TEST_F(LeituraTest, ACustomerLabelThatFailsIsRaisedWithItsSuffixAndTheOrdersAreB
     drv.expect_dialog(ui::ModalResult::Ok,
                       "Falha na Impressão Etiqueta Cliente! Layout não encontrado. Verifique! ");
     e.estado.CodBarra = "10000001";
-    EXPECT_THROW(e.ProcessaLeituraEtiqueta(), core::SilentAbort);
+    EXPECT_THROW(e.Leitura.ProcessaLeituraEtiqueta(), core::SilentAbort);
     EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
     EXPECT_EQ(linhas("numero_caixa = '10000001'"), 1) << "the box stays shipped";
     // The label's own failure, with the suffix.
     db.exec("ALTER TABLE korva_ven.layout_exp RENAME TO layout_exp_fora");
     e.estado.CodBarra = "10000002";
     try {
-        e.ProcessaLeituraEtiqueta();
+        e.Leitura.ProcessaLeituraEtiqueta();
         ADD_FAILURE() << "no error";
     } catch (const core::Error& erro) {
         const std::string texto = erro.what();

@@ -1,7 +1,8 @@
-#include "shipping/station/abertura_lista.h"
+#include "shipping/station/lista_estacao.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/radio_group.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
@@ -44,6 +45,37 @@ bool ParametrosListaCarregados() {
 int EspecieEmbarqueLista() {
     if (F_ExpedicaoNovo == nullptr || F_ExpedicaoNovo->rdgEspecieEmbarque == nullptr) return -1;
     return F_ExpedicaoNovo->rdgEspecieEmbarque->item_index();
+}
+
+core::Value ChaveEmpresaLista() {
+    if (F_ExpedicaoNovo == nullptr || F_ExpedicaoNovo->combo_empresas == nullptr) return {};
+    return F_ExpedicaoNovo->combo_empresas->key_value();
+}
+
+double EmpresaDaLista() {
+    const core::Value chave = ChaveEmpresaLista();
+    if (!chave.is_null()) return chave.as_float();
+    return NumeroCampo(CampoEmpresaLista("CODIGO_EMPRESA"));
+}
+
+bool ImprimePesoBrutoRomaneio() {
+    return NumeroCampo(CampoParametrosLista("IMPRIME_PESO_BRUTO_ROMANEIO")) == 1;
+}
+
+int VersaoControleEstoque() {
+    return F_ExpedicaoNovo != nullptr ? F_ExpedicaoNovo->versao_controle_estoque : 0;
+}
+
+bool PesaPorArquivo() {
+    return F_ExpedicaoNovo != nullptr && !F_ExpedicaoNovo->arquivo_balanca.empty();
+}
+
+std::string ArquivoBalancaLista() {
+    return F_ExpedicaoNovo != nullptr ? F_ExpedicaoNovo->arquivo_balanca : std::string();
+}
+
+bool ValidaCapacidadeCarga() {
+    return F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->utilizaValidacaoCapacidadeCarga;
 }
 
 }  // namespace korva::shipping

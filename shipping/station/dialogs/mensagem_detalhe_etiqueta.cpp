@@ -1,4 +1,4 @@
-#include "shipping/station/mensagem_detalhe_etiqueta.h"
+#include "shipping/station/dialogs/mensagem_detalhe_etiqueta.h"
 
 namespace korva::shipping {
 

@@ -1,13 +1,12 @@
-// The tares of the station: the tare of one box of a product and the tare applied to a
-// weighing.
+#include "shipping/station/weighing/tara_estacao.h"
+
 #include "frame/data_base.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/db/query.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
@@ -34,12 +33,12 @@ double valor(db::Query& q, const char* campo) {
 
 }  // namespace
 
-double TF_ExpedicaoNovoDetalhe::CalculaTaraProduto(const std::string& codigo_produto, int pecas) {
-    estado.p_pesoCarretilha = 0;
-    estado.p_pesoGancheira = 0;
-    estado.tara_produto = 0;
+double TaraEstacao::CalculaTaraProduto(const std::string& codigo_produto, int pecas) {
+    e_.estado.p_pesoCarretilha = 0;
+    e_.estado.p_pesoGancheira = 0;
+    e_.estado.tara_produto = 0;
 
-    db::Query Q_Tara(Sessao(), frame::kDataBase);
+    db::Query Q_Tara(e_.Sessao(), frame::kDataBase);
     Q_Tara.name = "Q_Tara";
     Q_Tara.sql().set_text(kQ_Tara);
     Q_Tara.param_by_name("P_CODIGO_PRODUTO").set_as_string(core::trim(codigo_produto));
@@ -48,38 +47,35 @@ double TF_ExpedicaoNovoDetalhe::CalculaTaraProduto(const std::string& codigo_pro
     Q_Tara.open();
 
     if (!Q_Tara.is_empty() && Q_Tara.field_by_name("TIPO_CLASSIFICACAO").as_string() == "CCO") {
-        if (!Q_Parametros.active()) {
-            Q_Parametros.param_by_name("CODIGO_EMPRESA")
-                .set_value(F_ExpedicaoNovo != nullptr ? F_ExpedicaoNovo->combo_empresas->key_value()
-                                                      : core::Value());
-            Q_Parametros.open();
+        if (!e_.Q_Parametros.active()) {
+            e_.Q_Parametros.reabre({{"CODIGO_EMPRESA", ChaveEmpresaLista()}});
         }
         // The station's parameters name the trolley and hook tares PESO_CARRETILHA and
         // PESO_GANCHEIRA.
-        estado.p_pesoCarretilha = valor(Q_Parametros, "PESO_CARRETILHA");
+        e_.estado.p_pesoCarretilha = valor(e_.Q_Parametros, "PESO_CARRETILHA");
         if (valor(Q_Tara, "TARA_CARRETILHA") > 0)
-            estado.p_pesoCarretilha = valor(Q_Tara, "TARA_CARRETILHA");
+            e_.estado.p_pesoCarretilha = valor(Q_Tara, "TARA_CARRETILHA");
         if (valor(Q_Tara, "UTILIZA_GANCHEIRA") == 1) {
-            estado.p_pesoGancheira = valor(Q_Parametros, "PESO_GANCHEIRA");
+            e_.estado.p_pesoGancheira = valor(e_.Q_Parametros, "PESO_GANCHEIRA");
             if (valor(Q_Tara, "TARA_GANCHEIRA") > 0)
-                estado.p_pesoGancheira = valor(Q_Tara, "TARA_GANCHEIRA");
+                e_.estado.p_pesoGancheira = valor(Q_Tara, "TARA_GANCHEIRA");
         }
     }
-    estado.taraCaixa = valor(Q_Tara, "PESO_EMBALAGEM");
-    estado.taraEmbalagem =
+    e_.estado.taraCaixa = valor(Q_Tara, "PESO_EMBALAGEM");
+    e_.estado.taraEmbalagem =
         valor(Q_Tara, "EMBALAGEM_INDIVIDUAL") * pecas + valor(Q_Tara, "EMBALAGEM_COLETIVA");
-    estado.tara_produto = valor(Q_Tara, "TARA_TOTAL");
-    return estado.tara_produto + estado.p_pesoCarretilha + estado.p_pesoGancheira;
+    e_.estado.tara_produto = valor(Q_Tara, "TARA_TOTAL");
+    return e_.estado.tara_produto + e_.estado.p_pesoCarretilha + e_.estado.p_pesoGancheira;
 }
 
-void TF_ExpedicaoNovoDetalhe::CalculaValorTara() {
-    const double tara = ValorNumEdit(*NumEdit2);
+void TaraEstacao::CalculaValorTara() {
+    const double tara = ValorNumEdit(*e_.NumEdit2);
     if (tara < 0)
         MensagemAviso("Valor Tara (" + db::format_float("###,###,##0.00", tara) +
                           ") não pode ser menor que zero!",
                       18, false, false);
-    estado.valorTara = tara * ValorNumEdit(*nedtFatorPesagem);
-    Label23->set_caption(db::format_float("#000.0", estado.valorTara));
+    e_.estado.valorTara = tara * ValorNumEdit(*e_.nedtFatorPesagem);
+    e_.Label23->set_caption(db::format_float("#000.0", e_.estado.valorTara));
 }
 
 }  // namespace korva::shipping

@@ -1,0 +1,150 @@
+// The routines whose units are not built yet, each declared in its unit's header and defined
+// here with what the station does today: nothing, or the part of the course already built.
+// Filling one moves its body to its unit's folder and out of this file
+// (shipping/station/README.md lists them).
+#include "frame/lookups.h"
+#include "platform/db/field.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/processa_datasets.h"
+
+namespace korva::shipping {
+
+// --- reading: stock checks and decoding of a box --------------------------------------------
+
+// The box already shipped in this order is refused; then the box's stock entry is opened.
+bool VerificacaoCaixa::VerificaCaixaExpedicao() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    db::Query& expedida = e_.Leitura.DadosLeitura().Q_CaixaExpedidaPedido;
+    expedida.reabre(
+        {{"NUMERO_CAIXA", c.numero_caixa},
+         {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()}});
+    const bool ja_expedida = expedida.field_by_name("QUANTIDADE").as_float() >= 1;
+    expedida.close();
+    if (ja_expedida) {
+        e_.Leitura.RecusaLeitura("Este produto já foi expedido no Pedido: " +
+                                     e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_string() +
+                                     " !",
+                                 12);
+        e.vErro = true;
+        return false;
+    }
+
+    e_.Q_LoteEntrada.reabre(
+        {{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    return true;
+}
+
+// Product, quantity, weight and dates from the box's stock entry; a box without one goes no
+// further.
+bool VerificacaoCaixa::VerificaEstoqueCaixa() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    db::Query& le = e_.Q_LoteEntrada;
+    if (le.is_empty()) {
+        e_.FinalizaGravacao(false);
+        return false;
+    }
+    e.origemOp = le.field_by_name("ORIGEM_OP").as_string();
+    e.LeuProdutoCompostoBalanca = le.field_by_name("PRODUTO_COMPOSTO").as_float() == 1;
+
+    e.xquantidade = le.field_by_name("APURACAO_QUANTIDADE_EXPEDIDA").as_float() == 1
+                        ? le.field_by_name("QUANTIDADE").as_float()
+                        : 1;
+    if (e.xquantidade <= 0) e.xquantidade = 1;
+    c.codigo_produto = le.field_by_name("CODIGO_PRODUTO").as_string();
+    c.codigo_produto_etiqueta = c.codigo_produto;
+    c.dias_validade = static_cast<int32_t>(le.field_by_name("DIAS_VALIDADE").as_integer());
+    c.codigo_almoxarifado = le.field_by_name("CODIGO_ALMOXARIFADO").as_float();
+
+    if (!e.pesandoGancheira && !e.LendoMultiplasEtiquetas && !e.vLendoPalletTendal) {
+        const double expedido = le.field_by_name("PESO_EXPEDIDO").as_float();
+        e.peso = expedido > 0 && !e.vExpedidoPesandoCapoteSemEtiqueta
+                     ? expedido
+                     : le.field_by_name("PESO").as_float();
+    }
+
+    // The printing date, else the production date.
+    db::Field& impressa = le.field_by_name("DATA_IMPRESSA");
+    c.data_producao = e_.Estoque.DataProducaoTela(
+        impressa.is_null() ? le.field_by_name("DATA_PRODUCAO").as_date_time()
+                           : impressa.as_date_time());
+    c.data_hoje = core::DateTime(
+        static_cast<double>(static_cast<int64_t>(frame::DataHoraServidor(e_.Sessao()).value())));
+    db::Field& validade = le.field_by_name("DATA_VALIDADE");
+    c.data_validade = validade.is_null() ? core::DateTime(c.data_producao.value() + c.dias_validade)
+                                         : validade.as_date_time();
+    c.numero_lote = le.field_by_name("NUMERO_LOTE").as_string();
+    return true;
+}
+
+// --- reading: order-item matching ----------------------------------------------------------
+
+// The station's current item, when its product is the product read.
+bool LocalizacaoItem::LocalizaItemCaixa() {
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    if (!e_.Q_Itens.active() || e_.Q_Itens.is_empty() ||
+        e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() != c.codigo_produto)
+        return true;
+    SetaDadosMensagem(e_.estado.CodBarra, "0.00",
+                      e_.Q_Itens.field_by_name("QUANTIDADE_PEDIDO").as_float(),
+                      e_.Q_Itens.field_by_name("PESADO").as_float(),
+                      e_.Q_Itens.field_by_name("QUANTIDADE_MINIMA").as_float(),
+                      e_.Q_Itens.field_by_name("QUANTIDADE_MAXIMA").as_float());
+    c.sequencial_item_pedido = e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
+    c.codigo_produto_expedido = c.codigo_produto;
+    c.item_localizado = true;
+    return true;
+}
+
+// --- reading: substitution, contract, criteria and weight limits ---------------------------
+
+// A box no item takes goes no further.
+bool ValidacaoProduto::ValidaProdutoItem() {
+    if (!e_.Leitura.Contexto.item_localizado) {
+        e_.FinalizaGravacao(false);
+        return false;
+    }
+    return true;
+}
+
+// --- reading: vehicle capacity and the quantity decision -----------------------------------
+
+// The box is accepted; a full item is closed by the refresh. Items with a composition are not
+// shipped.
+void DecisaoQuantidade::DecideQuantidadeCaixa() {
+    if (e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote) {
+        e_.FinalizaGravacao(false);
+        return;
+    }
+    e_.Gravacao.GravaItemPedidoLote(true, false);
+    e_.Leitura.Contexto.sucesso = e_.estado.gravou;
+}
+
+// --- reading: composition lookups ----------------------------------------------------------
+
+void LocalizacaoComposicao::localizaComposicaoSimilar(const std::string&, double) {}
+
+// --- reading: reversal ---------------------------------------------------------------------
+
+void EstornoCaixa::EstornaCaixaLida() {}
+
+// --- reading: carcass and product entry ----------------------------------------------------
+
+void EntradaProduto::NumEdit3Exit(ui::Component*) {}
+void EntradaProduto::ExibeProdutoItem() {}
+void EntradaProduto::ExibeProdutoComposicao() {}
+
+// --- weighing: scale choice and connection -------------------------------------------------
+
+void ConexaoBalanca::PreparaModoPesagem() {}
+
+// --- dialogs: the small station dialogs and the stoppages ----------------------------------
+
+void DialogosEstacao::MostraDetalhesItens(double) {}
+void DialogosEstacao::MostraExpedidos(double) {}
+void DialogosEstacao::MostraParalisacao(double) {}
+
+}  // namespace korva::shipping

@@ -1,0 +1,331 @@
+#include "shipping/station/orders/pedidos_itens.h"
+
+#include "frame/data_base.h"
+#include "frame/lookups.h"
+#include "platform/core/text.h"
+#include "platform/db/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_som.h"
+
+namespace korva::shipping {
+
+namespace {
+
+void formato(db::Query& q, const char* campo, const char* mascara) {
+    if (db::Field* f = q.find_field(campo)) f->display_format = mascara;
+}
+
+// A column of the current row; null when the dataset is closed or has no such column.
+core::Value valor(db::Query& q, const char* campo) {
+    if (!q.active()) return {};
+    const db::Field* f = q.find_field(campo);
+    return f != nullptr ? f->value() : core::Value();
+}
+
+double numero(db::Query& q, const char* campo) {
+    core::Value v = valor(q, campo);
+    return v.is_null() ? 0.0 : v.as_float();
+}
+
+std::string texto(db::Query& q, const char* campo) {
+    core::Value v = valor(q, campo);
+    return v.is_null() ? std::string() : v.as_text();
+}
+
+bool pedido_bloqueado(db::Query& pedidos) {
+    return texto(pedidos, "SITUACAO_SEFAZ_EXPEDICAO") == "B" ||
+           texto(pedidos, "SITUACAO_SEFAZ_REMESSA") == "B";
+}
+
+constexpr const char* kCategoriaSemEmpresa =
+    "A categoria do pedido está marcada para gerar as consistências de entrada e não existe "
+    "empresa \r\ncadastrada para o cliente do pedido. \r\nO pedido ";
+
+}  // namespace
+
+PedidosItens::PedidosItens(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    e_.Q_Pedidos.after_scroll = [this](db::Query& q) { Q_PedidosAfterScroll(q); };
+    e_.Q_Itens.after_scroll = [this](db::Query& q) { Q_ItensAfterScroll(q); };
+    e_.Q_Itens.after_open = [this](db::Query& q) { Q_ItensAfterOpen(q); };
+    e_.Q_Composicao.after_open = [this](db::Query& q) { Q_ComposicaoAfterOpen(q); };
+    e_.DBGrid1->on_draw_column_cell = [this](ui::DBGrid& g, ui::Canvas& c, const ui::Rect& r,
+                                             int col, ui::Column& column, ui::DrawState s) {
+        DBGrid1DrawColumnCell(g, c, r, col, column, s);
+    };
+    e_.DBGrid3->on_draw_column_cell = [this](ui::DBGrid& g, ui::Canvas& c, const ui::Rect& r,
+                                             int col, ui::Column& column, ui::DrawState s) {
+        DBGrid3DrawColumnCell(g, c, r, col, column, s);
+    };
+    e_.b_detalhe->on_click = [this](ui::Component& s) { b_detalheClick(s); };
+    e_.DBGrid1->on_dbl_click = [this](ui::Component&) {
+        if (e_.b_detalhe->enabled()) b_detalheClick(*e_.b_detalhe);
+    };
+    e_.SpeedButton1->on_click = [this](ui::Component& s) { SpeedButton1Click(s); };
+    e_.B_Paralisacao->on_click = [this](ui::Component& s) { B_ParalisacaoClick(s); };
+}
+
+// The product entry takes the items grid and its dataset alike as the sender that keeps the
+// focus where it is: the items' moves pass the grid.
+
+void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
+    e_.estado.RemessaArmazenagem =
+        static_cast<int32_t>(numero(e_.Q_Pedidos, "REMESSA_ARMAZENAGEM"));
+    e_.pnlArquivoArmazem->set_visible(
+        NumeroCampo(CampoParametrosLista("UTILIZA_REMESSA_ARMAZENAGEM")) == 1 &&
+        e_.estado.RemessaArmazenagem == 0);
+
+    if (e_.estado.Estorno) {
+        AbreItensPedido();
+    } else {
+        if (e_.Regras.GeraConsistenciaEntrada(
+                numero(e_.Q_Pedidos, "SEQUENCIAL_CATEGORIA_PEDIDO")) &&
+            !e_.Regras.EmpresaDoGrupo(texto(e_.Q_Pedidos, "CGC"))) {
+            e_.PassoModal([&] {
+                return ui::message_dlg(e_.app(),
+                                       kCategoriaSemEmpresa + texto(e_.Q_Pedidos, "NUMERO_PEDIDO") +
+                                           " não será expedido.",
+                                       ui::DialogType::Error, ui::mb_ok);
+            });
+            e_.Q_Itens.close();
+            e_.rbEmbarqueLeitor->set_enabled(false);
+            e_.rbEmbarqueBalanca->set_enabled(false);
+            return;
+        }
+        AbreItensPedido();
+        e_.rbEmbarqueLeitor->set_enabled(true);
+        e_.rbEmbarqueBalanca->set_enabled(true);
+    }
+
+    if (e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote) {
+        e_.Entrada.ExibeProdutoComposicao();
+    } else {
+        e_.Label18->set_caption(texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
+        e_.NumEdit3->SetValue(numero(e_.Q_Itens, "CODIGO_PRODUTO"));
+        e_.Entrada.NumEdit3Exit(e_.DBGrid1);
+    }
+
+    bool aberto = texto(e_.Q_Pedidos, "SITUACAO") == "A";
+    e_.AdrockGroupBox1->set_enabled(aberto);
+    e_.cbLeituraDePallets->set_enabled(aberto);
+    if (!aberto) {
+        e_.B_Confirma->set_enabled(false);
+        e_.EditCodBarra->set_enabled(false);
+        e_.B_Encerra->set_enabled(false);
+        e_.B_Manual->set_enabled(false);
+    } else {
+        e_.B_Confirma->set_enabled(!e_.rbEmbarqueBalanca->checked());
+        if (e_.PermiteCodigoBarrasManual()) e_.EditCodBarra->set_enabled(true);
+        e_.B_Encerra->set_enabled(e_.estado.V_ENCERRAR_ITEM_EXPEDICAO != 0);
+        e_.B_Manual->set_enabled(PermiteExpedicaoManual());
+    }
+
+    if (!e_.estado.Estorno && e_.panel_liberarfaturamento->visible())
+        e_.b_liberar_faturamento->set_enabled(numero(e_.Q_Pedidos, "ITENS_EXPEDIDO") != 0 &&
+                                              numero(e_.Q_Pedidos, "EXPEDIDO") == 0);
+}
+
+void PedidosItens::Q_ItensAfterScroll(db::Query&) {
+    bool composicao_ou_capote = false;
+    auto mostra = [&] {
+        e_.DBGrid1->invalidate();
+        e_.estado.vComposicaoCapote = numero(e_.Q_Itens, "CAPOTE") > 0;
+        composicao_ou_capote = e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote;
+        if (composicao_ou_capote) {
+            if (!e_.Q_Composicao.active()) e_.Q_Composicao.open();
+            e_.Label18->set_caption(texto(e_.Q_Composicao, "DESCRICAO_PRODUTO"));
+            e_.NumEdit3->SetValue(numero(e_.Q_Composicao, "CODIGO_PRODUTO"));
+        } else {
+            e_.Label18->set_caption(texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
+            e_.NumEdit3->SetValue(numero(e_.Q_Itens, "CODIGO_PRODUTO"));
+        }
+        e_.Entrada.NumEdit3Exit(e_.DBGrid1);
+    };
+    try {
+        e_.Entrada.ExibeProdutoItem();
+        e_.b_detalhe->set_enabled(numero(e_.Q_Itens, "TEM_ITEM_LOTE") > 0);
+        e_.GB_Composicao->set_visible(numero(e_.Q_Itens, "COMPOSICAO") > 0);
+        e_.estado.vComposicaoCapote = numero(e_.Q_Itens, "CAPOTE") > 0;
+
+        e_.Q_Composicao.close();
+        e_.Q_Composicao.param_by_name("SEQUENCIAL_ITEM_PEDIDO")
+            .set_value(valor(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
+        e_.Q_Composicao.param_by_name("CODIGO_EMPRESA")
+            .set_value(CampoEmpresaLista("CODIGO_EMPRESA"));
+        if ((e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote) &&
+            !e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
+            e_.Q_Composicao.open();
+            if (!e_.estado.CodigoComposicao.empty()) {
+                if (e_.rbEmbarqueBalanca->checked() && e_.DBGrid3->visible() &&
+                    e_.DBGrid3->enabled() && e_.DBGrid3->can_focus()) {
+                    try {
+                        e_.DBGrid3->set_focus();
+                    } catch (const std::exception&) {
+                    }
+                }
+                if (e_.Q_Composicao.locate("CODIGO_PRODUTO",
+                                           core::Value(e_.estado.CodigoComposicao)) &&
+                    numero(e_.Q_Composicao, "EXPEDIDO") == 1)
+                    e_.Q_Composicao.first();
+            }
+        }
+    } catch (...) {
+        mostra();
+        throw;
+    }
+    mostra();
+}
+
+std::string PedidosItens::FormataQuantidadeItem(const db::Field& campo) {
+    if (e_.Q_Itens.is_empty() || campo.is_null()) return {};
+    const char* mascara = texto(e_.Q_Itens, "TIPO_UNIDADE") == "Peso" ? ",0.000" : ",0.00";
+    return db::format_float(mascara, campo.as_float());
+}
+
+void PedidosItens::Q_ItensAfterOpen(db::Query& q) {
+    for (const char* campo : {"QUANTIDADE_PEDIDO", "QUANTIDADE_ORIGINAL", "PESADO", "RESTANTE"})
+        if (db::Field* f = q.find_field(campo))
+            f->on_get_text = [this](const db::Field& c) { return FormataQuantidadeItem(c); };
+    for (const char* campo :
+         {"PESO_TOTAL", "QUANTIDADE_GERAL_PESO", "TOTAL_PESADO_PESO", "PESO_TOTAL_GERAL"})
+        formato(q, campo, ",0.000");
+    formato(q, "QUANTIDADE_GERAL_UNIDADE", ",0");
+    formato(q, "TOTAL_PESADO_UND", ",0");
+}
+
+void PedidosItens::Q_ComposicaoAfterOpen(db::Query& q) {
+    formato(q, "QUANTIDADE_PEDIDO", ",0");
+    formato(q, "QUANTIDADE_EXPEDIDO", ",0");
+    formato(q, "QUANTIDADE_RESTANTE", ",0");
+    formato(q, "TOTAL_PESO", ",0.000");
+}
+
+void PedidosItens::DBGrid1DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
+                                         const ui::Rect& rect, int data_col, ui::Column& column,
+                                         ui::DrawState state) {
+    if ((state & ui::gd_selected) && sender.focused()) {
+        canvas.font.color = ui::colors::white;
+    } else {
+        bool expedido = numero(e_.Q_Itens, "EXPEDIDO") == 1;
+        if (pedido_bloqueado(e_.Q_Pedidos))
+            canvas.font.color = ui::colors::red;
+        else if (expedido && numero(e_.Q_Itens, "LIBERADO") != 0)
+            canvas.font.color = ui::colors::maroon;
+        else if (expedido)
+            canvas.font.color = ui::colors::green;
+        else if (numero(e_.Q_Itens, "TEM_ITEM_LOTE") != 0)
+            canvas.font.color = ui::colors::blue;
+        else
+            canvas.font.color = ui::colors::black;
+        if (numero(e_.Q_Itens, "COMPOSICAO") > 0) canvas.brush_color = ui::colors::info_bk;
+    }
+    sender.default_draw_column_cell(rect, data_col, column, state);
+}
+
+void PedidosItens::DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
+                                         const ui::Rect& rect, int data_col, ui::Column& column,
+                                         ui::DrawState state) {
+    if ((state & ui::gd_selected) && sender.focused()) {
+        canvas.font.color = ui::colors::white;
+    } else {
+        double expedido = numero(e_.Q_Composicao, "QUANTIDADE_EXPEDIDO");
+        double pedido = numero(e_.Q_Composicao, "QUANTIDADE_PEDIDO");
+        if (pedido_bloqueado(e_.Q_Pedidos))
+            canvas.font.color = ui::colors::red;
+        else if (expedido != 0 && pedido > expedido)
+            canvas.font.color = ui::colors::blue;
+        else if (expedido != 0)
+            canvas.font.color = ui::colors::green;
+        else
+            canvas.font.color = ui::colors::black;
+    }
+    sender.default_draw_column_cell(rect, data_col, column, state);
+}
+
+void PedidosItens::AbreItensPedido() {
+    if (!e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
+        e_.Q_Itens.close();
+        e_.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO")
+            .set_value(valor(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"));
+        db::Param& local = e_.Q_Itens.param_by_name("LOCAL");
+        core::Value filtra = frame::LerConfiguracao(e_.Sessao(), "FILTRA_TIPO_EMBARQUE_EXPEDICAO");
+        if (!filtra.is_null() && filtra.as_float() == 1) {
+            if (e_.rbEmbarqueBalanca->checked())
+                local.set_value(2.0);
+            else if (VersaoControleEstoque() == 2)
+                local.set_value(core::Value());
+            else
+                local.set_value(1.0);
+        }
+        e_.Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(CampoEmpresaLista("CODIGO_EMPRESA"));
+        e_.Q_Itens.open();
+    }
+    AtualizaTotalizacaoRomaneio();
+}
+
+void PedidosItens::AtualizaTotalizacaoRomaneio() {
+    e_.Q_Totalizacao_Romaneio.reabre(
+        {{"IMPRIME_PESO_BRUTO_ROMANEIO", ImprimePesoBrutoRomaneio() ? 1.0 : 0.0},
+         {"SEQUENCIAL_ROMANEIO", CampoRomaneio("SEQUENCIAL_ROMANEIO")}});
+}
+
+void PedidosItens::AvancaPedidoExpedido(double sequencial_pedido) {
+    if (!core::trim(e_.Edit_Carcaca->text()).empty()) return;
+    e_.Q_Pedidos.close();
+    e_.Q_Pedidos.open();
+    if (!e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(sequencial_pedido))) return;
+    if (numero(e_.Q_Pedidos, "EXPEDIDO") == 1) {
+        e_.Q_Pedidos.next();
+        SomPedido();
+    }
+}
+
+void PedidosItens::b_detalheClick(ui::Component&) {
+    if (!e_.b_detalhe->enabled()) return;
+    const bool serial = TipoLeitorEstacao() == "S";
+    if (serial) e_.SuspendeLeitorSerial();
+    e_.PassoModal([&] {
+        e_.Dialogos.MostraDetalhesItens(numero(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
+        return 0;
+    });
+    if (serial && e_.ComPortLeitor.connected()) e_.LiberaLeitorSerial();
+}
+
+void PedidosItens::SpeedButton1Click(ui::Component&) {
+    e_.PassoModal([&] {
+        e_.Dialogos.MostraExpedidos(NumeroCampo(CampoRomaneio("SEQUENCIAL_ROMANEIO")));
+        return 0;
+    });
+}
+
+void PedidosItens::B_ParalisacaoClick(ui::Component&) {
+    e_.PassoModal([&] {
+        e_.Dialogos.MostraParalisacao(numero(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"));
+        return 0;
+    });
+}
+
+void PedidosItens::SomPedido() {
+    try {
+        io::Sound som = SomModulo();
+        if (e_.PlayerPedido.Enabled)
+            som.play(e_.PlayerPedido.FileName);
+        else
+            som.beep();
+    } catch (const std::exception&) {
+    }
+}
+
+bool PedidosItens::PermiteExpedicaoManual() {
+    db::Query q(e_.Sessao(), frame::kDataBase);
+    q.sql().add("SELECT /*PRG #7843*/ PERMITE_EXPEDICAO_MANUAL");
+    q.sql().add("  FROM KORVA_RH.FUNCIONARIO");
+    q.sql().add(" WHERE USERNAME = :USUARIO");
+    q.param_by_name("USUARIO").set_as_string(frame::UsuarioBanco(e_.Sessao()));
+    q.open();
+    return !q.eof() && q.field(0).as_float() == 1;
+}
+
+}  // namespace korva::shipping

@@ -1,0 +1,51 @@
+#pragma once
+// The station's orders and items: what follows a move in either grid, the quantities' display,
+// the grids' colours, the items' reopening, the load's totals, the move past a completed order
+// and the buttons that show an item's, the load's or the order's details.
+#include <string>
+
+#include "platform/ui/db_grid.h"
+
+namespace korva::db {
+class Field;
+class Query;
+}  // namespace korva::db
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class PedidosItens {
+public:
+    explicit PedidosItens(TF_ExpedicaoNovoDetalhe& estacao);
+
+    void Q_PedidosAfterScroll(db::Query& dataset);
+    // Reopens the load's totals; run after every change of the load's contents.
+    void AtualizaTotalizacaoRomaneio();
+    void Q_ItensAfterScroll(db::Query& dataset);
+    void Q_ItensAfterOpen(db::Query& dataset);
+    void Q_ComposicaoAfterOpen(db::Query& dataset);
+    // Quantities of weight items with three decimals, of the others with two.
+    std::string FormataQuantidadeItem(const db::Field& campo);
+    void DBGrid1DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas, const ui::Rect& rect,
+                               int data_col, ui::Column& column, ui::DrawState state);
+    void DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas, const ui::Rect& rect,
+                               int data_col, ui::Column& column, ui::DrawState state);
+    // Reopens the items of the current order (unless several labels or a carcass pallet are
+    // being read), then the load's totals.
+    void AbreItensPedido();
+    // After an order was completed: reopens the orders on it and, when it is shipped, moves to
+    // the next one with the order sound. Nothing while a carcass label is being typed.
+    void AvancaPedidoExpedido(double sequencial_pedido);
+    void SomPedido();
+    void b_detalheClick(ui::Component& sender);
+    void SpeedButton1Click(ui::Component& sender);
+    void B_ParalisacaoClick(ui::Component& sender);
+    // The user may ship by hand (PERMITE_EXPEDICAO_MANUAL of the database user's employee).
+    bool PermiteExpedicaoManual();
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+};
+
+}  // namespace korva::shipping

@@ -1,0 +1,18 @@
+#pragma once
+// Vehicle capacity and the quantity decision: the course step that ships the box into its item
+// through the writer, or refuses it.
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class DecisaoQuantidade {
+public:
+    explicit DecisaoQuantidade(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+
+    void DecideQuantidadeCaixa();
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+};
+
+}  // namespace korva::shipping

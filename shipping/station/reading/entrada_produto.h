@@ -1,0 +1,26 @@
+#pragma once
+// The carcass and product entry: the product edit and what the station shows of the product of
+// the current item or composition row.
+namespace korva::ui {
+class Component;
+}
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class EntradaProduto {
+public:
+    explicit EntradaProduto(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+
+    // The exit of the product edit.
+    void NumEdit3Exit(ui::Component* sender);
+    // The product of the current item or composition row.
+    void ExibeProdutoItem();
+    void ExibeProdutoComposicao();
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+};
+
+}  // namespace korva::shipping

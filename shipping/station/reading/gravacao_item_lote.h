@@ -1,0 +1,29 @@
+#pragma once
+// The shipping record writer: writes the box of the read context into its order item, closes
+// items, and shows "Etiqueta Expedida" for a while after a write.
+namespace korva::ui {
+class Component;
+}
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class GravacaoItemLote {
+public:
+    explicit GravacaoItemLote(TF_ExpedicaoNovoDetalhe& estacao);
+
+    // Writes the box (accept) and closes the item (close). A database error is shown and ends
+    // the read as not recorded; it never reaches the caller.
+    void GravaItemPedidoLote(bool Aceita, bool Encerra);
+    // Marks the item shipped and updates its totals, in the station's current transaction (no
+    // commit of its own); then Q_Itens stands on the item.
+    void EncerraItemPedido(double SequencialItemPedido);
+    // Hides "Etiqueta Expedida" and stops its timer.
+    void TimerEtiquetaLidaTimer(ui::Component& sender);
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+};
+
+}  // namespace korva::shipping

@@ -1,0 +1,226 @@
+// The box-label core: the entry checks of a read, the one refusal, the customer label and the
+// common refresh that end it. The shipping course's steps are the other reading units'.
+#include <exception>
+
+#include "frame/lookups.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/field.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/reading/processa_datasets.h"
+
+namespace korva::shipping {
+
+namespace {
+
+bool nulo_ou_vazio(db::Query& q, const char* campo) {
+    db::Field* f = q.find_field(campo);
+    return f == nullptr || f->is_null() || f->as_string().empty();
+}
+
+}  // namespace
+
+LeituraCaixa::LeituraCaixa(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+
+LeituraCaixa::~LeituraCaixa() = default;
+
+DatasetsLeitura& LeituraCaixa::DadosLeitura() {
+    if (!dados_) dados_ = std::make_unique<DatasetsLeitura>(e_.Sessao());
+    return *dados_;
+}
+
+bool LeituraCaixa::EtiquetaPertenceGancheira(const std::string& numero_caixa) {
+    db::Query& q = DadosLeitura().Q_VerificaEtiquetaGancheira;
+    q.reabre({{"NUMERO_CAIXA", core::trim(numero_caixa)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    return !q.is_empty() && q.field_by_name("ID_GANCHEIRA").as_float() != 0;
+}
+
+// The box came into stock with the incoming invoice that the order's return invoice sends back.
+bool LeituraCaixa::CaixaRecepcaoDevolucao() {
+    db::Query& q = DadosLeitura().Q_VerificaCaixaRecepcaoProduto;
+    q.reabre(
+        {{"SEQUENCIAL_NOTA_SAIDA", e_.Q_Pedidos.field_by_name("SQ_NOTA_SAIDA_DEVOLUCAO").value()},
+         {"NUMERO_CAIXA", Contexto.numero_caixa}});
+    const bool achou = !q.is_empty();
+    q.close();
+    return achou;
+}
+
+bool LeituraCaixa::RecusaLeitura(const std::string& texto, int tamanho, bool multilinha,
+                                 bool detalhes) {
+    MensagemAviso(texto, tamanho, multilinha, detalhes);
+    e_.DesligaPesagemArquivo();
+    e_.FinalizaGravacao(false);
+    return false;
+}
+
+void LeituraCaixa::ProcessaLeituraEtiqueta() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = Contexto;
+    e_.FinalizaGravacao(true);
+    c.Limpa();
+    // Whatever the exit, the two entry edits and the weight are cleared.
+    auto final = [&] {
+        e_.Edit_Carcaca->set_text("");
+        e_.EditCodBarra->set_text("");
+        e.peso = 0;
+    };
+    auto corpo = [&] {
+        if (e.CodBarra.empty()) return;
+        SetaDadosMensagem(e.CodBarra, "0", 0, 0, 0, 0);
+
+        // The box number by the layout of the label's length; with the factory code when the
+        // company prints it in its box numbers.
+        const PosicaoCampo caixa = PosicaoNumeroCaixa(e_.Sessao(), e_, e.CodBarra,
+                                                      frame::EmpresaAtual(e_.Sessao()).as_float());
+        c.numero_caixa = RecortaCampo(e.CodBarra, caixa);
+        if (c.numero_caixa.empty() || static_cast<int>(c.numero_caixa.size()) < caixa.qtd_digitos) {
+            RecusaLeitura("Código de barra inválido !", 28);
+            e.CodBarra.clear();
+            return;
+        }
+        e.banda = 1;
+        const std::string lado = RecortaCampo(e.CodBarra, {15, 1});
+        if (!lado.empty() && lado[0] >= '0' && lado[0] <= '9') e.banda = lado[0] - '0';
+
+        if (!nulo_ou_vazio(e_.Q_Pedidos, "SQ_NOTA_SAIDA_DEVOLUCAO") && !CaixaRecepcaoDevolucao()) {
+            e.etiqueta_lida = false;
+            RecusaLeitura(
+                "Esta etiqueta não pertence a Recepção Física da Nota Entrada que está sendo "
+                "devolvida!",
+                12);
+            e.CodBarra.clear();
+            return;
+        }
+        if (e_.Q_Pedidos.field_by_name("FECHADO").as_float() == 0) {
+            e.etiqueta_lida = false;
+            RecusaLeitura("Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!", 14);
+            e.CodBarra.clear();
+            return;
+        }
+        if (!e.pesandoGancheira && EtiquetaPertenceGancheira(c.numero_caixa)) {
+            e.etiqueta_lida = false;
+            RecusaLeitura(
+                "Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe a etiqueta "
+                "da gancheira!",
+                12);
+            e.CodBarra.clear();
+            return;
+        }
+
+        if (e.Estorno) {
+            e_.Reversao.EstornaCaixaLida();
+            AtualizacaoLeitura();
+        } else if (e_.Verificacao.VerificaCaixaExpedicao() &&
+                   e_.Verificacao.VerificaEstoqueCaixa() && e_.Localizacao.LocalizaItemCaixa() &&
+                   e_.Validacao.ValidaProdutoItem()) {
+            e_.Decisao.DecideQuantidadeCaixa();
+            EtiquetaClienteLeitura();
+            AtualizacaoLeitura();
+        }
+    };
+    try {
+        corpo();
+    } catch (...) {
+        final();
+        throw;
+    }
+    final();
+}
+
+void LeituraCaixa::EtiquetaClienteLeitura() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = Contexto;
+    const bool venda = e_.Q_Parametro_Venda.active() && !e_.Q_Parametro_Venda.is_empty();
+    const std::string imprime =
+        venda ? e_.Q_Parametro_Venda.field_by_name("IMPRIME_ETQ_CLIENTE_EXPEDICAO").as_string()
+              : "";
+    if ((venda && !nulo_ou_vazio(e_.Q_Parametro_Venda, "LAYOUT_ETQ_CLIENTE_EXPEDICAO") &&
+         imprime == "P") ||
+        !nulo_ou_vazio(e_.Q_Pedidos, "LAYOUT_ETQ_CLIENTE_EXPEDICAO")) {
+        db::Field* emitir = e_.Q_LoteEntrada.active() && !e_.Q_LoteEntrada.is_empty()
+                                ? e_.Q_LoteEntrada.find_field("EMITIR_ETIQUETA")
+                                : nullptr;
+        e_.cbImprimeEtiquetaCliente->set_checked(emitir != nullptr && emitir->as_float() == 1);
+    } else if (imprime == "N") {
+        e_.cbImprimeEtiquetaCliente->set_checked(false);
+    }
+
+    e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(c.sequencial_item_pedido));
+    db::Query& gravada = DadosLeitura().Q_CaixaGravada;
+    gravada.reabre({{"NUMERO_CAIXA", c.numero_caixa}});
+    e.gravou = !gravada.is_empty();
+    gravada.close();
+
+    if (!e.gravou || !e_.cbImprimeEtiquetaCliente->checked() ||
+        !e_.cbImprimeEtiquetaCliente->visible())
+        return;
+    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    auto repoe_pedidos = [&] {
+        e_.Q_Pedidos.close();
+        e_.Q_Pedidos.open();
+        e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
+    };
+    try {
+        std::string produto = e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string();
+        if (e_.GB_Composicao->visible() || e.vComposicaoCapote) {
+            e_.Composicoes.localizaComposicaoSimilar(c.codigo_produto_etiqueta,
+                                                     c.sequencial_item_pedido);
+            produto = e_.Q_Composicao.field_by_name("CODIGO_PRODUTO").as_string();
+        }
+        const int32_t lote_entrada =
+            e_.Q_LoteEntrada.active() && !e_.Q_LoteEntrada.is_empty()
+                ? static_cast<int32_t>(
+                      e_.Q_LoteEntrada.field_by_name("ID_LOTE_ENTRADA").as_integer())
+                : 0;
+        e_.Etiquetas.ImprimirEtiquetaCliente(
+            e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string(),
+            e_.Q_Pedidos.field_by_name("CLIENTE").as_string(), "1", pedido.as_float(),
+            e_.AdrockDateTimeEdit1->has_date() ? e_.AdrockDateTimeEdit1->date() : core::DateTime{},
+            produto, c.numero_caixa, static_cast<double>(e_.NumEdit2->GetValue()), lote_entrada,
+            static_cast<double>(e_.NumEdit4->GetValue()));
+    } catch (const core::SilentAbort&) {
+        // The label routine told the operator already.
+        repoe_pedidos();
+        throw;
+    } catch (const std::exception& erro) {
+        repoe_pedidos();
+        throw core::Error(std::string(erro.what()) + "\r" +
+                          "Erro na impressão da Etiqueta Cliente.");
+    }
+    repoe_pedidos();
+}
+
+void LeituraCaixa::AtualizacaoLeitura() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = Contexto;
+    const bool composicao = e_.GB_Composicao->visible() || e.vComposicaoCapote;
+    if (!composicao)
+        e_.Pedidos.AvancaPedidoExpedido(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float());
+    if (c.sucesso) e.CodigoComposicao = c.codigo_produto_expedido;
+    if (!e.LendoMultiplasEtiquetas && !e.vLendoPalletTendal) {
+        e_.Q_Itens.close();
+        e_.Q_Itens.open();
+        if (e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO;SEQUENCIAL_PEDIDO",
+                              {core::Value(c.sequencial_item_pedido),
+                               e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()})) {
+            if (e_.Q_Itens.field_by_name("RESTANTE").as_float() <= 0 &&
+                e_.Q_Itens.field_by_name("EXPEDIDO").as_float() == 0)
+                e_.Gravacao.EncerraItemPedido(c.sequencial_item_pedido);
+            if (e_.Q_Itens.field_by_name("EXPEDIDO").as_float() == 1) {
+                if (e_.DBGrid1->can_focus()) e_.DBGrid1->set_focus();
+                e_.Q_Itens.first();
+            }
+        } else {
+            if (e_.DBGrid1->can_focus()) e_.DBGrid1->set_focus();
+            e_.Pedidos.Q_ItensAfterScroll(e_.Q_Itens);
+        }
+    }
+    e.CodigoComposicao.clear();
+    e_.Pedidos.AtualizaTotalizacaoRomaneio();
+}
+
+}  // namespace korva::shipping

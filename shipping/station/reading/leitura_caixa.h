@@ -1,0 +1,46 @@
+#pragma once
+// The box-label core: turns the label in CodBarra into a shipped or reversed box. Its entry
+// checks, then the shipping course as ordered steps of the other reading units on one read
+// context (or the reversal), the customer label and the common refresh.
+#include <memory>
+#include <string>
+
+#include "shipping/station/reading/contexto_leitura.h"
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+struct DatasetsLeitura;
+
+class LeituraCaixa {
+public:
+    explicit LeituraCaixa(TF_ExpedicaoNovoDetalhe& estacao);
+    ~LeituraCaixa();
+
+    // The read in progress: cleared at the start of every box-label read.
+    ContextoLeitura Contexto;
+
+    // Entry checks, the shipping or reversal course, the customer label and the refresh.
+    // Refusals show their message and end in the finisher; database errors leave through it
+    // with the edits and peso cleared.
+    void ProcessaLeituraEtiqueta();
+    // The box's newest uncancelled stock entry of the list's company hangs on a hook.
+    bool EtiquetaPertenceGancheira(const std::string& numero_caixa);
+    // The box is in the goods receipt of the invoice the current order returns.
+    bool CaixaRecepcaoDevolucao();
+    // The common refusal: the message, the weighing switch off when weighing from a file, the
+    // finisher with false. Answers false, for the step to return.
+    bool RecusaLeitura(const std::string& texto, int tamanho, bool multilinha = false,
+                       bool detalhes = false);
+    // The customer label step and the common refresh that end a read.
+    void EtiquetaClienteLeitura();
+    void AtualizacaoLeitura();
+    // The queries of the core, made on first use.
+    DatasetsLeitura& DadosLeitura();
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+    std::unique_ptr<DatasetsLeitura> dados_;
+};
+
+}  // namespace korva::shipping

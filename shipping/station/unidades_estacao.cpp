@@ -1,0 +1,27 @@
+#include "shipping/station/unidades_estacao.h"
+
+namespace korva::shipping {
+
+UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
+    : Servicos(estacao),
+      Tara(estacao),
+      Impressao(estacao),
+      Etiquetas(estacao),
+      Pedidos(estacao),
+      Encerramento(estacao),
+      Dialogos(estacao),
+      Balanca(estacao),
+      Regras(estacao),
+      Estoque(estacao),
+      Entrada(estacao),
+      Composicoes(estacao),
+      Verificacao(estacao),
+      Localizacao(estacao),
+      Validacao(estacao),
+      Decisao(estacao),
+      Gravacao(estacao),
+      Reversao(estacao),
+      Leitura(estacao),
+      Rota(estacao) {}
+
+}  // namespace korva::shipping

@@ -1,0 +1,62 @@
+#pragma once
+// The station's units: each a class in its own header and folder, holding a reference to the
+// station. They are made with the station, in this order, after its state, datasets, devices
+// and controls, and each binds its own handlers; the station reaches them by these names.
+// shipping/station/README.md lists them with their routines, tests and open seams.
+#include "shipping/station/dialogs/dialogos_estacao.h"
+#include "shipping/station/labels/etiqueta_cliente.h"
+#include "shipping/station/labels/impressao_etiqueta.h"
+#include "shipping/station/orders/encerramento_item.h"
+#include "shipping/station/orders/pedidos_itens.h"
+#include "shipping/station/reading/decisao_quantidade.h"
+#include "shipping/station/reading/entrada_produto.h"
+#include "shipping/station/reading/estorno_caixa.h"
+#include "shipping/station/reading/gravacao_item_lote.h"
+#include "shipping/station/reading/leitura_caixa.h"
+#include "shipping/station/reading/localizacao_composicao.h"
+#include "shipping/station/reading/localizacao_item.h"
+#include "shipping/station/reading/regras_caixa.h"
+#include "shipping/station/reading/regras_estoque.h"
+#include "shipping/station/reading/rota_leitor.h"
+#include "shipping/station/reading/validacao_produto.h"
+#include "shipping/station/reading/verificacao_caixa.h"
+#include "shipping/station/servicos_estacao.h"
+#include "shipping/station/weighing/conexao_balanca.h"
+#include "shipping/station/weighing/tara_estacao.h"
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+struct UnidadesEstacao {
+    explicit UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao);
+    UnidadesEstacao(const UnidadesEstacao&) = delete;
+    UnidadesEstacao& operator=(const UnidadesEstacao&) = delete;
+
+    // Services and labels.
+    ServicosEstacao Servicos;
+    TaraEstacao Tara;
+    ImpressaoEtiqueta Impressao;
+    EtiquetasCliente Etiquetas;
+    // Orders, items and the station's dialogs.
+    PedidosItens Pedidos;
+    EncerramentoItem Encerramento;
+    DialogosEstacao Dialogos;
+    // Weighing.
+    ConexaoBalanca Balanca;
+    // Reading: the rules, the course's steps, the writer, the core and its entry routes.
+    RegrasCaixa Regras;
+    RegrasEstoque Estoque;
+    EntradaProduto Entrada;
+    LocalizacaoComposicao Composicoes;
+    VerificacaoCaixa Verificacao;
+    LocalizacaoItem Localizacao;
+    ValidacaoProduto Validacao;
+    DecisaoQuantidade Decisao;
+    GravacaoItemLote Gravacao;
+    EstornoCaixa Reversao;
+    LeituraCaixa Leitura;
+    RotaLeitor Rota;
+};
+
+}  // namespace korva::shipping
