@@ -3,7 +3,6 @@
 #include "frame/dataset_routines.h"
 #include "frame/direitos.h"
 #include "frame/forms/enter_key.h"
-#include "frame/item_menu.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/builder.h"
@@ -39,16 +38,16 @@ DetailGridBase::DetailGridBase(ui::Component* owner, db::Session& session)
 
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    Novo1 = ItemMenu(*this, *PopupMenu1, "Novo1", "&Novo", "Ins");
-    Grava1 = ItemMenu(*this, *PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
-    Sair1 = ItemMenu(*this, *PopupMenu1, "Sair1", "&Sair", "Esc");
+    Novo1 = ui::add_item(*PopupMenu1, "Novo1", "&Novo", "Ins");
+    Grava1 = ui::add_item(*PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
+    Sair1 = ui::add_item(*PopupMenu1, "Sair1", "&Sair", "Esc");
     set_popup_menu(PopupMenu1);
 
     PopupMenu2 = ui::make<ui::PopupMenu>(this);
     PopupMenu2->set_name("PopupMenu2");
-    Adiciona1 = ItemMenu(*this, *PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
-    Modifica1 = ItemMenu(*this, *PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
-    Exclui1 = ItemMenu(*this, *PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
+    Adiciona1 = ui::add_item(*PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
+    Modifica1 = ui::add_item(*PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
+    Exclui1 = ui::add_item(*PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
 
     on_activate = [this](ui::Component& s) { FormActivate(s); };
     on_close = [this](ui::Component& s, ui::CloseAction& a) { FormClose(s, a); };

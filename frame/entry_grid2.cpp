@@ -8,7 +8,6 @@
 #include "frame/data_base.h"
 #include "frame/direitos.h"
 #include "frame/forms/clique_titulo_grid.h"
-#include "frame/item_menu.h"
 #include "frame/listagem.h"
 #include "frame/preview.h"
 #include "frame/search/filtro_global.h"
@@ -69,13 +68,13 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner, db::Session& session)
 
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    Novo1 = ItemMenu(*this, *PopupMenu1, "Novo1", "&Novo", "Ins");
-    Altera1 = ItemMenu(*this, *PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
-    Exclui1 = ItemMenu(*this, *PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Del");
-    Filtro1 = ItemMenu(*this, *PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
-    Imprime1 = ItemMenu(*this, *PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
-    Sair1 = ItemMenu(*this, *PopupMenu1, "Sair1", "&Sair", "Alt+F4");
-    Permissoes1 = ItemMenu(*this, *PopupMenu1, "Permissoes1", "Permissões", "");
+    Novo1 = ui::add_item(*PopupMenu1, "Novo1", "&Novo", "Ins");
+    Altera1 = ui::add_item(*PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
+    Exclui1 = ui::add_item(*PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Del");
+    Filtro1 = ui::add_item(*PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
+    Imprime1 = ui::add_item(*PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
+    Sair1 = ui::add_item(*PopupMenu1, "Sair1", "&Sair", "Alt+F4");
+    Permissoes1 = ui::add_item(*PopupMenu1, "Permissoes1", "Permissões");
     set_popup_menu(PopupMenu1);
 
     on_create = [this](ui::Component& s) { FormCreate(s); };

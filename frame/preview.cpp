@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "frame/item_menu.h"
 #include "frame/visualizador.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -78,10 +77,10 @@ TF_Preview::TF_Preview(ui::Component* owner) : Form(owner) {
 
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    Imprime1 = ItemMenu(*this, *PopupMenu1, "Imprime1", "Imprime", "Ctrl+P");
-    IrParaPagina1 = ItemMenu(*this, *PopupMenu1, "IrParaPagina1", "Ir para página ...", "Ctrl+G");
-    Zoom1 = ItemMenu(*this, *PopupMenu1, "Zoom1", "Zoom", "Ctrl+Z");
-    Sair1 = ItemMenu(*this, *PopupMenu1, "Sair1", "Sair", "Esc");
+    Imprime1 = ui::add_item(*PopupMenu1, "Imprime1", "Imprime", "Ctrl+P");
+    IrParaPagina1 = ui::add_item(*PopupMenu1, "IrParaPagina1", "Ir para página ...", "Ctrl+G");
+    Zoom1 = ui::add_item(*PopupMenu1, "Zoom1", "Zoom", "Ctrl+Z");
+    Sair1 = ui::add_item(*PopupMenu1, "Sair1", "Sair", "Esc");
     set_popup_menu(PopupMenu1);
 
     on_show = [this](ui::Component& s) { FormShow(s); };

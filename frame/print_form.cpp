@@ -1,7 +1,6 @@
 #include "frame/print_form.h"
 
 #include "frame/forms/enter_key.h"
-#include "frame/item_menu.h"
 #include "frame/lookups.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
@@ -36,9 +35,9 @@ TF_Print_Form::TF_Print_Form(ui::Component* owner, db::Session& session)
 
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    Visualiza1 = ItemMenu(*this, *PopupMenu1, "Visualiza1", "&Visualiza", "Ctrl+L");
-    Imprime1 = ItemMenu(*this, *PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
-    Sair1 = ItemMenu(*this, *PopupMenu1, "Sair1", "&Sair", "Esc");
+    Visualiza1 = ui::add_item(*PopupMenu1, "Visualiza1", "&Visualiza", "Ctrl+L");
+    Imprime1 = ui::add_item(*PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
+    Sair1 = ui::add_item(*PopupMenu1, "Sair1", "&Sair", "Esc");
     set_popup_menu(PopupMenu1);
 
     on_create = [this](ui::Component& s) { FormCreate(s); };

@@ -75,12 +75,9 @@ TF_CEP::TF_CEP(ui::Component* owner) : frame::TF_Single_Form5(owner) {
     PopupMenu1->set_name("PopupMenu1");
     const auto item = [this](const char* nome, const char* caption, const char* atalho,
                              ui::Button* botao) {
-        auto* m = ui::make<ui::MenuItem>(this);
-        m->set_name(nome);
-        m->set_caption(caption);
-        m->set_shortcut(atalho);
-        m->on_click = [botao](ui::Component&) { botao->click(); };
-        PopupMenu1->add(m);
+        ui::add_item(*PopupMenu1, nome, caption, atalho)->on_click = [botao](ui::Component&) {
+            botao->click();
+        };
     };
     item("Localizar1", "&Localizar", "F3", B_Localiza);
     item("OK1", "OK", "Enter", B_OK);

@@ -44,15 +44,9 @@ TF_Erro::TF_Erro(ui::Component* owner) : Form(owner) {
     Image2 = ui::add<ui::Image>(*this, "Image2", {16, 16, 48, 48});
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    Copiarinformaestcnicas1 = ui::make<ui::MenuItem>(this);
-    Copiarinformaestcnicas1->set_name("Copiarinformaestcnicas1");
-    Copiarinformaestcnicas1->set_caption("Copiar informações técnicas");
-    PopupMenu1->add(Copiarinformaestcnicas1);
-    Fechar1 = ui::make<ui::MenuItem>(this);
-    Fechar1->set_name("Fechar1");
-    Fechar1->set_caption("Fechar");
-    Fechar1->set_shortcut("Enter");
-    PopupMenu1->add(Fechar1);
+    Copiarinformaestcnicas1 =
+        ui::add_item(*PopupMenu1, "Copiarinformaestcnicas1", "Copiar informações técnicas");
+    Fechar1 = ui::add_item(*PopupMenu1, "Fechar1", "Fechar", "Enter");
     Memo1 = ui::add<ui::Memo>(*this, "Memo1", {80, 16, 320, 150});
     Memo1->set_read_only(true);
     Memo1->border_style = ui::EditBorderStyle::None;

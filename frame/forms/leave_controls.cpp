@@ -15,11 +15,7 @@ void MontaLeaveControls(ui::Form& form, ToolbarStrip& strip, LeaveControls& leav
     leave.B_Sair->glyph = "sair";
     leave.PopupMenu3 = ui::make<ui::PopupMenu>(&form);
     leave.PopupMenu3->set_name("PopupMenu3");
-    leave.Sair1 = ui::make<ui::MenuItem>(&form);
-    leave.Sair1->set_name("Sair1");
-    leave.Sair1->set_caption(item_caption);
-    leave.Sair1->set_shortcut("Esc");
-    leave.PopupMenu3->add(leave.Sair1);
+    leave.Sair1 = ui::add_item(*leave.PopupMenu3, "Sair1", item_caption, "Esc");
     form.set_popup_menu(leave.PopupMenu3);
 }
 

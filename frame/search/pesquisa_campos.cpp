@@ -113,32 +113,18 @@ FieldSearchForm::FieldSearchForm(ui::Component* owner, const std::vector<std::st
 
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    OK1 = ui::make<ui::MenuItem>(this);
-    OK1->set_name("OK1");
-    OK1->set_caption("&OK");
-    OK1->set_shortcut(ui::make_shortcut(ui::keys::enter, ui::ss_none));
+    OK1 = ui::add_item(*PopupMenu1, "OK1", "&OK", "Enter");
     OK1->on_click = [this](ui::Component&) { B_OK->click(); };
-    Cancela1 = ui::make<ui::MenuItem>(this);
-    Cancela1->set_name("Cancela1");
-    Cancela1->set_caption("&Cancela");
-    Cancela1->set_shortcut(ui::make_shortcut(ui::keys::escape, ui::ss_none));
+    Cancela1 = ui::add_item(*PopupMenu1, "Cancela1", "&Cancela", "Esc");
     Cancela1->on_click = [this](ui::Component&) { B_Cancela->click(); };
-    Pesquisar1 = ui::make<ui::MenuItem>(this);
-    Pesquisar1->set_name("Pesquisar1");
-    Pesquisar1->set_caption("&Pesquisar");
-    Pesquisar1->set_shortcut(ui::make_shortcut(ui::keys::f3, ui::ss_none));
+    Pesquisar1 = ui::add_item(*PopupMenu1, "Pesquisar1", "&Pesquisar", "F3");
     Pesquisar1->on_click = [this](ui::Component&) { Pesquisa(); };
-    PopupMenu1->add(OK1);
-    PopupMenu1->add(Cancela1);
-    PopupMenu1->add(Pesquisar1);
     set_popup_menu(PopupMenu1);
 
     PopupMenu2 = ui::make<ui::PopupMenu>(this);
     PopupMenu2->set_name("PopupMenu2");
-    Localizar1 = ui::make<ui::MenuItem>(this);
-    Localizar1->set_name("Localizar1");
-    Localizar1->set_caption(busca_no_painel ? "&Localizar" : "Localizar");
-    Localizar1->set_shortcut(ui::make_shortcut(ui::keys::enter, ui::ss_none));
+    Localizar1 = ui::add_item(*PopupMenu2, "Localizar1",
+                              busca_no_painel ? "&Localizar" : "Localizar", "Enter");
     Localizar1->on_click = [this](ui::Component&) {
         Pesquisa();
         // A search that found one row has closed the dialog.
@@ -147,7 +133,6 @@ FieldSearchForm::FieldSearchForm(ui::Component* owner, const std::vector<std::st
             if (lista && lista->can_focus()) lista->set_focus();
         }
     };
-    PopupMenu2->add(Localizar1);
     if (busca_no_painel)
         Panel1->set_popup_menu(PopupMenu2);
     else

@@ -116,33 +116,22 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : Form(owner), DataSo
     DBGrid1->on_dbl_click = [this](ui::Component&) { B_OK->click(); };
     DBGrid1->on_title_click = [this](ui::Column& column) { DBGrid1TitleClick(column); };
 
-    auto item = [this](const char* name, const char* caption, int key) {
-        auto* m = ui::make<ui::MenuItem>(this);
-        m->set_name(name);
-        m->set_caption(caption);
-        m->set_shortcut(ui::make_shortcut(key, ui::ss_none));
-        return m;
-    };
     PopupMenu1 = ui::make<ui::PopupMenu>(this);
     PopupMenu1->set_name("PopupMenu1");
-    OK1 = item("OK1", "&OK", ui::keys::enter);
+    OK1 = ui::add_item(*PopupMenu1, "OK1", "&OK", "Enter");
     OK1->on_click = [this](ui::Component&) { B_OK->click(); };
-    Cancela1 = item("Cancela1", "&Cancela", ui::keys::escape);
+    Cancela1 = ui::add_item(*PopupMenu1, "Cancela1", "&Cancela", "Esc");
     Cancela1->on_click = [this](ui::Component&) { B_Cancela->click(); };
-    Pesquisar1 = item("Pesquisar1", "&Pesquisar", ui::keys::f3);
+    Pesquisar1 = ui::add_item(*PopupMenu1, "Pesquisar1", "&Pesquisar", "F3");
     Pesquisar1->on_click = [this](ui::Component&) { B_PesquisaClick(); };
-    PopupMenu1->add(OK1);
-    PopupMenu1->add(Cancela1);
-    PopupMenu1->add(Pesquisar1);
     DBGrid1->set_popup_menu(PopupMenu1);
     PopupMenu2 = ui::make<ui::PopupMenu>(this);
     PopupMenu2->set_name("PopupMenu2");
-    Pesquisar2 = item("Pesquisar2", "&Localizar", ui::keys::enter);
+    Pesquisar2 = ui::add_item(*PopupMenu2, "Pesquisar2", "&Localizar", "Enter");
     Pesquisar2->on_click = [this](ui::Component&) {
         B_PesquisaClick();
         if (DBGrid1->can_focus()) DBGrid1->set_focus();
     };
-    PopupMenu2->add(Pesquisar2);
     Panel1->set_popup_menu(PopupMenu2);
 
     on_show = [this](ui::Component&) { FormShow(); };

@@ -274,18 +274,14 @@ void TF_ExpedicaoNovo::AtualizaRomaneio() {
 }
 
 void TF_ExpedicaoNovo::reabre_parametros() {
-    Q_Parametros.close();
-    Q_Parametros.param_by_name("CODIGO_EMPRESA")
-        .set_value(Q_Empresa.active() && !Q_Empresa.is_empty() ? Q_Empresa["CODIGO_EMPRESA"].value()
-                                                               : core::Value());
-    Q_Parametros.open();
+    Q_Parametros.reabre({{"CODIGO_EMPRESA", Q_Empresa.active() && !Q_Empresa.is_empty()
+                                                ? Q_Empresa["CODIGO_EMPRESA"].value()
+                                                : core::Value()}});
 }
 
 void TF_ExpedicaoNovo::reabre_parametro_balanca() {
-    Q_ParametroBalanca.close();
-    Q_ParametroBalanca.param_by_name("ESTACAO").set_value(frame::NomeTerminal());
-    Q_ParametroBalanca.param_by_name("CODIGO_EMPRESA").set_value(combo_empresas->key_value());
-    Q_ParametroBalanca.open();
+    Q_ParametroBalanca.reabre(
+        {{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", combo_empresas->key_value()}});
     BalancaParametrizada = !Q_ParametroBalanca.is_empty();
 }
 

@@ -283,10 +283,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
 
     // 28-31. The station's scales, the default one chosen, its device parameters.
     const std::string estacao = frame::NomeTerminal();
-    qryBalanca.close();
-    qryBalanca.param_by_name("NOME_ESTACAO").set_as_string(estacao);
-    qryBalanca.param_by_name("CODIGO_EMPRESA").set_value(empresa);
-    qryBalanca.open();
+    qryBalanca.reabre({{"NOME_ESTACAO", estacao}, {"CODIGO_EMPRESA", empresa}});
     Regras.DefineConfirmacaoPesoTendal(NumEdit3->text());
     double item_balanca = 0;
     cmbBalanca->items.clear();

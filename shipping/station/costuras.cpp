@@ -1,7 +1,7 @@
-// The routines whose units are not built yet, each declared in its unit's header and defined
-// here with what the station does today: nothing, or the part of the course already built.
-// Filling one moves its body to its unit's folder and out of this file
-// (shipping/station/README.md lists them).
+// The station's seams: routines declared in their units' headers and defined here with what
+// the station does today, nothing or the share of the course it has. A routine that gets its
+// whole body moves to its unit's folder and leaves this file (shipping/station/README.md lists
+// them).
 #include "frame/lookups.h"
 #include "platform/db/field.h"
 #include "shipping/station/expedicao_novo_detalhe.h"

@@ -378,10 +378,8 @@ void DatasetsEstacao::DefineCamposPalletTendal() {
 
 void DatasetsEstacao::LocalizaParametros(double campo_chave,
                                          const std::string& coluna_relacionada) {
-    Q_ParametoCodigoBarras.close();
-    Q_ParametoCodigoBarras.param_by_name("CAMPO_CHAVE").set_value(campo_chave);
-    Q_ParametoCodigoBarras.param_by_name("COLUNA_RELACIONADA").set_value(coluna_relacionada);
-    Q_ParametoCodigoBarras.open();
+    Q_ParametoCodigoBarras.reabre(
+        {{"CAMPO_CHAVE", campo_chave}, {"COLUNA_RELACIONADA", coluna_relacionada}});
 }
 
 void DatasetsEstacao::LocalizaEnderecoAlmoxarifado(double codigo_almoxarifado) {

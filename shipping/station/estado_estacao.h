@@ -42,54 +42,56 @@ struct EstadoEstacao {
     EstadoEstacao& operator=(const EstadoEstacao&) = delete;
 
     // The read in progress.
-    std::string CodBarra;
-    std::string codigo_barra;
+    std::string CodBarra;      // the code being processed (a label, then its box number)
+    std::string codigo_barra;  // the barcode of the last box label composed
     std::string vProdutoGancheira;
-    std::string numero_etiqueta;
+    std::string numero_etiqueta;  // the label number of the box being labelled
     std::string numero_pallet;
-    std::string numero_caixa_rastreabilidade;
-    std::string vEmpresaEtiqueta;
-    std::string historico_estoque;
-    std::string v_mensagens_motivos;
+    std::string numero_caixa_rastreabilidade;  // box number drawn for a weighed carcass part
+    std::string vEmpresaEtiqueta;              // plant code the weighed box numbers carry
+    std::string historico_estoque;             // stock history text of a weighed carcass
+    std::string v_mensagens_motivos;           // no routine here reads or writes it
     std::string v_tipo_recepcao;
-    std::string v_sexo_produto;
-    std::string origemOp;
-    std::string CodigoComposicao;
+    std::string v_sexo_produto;    // the carcass's sex ("MACHO", "FEMEA")
+    std::string origemOp;          // origin of the box's production order ("T" tendal)
+    std::string CodigoComposicao;  // composition child last shipped, to stand on after a read
     core::DateTime v_dataAbateEtiqueta;
     double id_registro_abate = 0;
     double id_carcaca_pesagem = 0;
-    int32_t tipo_peca = 0;
-    int32_t banda = 0;
-    int32_t id_endereco_almox = 0;
-    int32_t codigo_almox = 0;
+    int32_t tipo_peca = 0;          // piece of a carcass: 1 hind, 2 shoulder, 3 fore quarter
+    int32_t banda = 0;              // side of a carcass, from the label's 15th character
+    int32_t id_endereco_almox = 0;  // warehouse address of the weighing
+    int32_t codigo_almox = 0;       // warehouse of the weighing
     double tipo_movimento_entrada = 0;
     double tipo_movimento_saida = 0;
 
     // Weighing and scale readings.
     double peso_maximo = 0;
     double peso_minimo = 0;
-    double campo = 0;
-    double contador = 0;
+    double campo = 0;     // no routine here reads it; kept with the original's fields
+    double contador = 0;  // no routine here reads it; 0 at show
+    // 1 from when the scale-file poll is switched on until the scale first reads at or below
+    // the weight limit.
     int32_t ligou = 0;
-    bool Nova_Pesagem = false;
+    bool Nova_Pesagem = false;  // the scale was emptied since the last confirmed weighing
     bool imprimiuEtiqueta = false;
     bool pesagemAtiva = false;
     bool pesandoGancheira = false;
-    double nPeso1 = 0, nPeso2 = 0, nPeso3 = 0, nPeso4 = 0, nPeso5 = 0;
+    double nPeso1 = 0, nPeso2 = 0, nPeso3 = 0, nPeso4 = 0, nPeso5 = 0;  // last readings
     double peso_bruto_estabilizado = 0;
     double peso_liquido_estabilizado = 0;
-    double peso_anterior = 0;
-    double peso = 0;
-    double vPesoBrutoLE = 0;
+    double peso_anterior = 0;  // no routine here reads it
+    double peso = 0;           // the weight the box is shipped with
+    double vPesoBrutoLE = 0;   // the box's gross weight
     double p_pesoCarretilha = 0;
     double p_pesoGancheira = 0;
     double valorTara = 0;
     double taraCaixa = 0;
     double taraEmbalagem = 0;
     double tara_produto = 0;
-    double v_confirma_peso_expedicao = 0;
-    core::Value fixarTara;
-    std::string BufferString;
+    double v_confirma_peso_expedicao = 0;  // 1: tendal boxes of the product confirm their weight
+    core::Value fixarTara;                 // configuration "fixar_tara_expedicao"
+    std::string BufferString;              // scale receive buffer
     std::unique_ptr<peripherals::TBalanca> objBalanca;
     peripherals::TParametrizacaoPeriferico parametroPeriferico;
     std::unique_ptr<TListaDeBalanca> FListaDeBalanca;
@@ -140,23 +142,23 @@ struct EstadoEstacao {
     // Configuration read at show.
     std::string contrato_exportacao;
     std::string nomeTerminal;
-    std::string SQL_LayOut;
-    std::string SQL_Localiza;
-    std::string TempSQL;
-    std::string vBancoConectado;
-    std::string metodo;
-    std::string sql_totalizacao;
-    std::string v_forma_faturamento;
+    std::string SQL_LayOut;       // SQL of the label layout being printed
+    std::string SQL_Localiza;     // Q_Localiza's statement as loaded, kept at show
+    std::string TempSQL;          // the label statement being composed; empty between labels
+    std::string vBancoConectado;  // name of the connected database
+    std::string metodo;           // configuration "Calculo_Faturamento" ("METODO_E", "METODO_J")
+    std::string sql_totalizacao;  // no routine here reads it
+    std::string v_forma_faturamento;  // configuration "forma_faturamento" ("P": by order)
     std::string porta_impressora;
-    int32_t ordem_carregamento_romaneio = 0;
+    int32_t ordem_carregamento_romaneio = 0;  // 1: orders by descending loading order
     int32_t v_utiliza_rastreabilidade = 0;
-    int32_t utiliza_quebra_frio = 0;
-    int32_t habilita_botao = 0;
-    int32_t FeedBackLeitorSerial = 0;
-    double V_ENCERRAR_ITEM_EXPEDICAO = 0;
-    bool ProcessoEtiqueta = false;
-    double xquantidade = 1.0;
-    double old_produto = -1;
+    int32_t utiliza_quebra_frio = 0;       // 1: the chilling loss is applied to the weight
+    int32_t habilita_botao = 0;            // no routine here reads it
+    int32_t FeedBackLeitorSerial = 0;      // 1: the serial reader beeps for every message
+    double V_ENCERRAR_ITEM_EXPEDICAO = 0;  // the user may close items by hand
+    bool ProcessoEtiqueta = false;         // configuration "imprimir_etq_quarteio" is not 0
+    double xquantidade = 1.0;  // pieces of the box read: the quantity its record carries
+    double old_produto = -1;   // product code last entered; -1 so that the first is processed
 
     // Counters.
     int32_t contadorLafrim = 0;

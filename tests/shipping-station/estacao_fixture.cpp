@@ -85,7 +85,9 @@ void EstacaoTest::espera(std::function<void(const std::string&)> confere, int ta
         mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
         tamanho_mostrado = m.PanelMsg->font().size;
         confere(mostrada);
-        if (tamanho != 0) EXPECT_EQ(tamanho_mostrado, tamanho) << mostrada;
+        if (tamanho != 0) {
+            EXPECT_EQ(tamanho_mostrado, tamanho) << mostrada;
+        }
         if (aberta) aberta();
         drv.press(f, ui::keys::enter);
     });

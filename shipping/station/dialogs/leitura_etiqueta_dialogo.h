@@ -1,7 +1,7 @@
 #pragma once
 // The "Etiquetas Lidas" dialog: the traceability labels read for one weighing. The station
-// creates its one instance, without owner, and frees it when it closes; the reading of labels
-// into it is built with the station's reading input.
+// creates its one instance, without owner, and frees it when it closes. It holds the list and
+// its controls; nothing reads labels into it.
 #include <string>
 
 #include "platform/db/query.h"

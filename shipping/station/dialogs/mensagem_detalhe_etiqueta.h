@@ -1,6 +1,6 @@
 #pragma once
 // The label details the message box opens from "&Detalhes": the form, shown modally with the
-// box as owner. Its contents come with the small station dialogs.
+// box as owner. It shows an empty form.
 #include <string>
 
 #include "platform/ui/form.h"

@@ -39,22 +39,17 @@ bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double Co
     if (campanha_item > 0) return true;
 
     db::Query& campanhas = Q_CampanhaFIFO_Vigente;
-    campanhas.close();
-    campanhas.param_by_name("SEQUENCIAL_PRODUTO").set_as_float(SequencialProduto);
-    campanhas.param_by_name("CODIGO_EMPRESA").set_as_float(CodigoEmpresa);
-    campanhas.open();
+    campanhas.reabre(
+        {{"SEQUENCIAL_PRODUTO", SequencialProduto}, {"CODIGO_EMPRESA", CodigoEmpresa}});
     campanhas.first();
     for (; !campanhas.eof(); campanhas.next()) {
         db::Query& caixa = Q_ItemCampanhaFifo;
-        caixa.close();
-        caixa.param_by_name("SEQUENCIAL_PRODUTO").set_as_float(SequencialProduto);
-        caixa.param_by_name("CODIGO_EMPRESA").set_as_float(CodigoEmpresa);
-        caixa.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_as_float(SequencialItemPedido);
-        caixa.param_by_name("SEQUENCIAL_PEDIDO").set_as_float(SequencialPedido);
-        caixa.param_by_name("NUMERO_CAIXA").set_as_string(NumeroCaixa);
-        caixa.param_by_name("ID_CAMPANHA_FIFO")
-            .set_value(campanhas.field_by_name("ID_CAMPANHA_FIFO").value());
-        caixa.open();
+        caixa.reabre({{"SEQUENCIAL_PRODUTO", SequencialProduto},
+                      {"CODIGO_EMPRESA", CodigoEmpresa},
+                      {"SEQUENCIAL_ITEM_PEDIDO", SequencialItemPedido},
+                      {"SEQUENCIAL_PEDIDO", SequencialPedido},
+                      {"NUMERO_CAIXA", NumeroCaixa},
+                      {"ID_CAMPANHA_FIFO", campanhas.field_by_name("ID_CAMPANHA_FIFO").value()}});
         const bool reservada =
             !caixa.is_empty() && campanhas.field_by_name("QUANTIDADE_RESERVADA").as_float() >=
                                      caixa.field_by_name("QUANTIDADE_CAIXAS").as_float();
