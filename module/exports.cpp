@@ -1,15 +1,14 @@
 // The module as the host sees it: the start-up block when the library is loaded, the exported
-// entry points, and the units' shutdown when it is unloaded. The start-up also hands the list
-// of loads the station's opener, since the list may not include the station.
+// entry points, and the units' shutdown when it is unloaded. The start-up also ties the
+// subsystems together (registro_modulo.h).
 #include <cstdio>
 #include <exception>
 
 #include "banking/mapas_json.h"
 #include "frame/data_module.h"
 #include "frame/library.h"
-#include "shipping/loads/abertura_estacao_lista.h"
+#include "module/registro_modulo.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/station/abre_estacao.h"
 
 #define KORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -26,7 +25,7 @@ __attribute__((constructor)) void korva_module_load() {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korva: boleto API maps not built: %s\n", e.what());
     }
-    korva::shipping::RegistraAberturaEstacao(korva::shipping::AbreEstacao);
+    korva::module::RegistraSubsistemas();
 }
 
 __attribute__((destructor)) void korva_module_unload() {

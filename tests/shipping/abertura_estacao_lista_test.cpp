@@ -1,8 +1,10 @@
-// The list of loads opens the station only through the opener registered with it, as the
+// The list of loads opens the station only through the opener registered with it: the
 // module's start-up registers the station's; with none registered it says so.
 #include "shipping/loads/abertura_estacao_lista.h"
 
 #include <gtest/gtest.h>
+
+#include "module/registro_modulo.h"
 
 #include "platform/core/errors.h"
 #include "platform/ui/builder.h"
@@ -10,7 +12,6 @@
 #include "platform/ui/speed_button.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
-#include "shipping/station/abre_estacao.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/support/screen_test.h"
 
@@ -44,8 +45,8 @@ TEST_F(AberturaEstacaoListaTest, WithoutARegisteredOpenerTheListSaysTheStationCa
     EXPECT_EQ(app.component_count(), loaded_components + 1) << "no station was made";
 }
 
-TEST_F(AberturaEstacaoListaTest, TheRegisteredStationOpensForTheListAndRefreshesItAfter) {
-    RegistraAberturaEstacao(AbreEstacao);
+TEST_F(AberturaEstacaoListaTest, TheModulesRegistrationOpensTheStationAndRefreshesTheListAfter) {
+    module::RegistraSubsistemas();
     bool aberta = false;
     drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form& f) {
         auto& e = static_cast<TF_ExpedicaoNovoDetalhe&>(f);

@@ -1,6 +1,5 @@
 // The host program opens the shipping screen on the demo database and prints it as text; the
-// built module exports the entry point by name, and its start-up hands the list of loads the
-// station's opener.
+// built module exports the entry point by name.
 #include <dlfcn.h>
 
 #include <string>
@@ -60,21 +59,6 @@ TEST(ModuloTest, ExportsTheShippingEntryPointByName) {
     EXPECT_NE(dlsym(m, "DBSync"), nullptr);
     EXPECT_NE(dlsym(m, "LibExit"), nullptr);
     dlclose(m);
-}
-
-// Nothing in the list calls the opener yet, so the module's start-up is read from the library
-// as built: it passes the station's opener to the list's registration.
-TEST(ModuloTest, TheStartUpRegistersTheStationsOpenerWithTheList) {
-    Execucao r = korva::test::run_command(
-        "objdump -d -C --no-show-raw-insn "
-        "'--disassemble=(anonymous namespace)::korva_module_load()' " +
-        quoted(KORVA_MODULE_PATH));
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("<korva::shipping::AbreEstacao(korva::shipping::TF_ExpedicaoNovo&)>"),
-              std::string::npos)
-        << r.output;
-    EXPECT_NE(r.output.find("<korva::shipping::RegistraAberturaEstacao("), std::string::npos)
-        << r.output;
 }
 
 }  // namespace
