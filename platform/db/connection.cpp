@@ -213,8 +213,12 @@ void Connection::raise(const pg_result* r, const std::string& fallback) {
     throw oracle::error_from_text(fallback.empty() ? PQerrorMessage(conn_) : fallback);
 }
 
-Result Connection::exec_text(const std::string& sql) {
+Result Connection::exec_text(const std::string& text) {
     check_open();
+    std::string sql;
+    for (const std::string& head : take_unit_heads())
+        sql += head + "; ";
+    sql += text;
     ++round_trips_;
     Result r(PQexec(conn_, sql.c_str()));
     if (failed(r.get())) raise(r.get(), {});
@@ -230,10 +234,11 @@ Result Connection::exec_native(const std::string& sql) {
 // prepared are prepared in the same batch; the whole batch is one round trip. Without
 // params, the statements are only prepared.
 void Connection::run_segment(const oracle::Step* steps, size_t count, const Params* params,
-                             Result& last, bool& have_rows) {
+                             Result& last, bool& have_rows, std::vector<Result>* all) {
     check_open();
     const bool execute = params != nullptr;
     const bool explicit_tx = in_transaction();
+    const std::vector<std::string> heads = execute ? take_unit_heads() : std::vector<std::string>();
     bool waits = false;
     for (size_t k = 0; k < count; ++k)
         waits = waits || steps[k].statement.lock_wait_ms >= 0;
@@ -275,6 +280,9 @@ void Connection::run_segment(const oracle::Step* steps, size_t count, const Para
             return batch.exec(name, n, v, l, f);
         };
         size_t guard_index = 0;
+        if (attempt == 0)
+            for (const std::string& head : heads)
+                run(head);
         if (guard == Guard::Savepoint)
             guard_index = run(kSavepoint);
         else if (guard == Guard::Block)
@@ -312,8 +320,12 @@ void Connection::run_segment(const oracle::Step* steps, size_t count, const Para
             if (batch.succeeded(f.index)) prepared_.emplace(f.sql, Prepared{f.name, f.types});
         const size_t fail = batch.first_failure();
         if (sent && fail == batch.size()) {
+            if (all)
+                for (const auto& [index, k] : execs)
+                    all->push_back(std::move(batch.result(index)));
             for (const auto& [index, k] : execs) {
                 Result& r = batch.result(index);
+                if (!r) continue;
                 if (r.has_rows() || !have_rows) {
                     have_rows = have_rows || r.has_rows();
                     last = std::move(r);
@@ -391,6 +403,25 @@ Result Connection::execute(const oracle::Rewritten& rw, const Params& params) {
     return run_steps(rw, params);
 }
 
+std::vector<Result> Connection::execute_each(const std::vector<std::string_view>& oracle_sql,
+                                             const Params& params) {
+    check_open();
+    std::vector<oracle::Step> steps;
+    for (std::string_view sql : oracle_sql) {
+        const oracle::Rewritten& rw = rewriter_.rewrite(sql);
+        for (const oracle::Step& step : rw.steps) {
+            if (step.kind != oracle::Step::Kind::Execute)
+                throw core::Error("A COMMIT cannot run among statements run as one");
+            steps.push_back(step);
+        }
+    }
+    std::vector<Result> results;
+    Result last;
+    bool have_rows = false;
+    if (!steps.empty()) run_segment(steps.data(), steps.size(), &params, last, have_rows, &results);
+    return results;
+}
+
 Result Connection::execute(std::string_view oracle_sql, const Params& params) {
     check_open();
     return run_steps(rewriter_.rewrite(oracle_sql), params);
@@ -413,8 +444,52 @@ void Connection::prepare(std::string_view oracle_sql) {
 
 bool Connection::in_transaction() const {
     if (lost_) return false;
+    if (!units_.empty() && units_.front().transaction && !units_.front().sent) return true;
     auto s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+std::vector<std::string> Connection::take_unit_heads() {
+    std::vector<std::string> heads;
+    for (Unit& u : units_) {
+        if (u.sent) continue;
+        heads.push_back(u.transaction ? "BEGIN" : "SAVEPOINT " + u.savepoint);
+        u.sent = true;
+    }
+    return heads;
+}
+
+void Connection::open_unit() {
+    check_open();
+    const bool transaction = !in_transaction();
+    units_.push_back(
+        Unit{transaction, false, "korva_unidade_" + std::to_string(units_.size() + 1)});
+}
+
+void Connection::close_unit(bool keep) {
+    if (units_.empty()) throw core::Error("No unit of work is open");
+    const Unit u = units_.back();
+    units_.pop_back();
+    if (!u.sent) return;
+    check_open();
+    const bool aborted = PQtransactionStatus(conn_) == PQTRANS_INERROR;
+    if (u.transaction) {
+        if (keep && !aborted) {
+            Result r = exec_text("COMMIT");
+            // A transaction the server aborted answers COMMIT with ROLLBACK.
+            const char* tag = PQcmdStatus(r.get());
+            if (tag && std::strcmp(tag, "ROLLBACK") == 0) throw oracle::rolled_back_error();
+            return;
+        }
+        exec_text("ROLLBACK");
+    } else {
+        if (keep && !aborted) {
+            exec_text("RELEASE SAVEPOINT " + u.savepoint);
+            return;
+        }
+        exec_text("ROLLBACK TO SAVEPOINT " + u.savepoint + "; RELEASE SAVEPOINT " + u.savepoint);
+    }
+    if (keep) throw oracle::rolled_back_error();
 }
 
 void Connection::start_transaction() {

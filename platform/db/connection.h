@@ -93,13 +93,29 @@ public:
     // PostgreSQL's own SQL, no rewrite, no parameters (setup, tests).
     Result exec_native(const std::string& sql);
 
+    // Several statements as one atomic run in one round trip, each with its own result (a
+    // SELECT's rows too); each takes its parameters by name from params.
+    std::vector<Result> execute_each(const std::vector<std::string_view>& oracle_sql,
+                                     const Params& params);
+
     // Explicit transactions. in_transaction() reads the session's real state, so a
-    // transaction the host opened on an adopted handle counts. commit() and rollback() on a
-    // lost connection raise: the transaction's fate is not known here.
+    // transaction the host opened on an adopted handle counts, and so does an open unit of
+    // work that has not reached the server yet. commit() and rollback() on a lost connection
+    // raise: the transaction's fate is not known here.
     void start_transaction();
     void commit();
     void rollback();
     bool in_transaction() const;
+
+    // Units of work (UnitOfWork, database.h): a transaction of their own, or a savepoint of
+    // the transaction open. Opening one sends nothing: it goes at the head of the next
+    // request, so that it costs no round trip of its own.
+    void open_unit();
+    // Ends the innermost unit: keeps it (commit, or release its savepoint) or undoes it. A
+    // unit that never reached the server ends without a request. Keeping a unit whose
+    // transaction the server has aborted undoes it and raises.
+    void close_unit(bool keep);
+    size_t open_units() const { return units_.size(); }
 
 private:
     struct Bound;
@@ -115,7 +131,15 @@ private:
     Result exec_text(const std::string& sql);
     Result run_steps(const oracle::Rewritten& rw, const Params& params);
     void run_segment(const oracle::Step* steps, size_t count, const Params* params, Result& last,
-                     bool& have_rows);
+                     bool& have_rows, std::vector<Result>* all = nullptr);
+    // The openings of the units not sent yet, in order; they count as sent from here on.
+    std::vector<std::string> take_unit_heads();
+
+    struct Unit {
+        bool transaction;  // else a savepoint of the transaction open
+        bool sent;
+        std::string savepoint;
+    };
 
     pg_conn* conn_;
     bool owned_;
@@ -127,6 +151,7 @@ private:
     std::string session_lock_timeout_;                    // as the session had it after setup
     std::unordered_map<std::string, Prepared> prepared_;  // PostgreSQL text -> statement
     std::unordered_map<std::string, std::vector<unsigned>> untyped_;  // learnt text types
+    std::vector<Unit> units_;                                         // innermost last
 };
 
 }  // namespace korva::db

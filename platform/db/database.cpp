@@ -211,3 +211,27 @@ void Transaction::commit() {
 }
 
 }  // namespace korva::db
+
+namespace korva::db {
+
+// --- UnitOfWork -----------------------------------------------------------------------------
+
+UnitOfWork::UnitOfWork(Database& db) : conn_(db.connection()), nested_(db.in_transaction()) {
+    conn_.open_unit();
+}
+
+UnitOfWork::~UnitOfWork() {
+    if (done_) return;
+    try {
+        conn_.close_unit(false);
+    } catch (...) {
+        // Undoing while unwinding must not throw; a lost connection undid it anyway.
+    }
+}
+
+void UnitOfWork::commit() {
+    done_ = true;
+    conn_.close_unit(true);
+}
+
+}  // namespace korva::db

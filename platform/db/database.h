@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -127,5 +128,40 @@ private:
     Database& db_;
     bool done_ = false;
 };
+
+// A unit of work on the database: all of it or none. Inside the transaction open there it is
+// a savepoint of it and commits nothing (the holder ends the transaction); with none open it
+// is a transaction of its own. It reaches the server with its first statement. Undone unless
+// commit() is reached, so an exception on the way unwinds through the undo.
+class UnitOfWork {
+public:
+    explicit UnitOfWork(Database& db);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+    // Ends the unit, keeping it: commits its transaction, or releases its savepoint.
+    void commit();
+    // Inside a transaction that was open before it.
+    bool nested() const { return nested_; }
+
+private:
+    Connection& conn_;
+    bool nested_;
+    bool done_ = false;
+};
+
+// Runs fn as one unit of work (UnitOfWork) and returns what it returns. fn commits nothing.
+template <class Fn>
+decltype(auto) run_unit(Database& db, Fn&& fn) {
+    UnitOfWork unit(db);
+    if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
+        fn();
+        unit.commit();
+    } else {
+        decltype(auto) result = fn();
+        unit.commit();
+        return result;
+    }
+}
 
 }  // namespace korva::db

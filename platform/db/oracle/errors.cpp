@@ -139,4 +139,8 @@ DatabaseError not_connected_error() {
     return DatabaseError(ora(3114) + "not connected to ORACLE", "08003", 3114);
 }
 
+DatabaseError rolled_back_error() {
+    return DatabaseError(ora(2091) + "transaction rolled back", "40000", 2091);
+}
+
 }  // namespace korva::db::oracle

@@ -29,6 +29,8 @@ DatabaseError error_from_result(const pg_result* result);
 DatabaseError error_from_text(const std::string& message);
 // A call on a connection already lost: "ORA-03114: not connected to ORACLE".
 DatabaseError not_connected_error();
+// Work kept that the server had already undone: "ORA-02091: transaction rolled back".
+DatabaseError rolled_back_error();
 }  // namespace oracle
 
 }  // namespace korva::db
