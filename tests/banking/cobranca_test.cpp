@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "banking/bank_rules.h"
 #include "banking/banks/common.h"
@@ -15,21 +14,16 @@
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/text.h"
+#include "tests/support/erro_de.h"
+#include "tests/support/files.h"
 
 namespace korva::banking {
 namespace {
 
 namespace fs = std::filesystem;
 using core::DateTime;
-
-std::string erro_de(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const core::Error& e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
-}
+using test::erro_de;
+using test::read_file;
 
 // A folder of its own per test, removed afterwards.
 class PastaTemporaria {
@@ -51,11 +45,6 @@ private:
 
 void gravar_bytes(const std::string& caminho, const std::string& bytes) {
     std::ofstream(caminho, std::ios::binary) << bytes;
-}
-
-std::string ler_bytes(const std::string& caminho) {
-    std::ifstream in(caminho, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::string preenchido(std::string inicio, size_t largura, size_t pos = 0, std::string meio = {}) {
@@ -382,7 +371,7 @@ TEST_F(Cobranca, WritesTheRemittanceInWindows1252) {
     c.Titulos.Add(*titulo_341("123", "JOSÉ € Ç"));
     c.Titulos.Add(*titulo_341("45", "ANA"));
     EXPECT_TRUE(c.GerarRemessa());
-    EXPECT_EQ(ler_bytes(c.NomeArquivo), preenchido("01REMESSA01COBRANCA", 30, 20, "7") + "\r\n" +
+    EXPECT_EQ(read_file(c.NomeArquivo), preenchido("01REMESSA01COBRANCA", 30, 20, "7") + "\r\n" +
                                             "100000123JOS\xC9 \x80 \xC7\r\n"
                                             "100000045ANA\r\n"
                                             "9\r\n");
@@ -455,7 +444,7 @@ TEST_F(Cobranca, RemittanceRefusals) {
         gravar_bytes(c.NomeArquivo, "anterior\r\n");
         caso.preparar(c);
         EXPECT_EQ(erro_de([&] { c.GerarRemessa(); }), caso.erro);
-        EXPECT_EQ(ler_bytes(c.NomeArquivo), "anterior\r\n");  // the old file is kept
+        EXPECT_EQ(read_file(c.NomeArquivo), "anterior\r\n");  // the old file is kept
     }
 }
 

@@ -6,20 +6,13 @@
 #include "banking/titulo.h"
 #include "platform/core/errors.h"
 #include "platform/core/format_settings.h"
+#include "tests/support/erro_de.h"
 
 namespace korva::banking {
 namespace {
 
 using core::DateTime;
-
-std::string erro_de(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const core::Error& e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
-}
+using test::erro_de;
 
 TEST(TgbBanco, CodeIsKeptAsThreeDigits) {
     TgbBanco b;

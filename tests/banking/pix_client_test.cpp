@@ -6,7 +6,6 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "banking/pix/psp_itau.h"
 #include "tests/banking/brcode_reader.h"
 #include "tests/peers/fake_psp.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::banking::pix {
@@ -26,13 +26,6 @@ using peers::PspReply;
 
 const std::string kLocSandbox = std::string(FakePsp::kSandboxApi) + "/loc";
 const std::string kLocProducao = std::string(FakePsp::kProductionApi) + "/loc";
-
-std::string ler(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class ClientePix : public ::testing::Test {
 protected:
@@ -301,7 +294,7 @@ TEST_F(ClientePix, ManualAuthenticationSkipsTheTokenService) {
     EXPECT_EQ(fake.tokens().size(), 1u);
     EXPECT_EQ(pedidos("/api/jwt").size(), 1u);
     EXPECT_EQ(depois, "") << "after-hook runs only after the PSP's own authentication";
-    const std::string log = ler(pix.ArqLOG);
+    const std::string log = test::read_file(pix.ArqLOG);
     EXPECT_NE(log.find("Efetuada autenticação manual\n - Token: ************\n - Validade: "),
               std::string::npos)
         << log;
@@ -315,7 +308,8 @@ TEST_F(ClientePix, LateAnswerEndsInTheTimeOut) {
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_THROW(psp.epLoc().CriarLocation("X"), net::SocketError);
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(2500));
-    EXPECT_NE(ler(pix.ArqLOG).find("ENetError: Socket Error # 10060"), std::string::npos);
+    EXPECT_NE(test::read_file(pix.ArqLOG).find("ENetError: Socket Error # 10060"),
+              std::string::npos);
 }
 
 TEST_F(ClientePix, UntrustedBankIsRefused) {
@@ -402,7 +396,7 @@ TEST_F(ClientePix, LogLevelOneKeepsAssignmentsCodesAndErrorsOnly) {
     psp.epLoc().CriarLocation("X");  // the scripted empty answer
     EXPECT_THROW(psp.epLoc().CriarLocation("X"), net::SocketError);
     // Entries start with the time; a multi-line message continues on the next lines.
-    std::istringstream linhas(ler(pix.ArqLOG));
+    std::istringstream linhas(test::read_file(pix.ArqLOG));
     std::string linha;
     std::vector<std::string> textos;
     const std::regex hora(R"(^\d\d/\d\d/\d\d \d\d:\d\d:\d\d:\d{3} - )");
@@ -412,7 +406,7 @@ TEST_F(ClientePix, LogLevelOneKeepsAssignmentsCodesAndErrorsOnly) {
         else if (!textos.empty())
             textos.back() += "\n" + linha;
     }
-    ASSERT_EQ(textos.size(), 4u) << ler(pix.ArqLOG);
+    ASSERT_EQ(textos.size(), 4u) << test::read_file(pix.ArqLOG);
     EXPECT_EQ(textos[0], "Atribuindo PSP: TPixCDPSPItau, Nome: PSP");
     EXPECT_EQ(textos[1], "GerarQRCodeDinamico( pix.psp-teste.com.br/qr/v2/7001a1b2c3d4e5f6 )");
     EXPECT_EQ(textos[2].rfind("   000201", 0), 0u);
@@ -425,7 +419,7 @@ TEST_F(ClientePix, DetailedLogNeverHoldsASecret) {
     psp.SenhaPFX("senha-do-pfx");
     ASSERT_TRUE(psp.epLoc().CriarLocation("X"));
     ASSERT_TRUE(psp.epLoc().ConsultarLocation("7001"));
-    const std::string log = ler(pix.ArqLOG);
+    const std::string log = test::read_file(pix.ArqLOG);
     for (const std::string& passo : std::vector<std::string>{
              "TransmitirHttp( POST, " + fake.base() + "/as/token.oauth2 )", "  Req.Headers:",
              "AcessarEndPoint( GET, /loc )", "  " + fake.base() + kLocProducao + "/7001",

@@ -12,6 +12,7 @@
 #include "banking/qr_code.h"
 #include "platform/core/errors.h"
 #include "tests/banking/slip_titles.h"
+#include "tests/support/files.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,6 +20,7 @@ namespace korva::banking {
 namespace {
 
 namespace fs = std::filesystem;
+using korva::test::read_file;
 using korva::test::TempDir;
 using testing::decodificar;
 using testing::preencher_titulo;
@@ -28,11 +30,6 @@ constexpr const char* kBrCode =
     "00020101021226850014br.gov.bcb.pix2563pix.example.com.br/qr/v2/cobv/"
     "9d36b84fc70b478fb95c12729b90ca255204000053039865802BR5913FRIGORIFICO BOA6005SERRA62070503***"
     "6304A1B2";
-
-std::string ler(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 void gravar_png(const core::Bitmap& img, const std::string& caminho) {
     std::ofstream(caminho, std::ios::binary) << img.png();
@@ -153,7 +150,7 @@ TEST(SlipPdf, ReplacesItsOwnFileAndRefusesAPlantedLink) {
         std::ofstream(pasta / nome) << "velho";
         const std::string caminho = GerarPDF(t, "", "A", instrucoes, saida);
         if (caminho != pasta / nome) continue;
-        EXPECT_EQ(ler(caminho).substr(0, 5), "%PDF-");
+        EXPECT_EQ(read_file(caminho).substr(0, 5), "%PDF-");
         substituido = true;
     }
     EXPECT_TRUE(substituido);
@@ -175,7 +172,7 @@ TEST(SlipPdf, ReplacesItsOwnFileAndRefusesAPlantedLink) {
         }
     }
     EXPECT_TRUE(recusado);
-    EXPECT_EQ(ler(alvo), "intocado");
+    EXPECT_EQ(read_file(alvo), "intocado");
     for (const auto& e : fs::directory_iterator(pasta.path()))
         EXPECT_FALSE(e.path().filename().string().starts_with(".")) << "temporary left behind";
 }
@@ -232,10 +229,7 @@ TEST(SlipPdf, AllFourStubsTakeTwoA4Pages) {
 }
 
 TEST(SlipPrint, GoesToThePdfPrinterUnlessAskedByTheApplication) {
-    korva::test::PrivateCups cups;
-    cups.add_queue("Laser");
-    cups.add_queue("Cups_Pdf_Virtual");
-    cups.set_default("Laser");
+    korva::test::PrivateCups cups({"Laser", "Cups_Pdf_Virtual"}, "Laser");
     io::Printers impressoras(cups.socket());
     TgbTitulo t;
     preencher_titulo(t, "341");

@@ -7,7 +7,7 @@
 #include "frame/clausula_in.h"
 #include "frame/dataset_routines.h"
 #include "platform/db/query.h"
-#include "tests/frame/sessao_teste.h"
+#include "tests/support/sessao_teste.h"
 
 namespace korva::frame {
 namespace {

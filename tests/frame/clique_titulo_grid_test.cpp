@@ -10,7 +10,7 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
-#include "tests/frame/sessao_teste.h"
+#include "tests/support/sessao_teste.h"
 
 namespace korva::frame {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "frame/pesagem.h"
 #include "frame/sefaz.h"
-#include "tests/frame/sessao_teste.h"
+#include "tests/support/sessao_teste.h"
 
 namespace korva::frame {
 namespace {

@@ -4,7 +4,7 @@
 #include "frame/log_etiqueta.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless.h"
-#include "tests/frame/sessao_teste.h"
+#include "tests/support/sessao_teste.h"
 
 namespace korva::frame {
 namespace {

@@ -3,7 +3,7 @@
 #include "frame/clausula_in.h"
 #include "frame/lookups.h"
 #include "platform/db/database.h"
-#include "tests/frame/sessao_teste.h"
+#include "tests/support/sessao_teste.h"
 #include "tests/support/test_images.h"
 
 namespace korva::frame {

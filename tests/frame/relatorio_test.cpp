@@ -226,9 +226,7 @@ TEST_F(PreviewTest, ThePreviewMovesByPagesAndScrollsAndPrintsThroughThePrinter) 
     colunas({{"CODIGO", 80}, {"DESCRICAO", 200}});
     auto l = ui::make_owned<TF_Listagem5>(&app, session);
     l->CriaRelatorio(*grid);
-    test::PrivateCups cups;
-    cups.add_queue("laser");
-    cups.set_default("laser");
+    test::PrivateCups cups({"laser"}, "laser");
 
     auto p = ui::make_owned<TF_Preview>(&app);
     const io::Printers impressoras(cups.socket());

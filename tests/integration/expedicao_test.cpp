@@ -3,24 +3,15 @@
 #include "integration/expedicao.h"
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
 #include "integration/operacao.h"
 #include "platform/net/json.h"
 #include "tests/integration/integracao_teste.h"
+#include "tests/support/files.h"
 
 namespace korva::integration {
 namespace {
 
 using peers::ScriptedReply;
-
-std::string golden() {
-    std::ifstream in(KORVA_INTEGRATION_GOLDEN "/expedicao_5001.json");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ExpedicaoTest : public teste::IntegracaoTest {
 protected:
@@ -52,7 +43,8 @@ TEST_F(ExpedicaoTest, TheDocumentOfALoadWithTwoOrdersIsTheGoldenOne) {
     EXPECT_EQ(r.user_agent, "Mozilla/3.0 (compatible; Indy Library)");
     EXPECT_EQ(r.accept, "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     // Compared as text so that the order of the pairs counts too.
-    EXPECT_EQ(net::parse_json(r.body).dump(2) + "\n", golden());
+    EXPECT_EQ(net::parse_json(r.body).dump(2) + "\n",
+              test::read_file(KORVA_INTEGRATION_GOLDEN "/expedicao_5001.json"));
     EXPECT_EQ(log("identificador, chave, situacao, resolve_integracao, json_envio"),
               "INCLUSÃO|5001|Integração Concluida|0|" + r.body);
     EXPECT_EQ(recurso("ultima_mensagem"), "Integração OK");

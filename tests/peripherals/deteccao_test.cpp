@@ -5,8 +5,8 @@
 #include "peripherals/portas_periferico.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless.h"
-#include "tests/frame/sessao_teste.h"
 #include "tests/peers/scale_simulator.h"
+#include "tests/support/sessao_teste.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::peripherals {

@@ -4,26 +4,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "platform/db/query.h"
-#include "tests/frame/sessao_teste.h"
-#include "tests/support/private_cups.h"
+#include "tests/support/erro_de.h"
+#include "tests/support/files.h"
+#include "tests/support/sessao_teste.h"
+#include "tests/support/shared_cups.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::peripherals {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string conteudo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 const char* const kSql =
     "select e.id_entidade, e.nome, e.cgc, '4F006C00E10021002000AC20' nome_unicode\n"
@@ -34,20 +26,13 @@ const char* const kSql =
 // Layout 12 with a template per resolution over two customers; a private scheduler with a
 // default queue, a "Generic" queue and a label queue shared as \\srv\Zebra; the port ZEBRA as
 // a file of the test's own. Every mark of a layout as used is counted.
-class EtiquetaTest : public frame::teste::RotinasTest {
+class EtiquetaTest : public test::WithSharedCups<frame::teste::RotinasTest> {
 protected:
     static void SetUpTestSuite() {
-        cups_ = std::make_unique<test::PrivateCups>();
-        cups_->add_queue("Zebra");
-        cups_->add_queue("Generic_Text_Only");
-        cups_->add_queue("Escritorio");
-        cups_->set_default("Escritorio");
+        start_cups({"Zebra", "Generic_Text_Only", "Escritorio"}, "Escritorio");
     }
-    static void TearDownTestSuite() { cups_.reset(); }
 
     void SetUp() override {
-        for (const char* q : {"Zebra", "Generic_Text_Only", "Escritorio"})
-            fs::remove(cups_->output_of(q));
         saida.portas.set("ZEBRA", {io::PortTarget::Kind::File, arquivo});
         db.exec(
             "INSERT INTO korva_ven.entidade (id_entidade, nome, cgc) VALUES "
@@ -79,24 +64,10 @@ protected:
         return l;
     }
     std::string usos() { return db.scalar("SELECT count(*) FROM public.uso_layout"); }
-    // The message of the failure of the call.
-    template <class F>
-    std::string falha(F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "(no failure)";
-    }
-
-    static std::unique_ptr<test::PrivateCups> cups_;
     test::TempDir temp;
     std::string arquivo = temp / "zebra.prn";
-    SaidaImpressora saida{cups_->socket()};
+    SaidaImpressora saida{cups().socket()};
 };
-
-std::unique_ptr<test::PrivateCups> EtiquetaTest::cups_;
 
 TEST_F(EtiquetaTest, EachResolutionFillsItsTemplateAndReachesThePrinter) {
     struct Caso {
@@ -109,10 +80,10 @@ TEST_F(EtiquetaTest, EachResolutionFillsItsTemplateAndReachesThePrinter) {
         {"3", "^XA^FO60,60^FD100 Açougue Boa Carne^FS^XZ\r\n"},
     };
     for (const auto& c : casos) {
-        fs::remove(cups_->output_of("Zebra"));
+        fs::remove(cups().output_of("Zebra"));
         EXPECT_TRUE(lista(100, 100).ImprimirLayoutEtiqueta(session, "\\\\srv\\Zebra", "",
                                                            c.resolucao, 12, saida));
-        EXPECT_EQ(cups_->wait_output("Zebra", c.esperado.size()), c.esperado) << c.resolucao;
+        EXPECT_EQ(cups().wait_output("Zebra", c.esperado.size()), c.esperado) << c.resolucao;
     }
     EXPECT_EQ(usos(), "3");
     EXPECT_EQ(db.scalar("SELECT data_utilizacao IS NOT NULL FROM korva_ven.layout_exp"), "t");
@@ -121,7 +92,7 @@ TEST_F(EtiquetaTest, EachResolutionFillsItsTemplateAndReachesThePrinter) {
 TEST_F(EtiquetaTest, OneLabelPerRowToAFilePortEachMarkedOnce) {
     EXPECT_TRUE(lista(100, 101).ImprimirLayoutEtiqueta(session, "zebra", "", "1", 12, saida));
     // The port is truncated for each label: the last row's label is what stays.
-    EXPECT_EQ(conteudo(arquivo),
+    EXPECT_EQ(test::read_file(arquivo),
               "^XA^FO20,20^FDMercado Central^FS^FO20,60^FD98.765.432/0001-10^FS^XZ\r\n");
     EXPECT_EQ(usos(), "2");
 
@@ -136,19 +107,19 @@ TEST_F(EtiquetaTest, OneLabelPerRowToAFilePortEachMarkedOnce) {
         session, "ZEBRA",
         "select nome, cgc from korva_ven.entidade where id_entidade = :ate + 1 - :de", "1", 12,
         saida));
-    EXPECT_EQ(conteudo(arquivo),
+    EXPECT_EQ(test::read_file(arquivo),
               "^XA^FO20,20^FDMercado Central^FS^FO20,60^FD98.765.432/0001-10^FS^XZ\r\n");
 }
 
 TEST_F(EtiquetaTest, RawJobsGoToTheGenericPrinterAndTextToTheDefaultOne) {
     const std::string zpl3 = "^XA^FO60,60^FD100 Açougue Boa Carne^FS^XZ";
     for (const char* porta : {"GENERIC", "generic"}) {
-        fs::remove(cups_->output_of("Generic_Text_Only"));
+        fs::remove(cups().output_of("Generic_Text_Only"));
         EXPECT_TRUE(lista(100, 100).ImprimirLayoutEtiqueta(session, porta, "", "3", 12, saida));
-        EXPECT_EQ(cups_->wait_output("Generic_Text_Only", zpl3.size()), zpl3) << porta;
+        EXPECT_EQ(cups().wait_output("Generic_Text_Only", zpl3.size()), zpl3) << porta;
     }
     EXPECT_TRUE(lista(100, 100).ImprimirLayoutEtiqueta(session, "TSPRN", "", "3", 12, saida));
-    EXPECT_EQ(cups_->wait_output("Escritorio", zpl3.size() + 2), zpl3 + "\r\n");
+    EXPECT_EQ(cups().wait_output("Escritorio", zpl3.size() + 2), zpl3 + "\r\n");
     EXPECT_EQ(usos(), "3");
 }
 
@@ -171,12 +142,12 @@ TEST_F(EtiquetaTest, PlaceholdersMatchTheColumnNameAsWritten) {
         db.exec(std::string("UPDATE korva_ven.layout_exp SET layout_etiqueta = '") + c.modelo +
                 "'");
         EXPECT_TRUE(lista(101, 101).ImprimirLayoutEtiqueta(session, "ZEBRA", "", "1", 12, saida));
-        EXPECT_EQ(conteudo(arquivo), std::string(c.esperado) + "\r\n") << c.modelo;
+        EXPECT_EQ(test::read_file(arquivo), std::string(c.esperado) + "\r\n") << c.modelo;
     }
     db.exec("UPDATE korva_ven.entidade SET nome = 'Loja <<CGC>>' WHERE id_entidade = 101");
     db.exec("UPDATE korva_ven.layout_exp SET layout_etiqueta = '<<NOME>>'");
     EXPECT_TRUE(lista(101, 101).ImprimirLayoutEtiqueta(session, "ZEBRA", "", "1", 12, saida));
-    EXPECT_EQ(conteudo(arquivo), "Loja 98.765.432/0001-10\r\n");
+    EXPECT_EQ(test::read_file(arquivo), "Loja 98.765.432/0001-10\r\n");
 }
 
 TEST_F(EtiquetaTest, BadLayoutsAndParametersFailBeforeAnythingIsSent) {
@@ -214,7 +185,7 @@ TEST_F(EtiquetaTest, BadLayoutsAndParametersFailBeforeAnythingIsSent) {
     db.exec("INSERT INTO korva_ven.entidade (id_entidade, nome) VALUES (99, NULL)");
     for (const auto& c : casos) {
         if (*c.ajuste) db.exec(c.ajuste);
-        EXPECT_EQ(falha([&] {
+        EXPECT_EQ(test::erro_de([&] {
                       lista(99, 100).ImprimirLayoutEtiqueta(session, "ZEBRA", "", c.resolucao,
                                                             c.layout, saida);
                   }),
@@ -238,7 +209,7 @@ TEST_F(EtiquetaTest, TheQueryGivesTheValuesAndTheWorkstationTheResolution) {
 
     // No parameters for the workstation: 203 dpi.
     EXPECT_TRUE(ImprimirEtiquetaZPL(session, q, "ZEBRA", "", 12, saida));
-    EXPECT_EQ(conteudo(arquivo),
+    EXPECT_EQ(test::read_file(arquivo),
               "^XA^FO20,20^FDMercado Central^FS^FO20,60^FD98.765.432/0001-10^FS^XZ\r\n");
     EXPECT_FALSE(q.active());
 
@@ -246,9 +217,9 @@ TEST_F(EtiquetaTest, TheQueryGivesTheValuesAndTheWorkstationTheResolution) {
         "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, "
         "resolucao_impressora_zebra) VALUES (1, 1, 'DOCA07', '3'), (2, 2, 'DOCA07', '2')");
     EXPECT_TRUE(ImprimirEtiquetaZPL(session, q, "ZEBRA", "", 12, saida));
-    EXPECT_EQ(conteudo(arquivo), "^XA^FO60,60^FD101 Mercado Central^FS^XZ\r\n");
+    EXPECT_EQ(test::read_file(arquivo), "^XA^FO60,60^FD101 Mercado Central^FS^XZ\r\n");
     db.exec("UPDATE korva_pcp.parametro_balanca SET resolucao_impressora_zebra = '9'");
-    EXPECT_EQ(falha([&] { ImprimirEtiquetaZPL(session, q, "ZEBRA", "", 12, saida); }),
+    EXPECT_EQ(test::erro_de([&] { ImprimirEtiquetaZPL(session, q, "ZEBRA", "", 12, saida); }),
               "Resolução de impressora (9) não prevista para o Layout Etiqueta (12). Informe 1 "
               "(203 dpi), 2 (300 dpi) ou 3 (600 dpi).");
     EXPECT_EQ(usos(), "2");
@@ -259,8 +230,9 @@ TEST_F(EtiquetaTest, AValueThatDoesNotFitItsTypeIsNamed) {
     TParametrosEtiquetaList l;
     l.Add({"de", core::Value(std::string("abc")), db::DataType::Integer});
     l.Add({"ate", core::Value(int64_t{100}), db::DataType::Integer});
-    EXPECT_EQ(falha([&] { l.ImprimirLayoutEtiqueta(session, "ZEBRA", "", "1", 12, saida); }),
-              "Atenção Problemas no parâmetro de com valor abc e tipo de dados 3");
+    EXPECT_EQ(
+        test::erro_de([&] { l.ImprimirLayoutEtiqueta(session, "ZEBRA", "", "1", 12, saida); }),
+        "Atenção Problemas no parâmetro de com valor abc e tipo de dados 3");
     EXPECT_EQ(l.GetParam("ATE"), &l.Get(1));
     EXPECT_EQ(l.GetParam("outro"), nullptr);
     EXPECT_EQ(usos(), "0");
@@ -307,7 +279,7 @@ TEST_F(EtiquetaDemoTest, TheBoxLabelOfTheDemoPrintsAtEachResolution) {
     l.Add({"SEQUENCIAL_PRODUTO", core::Value(9002.0), db::DataType::Float});
     for (const char* resolucao : {"1", "2", "3"}) {
         EXPECT_TRUE(l.ImprimirLayoutEtiqueta(session, "ZEBRA", "", resolucao, 1, saida));
-        std::string zpl = conteudo(temp / "zebra.prn");
+        std::string zpl = test::read_file(temp / "zebra.prn");
         EXPECT_TRUE(zpl.starts_with("^XA^PW")) << zpl;
         EXPECT_NE(zpl.find("^FDProduto 2040^FS"), std::string::npos) << zpl;
         EXPECT_NE(zpl.find("^FD9002^FS"), std::string::npos) << zpl;

@@ -4,9 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "frame/clausula_in.h"
 #include "peripherals/arquivos_porta.h"
@@ -14,8 +11,8 @@
 #include "platform/core/ini_file.h"
 #include "platform/db/one_line.h"
 #include "platform/ui/builder.h"
-#include "tests/support/private_cups.h"
-#include "tests/support/screen_test.h"
+#include "tests/support/cups_screen_test.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::peripherals {
@@ -23,30 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string conteudo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // The demo's packages (1 with LOGO.GRF; 2 with SIF.GRF and SIE.GRF) and a third one; layouts
 // 1 to 3 linked to packages 1; 7 (which does not exist) and 3; and 1 again. The test runs in a
 // folder of its own (".\PORT.INI"), at the workstation DOCA01, with a private scheduler whose
 // default queue is "Escritorio" and the port ZEBRA as a file.
-class ImpressaoGrfTest : public test::ScreenTest {
+class ImpressaoGrfTest : public test::CupsScreenTest {
 protected:
-    static void SetUpTestSuite() {
-        cups_ = std::make_unique<test::PrivateCups>();
-        cups_->add_queue("Escritorio");
-        cups_->set_default("Escritorio");
-    }
-    static void TearDownTestSuite() { cups_.reset(); }
+    static void SetUpTestSuite() { start_cups({"Escritorio"}, "Escritorio"); }
 
     ImpressaoGrfTest() {
         fs::current_path(temp.path());
         setenv("ClientName", "DOCA01", 1);
-        fs::remove(cups_->output_of("Escritorio"));
         saida.portas.set("ZEBRA", {io::PortTarget::Kind::File, arquivo});
         saida.portas.set("FALTA", {io::PortTarget::Kind::File, temp / "nao/existe.prn"});
         db.exec(
@@ -112,14 +96,11 @@ protected:
         drv.click(*f.btnConfirmar);
     }
 
-    static std::unique_ptr<test::PrivateCups> cups_;
     fs::path pasta_inicial = fs::current_path();
     test::TempDir temp;
     std::string arquivo = temp / "zebra.prn";
-    SaidaImpressora saida{cups_->socket()};
+    SaidaImpressora saida{cups().socket()};
 };
-
-std::unique_ptr<test::PrivateCups> ImpressaoGrfTest::cups_;
 
 TEST_F(ImpressaoGrfTest, ThePackagesOfTheLayoutsArePreselected) {
     abre([&](TF_ImpressaoEtiquetaInternaGRF& f) {
@@ -162,7 +143,7 @@ TEST_F(ImpressaoGrfTest, SendingWritesEachFileRecordsItAndUnticksIt) {
             EXPECT_EQ(marcas(f.Q_GrfItem), "000");
             EXPECT_EQ(f.Q_GrfItem["STATUS"].as_string(), "Enviado com sucesso!");
             // The port is truncated for each file: the last one is what stays, as it was.
-            EXPECT_EQ(conteudo(arquivo), "~DGR:EXP.GRF,2,1,FF00");
+            EXPECT_EQ(test::read_file(arquivo), "~DGR:EXP.GRF,2,1,FF00");
 
             // Nothing ticked any more: nothing is sent again.
             drv.expect_dialog(ui::ModalResult::Ok, "É Necessário selecionar ao menos um arquivo!");
@@ -178,7 +159,7 @@ TEST_F(ImpressaoGrfTest, SendingWritesEachFileRecordsItAndUnticksIt) {
 
 TEST_F(ImpressaoGrfTest, PrnAndTsprnPrintOnTheDefaultPrinter) {
     for (const char* nome : {"PRN", "TSPRN"}) {
-        fs::remove(cups_->output_of("Escritorio"));
+        fs::remove(cups().output_of("Escritorio"));
         porta(nome);
         abre([&](TF_ImpressaoEtiquetaInternaGRF& f) {
             envia(f, "100", [&](TF_ImpressaoEtiquetaInternaGRF_Enviar& e) {
@@ -188,7 +169,7 @@ TEST_F(ImpressaoGrfTest, PrnAndTsprnPrintOnTheDefaultPrinter) {
         });
         const std::string logo =
             "~DGR:LOGO.GRF,32,4,FFFFFFFF80000001800000018000000180000001FFFFFFFF00000000";
-        EXPECT_EQ(cups_->wait_output("Escritorio", logo.size()), logo) << nome;
+        EXPECT_EQ(cups().wait_output("Escritorio", logo.size()), logo) << nome;
     }
     EXPECT_EQ(db.scalar("SELECT string_agg(porta_impressao, ',' ORDER BY 1) FROM "
                         "korva_pcp.arquivos_grf_impressao"),
@@ -255,7 +236,7 @@ TEST_F(ImpressaoGrfTest, FailuresAreCountedPerFileAndTheOthersStillGo) {
             EXPECT_EQ(f.Q_GrfItem["STATUS"].as_string(), "Falhou");
         });
     });
-    EXPECT_EQ(conteudo(arquivo), "~DGR:SIE.GRF,8,1,1824428181422418");
+    EXPECT_EQ(test::read_file(arquivo), "~DGR:SIE.GRF,8,1,1824428181422418");
     EXPECT_EQ(historico(), "3|Carimbos de inspeção|SIE.GRF|KORVA|DOCA01|ZEBRA|true");
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/frame/sessao_teste.h"
+#include "tests/support/sessao_teste.h"
 
 namespace korva::peripherals {
 namespace {

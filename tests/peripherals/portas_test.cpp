@@ -8,8 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "peripherals/arquivos_porta.h"
 #include "platform/core/ini_file.h"
@@ -17,19 +15,13 @@
 #include "platform/ui/headless.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::peripherals {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string conteudo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // A headless application whose dialogs the test answers, a temporary folder of the test's
 // own and a pseudo-terminal named COM5.
@@ -280,7 +272,7 @@ TEST_F(PortasTest, PortSettingsRoundTripThroughTheIniForms) {
     CarregaConfiguracaoPorta(PortaPeriferico(outra, "ComPortBalanca"), pasta, "PORT.INI");
     EXPECT_EQ(outra.settings(), s);
     EXPECT_EQ(LerPortaImpressora(pasta + "PORT.INI"), "LPT2");
-    std::string ini = conteudo(pasta + "PORT.INI");
+    std::string ini = test::read_file(pasta + "PORT.INI");
     EXPECT_NE(ini.find("BaudRate=Custom"), std::string::npos) << ini;
     EXPECT_NE(ini.find("CustomBaudRate=31250"), std::string::npos) << ini;
 
@@ -297,7 +289,7 @@ TEST_F(PortasTest, PortSettingsRoundTripThroughTheIniForms) {
 TEST_F(PortasTest, TheOneLineFormKeepsTheOtherSections) {
     std::string caminho = temp / "PORT.INI";
     GravaPortaImpressaoLinha(caminho, "LPT2");
-    EXPECT_EQ(conteudo(caminho), "[PORTA] LPT2");
+    EXPECT_EQ(test::read_file(caminho), "[PORTA] LPT2");
 
     // The station's sections written around the line survive each new choice of the port.
     io::SerialSettings s = porta.settings();
@@ -309,7 +301,7 @@ TEST_F(PortasTest, TheOneLineFormKeepsTheOtherSections) {
     GravaPortaImpressora(caminho, "LPT1");
     for (const char* escolhida : {"\\\\srv\\zebra", "TSPRN"}) {
         GravaPortaImpressaoLinha(caminho, escolhida);
-        std::string texto = conteudo(caminho);
+        std::string texto = test::read_file(caminho);
         EXPECT_EQ(texto.rfind("[PORTA] " + std::string(escolhida) + "\r\n", 0), 0u) << texto;
         EXPECT_EQ(texto.find("[PORTA]", 1), std::string::npos) << texto;
         EXPECT_EQ(LerPortaImpressaoLinha(caminho), escolhida);

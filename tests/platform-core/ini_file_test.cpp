@@ -7,13 +7,14 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <tuple>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "tests/support/files.h"
 
 using korva::core::IniFile;
+using korva::test::read_file;
 namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
@@ -24,12 +25,6 @@ protected:
         path = (dir / "PORT.INI").string();
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string contents() const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     fs::path dir;
     std::string path;
 };
@@ -55,7 +50,7 @@ TEST_F(IniFileTest, RoundTripKeepsOtherSectionsAndIgnoresCase) {
     again.erase_section("ComPort1");
     EXPECT_FALSE(again.section_exists("ComPort1"));
     EXPECT_EQ(again.read_string("PORTA", "Impressora", ""), "LPT1");
-    EXPECT_EQ(contents(), "[PORTA]\r\nImpressora=LPT1\r\n");
+    EXPECT_EQ(read_file(path), "[PORTA]\r\nImpressora=LPT1\r\n");
 }
 
 TEST_F(IniFileTest, ReadsHandWrittenFiles) {
@@ -75,7 +70,7 @@ TEST_F(IniFileTest, WritesKeepLinesOfOtherForms) {
     ini.write_string("ComPort1", "BaudRate", "9600");
     ini.write_string("ComPort1", "Port", "COM2");
     ini.write_string("Leitor", "Port", "COM3");
-    EXPECT_EQ(contents(),
+    EXPECT_EQ(read_file(path),
               "[PORTA] LPT1\r\n; nota\r\n[ComPort1]\r\nPort=COM2\r\nBaudRate=9600\r\n\r\n"
               "[Leitor]\r\nPort=COM3\r\n");
     EXPECT_TRUE(ini.section_exists("PORTA"));
@@ -114,7 +109,7 @@ TEST_F(IniFileTest, EveryValueExists) {
 TEST_F(IniFileTest, RefusesTextThatWouldWriteOtherLines) {
     IniFile ini(path);
     ini.write_string("A", "k", "1");
-    const std::string before = contents();
+    const std::string before = read_file(path);
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"A", "k", "1\r\n[B]\r\nx=2"},
         {"A", "k=v", "1"},
@@ -128,7 +123,7 @@ TEST_F(IniFileTest, RefusesTextThatWouldWriteOtherLines) {
     for (const auto& [section, key, value] : cases) {
         EXPECT_THROW(ini.write_string(section, key, value), korva::core::Error) << key << value;
     }
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(read_file(path), before);
 }
 
 // Generated keys and values: what is written reads back the same, integers too.

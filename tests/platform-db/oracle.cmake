@@ -9,7 +9,7 @@ korva_test(platform-db-oracle-tests LABEL platform-db DB
     DEPS platform-db korva-sql-script)
 korva_test(platform-db-oracle-tool-tests LABEL platform-db DB
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/oracle_korva_sql_test.cpp
-    DEPS korva-sql-script)
+    DEPS korva-sql-script korva-test-files)
 target_compile_definitions(platform-db-oracle-tool-tests PRIVATE
     KORVA_SQL_BIN="$<TARGET_FILE:korva-sql>")
 add_dependencies(platform-db-oracle-tool-tests korva-sql)

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/erp_database.h"
+#include "tests/support/files.h"
 #include "tools/sql/script.h"
 
 namespace korva::tools {
@@ -18,13 +19,6 @@ struct ToolRun {
     int status;
     std::string out, err;
 };
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string quoted(const std::string& s) {
     std::string out = "'";
@@ -41,7 +35,8 @@ ToolRun korva_sql(const std::string& args, const std::string& script) {
     const std::string cmd = std::string(KORVA_SQL_BIN) + " " + args + " " + d + "/in.sql >" + d +
                             "/out 2>" + d + "/err";
     int raw = std::system(cmd.c_str());
-    ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(d + "/out"), slurp(d + "/err")};
+    ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::read_file(d + "/out"),
+              test::read_file(d + "/err")};
     std::system(("rm -rf " + d).c_str());
     return r;
 }

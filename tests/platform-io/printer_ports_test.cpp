@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/io/errors.h"
 #include "tests/platform-io/pty_pair.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::io {
@@ -86,10 +86,7 @@ TEST(PrinterPorts, WritesToDevicesAndConfiguredFiles) {
 
     { std::ofstream(dir / "etiqueta.prn") << "an older, longer label"; }
     writer.write("etiqueta", "new", "doc");
-    std::ifstream in(dir / "etiqueta.prn");
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "new");
+    EXPECT_EQ(test::read_file(dir / "etiqueta.prn"), "new");
 
     // Each failure names the stage it happened at.
     ports.set("CHEIA", {Kind::Device, "/dev/full"});

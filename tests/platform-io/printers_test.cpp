@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "platform/io/errors.h"
 #include "platform/io/printer_ports.h"
-#include "tests/support/private_cups.h"
+#include "tests/support/shared_cups.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::io {
@@ -15,27 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PrintersTest : public ::testing::Test {
+class PrintersTest : public test::CupsTest {
 protected:
     static void SetUpTestSuite() {
-        cups_ = std::make_unique<test::PrivateCups>();
         // Added out of order: the system lists them by name.
-        cups_->add_queue("Zebra_Label");
-        cups_->add_queue("Argox");
-        cups_->add_queue("Generic_Text_Only");
-        cups_->set_default("Zebra_Label");
-    }
-    static void TearDownTestSuite() { cups_.reset(); }
-    void SetUp() override {
-        for (const char* q : {"Zebra_Label", "Argox", "Generic_Text_Only"})
-            fs::remove(cups_->output_of(q));
+        start_cups({"Zebra_Label", "Argox", "Generic_Text_Only"}, "Zebra_Label");
     }
 
-    static std::unique_ptr<test::PrivateCups> cups_;
-    Printers printers{cups_->socket()};
+    Printers printers{cups().socket()};
 };
-
-std::unique_ptr<test::PrivateCups> PrintersTest::cups_;
 
 TEST_F(PrintersTest, ListsInstalledPrintersAndTheDefault) {
     EXPECT_EQ(printers.installed(),
@@ -50,26 +37,26 @@ TEST_F(PrintersTest, RawJobArrivesByteForByte) {
     zpl += std::string("\0\x01\xff\x1b", 4);
     int job = printers.print_raw("Argox", "Spooler Document Name", zpl);
     EXPECT_GT(job, 0);
-    EXPECT_EQ(cups_->wait_output("Argox", zpl.size()), zpl);
+    EXPECT_EQ(cups().wait_output("Argox", zpl.size()), zpl);
 }
 
 TEST_F(PrintersTest, TextJobOnTheDefaultPrinter) {
     std::string text = "^XA^FDEtiqueta 1^FS^XZ\r\n";
     EXPECT_GT(printers.print_text_default("Etiqueta", text), 0);
-    EXPECT_EQ(cups_->wait_output("Zebra_Label", text.size()), text);
+    EXPECT_EQ(cups().wait_output("Zebra_Label", text.size()), text);
 }
 
 TEST_F(PrintersTest, FailuresAreReportedNeverSuccess) {
     EXPECT_THROW(printers.print_raw("No_Such_Queue", "doc", "x"), PrinterError);
     EXPECT_THROW(printers.print_raw("", "doc", "x"), PrinterError);
-    cups_->run("cupsreject", {"Argox"});
+    cups().run("cupsreject", {"Argox"});
     try {
         printers.print_raw("Argox", "doc", "x");
         ADD_FAILURE() << "a queue that rejects jobs took one";
     } catch (const PrinterError& e) {
         EXPECT_NE(std::string(e.what()).find("Argox"), std::string::npos) << e.what();
     }
-    cups_->run("cupsaccept", {"Argox"});
+    cups().run("cupsaccept", {"Argox"});
 
     Printers nowhere((fs::temp_directory_path() / "korva-no-such-cups.sock").string());
     EXPECT_THROW(nowhere.installed(), PrinterError);
@@ -82,21 +69,21 @@ TEST_F(PrintersTest, PortWriterReachesQueuesAndTheDefaultPrinter) {
     PortWriter writer(ports, printers);
 
     writer.write("GENERIC", "generic label", "Spooler Document Name");
-    EXPECT_EQ(cups_->wait_output("Generic_Text_Only", 13), "generic label");
-    fs::remove(cups_->output_of("Generic_Text_Only"));
+    EXPECT_EQ(cups().wait_output("Generic_Text_Only", 13), "generic label");
+    fs::remove(cups().output_of("Generic_Text_Only"));
     writer.write("generic", "second", "Spooler Document Name");
-    EXPECT_EQ(cups_->wait_output("Generic_Text_Only", 6), "second");
+    EXPECT_EQ(cups().wait_output("Generic_Text_Only", 6), "second");
 
     writer.write("TSPRN", "default label", "Etiqueta");
-    EXPECT_EQ(cups_->wait_output("Zebra_Label", 13), "default label");
+    EXPECT_EQ(cups().wait_output("Zebra_Label", 13), "default label");
 
     writer.write("\\\\expedicao01\\Argox", "shared", "Etiqueta");
-    EXPECT_EQ(cups_->wait_output("Argox", 6), "shared");
+    EXPECT_EQ(cups().wait_output("Argox", 6), "shared");
 
     ports.set("ZEBRA2", {PortTarget::Kind::Queue, "Argox"});
-    fs::remove(cups_->output_of("Argox"));
+    fs::remove(cups().output_of("Argox"));
     writer.write("zebra2", "configured", "Etiqueta");
-    EXPECT_EQ(cups_->wait_output("Argox", 10), "configured");
+    EXPECT_EQ(cups().wait_output("Argox", 10), "configured");
 }
 
 }  // namespace

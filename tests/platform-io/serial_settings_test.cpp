@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::io {
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(SerialSettingsIni, StoresTheKeysAndSpellingsOfThePortFile) {
     test::TempDir dir;
@@ -36,7 +29,7 @@ TEST(SerialSettingsIni, StoresTheKeysAndSpellingsOfThePortFile) {
     EXPECT_EQ(ini.read_string("ComPortBalanca", "DataBits", ""), "7");
     EXPECT_EQ(ini.read_string("ComPortBalanca", "Parity", ""), "Even");
     EXPECT_EQ(ini.read_string("ComPortBalanca", "FlowControl", ""), "Software");
-    std::string text = read_file(dir / "PORT.INI");
+    std::string text = test::read_file(dir / "PORT.INI");
     EXPECT_NE(text.find("[ComPortBalanca]"), std::string::npos) << text;
 }
 

@@ -21,9 +21,7 @@ Document one_page() {
 }  // namespace
 
 TEST(PrinterSink, ReportReachesTheDefaultQueueAsPdf) {
-    korva::test::PrivateCups cups;
-    cups.add_queue("laser");
-    cups.set_default("laser");
+    korva::test::PrivateCups cups({"laser"}, "laser");
     korva::io::Printers printers(cups.socket());
     print(one_page(), printer_sink(printers));
     std::string out = cups.wait_output("laser", 100);

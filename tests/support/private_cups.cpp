@@ -9,9 +9,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -37,13 +38,6 @@ int spawn(const std::string& program, const std::vector<std::string>& args) {
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start " + program);
     return pid;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -95,6 +89,13 @@ PrivateCups::PrivateCups() {
     }
 }
 
+PrivateCups::PrivateCups(const std::vector<std::string>& queues, const std::string& default_queue)
+    : PrivateCups() {
+    for (const auto& q : queues)
+        add_queue(q);
+    set_default(default_queue);
+}
+
 PrivateCups::~PrivateCups() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
@@ -129,7 +130,13 @@ void PrivateCups::run(const std::string& program, std::vector<std::string> args)
 std::string PrivateCups::add_queue(const std::string& name) {
     std::string out = output_of(name);
     run("lpadmin", {"-p", name, "-E", "-v", "korvafile:" + out});
+    queues_.push_back(name);
     return out;
+}
+
+void PrivateCups::clear_outputs() const {
+    for (const auto& q : queues_)
+        fs::remove(output_of(q));
 }
 
 void PrivateCups::set_default(const std::string& name) {
@@ -142,7 +149,7 @@ std::string PrivateCups::wait_output(const std::string& queue, size_t size) cons
     for (;;) {
         std::error_code ec;
         if (fs::exists(path, ec) && fs::file_size(path, ec) >= size) return read_file(path);
-        if (std::chrono::steady_clock::now() > end) return fs::exists(path) ? read_file(path) : "";
+        if (std::chrono::steady_clock::now() > end) return read_file(path);
         std::this_thread::sleep_for(20ms);
     }
 }

@@ -11,6 +11,8 @@ namespace korva::test {
 class PrivateCups {
 public:
     PrivateCups();
+    // Started with these queues, default_queue (one of them) as the default printer.
+    PrivateCups(const std::vector<std::string>& queues, const std::string& default_queue);
     ~PrivateCups();
     PrivateCups(const PrivateCups&) = delete;
     PrivateCups& operator=(const PrivateCups&) = delete;
@@ -22,6 +24,8 @@ public:
     // Runs a CUPS client command (lpadmin, cupsreject ...) against this scheduler.
     void run(const std::string& program, std::vector<std::string> args);
     std::string output_of(const std::string& queue) const { return dir_ / (queue + ".prn"); }
+    // Removes what every queue added so far has printed.
+    void clear_outputs() const;
     // Waits (bounded) until the queue's output file holds `size` bytes; returns its content.
     std::string wait_output(const std::string& queue, size_t size) const;
 
@@ -29,6 +33,7 @@ private:
     TempDir dir_;
     std::string socket_;
     int pid_ = -1;
+    std::vector<std::string> queues_;
 };
 
 }  // namespace korva::test
