@@ -14,18 +14,14 @@
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/io/port_setup_form.h"
-#include "platform/io/sound.h"
-#include "platform/ui/builder.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/radio_group.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_formulario.h"
 #include "shipping/station/mensagem_som.h"
 #include "tests/platform-io/pty_pair.h"
-#include "tests/support/screen_test.h"
+#include "tests/shipping-station/estacao_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::shipping {
@@ -37,19 +33,15 @@ const char* const kSemLinhas = "\r\nUsuário sem permissão nas Linhas de Produ�
 const char* const kSemPorta =
     "\r\nÉ necessário configurar a porta do Leitor no Parâmetros de Produção! ";
 
-class AberturaTest : public test::ScreenTest {
+class AberturaTest : public testing::EstacaoTest {
 protected:
-    // The list the station opens from, on load 1 of company 1, made without showing it.
-    AberturaTest() : test::ScreenTest("korva_tpl") {
+    // The list on load 1 of company 1, at station DOCA01.
+    AberturaTest() {
         setenv("ClientName", "DOCA01", 1);
-        DefineSaidaSom(&som);
         db.exec(R"(
             INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (1, 1),
                                                                                        (2, 1);
             INSERT INTO korva_fin.cliente (codigo_cliente, razao_social) VALUES (7, 'Mercado');)");
-        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
-        F_ExpedicaoNovo = lista;
-        lista->versao_controle_estoque = 1;
         lista->Q_Romaneio.before_open = nullptr;
         lista->Q_Romaneio.after_open = nullptr;
         lista->Q_Romaneio.after_scroll = nullptr;
@@ -58,52 +50,25 @@ protected:
             "WHERE SEQUENCIAL_ROMANEIO = 1");
         lista->Q_Empresa.sql().set_text("SELECT 1 CODIGO_EMPRESA FROM DUAL");
     }
-    ~AberturaTest() override {
-        if (estacao) ui::Component::free(estacao);
-        F_ExpedicaoNovo = nullptr;
-        ui::Component::free(lista);
-        DefineSaidaSom(nullptr);
-        unsetenv("ClientName");
-    }
-    // Opens the list's datasets as they stand in the database now.
-    void abre_lista(bool parametros = true) {
-        lista->Q_Romaneio.close();
-        lista->Q_Romaneio.open();
-        lista->Q_Empresa.close();
-        lista->Q_Empresa.open();
-        lista->Q_Parametros.close();
-        if (parametros) {
-            lista->Q_Parametros.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-            lista->Q_Parametros.open();
-        }
-        lista->Q_ParametroBalanca.close();
-        lista->Q_ParametroBalanca.param_by_name("ESTACAO").set_as_string("DOCA01");
-        lista->Q_ParametroBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        lista->Q_ParametroBalanca.open();
-    }
-    TF_ExpedicaoNovoDetalhe& cria() {
-        if (estacao) ui::Component::free(estacao);
-        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
-        F_ExpedicaoNovoDetalhe = estacao;
-        return *estacao;
+    ~AberturaTest() override { unsetenv("ClientName"); }
+    // The list's datasets as they stand in the database now: its load and its scales too.
+    void abre_lista_da_doca() {
+        lista->Q_Romaneio.reabre();
+        EstacaoTest::abre_lista(true);
+        lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
     }
     // Shows a new station, runs fn on it while it is open, then leaves it; `mensagens` are
     // the texts of the message boxes its opening shows, in order.
-    TF_ExpedicaoNovoDetalhe& na_tela(
-        const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn,
-        const std::function<void(TF_ExpedicaoNovoDetalhe&)>& antes = {},
-        const std::vector<std::string>& mensagens = {}) {
-        abre_lista();
+    TF_ExpedicaoNovoDetalhe& mostra(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn,
+                                    const std::function<void(TF_ExpedicaoNovoDetalhe&)>& antes = {},
+                                    const std::vector<std::string>& mensagens = {}) {
+        abre_lista_da_doca();
         auto& e = cria();
         if (antes) antes(e);
         // The opening's boxes come up before the station is on screen.
         for (const std::string& m : mensagens)
-            espera_mensagem(m);
-        drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form&) {
-            fn(e);
-            e.B_SairClick(e);
-        });
-        e.show_modal();
+            espera_mensagem(m, 20);
+        na_tela([&] { fn(e); });
         return e;
     }
     std::vector<std::string> pedidos(TF_ExpedicaoNovoDetalhe& e) {
@@ -118,19 +83,6 @@ protected:
             "estacao, " +
             colunas + ") VALUES (1, 1, 'DOCA01', " + valores + ")");
     }
-    // The message box the station shows: its text is checked, then it is answered.
-    void espera_mensagem(const std::string& texto) {
-        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto](ui::Form& f) {
-            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
-            EXPECT_EQ(m.Label14->caption(), texto);
-            EXPECT_EQ(m.PanelMsg->font().size, 20);
-            drv.press(m, ui::keys::enter);
-        });
-    }
-
-    io::RecordingSound som;
-    TF_ExpedicaoNovo* lista = nullptr;
-    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
 
 TEST_F(AberturaTest, OrdersFollowTheConfiguredLoadingOrderAndTheLoadsReleasesAreCleared) {
@@ -157,7 +109,7 @@ TEST_F(AberturaTest, OrdersFollowTheConfiguredLoadingOrderAndTheLoadsReleasesAre
             "INSERT INTO korva_ven.item_pedido_log (id_item_pedido_log, "
             "sequencial_item_pedido, liberacao) VALUES (1, 11, 1), (2, 21, 1), (3, 41, 1), "
             "(4, 51, 1), (5, 21, 0);");
-        na_tela([&](TF_ExpedicaoNovoDetalhe& e) {
+        mostra([&](TF_ExpedicaoNovoDetalhe& e) {
             EXPECT_EQ(pedidos(e), c.esperados);
             EXPECT_EQ(e.estado.vBancoConectado, core::upper(db.name()));
         });
@@ -193,7 +145,7 @@ TEST_F(AberturaTest, TheUsersRightsSetTheManualAndTheItemClosingButtons) {
                 "permite_expedicao_manual, encerrar_item_expedicao, codbar_manual_expedicao) "
                 "VALUES (1, 'KORVA', " +
                 std::string(c.funcionario) + ")");
-        na_tela([&](TF_ExpedicaoNovoDetalhe& e) {
+        mostra([&](TF_ExpedicaoNovoDetalhe& e) {
             EXPECT_EQ(e.B_Manual->enabled(), c.manual);
             EXPECT_EQ(e.estado.PermiteExpedicaoManual, c.manual);
             EXPECT_EQ(e.B_Encerra->enabled(), c.encerra);
@@ -230,7 +182,7 @@ TEST_F(AberturaTest, TheCustomerLabelBoxFollowsTheSalesAndTheCustomersLayouts) {
                         "VALUES (1, ") +
             c.layout_venda + ", '" + c.imprime +
             "'); UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = " + c.layout_cliente);
-        na_tela([&](TF_ExpedicaoNovoDetalhe& e) {
+        mostra([&](TF_ExpedicaoNovoDetalhe& e) {
             EXPECT_EQ(e.cbImprimeEtiquetaCliente->visible(), c.visivel);
             EXPECT_EQ(e.btnEtiquetaCliente->visible(), c.visivel);
             EXPECT_EQ(e.EtiquetaCliente1->visible(), c.visivel);
@@ -260,7 +212,7 @@ TEST_F(AberturaTest, AutomaticWeighingIsTickedWithoutShippingParametersAndTendal
                                 "impressao_etiqueta_automatico) VALUES (1, ") +
                     c.parametros + ")");
         // Weighing mode: the user has no tendal line.
-        na_tela(
+        mostra(
             [&](TF_ExpedicaoNovoDetalhe& e) {
                 EXPECT_EQ(e.cbPesaAutomatico->checked(), c.marcado);
                 EXPECT_TRUE(e.cbPesaAutomatico->visible());
@@ -276,7 +228,7 @@ TEST_F(AberturaTest, AutomaticWeighingIsTickedWithoutShippingParametersAndTendal
         "INSERT INTO korva.empresa_usuario (usuario, codigo_empresa) VALUES ('KORVA', 1);"
         "INSERT INTO korva_pcp.linha_producao_usuario (id_linha_producao, username, padrao) "
         "VALUES (1, 'KORVA', 1)");
-    na_tela(
+    mostra(
         [&](TF_ExpedicaoNovoDetalhe& e) {
             EXPECT_EQ(e.DBLookupLinhaProducao->key_value().as_float(), 1.0);
         },
@@ -300,7 +252,7 @@ TEST_F(AberturaTest, TheBarcodeEditShowsForAReaderOfTheOtherTypeInReaderModeOnly
         std::vector<std::string> mensagens;
         if (c.pesando) mensagens = {kSemLinhas};
         if (std::string(c.tipo) == "S") mensagens = {kSemPorta, kSemPorta};
-        auto& e = na_tela(
+        auto& e = mostra(
             [&](TF_ExpedicaoNovoDetalhe& e) {
                 EXPECT_EQ(e.EditCodBarra->visible(), c.edit);
                 EXPECT_EQ(e.Label12->visible(), c.edit);
@@ -349,7 +301,7 @@ TEST_F(AberturaTest, TheSerialReaderIsSetFromItsParametersAndDeliversEachLineOnc
             "bits_dados_leitor, bits_parada_leitor, paridade_leitor, controle_fluxo_leitor",
             "'S', 1, '" + pty.path() + "', " + c.valores);
         std::vector<std::string> lidos;
-        auto& e = na_tela(
+        auto& e = mostra(
             [&](TF_ExpedicaoNovoDetalhe& e) {
                 ASSERT_TRUE(e.ComPortLeitor.connected());
                 const io::SerialSettings& s = e.ComPortLeitor.settings();
@@ -376,8 +328,7 @@ TEST_F(AberturaTest, TheSerialReaderIsSetFromItsParametersAndDeliversEachLineOnc
 
 TEST_F(AberturaTest, AReaderPortThatCannotOpenShowsNothing) {
     leitor("tipo_leitor, porta_leitor", "'S', '/dev/korva-sem-leitor'");
-    auto& e =
-        na_tela([](TF_ExpedicaoNovoDetalhe& e) { EXPECT_FALSE(e.ComPortLeitor.connected()); });
+    auto& e = mostra([](TF_ExpedicaoNovoDetalhe& e) { EXPECT_FALSE(e.ComPortLeitor.connected()); });
     EXPECT_FALSE(e.ComPortLeitor.connected());
 }
 
@@ -385,7 +336,7 @@ TEST_F(AberturaTest, TheBracketDropsWhatThePortStillHoldsAndKeepsWhatWasQueued) 
     io::testing::PtyPair pty;
     leitor("tipo_leitor, porta_leitor", "'S', '" + pty.path() + "'");
     std::vector<std::string> lidos;
-    na_tela(
+    mostra(
         [&](TF_ExpedicaoNovoDetalhe& e) {
             ASSERT_TRUE(e.ComPortLeitor.connected());
             e.PassoModal([&] {
@@ -425,7 +376,7 @@ TEST_F(AberturaTest, TheConfirmationSoundPlaysItsFileWhenItIsThereElseTheBeep) {
             std::filesystem::create_directories(pasta.path() / "work");
             pasta.write("work/ok.wav", "RIFF");
         }
-        na_tela([&](TF_ExpedicaoNovoDetalhe& e) {
+        mostra([&](TF_ExpedicaoNovoDetalhe& e) {
             EXPECT_EQ(e.PlayerOK.Enabled, existe);
             som.played.clear();
             e.SomOK();
@@ -433,7 +384,6 @@ TEST_F(AberturaTest, TheConfirmationSoundPlaysItsFileWhenItIsThereElseTheBeep) {
                       std::vector<std::string>{existe ? "play " + arquivo : std::string("beep")});
         });
     }
-    CaminhosModulo() = io::PathMap();
 }
 
 TEST_F(AberturaTest, TheReaderPortButtonEditsTheSettingsKeptInThePortFile) {
@@ -444,7 +394,7 @@ TEST_F(AberturaTest, TheReaderPortButtonEditsTheSettingsKeptInThePortFile) {
     pasta.write("PORT.INI", "[ComPortLeitor]\r\nStopBits=2\r\n");
     const auto antes = std::filesystem::current_path();
     std::filesystem::current_path(pasta.path());
-    na_tela([&](TF_ExpedicaoNovoDetalhe& e) {
+    mostra([&](TF_ExpedicaoNovoDetalhe& e) {
         drv.expect_modal("TPortSetupForm", [&](ui::Form& f) {
             auto& form = static_cast<io::PortSetupForm&>(f);
             EXPECT_EQ(form.stop_bits->text(), "2") << "loaded from the file";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,69 +12,20 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/headless.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/abre_estacao.h"
 #include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
-#include "shipping/station/mensagem_formulario.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"
-#include "tests/support/screen_test.h"
+#include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
 namespace {
 
 using namespace std::chrono_literals;
 
-class EstacaoTest : public test::ScreenTest {
-protected:
-    // The station reads the list it was opened from, which the test makes without showing.
-    EstacaoTest() : test::ScreenTest("korva_tpl") {
-        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
-        F_ExpedicaoNovo = lista;
-        lista->versao_controle_estoque = 1;
-    }
-    ~EstacaoTest() override {
-        if (estacao) ui::Component::free(estacao);
-        F_ExpedicaoNovo = nullptr;
-        ui::Component::free(lista);
-    }
-    // The list's shipping parameters of company 1.
-    void parametros_da_lista() {
-        lista->Q_Parametros.close();
-        lista->Q_Parametros.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        lista->Q_Parametros.open();
-    }
-    TF_ExpedicaoNovoDetalhe& cria() {
-        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
-        F_ExpedicaoNovoDetalhe = estacao;
-        return *estacao;
-    }
-    // Runs fn while the station is on screen, then leaves it.
-    void na_tela(const std::function<void()>& fn) {
-        drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form&) {
-            fn();
-            estacao->B_SairClick(*estacao);
-        });
-        estacao->show_modal();
-    }
-    // The station's message box with exactly this text at size 18 (in its label area when
-    // multi-line); the operator presses Enter.
-    void aviso(const std::string& texto, bool multilinha = false) {
-        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto, multilinha](ui::Form& f) {
-            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
-            EXPECT_EQ(multilinha ? m.Label14->caption() : m.PanelMsg->caption(), texto);
-            EXPECT_EQ(m.PanelMsg->font().size, 18);
-            drv.press(f, ui::keys::enter);
-        });
-    }
-    void libera() {
-        ui::Component::free(estacao);
-        estacao = nullptr;
-    }
-    TF_ExpedicaoNovo* lista = nullptr;
-    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
-};
+// The shared fixture as it is: these tests need nothing of their own.
+using testing::EstacaoTest;
 
 TEST_F(EstacaoTest, CreationBuildsTheParserTheDialogAndThePalletTableAndDestructionFreesThem) {
     auto& e = cria();
@@ -134,7 +84,8 @@ TEST_F(EstacaoTest, CreationBuildsTheParserTheDialogAndThePalletTableAndDestruct
     EXPECT_EQ(detalhes, 1) << "the popup entry runs the button's handler";
     AdicionaEtiquetaRastreabilidade(e.estado, "100", "0001", 1, 100, 0);
     // Never shown, never closed: destruction frees the dialog and clears both references.
-    libera();
+    ui::Component::free(estacao);
+    estacao = nullptr;
     EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr);
     EXPECT_EQ(F_ExpedicaoNovoDetalhe, nullptr);
     EXPECT_EQ(app.component_count(), loaded_components + 1) << "only the list is left";
@@ -147,7 +98,7 @@ TEST_F(EstacaoTest, TheLoadedWeightShowsOnlyWhenTheLoadsGrossWeightIsPrinted) {
             "DELETE FROM korva_ven.parametros; INSERT INTO korva_ven.parametros "
             "(codigo_empresa, imprime_peso_bruto_romaneio) VALUES (1, " +
             std::to_string(bruto) + ")");
-        parametros_da_lista();
+        abre_lista(true);
         auto& e = cria();
         EXPECT_EQ(e.Label5->visible(), bruto == 1);
         EXPECT_EQ(e.DBText10->visible(), bruto == 1);
@@ -183,9 +134,7 @@ TEST_F(EstacaoTest, TheOrdersAreColouredByRestrictionShippingReleaseAndBoxes) {
                                    ui::colors::maroon, ui::colors::blue, ui::colors::black};
     na_tela([&] {
         // The opening ordered the orders by their loading order; the test picks the load.
-        e.Q_Pedidos.close();
-        e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
-        e.Q_Pedidos.open();
+        e.Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 1.0}});
         ASSERT_EQ(e.Q_Pedidos.record_count(), 6) << "a cancelled order is not listed";
         // The focus elsewhere (the barcode edit is off: the station opened on no order).
         e.DBGrid1->set_focus();
@@ -234,18 +183,15 @@ TEST_F(EstacaoTest, TheLoadsTotalsAndItsVehicleAreShownInTheirFormats) {
     };
     for (const Caso& c : {Caso{1, "1.234,500", "1.250,250"}, Caso{0, "1.234,500", "0,000"}}) {
         SCOPED_TRACE(c.bruto);
-        e.Q_Totalizacao_Romaneio.close();
-        e.Q_Totalizacao_Romaneio.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
-        e.Q_Totalizacao_Romaneio.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO").set_value(c.bruto);
-        e.Q_Totalizacao_Romaneio.open();
+        e.Q_Totalizacao_Romaneio.reabre(
+            {{"SEQUENCIAL_ROMANEIO", 1.0}, {"IMPRIME_PESO_BRUTO_ROMANEIO", c.bruto}});
         EXPECT_EQ(e.DBTextPesoLiquido->text(), c.liquido);
         EXPECT_EQ(e.DBTextPesoBruto->text(), c.peso_bruto);
         EXPECT_EQ(e.DBTextQuantidade->text(), "3");
         EXPECT_EQ(e.Q_Totalizacao_Romaneio.field_by_name("QUANTIDADE_ETIQUETA").as_integer(), 2);
     }
     // A load under a master load carries against the master's truck, with both loads' boxes.
-    e.Q_DadosVeiculo.param_by_name("SEQUENCIAL_ROMANEIO").set_value(2.0);
-    e.Q_DadosVeiculo.open();
+    e.Q_DadosVeiculo.reabre({{"SEQUENCIAL_ROMANEIO", 2.0}});
     EXPECT_EQ(e.gbCapacidadeVeiculo->caption(), "Placa ABC-1D23");
     EXPECT_EQ(e.DBTextCapacidade->text(), "14.000,0");
     EXPECT_EQ(e.DBText10->text(), "1.760,3");
@@ -318,10 +264,7 @@ TEST_F(EstacaoTest, TheScaleChoiceFollowsTheModeAndTheNumberOfScales) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.estacao) + (c.balanca ? " scale" : " reader"));
-        e.qryBalanca.close();
-        e.qryBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        e.qryBalanca.param_by_name("NOME_ESTACAO").set_as_string(c.estacao);
-        e.qryBalanca.open();
+        e.qryBalanca.reabre({{"CODIGO_EMPRESA", 1.0}, {"NOME_ESTACAO", c.estacao}});
         (c.balanca ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
         e.DefineGravarDataAbate();
         e.ConfiguraSelecaoBalanca();
@@ -371,8 +314,7 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
         "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, "
         "embalagem_individual) VALUES (1, '100', 0.5)");
     auto& e = cria();
-    e.Q_DetalhesProduto.param_by_name("CODIGO_PRODUTO").set_as_string("100");
-    e.Q_DetalhesProduto.open();
+    e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "100"}});
     e.NumEdit4->SetValue(2.7);
     struct Caso {
         double tara;
@@ -392,10 +334,10 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
             e.chktarafixa->set_checked(c.fixa);
             e.NumEdit2->set_enabled(c.editavel);
             if (!c.aceita)
-                aviso(
+                espera_mensagem(
                     "Atenção! A Tara informada para o Produto esta incorreta! A Tara correta "
                     "é: 1",
-                    true);
+                    18);
             EXPECT_EQ(e.validaTaraProduto(c.tara), c.aceita);
             EXPECT_TRUE(drv.verify()) << "a message exactly for a refusal";
             EXPECT_EQ(e.estado.vErro, !c.aceita);
@@ -426,12 +368,8 @@ TEST_F(EstacaoTest, TheTraceabilityPanelAndWhetherEveryLabelMustBeShipped) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.empresa) + " " + c.produto);
-        e.Q_Parametro_Venda.close();
-        e.Q_Parametro_Venda.param_by_name("CODIGO_EMPRESA").set_value(c.empresa);
-        e.Q_Parametro_Venda.open();
-        e.Q_DetalhesProduto.close();
-        e.Q_DetalhesProduto.param_by_name("CODIGO_PRODUTO").set_as_string(c.produto);
-        e.Q_DetalhesProduto.open();
+        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", c.empresa}});
+        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", c.produto}});
         (c.balanca ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
         EXPECT_EQ(e.exigeExpedirTodasEtiquetas(), c.exige);
         EXPECT_EQ(e.panel_rastreabilidade->visible(), c.painel);

@@ -13,17 +13,14 @@
 
 #include "frame/lookups.h"
 #include "platform/db/field.h"
-#include "platform/io/sound.h"
-#include "platform/ui/builder.h"
 #include "platform/ui/headless.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/dialogs/mensagem_detalhe_etiqueta.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "shipping/station/mensagem_som.h"
 #include "tests/platform-io/pty_pair.h"
-#include "tests/support/screen_test.h"
+#include "tests/shipping-station/estacao_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::shipping {
@@ -31,25 +28,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MensagemTest : public test::ScreenTest {
+class MensagemTest : public testing::EstacaoTest {
 protected:
-    MensagemTest() : test::ScreenTest("korva_tpl") {
+    // The station made, its box lookup on company 1; drive C is a folder of the test's own.
+    MensagemTest() {
         CaminhosModulo().set_drive('C', pasta.path().string());
-        DefineSaidaSom(&som);
-        SetaDadosMensagem("", "", 0, 0, 0, 0);
-        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
-        F_ExpedicaoNovo = lista;
-        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
-        F_ExpedicaoNovoDetalhe = estacao;
-        estacao->Q_LoteEntrada.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-    }
-    ~MensagemTest() override {
-        ui::Component::free(estacao);
-        F_ExpedicaoNovoDetalhe = nullptr;
-        F_ExpedicaoNovo = nullptr;
-        ui::Component::free(lista);
-        DefineSaidaSom(nullptr);
-        CaminhosModulo() = io::PathMap();
+        cria().Q_LoteEntrada.param_by_name("CODIGO_EMPRESA").set_value(1.0);
     }
     // Runs the box and lets `script` read and answer it.
     void caixa(const std::function<void(TF_MensagemExpedicaoNovo&)>& script) {
@@ -74,15 +58,11 @@ protected:
             "INSERT INTO korva_ven.parametros (codigo_empresa, exibe_opcao_nao_aceita_encerra) "
             "VALUES (1, " +
             std::to_string(exibe_encerra) + ")");
-        estacao->Q_Parametro_Venda.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        estacao->Q_Parametro_Venda.open();
+        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
     }
     std::string hoje() { return frame::DataHoraServidor(session).format("dd/mm/yyyy"); }
 
     test::TempDir pasta;
-    io::RecordingSound som;
-    TF_ExpedicaoNovo* lista = nullptr;
-    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
 
 // The visible panel's buttons, in order.
@@ -482,13 +462,10 @@ TEST_F(MensagemTest, TheSerialReaderBeepsFiveTimesPerBoxOnlyWithFeedbackOnAndThe
     io::testing::PtyPair leitor;
     estacao->ComPortLeitor.set_port(leitor.path());
     auto parametros = [&](const char* estacao_nome) {
-        lista->Q_ParametroBalanca.close();
-        lista->Q_ParametroBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        lista->Q_ParametroBalanca.param_by_name("ESTACAO").set_as_string(estacao_nome);
-        lista->Q_ParametroBalanca.open();
+        lista->Q_ParametroBalanca.reabre({{"CODIGO_EMPRESA", 1.0}, {"ESTACAO", estacao_nome}});
     };
     auto bips = [&]() {
-        caixa([&](TF_MensagemExpedicaoNovo& f) { drv.press(f, ui::keys::enter); });
+        espera_mensagem("Caixa Estornada");
         MensagemAviso("Caixa Estornada", 14, false, false);
         return leitor.receive(6, 300ms);
     };
@@ -527,12 +504,10 @@ TEST_F(MensagemTest, TheSerialReaderBeepsFiveTimesPerBoxOnlyWithFeedbackOnAndThe
 TEST_F(MensagemTest, TheMessageShowsTheBoxAndAReaderPacketWaitsForIt) {
     std::vector<std::string> lidos;
     estacao->Fila.on_leitor = [&](const std::string& p) { lidos.push_back(p); };
-    caixa([&](TF_MensagemExpedicaoNovo& f) {
-        EXPECT_EQ(f.PanelMsg->caption(), "Lote Inválido!");
+    espera_mensagem("Lote Inválido!", 0, [&] {
         estacao->Fila.entrega(OrigemEntrada::Leitor, "00001111");
         app.process_messages();
         EXPECT_TRUE(lidos.empty());
-        drv.press(f, ui::keys::enter);
     });
     MensagemAviso("Lote Inválido!", 18, false, false);
     EXPECT_TRUE(lidos.empty());
