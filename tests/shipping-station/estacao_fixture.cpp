@@ -82,7 +82,8 @@ void EstacaoTest::espera(std::function<void(const std::string&)> confere, int ta
                          std::function<void()> aberta) {
     drv.expect_modal("TF_MensagemExpedicaoNovo", [this, confere, tamanho, aberta](ui::Form& f) {
         auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
-        mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+        multilinha_mostrada = m.Label14->visible();
+        mostrada = multilinha_mostrada ? m.Label14->caption() : m.PanelMsg->caption();
         tamanho_mostrado = m.PanelMsg->font().size;
         confere(mostrada);
         if (tamanho != 0) {

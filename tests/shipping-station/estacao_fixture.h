@@ -41,9 +41,11 @@ protected:
                          std::function<void()> aberta = {});
     // The same for a text that holds `parte`.
     void espera_mensagem_contendo(const std::string& parte, int tamanho = 0);
-    // The text and size of the last message box the operator closed.
+    // The text and size of the last message box the operator closed, and whether it was
+    // multi-line (shown in its label area).
     std::string mostrada;
     int tamanho_mostrado = 0;
+    bool multilinha_mostrada = false;
 
     io::RecordingSound som;
     TF_ExpedicaoNovo* lista = nullptr;

@@ -10,17 +10,12 @@
 #include "frame/data_base.h"
 #include "platform/db/database.h"
 #include "platform/db/one_line.h"
-#include "platform/io/sound.h"
 #include "platform/ui/headless.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_formulario.h"
-#include "shipping/station/mensagem_som.h"
 #include "shipping/station/reading/contexto_leitura_sql.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
-#include "tests/support/screen_test.h"
+#include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
 namespace {
@@ -43,23 +38,11 @@ constexpr const char* kCarga = R"(
                                         sequencial_produto, quantidade, peso_liquido, tara_total)
     VALUES (500, '000123', 1, 10, 3, 12.5, 0.6);)";
 
-class GravaItemPedidoLoteTest : public test::ScreenTest {
+class GravaItemPedidoLoteTest : public testing::EstacaoTest {
 protected:
-    GravaItemPedidoLoteTest() : test::ScreenTest("korva_tpl") {
+    GravaItemPedidoLoteTest() {
         db.exec(kCarga);
-        DefineSaidaSom(&som);
-        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
-        F_ExpedicaoNovo = lista;
-        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
-        F_ExpedicaoNovoDetalhe = estacao;
-        estacao->Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(1.0);
-        estacao->Q_Pedidos.open();
-    }
-    ~GravaItemPedidoLoteTest() override {
-        ui::Component::free(estacao);
-        F_ExpedicaoNovo = nullptr;
-        ui::Component::free(lista);
-        DefineSaidaSom(nullptr);
+        cria().Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 1.0}});
     }
     db::Database& banco() { return session.database(frame::kDataBase); }
     std::string visto(const std::string& sql) { return db.scalar(sql); }
@@ -79,15 +62,8 @@ protected:
         c.sequencial_item_pedido = 11;
         c.data_producao = core::DateTime::from_date(2026, 12, 10);
         c.codigo_almoxarifado = 3;
-        estacao->Q_LoteEntrada.close();
-        estacao->Q_LoteEntrada.param_by_name("NUMERO_CAIXA").set_value(core::Value("000123"));
-        estacao->Q_LoteEntrada.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        estacao->Q_LoteEntrada.open();
+        estacao->Q_LoteEntrada.reabre({{"NUMERO_CAIXA", "000123"}, {"CODIGO_EMPRESA", 1.0}});
     }
-
-    io::RecordingSound som;
-    TF_ExpedicaoNovo* lista = nullptr;
-    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
 
 TEST(ExtraiMensagemOracleTest, KeepsTheMessageOfTheFirstOracleLine) {
@@ -157,21 +133,15 @@ TEST_F(GravaItemPedidoLoteTest, ADatabaseErrorShowsOnlyItsMessageAndEndsTheReadA
         "numero_caixa) VALUES (5, 11, 'OUTRA'); SELECT setval('korva_ven.sq_item_pedido_lote', 4)");
     leitura();
     estacao->estado.gravou = true;
-    std::string texto;
-    int tamanho = 0;
-    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
-        auto& caixa = static_cast<TF_MensagemExpedicaoNovo&>(f);
-        texto = caixa.Label14->caption();
-        tamanho = caixa.Label14->font().size;
-        drv.press(f, ui::keys::enter);
-    });
+    const std::string linha = "unique constraint (KORVA_VEN.ITEM_PEDIDO_LOTE_PKEY) violated\n";
+    espera_mensagem_contendo(linha);
     estacao->Gravacao.GravaItemPedidoLote(true, false);
 
     // The database's own detail follows the Oracle line.
-    EXPECT_EQ(texto.rfind("unique constraint (KORVA_VEN.ITEM_PEDIDO_LOTE_PKEY) violated\n", 0), 0u)
-        << texto;
-    EXPECT_EQ(texto.find("ORA-"), std::string::npos) << texto;
-    EXPECT_EQ(tamanho, 18);
+    EXPECT_EQ(mostrada.rfind(linha, 0), 0u) << mostrada;
+    EXPECT_EQ(mostrada.find("ORA-"), std::string::npos) << mostrada;
+    EXPECT_EQ(tamanho_mostrado, 18);
+    EXPECT_TRUE(multilinha_mostrada);
     EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_EQ(registros(), "1");
     EXPECT_EQ(visto("SELECT expedido FROM korva_pcp.lote_entrada"), "0");
@@ -265,9 +235,7 @@ TEST_F(GravaItemPedidoLoteTest, TheRecordIsOneRoundTripAndAllOrNothing) {
 }
 
 TEST_F(GravaItemPedidoLoteTest, ClosingAnItemCommitsNothingOfItsOwnAndStandsOnIt) {
-    estacao->Q_Itens.param_by_name("SEQUENCIAL_PEDIDO").set_value(1.0);
-    estacao->Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-    estacao->Q_Itens.open();
+    estacao->Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
     banco().start_transaction();
     estacao->Gravacao.EncerraItemPedido(11);
     EXPECT_EQ(visto("SELECT expedido FROM korva_ven.item_pedido"), "0");

@@ -2,28 +2,21 @@
 // end to end; the entry refusals, the held transaction and the customer label, on a fresh demo
 // database through the module's session, with the station's messages answered by the driver.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "frame/dataset_routines.h"
 #include "frame/terminal.h"
 #include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
-#include "platform/ui/builder.h"
 #include "platform/ui/headless.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_formulario.h"
-#include "shipping/station/mensagem_som.h"
 #include "tests/platform-io/pty_pair.h"
-#include "tests/support/screen_test.h"
+#include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
 namespace {
@@ -57,65 +50,21 @@ std::string etiqueta(const std::string& caixa) {
     return "789100000" + caixa + "001" + "002050" + "260115" + "00000000";
 }
 
-class LeituraTest : public test::ScreenTest {
+class LeituraTest : public testing::EstacaoTest {
 protected:
-    LeituraTest() : test::ScreenTest("korva_tpl_demo") {
+    LeituraTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        data_module.SetEmpresa(1);
-        DefineSaidaSom(&som);
-        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
-        F_ExpedicaoNovo = lista;
-        lista->versao_controle_estoque = 1;
-        lista->Q_Empresa.open();
-        lista->combo_empresas->set_key_value(core::Value(1.0));
-        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
-        F_ExpedicaoNovoDetalhe = estacao;
-        estacao->estado.nomeTerminal = "DOCA1";
-        abre_carga();
-    }
-    ~LeituraTest() override {
-        DefineSaidaSom(nullptr);
-        ui::Component::free(estacao);
-        F_ExpedicaoNovo = nullptr;
-        ui::Component::free(lista);
-    }
-    // The station on the load's first order and its first item, as its opening leaves it.
-    void abre_carga() {
-        auto& e = *estacao;
-        e.AdrockDateTimeEdit1->set_enabled(false);
-        e.Q_Parametro_Venda.close();
-        e.Q_Parametro_Venda.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        e.Q_Parametro_Venda.open();
-        e.Q_Pedidos.close();
-        e.Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(7001.0);
-        frame::SubstituiTextoSQL(e.Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
-        e.Q_Pedidos.open();
-        e.Q_Itens.close();
-        e.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO").set_value(9101.0);
-        e.Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        e.Q_Itens.open();
-        e.Q_Totalizacao_Romaneio.close();
-        e.Q_Totalizacao_Romaneio.param_by_name("SEQUENCIAL_ROMANEIO").set_value(7001.0);
-        e.Q_Totalizacao_Romaneio.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO").set_value(0.0);
-        e.Q_Totalizacao_Romaneio.open();
-    }
-    // The station's message box with that text; the operator presses Enter. Meanwhile runs
-    // what the test does while it is open.
-    void espera_mensagem(const std::string& texto, std::function<void()> aberta = {}) {
-        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, texto, aberta](ui::Form& f) {
-            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
-            EXPECT_EQ(m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption(), texto);
-            if (aberta) aberta();
-            drv.press(f, ui::keys::enter);
-        });
+        cria().estado.nomeTerminal = "DOCA1";
+        abre_carga(7001, 9101);
     }
     // The reader on a pseudo-terminal.
     void liga_leitor(io::testing::PtyPair& leitor) {
         estacao->ComPortLeitor.set_port(leitor.path());
         estacao->ComPortLeitor.open();
     }
-    // The core on a code, as the entry paths call it.
-    void le(const std::string& codigo) {
+    // The core on a code, called directly as the entry paths call it (the fixture's le goes
+    // through the input queue and the reader's route).
+    void processa(const std::string& codigo) {
         estacao->estado.CodBarra = codigo;
         estacao->Leitura.ProcessaLeituraEtiqueta();
     }
@@ -123,10 +72,6 @@ protected:
         return std::stoi(
             db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE " + where));
     }
-
-    io::RecordingSound som;
-    TF_ExpedicaoNovo* lista = nullptr;
-    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
 
 TEST_F(LeituraTest, AnEmptyLabelCommitsTheCallersTransactionAndClearsTheEditsAndTheWeight) {
@@ -139,7 +84,7 @@ TEST_F(LeituraTest, AnEmptyLabelCommitsTheCallersTransactionAndClearsTheEditsAnd
     e.Edit_Carcaca->set_text("Y");
     e.estado.peso = 12;
     e.estado.gravou = false;
-    le("");
+    processa("");
     EXPECT_FALSE(banco.in_transaction());
     EXPECT_EQ(
         db.scalar("SELECT peso_liquido FROM korva_pcp.lote_entrada WHERE id_lote_entrada = 503"),
@@ -172,7 +117,7 @@ TEST_F(LeituraTest,
         db.exec("UPDATE korva_pcp.parametro_numero_etiqueta SET imprime_empresa = " +
                 std::to_string(c.imprime));
         estacao->estado.banda = 0;
-        le(c.codigo);
+        processa(c.codigo);
         EXPECT_EQ(estacao->Leitura.Contexto.numero_caixa, c.caixa);
         EXPECT_EQ(estacao->estado.banda, c.banda);
     }
@@ -227,7 +172,7 @@ TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldT
         e.IniciaTransacaoRetida();
         e.estado.etiqueta_lida = true;
         espera_mensagem(c.mensagem);
-        le(c.codigo);
+        processa(c.codigo);
         EXPECT_TRUE(drv.verify());
         EXPECT_FALSE(e.estado.gravou);
         EXPECT_EQ(e.estado.CodBarra, "");
@@ -246,7 +191,7 @@ TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldT
         "UPDATE korva_ven.pedido SET sq_nota_saida_devolucao = 77 WHERE sequencial_pedido = 9101");
     e.Q_Pedidos.close();
     e.Q_Pedidos.open();
-    le("10000002");
+    processa("10000002");
     EXPECT_EQ(linhas("numero_caixa = '10000002'"), 1);
 }
 
@@ -285,7 +230,7 @@ TEST_F(LeituraTest, AReaderLabelShipsItsBoxAndTheLastBoxClosesItsItemOnTheSameOr
 
     // The same label again: refused as shipped in this order, nothing written.
     bool recusada = false;
-    espera_mensagem("Este produto já foi expedido no Pedido: 9101 !", [&] { recusada = true; });
+    espera_mensagem("Este produto já foi expedido no Pedido: 9101 !", 0, [&] { recusada = true; });
     leitor.send(etiqueta("10000001") + "\r\n");
     ASSERT_TRUE(app.loop().run_until([&] { return recusada && e.Fila.ociosa(); }, 5s));
     EXPECT_EQ(linhas("numero_caixa LIKE '1000000%'"), 2);
@@ -300,9 +245,7 @@ TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSent
         "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
         "estacao, tipo_leitor) VALUES (99, 1, '" +
         frame::NomeTerminal() + "', 'S')");
-    lista->Q_ParametroBalanca.param_by_name("ESTACAO").set_value(frame::NomeTerminal());
-    lista->Q_ParametroBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-    lista->Q_ParametroBalanca.open();
+    lista->Q_ParametroBalanca.reabre({{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
     e.estado.FeedBackLeitorSerial = 1;
     e.Q_Pedidos.close();
     e.Q_Pedidos.open();
@@ -310,7 +253,7 @@ TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSent
     liga_leitor(leitor);
     const std::string texto = "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!";
     std::vector<bool> lidas;
-    espera_mensagem(texto, [&] {
+    espera_mensagem(texto, 0, [&] {
         lidas.push_back(e.estado.Estorno);
         EXPECT_EQ(leitor.receive(5), std::string(5, '\x07')) << "the reader beeps five times";
         // The operator turns to reversal and reads again while the message is open.
@@ -319,7 +262,7 @@ TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSent
         EXPECT_TRUE(app.loop().run_until([&] { return e.Fila.pendentes() == 1; }, 5s));
         EXPECT_EQ(lidas.size(), 1u) << "not read while the message is open";
     });
-    espera_mensagem(texto, [&] { lidas.push_back(e.estado.Estorno); });
+    espera_mensagem(texto, 0, [&] { lidas.push_back(e.estado.Estorno); });
     leitor.send(etiqueta("10000001") + "\r\n");
     ASSERT_TRUE(app.loop().run_until([&] { return lidas.size() == 2 && e.Fila.ociosa(); }, 5s));
     EXPECT_EQ(lidas, (std::vector<bool>{false, true}));
@@ -340,7 +283,7 @@ TEST_F(LeituraTest, UnderAHeldTransactionTheShippedBoxAndItsStockEndTogetherWith
             "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
             "sequencial_produto, codigo_almoxarifado, peso_liquido, data_producao) VALUES (" +
             numero.substr(6) + ", '" + numero + "', 1, 9001, 1, 15, '2026-01-20')");
-        le(numero);
+        processa(numero);
         EXPECT_TRUE(banco.in_transaction());
         EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), 0) << "not seen by another session";
         EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada WHERE numero_caixa = '" +
@@ -388,9 +331,9 @@ TEST_F(LeituraTest, TheCustomerLabelBoxFollowsTheLayoutsAndTheBoxsProduct) {
             "UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = " + c.layout_cliente +
             " WHERE codigo_cliente = 100;" + "UPDATE korva_ven.produto SET emitir_etiqueta = " +
             std::to_string(c.emitir) + " WHERE sequencial_produto = 9001");
-        abre_carga();
+        abre_carga(7001, 9101);
         e.cbImprimeEtiquetaCliente->set_checked(c.antes);
-        le(numero);
+        processa(numero);
         EXPECT_EQ(linhas("numero_caixa = '" + numero + "'"), 1);
         EXPECT_EQ(e.cbImprimeEtiquetaCliente->checked(), c.depois);
         EXPECT_TRUE(e.estado.gravou);
@@ -402,20 +345,18 @@ TEST_F(LeituraTest, ACustomerLabelThatFailsIsRaisedWithItsSuffixAndTheOrdersAreB
     db.exec(R"(
         UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = 5 WHERE codigo_cliente = 100;
         UPDATE korva_ven.produto SET emitir_etiqueta = 1 WHERE sequencial_produto = 9001;)");
-    abre_carga();
+    abre_carga(7001, 9101);
     e.cbImprimeEtiquetaCliente->set_visible(true);
     // The order's layout does not exist: told, and the read stops silently.
     drv.expect_dialog(ui::ModalResult::Ok,
                       "Falha na Impressão Etiqueta Cliente! Layout não encontrado. Verifique! ");
-    e.estado.CodBarra = "10000001";
-    EXPECT_THROW(e.Leitura.ProcessaLeituraEtiqueta(), core::SilentAbort);
+    EXPECT_THROW(processa("10000001"), core::SilentAbort);
     EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
     EXPECT_EQ(linhas("numero_caixa = '10000001'"), 1) << "the box stays shipped";
     // The label's own failure, with the suffix.
     db.exec("ALTER TABLE korva_ven.layout_exp RENAME TO layout_exp_fora");
-    e.estado.CodBarra = "10000002";
     try {
-        e.Leitura.ProcessaLeituraEtiqueta();
+        processa("10000002");
         ADD_FAILURE() << "no error";
     } catch (const core::Error& erro) {
         const std::string texto = erro.what();
@@ -436,19 +377,13 @@ TEST_F(LeituraTest,
     e.b_Liga->set_on(true);
     io::testing::PtyPair leitor;
     liga_leitor(leitor);
-    bool vista = false;
-    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
-        auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
-        EXPECT_EQ(m.Label14->caption().rfind("É necessário parametrizar o Código de Barras no "
-                                             "Parâmetros de Código de Barra !\rChave: ",
-                                             0),
-                  0u)
-            << m.Label14->caption();
-        vista = true;
-        drv.press(f, ui::keys::enter);
-    });
+    const std::string texto =
+        "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra !\rChave: ";
+    espera_mensagem_contendo(texto);
     leitor.send("ABCDEFGHIJKL\r\n");
-    ASSERT_TRUE(app.loop().run_until([&] { return vista && e.Fila.ociosa(); }, 5s));
+    ASSERT_TRUE(app.loop().run_until([&] { return !mostrada.empty() && e.Fila.ociosa(); }, 5s));
+    EXPECT_EQ(mostrada.rfind(texto, 0), 0u) << mostrada;
+    EXPECT_TRUE(multilinha_mostrada);
     EXPECT_FALSE(e.b_Liga->on());
     EXPECT_FALSE(e.b_Liga->enabled());
     EXPECT_EQ(linhas(), 3);

@@ -5,24 +5,20 @@
 
 #include <string>
 
+#include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
-#include "platform/ui/application.h"
-#include "platform/ui/builder.h"
 #include "platform/ui/date_edit.h"
-#include "platform/ui/headless.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_formulario.h"
-#include "tests/support/screen_test.h"
+#include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
 namespace {
 
-class RegrasCaixaTest : public test::ScreenTest {
+class RegrasCaixaTest : public testing::EstacaoTest {
 protected:
-    RegrasCaixaTest() : test::ScreenTest("korva_tpl") {
+    RegrasCaixaTest() {
         db.exec(R"(
             INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, cgc)
             VALUES (1, 'Frigorífico', '12.345.678/0001-90');
@@ -37,54 +33,15 @@ protected:
             INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
                                                sequencial_produto)
             VALUES (11, 1, 10);)");
-        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
-        F_ExpedicaoNovo = lista;
-        lista->versao_controle_estoque = 1;
-        estacao = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
-        F_ExpedicaoNovoDetalhe = estacao;
-    }
-    ~RegrasCaixaTest() override {
-        ui::Component::free(estacao);
-        F_ExpedicaoNovoDetalhe = nullptr;
-        ui::Component::free(lista);
-        F_ExpedicaoNovo = nullptr;
-    }
-    // The station's message box will show a text holding part, as label text; the operator
-    // closes it with Enter. The text and its font size are kept.
-    void mensagem(const std::string& part) {
-        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, part](ui::Form& form) {
-            auto& f = static_cast<TF_MensagemExpedicaoNovo&>(form);
-            mostrada = f.Label14->caption();
-            tamanho = f.PanelMsg->font().size;
-            EXPECT_TRUE(f.Label14->visible());
-            EXPECT_NE(mostrada.find(part), std::string::npos) << mostrada;
-            drv.press(f, ui::keys::enter);
-        });
-    }
-    std::string mostrada;
-    int tamanho = 0;
-    // The list's company and shipping parameters, as the list screen left them.
-    void abre_lista() {
-        lista->Q_Empresa.close();
-        lista->Q_Empresa.open();
-        lista->Q_Parametros.close();
-        lista->Q_Parametros.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        lista->Q_Parametros.open();
+        cria();
     }
     // The product details of the code, as the product edit opens them.
     void detalhes(const std::string& codigo) {
-        estacao->Q_DetalhesProduto.close();
-        estacao->Q_DetalhesProduto.param_by_name("CODIGO_PRODUTO").set_as_string(codigo);
-        estacao->Q_DetalhesProduto.open();
+        estacao->Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", codigo}});
     }
     void balancas() {
-        estacao->qryBalanca.close();
-        estacao->qryBalanca.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        estacao->qryBalanca.param_by_name("NOME_ESTACAO").set_as_string("DOCA1");
-        estacao->qryBalanca.open();
+        estacao->qryBalanca.reabre({{"CODIGO_EMPRESA", 1.0}, {"NOME_ESTACAO", "DOCA1"}});
     }
-    TF_ExpedicaoNovo* lista = nullptr;
-    TF_ExpedicaoNovoDetalhe* estacao = nullptr;
 };
 
 // --- destination and laboratory -------------------------------------------------------------
@@ -119,8 +76,9 @@ TEST_F(DestinoTest, WithoutAnExportDestinationTheAnalysesAreNotAsked) {
     db.exec(
         "ALTER TABLE korva_pcp.analise_fora RENAME TO analise_laboratorial;"
         " UPDATE korva_ven.ordem_venda SET id_destino_abate = 5");
-    mensagem("está em processo de Análise Laboratorial");
+    espera_mensagem_contendo("está em processo de Análise Laboratorial");
     EXPECT_TRUE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
+    EXPECT_TRUE(multilinha_mostrada);
 }
 
 TEST_F(DestinoTest, AnAnalysisInProcessOrNotReleasedBarsTheBoxWithItsMessage) {
@@ -143,10 +101,11 @@ TEST_F(DestinoTest, AnAnalysisInProcessOrNotReleasedBarsTheBoxWithItsMessage) {
         db.exec(std::string("DELETE FROM korva_pcp.analise_laboratorial;"
                             " INSERT INTO korva_pcp.analise_laboratorial VALUES (1, 1, '") +
                 c.primeira + "'), (2, 2, '" + c.segunda + "')");
-        mensagem(c.texto);
+        espera_mensagem_contendo(c.texto);
         EXPECT_TRUE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1));
+        EXPECT_TRUE(multilinha_mostrada);
         EXPECT_EQ(mostrada, c.texto);
-        EXPECT_EQ(tamanho, 14);
+        EXPECT_EQ(tamanho_mostrado, 14);
     }
     db.exec("UPDATE korva_pcp.analise_laboratorial SET resultado = 'A'");
     EXPECT_FALSE(estacao->Regras.CaixaBloqueadaAnaliseLaboratorial("CX1", 1)) << "released";
@@ -210,7 +169,7 @@ TEST_F(RegrasCaixaTest, TheTendalWeightIsConfirmedForCarcassProductsNotExemptedW
             db.exec(
                 "INSERT INTO korva_pcp.parametro_balanca_item (id_parametro_balanca_item,"
                 " id_parametro_balanca, padrao) VALUES (1, 1, 1)");
-        abre_lista();
+        abre_lista(true);
         balancas();
         estacao->estado.v_confirma_peso_expedicao = 7;
         // Opening the product details sets the flag for their product.
@@ -264,10 +223,11 @@ TEST_F(CampanhaTest, ABoxAmongNoMoreThanTheReservedQuantityIsHeldForTheCampaign)
     const std::string texto =
         "Esta etiqueta não pode ser expedida neste pedido!\r"
         " A mesma encontra-se reservada para venda da campanha: \r3-Natal\r";
-    mensagem(texto);
+    espera_mensagem_contendo(texto);
     EXPECT_FALSE(valida("CX1")) << "3 reserved (10 less 7 shipped into open orders) >= 3 boxes";
+    EXPECT_TRUE(multilinha_mostrada);
     EXPECT_EQ(mostrada, texto);
-    EXPECT_EQ(tamanho, 16);
+    EXPECT_EQ(tamanho_mostrado, 16);
     EXPECT_FALSE(estacao->b_Liga->on());
     EXPECT_FALSE(estacao->b_Liga->enabled());
     EXPECT_TRUE(valida("FORA")) << "outside the campaign's range";
@@ -289,8 +249,9 @@ TEST_F(CampanhaTest, AnItemOfACampaignOrACampaignThatEndedTakesTheBox) {
     db.exec("UPDATE korva_ven.campanha_fifo SET data_vigencia_final = current_date");
     lista->arquivo_balanca.clear();
     estacao->b_Liga->set_on(true);
-    mensagem("reservada para venda da campanha");
+    espera_mensagem_contendo("reservada para venda da campanha");
     EXPECT_FALSE(valida("CX1")) << "a campaign ending today still runs";
+    EXPECT_TRUE(multilinha_mostrada);
     EXPECT_TRUE(estacao->b_Liga->on()) << "no scale file: the switch stays";
 }
 
@@ -324,13 +285,11 @@ protected:
     // The oldest production date, or 0 without a row.
     double producao(double campanha, int devolucao, core::DateTime criterio) {
         db::Query& q = estacao->Estoque.Q_MenorDataProducao;
-        q.close();
-        q.param_by_name("CODIGO_EMPRESA").set_as_float(1);
-        q.param_by_name("CODIGO_PRODUTO").set_as_string("100");
-        q.param_by_name("INCLUIR_DEVOLUCAO_PEPS").set_as_float(devolucao);
         q.param_by_name("DATA_CRITERIO").set_as_date_time(criterio);
-        q.param_by_name("ID_CAMPANHA_FIFO").set_as_float(campanha);
-        q.open();
+        q.reabre({{"CODIGO_EMPRESA", 1.0},
+                  {"CODIGO_PRODUTO", "100"},
+                  {"INCLUIR_DEVOLUCAO_PEPS", static_cast<double>(devolucao)},
+                  {"ID_CAMPANHA_FIFO", campanha}});
         double d = q.is_empty() ? 0 : q.field_by_name("MENOR_DATA_PRODUCAO").as_float();
         EXPECT_LE(q.record_count(), 1);
         q.close();
@@ -338,11 +297,9 @@ protected:
     }
     double validade(int devolucao) {
         db::Query& q = estacao->Estoque.Q_MenorDataValidade;
-        q.close();
-        q.param_by_name("CODIGO_EMPRESA").set_as_float(1);
-        q.param_by_name("CODIGO_PRODUTO").set_as_string("100");
-        q.param_by_name("INCLUIR_DEVOLUCAO_PEPS").set_as_float(devolucao);
-        q.open();
+        q.reabre({{"CODIGO_EMPRESA", 1.0},
+                  {"CODIGO_PRODUTO", "100"},
+                  {"INCLUIR_DEVOLUCAO_PEPS", static_cast<double>(devolucao)}});
         double d = q.is_empty() ? 0 : q.field_by_name("MENOR_DATA_VALIDADE").as_float();
         q.close();
         return d;
@@ -413,10 +370,7 @@ TEST_F(MenorDataTest, TheOldestDatesCountOnlyTheBoxesTheRuleMayShip) {
 class EstoqueTest : public RegrasCaixaTest {
 protected:
     void abre_caixa(const std::string& caixa) {
-        estacao->Q_LoteEntrada.close();
-        estacao->Q_LoteEntrada.param_by_name("NUMERO_CAIXA").set_as_string(caixa);
-        estacao->Q_LoteEntrada.param_by_name("CODIGO_EMPRESA").set_as_float(1);
-        estacao->Q_LoteEntrada.open();
+        estacao->Q_LoteEntrada.reabre({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", 1.0}});
     }
 };
 
@@ -441,10 +395,11 @@ TEST_F(EstoqueTest, ABoxOfAProductWithoutLabelsIsRefusedUnlessItsLabelCameFromOu
     const std::string texto =
         "Atenção! Operação não permitida, o produto 100-Traseiro bovino não está configurado "
         "para utilizar etiquetas!";
-    mensagem(texto);
+    espera_mensagem_contendo(texto);
     EXPECT_FALSE(estacao->Estoque.ValidaProdutoSemEtiqueta());
+    EXPECT_TRUE(multilinha_mostrada);
     EXPECT_EQ(mostrada, texto);
-    EXPECT_EQ(tamanho, 18);
+    EXPECT_EQ(tamanho_mostrado, 18);
     EXPECT_TRUE(estacao->estado.vErro);
     EXPECT_FALSE(banco.in_transaction());
     EXPECT_EQ(db.scalar("SELECT expedido FROM korva_pcp.lote_entrada WHERE numero_caixa = 'PRD'"),
@@ -487,10 +442,11 @@ TEST_F(EstoqueTest, APartShippedInAnotherLoadIsNamedWithItsLoadUnlessThatWasARed
         SCOPED_TRACE(c.tipo_peca);
         db.exec("UPDATE korva_ven.produto SET tipo_peca = " + std::to_string(c.tipo_peca) +
                 " WHERE sequencial_produto = 10");
-        mensagem(c.texto);
+        espera_mensagem_contendo(c.texto);
         EXPECT_TRUE(estacao->Estoque.EtiquetaJaExpedida("7"));
+        EXPECT_TRUE(multilinha_mostrada);
         EXPECT_EQ(mostrada, c.texto);
-        EXPECT_EQ(tamanho, 20);
+        EXPECT_EQ(tamanho_mostrado, 20);
     }
     EXPECT_FALSE(estacao->Estoque.EtiquetaJaExpedida("8"));
     db.exec("UPDATE korva_ven.pedido SET reentrega = 1 WHERE sequencial_pedido = 2");
