@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "frame/dataset_routines.h"
 #include "frame/forms/verifica_senha.h"
-#include "platform/io/sound.h"
-#include "platform/ui/application.h"
-#include "platform/ui/builder.h"
 #include "platform/ui/headless.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_som.h"
-#include "tests/support/screen_test.h"
+#include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
 namespace {
@@ -63,40 +55,26 @@ constexpr const char* kCarga = R"(
                                                 tipo_tolerancia_expedicao)
     VALUES (1, 5, 50, 'P');)";
 
-class PedidosItensTest : public test::ScreenTest {
+class PedidosItensTest : public testing::EstacaoTest {
 protected:
-    PedidosItensTest() : test::ScreenTest("korva_tpl") {
+    PedidosItensTest() {
         db.exec(kCarga);
         // The host leaves its server for the module; the password check connects there.
         data_module.Database1.set_param_value("SERVER NAME", db.conninfo());
-        lista = ui::make<TF_ExpedicaoNovo>(&app, session);
-        F_ExpedicaoNovo = lista;
-        lista->versao_controle_estoque = 1;
-        lista->Q_Empresa.open();
-        lista->combo_empresas->set_key_value(core::Value(1.0));
+        abre_lista(true);
         lista->AdrockDateTimeEdit1->set_date(core::DateTime::today() - 1);
         lista->AdrockDateTimeEdit2->set_date(core::DateTime::today());
         lista->Q_Romaneio.open();
         lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(9100.0));
-        lista->Q_Parametros.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        lista->Q_Parametros.open();
-        e = ui::make<TF_ExpedicaoNovoDetalhe>(&app, session);
-        F_ExpedicaoNovoDetalhe = e;
-        e->estado.v_forma_faturamento = "P";
-        e->estado.V_ENCERRAR_ITEM_EXPEDICAO = 1;
-        e->Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(9100.0);
-        frame::SubstituiTextoSQL(e->Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
-    }
-    ~PedidosItensTest() override {
-        ui::Component::free(e);
-        F_ExpedicaoNovo = nullptr;
-        ui::Component::free(lista);
+        cria();
+        estacao->estado.v_forma_faturamento = "P";
+        estacao->estado.V_ENCERRAR_ITEM_EXPEDICAO = 1;
+        frame::SubstituiTextoSQL(estacao->Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
     }
     // The orders, on the order given (its items open by the move).
     void no_pedido(double pedido) {
-        e->Q_Pedidos.close();
-        e->Q_Pedidos.open();
-        ASSERT_TRUE(e->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido)));
+        estacao->Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 9100.0}});
+        ASSERT_TRUE(estacao->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido)));
     }
     double um(const std::string& sql) {
         std::string v = db.scalar(sql);
@@ -124,9 +102,7 @@ protected:
             drv.click(*d.B_OK);
         });
     }
-    void encerra() { e->Encerramento.B_EncerraClick(*e->B_Encerra); }
-    TF_ExpedicaoNovo* lista = nullptr;
-    TF_ExpedicaoNovoDetalhe* e = nullptr;
+    void encerra() { estacao->Encerramento.B_EncerraClick(*estacao->B_Encerra); }
 };
 
 TEST_F(PedidosItensTest, AnItemOnAnExportContainerClosesWithinItsToleranceOnly) {
@@ -140,7 +116,7 @@ TEST_F(PedidosItensTest, AnItemOnAnExportContainerClosesWithinItsToleranceOnly) 
             "UPDATE korva_ven.item_pedido SET expedido = 0; DELETE FROM korva_ven.item_pedido_log");
         expedido(91011, c.peso);
         no_pedido(9101);
-        ASSERT_TRUE(e->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(91011.0)));
+        ASSERT_TRUE(estacao->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(91011.0)));
         senha("OPERADOR", "operador");
         if (!c.fecha)
             drv.expect_dialog(ui::ModalResult::Ok,
@@ -187,7 +163,7 @@ TEST_F(PedidosItensTest, ClosingWritesTheItemTheTriangularMarkAndTwoLogRows) {
         SCOPED_TRACE(c.pedido);
         expedido(c.item, 12);
         no_pedido(c.pedido);
-        ASSERT_TRUE(e->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(c.item)));
+        ASSERT_TRUE(estacao->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(c.item)));
         senha("OPERADOR", "operador");
         encerra();
         EXPECT_EQ(um("SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = " +
@@ -196,9 +172,9 @@ TEST_F(PedidosItensTest, ClosingWritesTheItemTheTriangularMarkAndTwoLogRows) {
         EXPECT_EQ(um("SELECT recepcao_triangular FROM korva_ven.recepcao_triangular_chamada "
                      "ORDER BY id_chamada DESC LIMIT 1"),
                   c.triangular);
-        EXPECT_EQ(e->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float(), c.item)
+        EXPECT_EQ(estacao->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float(), c.item)
             << "the grids stand on the item again";
-        EXPECT_EQ(e->Q_Itens.field_by_name("EXPEDIDO").as_integer(), 1);
+        EXPECT_EQ(estacao->Q_Itens.field_by_name("EXPEDIDO").as_integer(), 1);
     }
     EXPECT_EQ(db.scalar("SELECT string_agg(username || '|' || descricao || '|' || liberacao, ';' "
                         "ORDER BY id_item_pedido_log) FROM korva_ven.item_pedido_log "
@@ -249,7 +225,7 @@ TEST_F(PedidosItensTest, RefusedClosingsShowTheirMessageAndWriteNothing) {
     }
     // The closing commits on its own: not while a reading holds the transaction, nor asks
     // for the password then.
-    e->estado.multiplas_etiquetas = true;
+    estacao->estado.multiplas_etiquetas = true;
     drv.expect_dialog(ui::ModalResult::Ok,
                       "Não é possível encerrar o item durante uma leitura em andamento!");
     encerra();
@@ -268,27 +244,27 @@ TEST_F(PedidosItensTest, AnOrderOfAConsistencyCategoryWithoutAGroupCompanyIsNotS
                       "e não existe empresa \r\ncadastrada para o cliente do pedido. \r\nO pedido "
                       "49102 não será expedido.");
     no_pedido(9102);
-    EXPECT_FALSE(e->Q_Itens.active()) << "the items are closed";
-    EXPECT_FALSE(e->rbEmbarqueLeitor->enabled());
-    EXPECT_FALSE(e->rbEmbarqueBalanca->enabled());
+    EXPECT_FALSE(estacao->Q_Itens.active()) << "the items are closed";
+    EXPECT_FALSE(estacao->rbEmbarqueLeitor->enabled());
+    EXPECT_FALSE(estacao->rbEmbarqueBalanca->enabled());
     // Another order gives them back.
-    ASSERT_TRUE(e->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9101.0)));
-    EXPECT_TRUE(e->Q_Itens.active());
-    EXPECT_TRUE(e->rbEmbarqueLeitor->enabled());
-    EXPECT_TRUE(e->rbEmbarqueBalanca->enabled());
+    ASSERT_TRUE(estacao->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9101.0)));
+    EXPECT_TRUE(estacao->Q_Itens.active());
+    EXPECT_TRUE(estacao->rbEmbarqueLeitor->enabled());
+    EXPECT_TRUE(estacao->rbEmbarqueBalanca->enabled());
     // A customer who is a company of the group is shipped; in reversal nothing is checked.
     db.exec("UPDATE korva_fin.cliente SET cgc = '12345678000190'");
     no_pedido(9102);
-    EXPECT_TRUE(e->Q_Itens.active());
+    EXPECT_TRUE(estacao->Q_Itens.active());
     db.exec("UPDATE korva_fin.cliente SET cgc = '98.765.432/0001-10'");
-    e->estado.Estorno = true;
+    estacao->estado.Estorno = true;
     no_pedido(9102);
-    EXPECT_TRUE(e->Q_Itens.active());
-    EXPECT_EQ(e->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_integer(), 91021);
+    EXPECT_TRUE(estacao->Q_Itens.active());
+    EXPECT_EQ(estacao->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_integer(), 91021);
 }
 
 TEST_F(PedidosItensTest, TheOrdersStateDecidesTheButtons) {
-    e->panel_liberarfaturamento->set_visible(true);
+    estacao->panel_liberarfaturamento->set_visible(true);
     struct Caso {
         const char* nome;
         const char* sql;
@@ -311,17 +287,17 @@ TEST_F(PedidosItensTest, TheOrdersStateDecidesTheButtons) {
         SCOPED_TRACE(c.nome);
         db.exec(c.sql);
         no_pedido(9101);
-        EXPECT_EQ(e->B_Manual->enabled(), c.manual);
-        EXPECT_EQ(e->B_Encerra->enabled(), c.encerra);
-        EXPECT_EQ(e->b_liberar_faturamento->enabled(), c.liberar);
-        EXPECT_EQ(e->AdrockGroupBox1->enabled(), c.modos);
-        EXPECT_EQ(e->cbLeituraDePallets->enabled(), c.modos);
+        EXPECT_EQ(estacao->B_Manual->enabled(), c.manual);
+        EXPECT_EQ(estacao->B_Encerra->enabled(), c.encerra);
+        EXPECT_EQ(estacao->b_liberar_faturamento->enabled(), c.liberar);
+        EXPECT_EQ(estacao->AdrockGroupBox1->enabled(), c.modos);
+        EXPECT_EQ(estacao->cbLeituraDePallets->enabled(), c.modos);
     }
     // Without the item-closing right the button stays off on an open order.
     db.exec("UPDATE korva_ven.pedido SET situacao = 'A'");
-    e->estado.V_ENCERRAR_ITEM_EXPEDICAO = 0;
+    estacao->estado.V_ENCERRAR_ITEM_EXPEDICAO = 0;
     no_pedido(9101);
-    EXPECT_FALSE(e->B_Encerra->enabled());
+    EXPECT_FALSE(estacao->B_Encerra->enabled());
 }
 
 TEST_F(PedidosItensTest, TheItemsOpenByBoardingPlaceAndNotDuringASeveralLabelsReading) {
@@ -343,24 +319,24 @@ TEST_F(PedidosItensTest, TheItemsOpenByBoardingPlaceAndNotDuringASeveralLabelsRe
         SCOPED_TRACE(c.nome);
         db.exec("UPDATE korva.config_korva SET filtra_tipo_embarque_expedicao = " +
                 std::to_string(c.filtra));
-        (c.balanca ? e->rbEmbarqueBalanca : e->rbEmbarqueLeitor)->set_checked(true);
+        (c.balanca ? estacao->rbEmbarqueBalanca : estacao->rbEmbarqueLeitor)->set_checked(true);
         lista->versao_controle_estoque = c.versao;
-        e->Q_Itens.param_by_name("LOCAL").set_value(core::Value());
+        estacao->Q_Itens.param_by_name("LOCAL").set_value(core::Value());
         no_pedido(9101);
         std::vector<double> itens;
-        for (e->Q_Itens.first(); !e->Q_Itens.eof(); e->Q_Itens.next())
-            itens.push_back(e->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float());
+        for (estacao->Q_Itens.first(); !estacao->Q_Itens.eof(); estacao->Q_Itens.next())
+            itens.push_back(estacao->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float());
         std::sort(itens.begin(), itens.end());
         EXPECT_EQ(itens, c.itens);
-        EXPECT_TRUE(e->Q_Totalizacao_Romaneio.active());
+        EXPECT_TRUE(estacao->Q_Totalizacao_Romaneio.active());
     }
     // While several labels are read the items stay as they are; the totals are reopened.
-    e->estado.LendoMultiplasEtiquetas = true;
-    e->Q_Totalizacao_Romaneio.close();
-    double antes = e->Q_Itens.field_by_name("SEQUENCIAL_PEDIDO").as_float();
-    ASSERT_TRUE(e->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9102.0)));
-    EXPECT_EQ(e->Q_Itens.field_by_name("SEQUENCIAL_PEDIDO").as_float(), antes);
-    EXPECT_TRUE(e->Q_Totalizacao_Romaneio.active());
+    estacao->estado.LendoMultiplasEtiquetas = true;
+    estacao->Q_Totalizacao_Romaneio.close();
+    double antes = estacao->Q_Itens.field_by_name("SEQUENCIAL_PEDIDO").as_float();
+    ASSERT_TRUE(estacao->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9102.0)));
+    EXPECT_EQ(estacao->Q_Itens.field_by_name("SEQUENCIAL_PEDIDO").as_float(), antes);
+    EXPECT_TRUE(estacao->Q_Totalizacao_Romaneio.active());
 }
 
 TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
@@ -386,12 +362,12 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
                             {91011, ui::colors::green, "1.234,500"},
                             {91013, ui::colors::maroon, "0,00"}};
     auto coluna = [&](const char* campo) {
-        for (int i = 0; i < e->DBGrid1->column_count(); ++i)
-            if (e->DBGrid1->column(i).field_name == campo) return i;
+        for (int i = 0; i < estacao->DBGrid1->column_count(); ++i)
+            if (estacao->DBGrid1->column(i).field_name == campo) return i;
         return -1;
     };
-    e->Q_Itens.first();
-    for (const ui::DrawnCell& cell : e->DBGrid1->draw()) {
+    estacao->Q_Itens.first();
+    for (const ui::DrawnCell& cell : estacao->DBGrid1->draw()) {
         const Linha& l = linhas[cell.row - 1];
         SCOPED_TRACE(l.item);
         EXPECT_EQ(cell.font_color, l.cor) << "the current row too, while the grid has no focus";
@@ -402,15 +378,15 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
             EXPECT_EQ(cell.text, l.pesado);
         }
     }
-    e->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(91011.0));
-    EXPECT_EQ(e->Q_Itens.field_by_name("QUANTIDADE_PEDIDO").display_text(), "1.000,000");
-    EXPECT_EQ(e->Q_Itens.field_by_name("PESO_TOTAL").display_text(), "1.234,500");
+    estacao->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(91011.0));
+    EXPECT_EQ(estacao->Q_Itens.field_by_name("QUANTIDADE_PEDIDO").display_text(), "1.000,000");
+    EXPECT_EQ(estacao->Q_Itens.field_by_name("PESO_TOTAL").display_text(), "1.234,500");
 
     // A blocked order is red on both grids; a composed item has the tooltip background.
     db.exec(
         "UPDATE korva_ven.pedido SET situacao_sefaz_remessa = 'B' WHERE sequencial_pedido = 9101");
     no_pedido(9101);
-    for (const ui::DrawnCell& cell : e->DBGrid1->draw())
+    for (const ui::DrawnCell& cell : estacao->DBGrid1->draw())
         EXPECT_EQ(cell.font_color, ui::colors::red);
     db.exec("UPDATE korva_ven.pedido SET situacao_sefaz_remessa = NULL");
 
@@ -422,8 +398,8 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
                                                 numero_caixa)
         VALUES (3, 91031, 5, '00000001');)");
     no_pedido(9103);
-    ASSERT_TRUE(e->GB_Composicao->visible());
-    for (const ui::DrawnCell& cell : e->DBGrid1->draw())
+    ASSERT_TRUE(estacao->GB_Composicao->visible());
+    for (const ui::DrawnCell& cell : estacao->DBGrid1->draw())
         EXPECT_EQ(cell.brush_color, ui::colors::info_bk);
     struct Composicao {
         const char* sql;
@@ -435,48 +411,41 @@ TEST_F(PedidosItensTest, TheItemGridsAreColouredAndTheirQuantitiesShownByUnit) {
                      "sequencial_item_pedido, peso, numero_caixa) VALUES (4, 91031, 5, '00000002')",
                      ui::colors::green}}) {
         db.exec(c.sql);
-        e->Q_Composicao.close();
-        e->Q_Composicao.open();
+        estacao->Q_Composicao.close();
+        estacao->Q_Composicao.open();
         std::vector<ui::Color> cores;
-        for (const ui::DrawnCell& cell : e->DBGrid3->draw())
+        for (const ui::DrawnCell& cell : estacao->DBGrid3->draw())
             if (cell.column == 0) cores.push_back(cell.font_color);
         EXPECT_EQ(cores, (std::vector<ui::Color>{c.fraldinha, ui::colors::black}));
     }
-    EXPECT_EQ(e->Q_Composicao.field_by_name("TOTAL_PESO").display_text(), "10,000");
+    EXPECT_EQ(estacao->Q_Composicao.field_by_name("TOTAL_PESO").display_text(), "10,000");
 
     // The focused grid draws its selected cells white whatever the row.
-    drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form&) {
+    na_tela([&] {
         no_pedido(9101);
-        e->DBGrid1->set_focus();
-        for (const ui::DrawnCell& cell : e->DBGrid1->draw())
+        estacao->DBGrid1->set_focus();
+        for (const ui::DrawnCell& cell : estacao->DBGrid1->draw())
             if (cell.selected) {
                 EXPECT_EQ(cell.font_color, ui::colors::white);
             }
-        e->B_SairClick(*e);
     });
-    e->show_modal();
 }
 
 TEST_F(PedidosItensTest, ACompletedOrderMovesToTheNextWithTheOrderSound) {
-    io::RecordingSound som;
-    DefineSaidaSom(&som);
-    struct Restaura {
-        ~Restaura() { DefineSaidaSom(nullptr); }
-    } restaura;
     db.exec("UPDATE korva_ven.pedido SET expedido = 1 WHERE sequencial_pedido = 9101");
     no_pedido(9103);
     // While a carcass label is typed nothing moves.
-    e->Edit_Carcaca->set_text("R123");
-    e->Pedidos.AvancaPedidoExpedido(9101);
-    EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
-    e->Edit_Carcaca->set_text(" ");
-    e->Pedidos.AvancaPedidoExpedido(9101);
-    EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9102)
+    estacao->Edit_Carcaca->set_text("R123");
+    estacao->Pedidos.AvancaPedidoExpedido(9101);
+    EXPECT_EQ(estacao->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
+    estacao->Edit_Carcaca->set_text(" ");
+    estacao->Pedidos.AvancaPedidoExpedido(9101);
+    EXPECT_EQ(estacao->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9102)
         << "moved past the shipped order";
     EXPECT_EQ(som.played, std::vector<std::string>{"beep"}) << "no order sound file: the beep";
     // An order not shipped is shown and kept, silently.
-    e->Pedidos.AvancaPedidoExpedido(9103);
-    EXPECT_EQ(e->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
+    estacao->Pedidos.AvancaPedidoExpedido(9103);
+    EXPECT_EQ(estacao->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
     EXPECT_EQ(som.played.size(), 1u);
 }
 
