@@ -195,6 +195,13 @@ void TBalanca::RejeitaQuadro() {
     QuantidadeChecagemPeso = -1;
 }
 
+void TBalanca::ReiniciaSequencia() {
+    FPesoEstavel = false;
+    FPesoEstavelAnterior = false;
+    QuantidadeVezesPesoVerificado = -1;
+    QuantidadeChecagemPeso = -1;
+}
+
 double TBalanca::FatorCasasDecimais() const {
     return std::pow(10.0, CasasDecimaisPeso);
 }

@@ -42,6 +42,9 @@ public:
     // breaks a run of equal readings, so that it never replays a stable weight as a new one.
     // Raises nothing.
     void processarString(const core::Value& stringBalanca);
+    // Frames were dropped before they reached the parser: the run of equal readings starts
+    // again, so that a gap never makes a weight look stable.
+    void ReiniciaSequencia();
 
 private:
     void RejeitaQuadro();

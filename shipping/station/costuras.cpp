@@ -37,16 +37,13 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
     return true;
 }
 
-// Product, quantity, weight and dates from the box's stock entry; a box without one goes no
-// further.
+// Product, quantity, weight and dates from the box's stock entry; a box without one is
+// refused.
 bool VerificacaoCaixa::VerificaEstoqueCaixa() {
     EstadoEstacao& e = e_.estado;
     ContextoLeitura& c = e_.Leitura.Contexto;
     db::Query& le = e_.Q_LoteEntrada;
-    if (le.is_empty()) {
-        e_.FinalizaGravacao(false);
-        return false;
-    }
+    if (le.is_empty()) return e_.Leitura.RecusaLeitura("Etiqueta não Localizada no Estoque!", 21);
     e.origemOp = le.field_by_name("ORIGEM_OP").as_string();
     e.LeuProdutoCompostoBalanca = le.field_by_name("PRODUTO_COMPOSTO").as_float() == 1;
 
@@ -101,26 +98,42 @@ bool LocalizacaoItem::LocalizaItemCaixa() {
 
 // --- reading: substitution, contract, criteria and weight limits ---------------------------
 
-// A box no item takes goes no further.
+// A box no item takes is refused.
 bool ValidacaoProduto::ValidaProdutoItem() {
-    if (!e_.Leitura.Contexto.item_localizado) {
-        e_.FinalizaGravacao(false);
-        return false;
-    }
-    return true;
+    const ContextoLeitura& c = e_.Leitura.Contexto;
+    if (c.item_localizado) return true;
+    db::Field* descricao = e_.Q_LoteEntrada.find_field("DESCRICAO");
+    return e_.Leitura.RecusaLeitura("O produto " + c.codigo_produto + " - " +
+                                        (descricao != nullptr ? descricao->as_string() : "") +
+                                        " não Pertence a este Pedido",
+                                    19, true);
 }
 
 // --- reading: vehicle capacity and the quantity decision -----------------------------------
 
-// The box is accepted; a full item is closed by the refresh. Items with a composition are not
-// shipped.
-void DecisaoQuantidade::DecideQuantidadeCaixa() {
-    if (e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote) {
-        e_.FinalizaGravacao(false);
-        return;
-    }
+// A complete item takes no more boxes; any other box is accepted, and a full item is closed
+// by the refresh. A box the writer found taken meanwhile ends the read.
+bool DecisaoQuantidade::DecideQuantidadeCaixa() {
+    if (e_.Q_Itens.field_by_name("EXPEDIDO").as_float() == 1)
+        return e_.Leitura.RecusaLeitura("A quantidade total desse produto já foi atingida !", 20);
     e_.Gravacao.GravaItemPedidoLote(true, false);
-    e_.Leitura.Contexto.sucesso = e_.estado.gravou;
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    c.sucesso = e_.estado.gravou;
+    return !c.gravacao_recusada;
+}
+
+// --- reading: destination-market rules -----------------------------------------------------
+
+bool RegrasMercado::ValidaDestinoMercado() {
+    return true;
+}
+
+// --- reading: items with a composition -----------------------------------------------------
+
+// Items with a composition are not shipped.
+bool ExpedicaoComposicao::ExpedeComposicao() {
+    e_.FinalizaGravacao(false);
+    return false;
 }
 
 // --- reading: composition lookups ----------------------------------------------------------

@@ -113,8 +113,7 @@ public:
     // Configures and opens a serial barcode reader from the station's reader parameters; a
     // failure leaves it closed and shows nothing.
     void abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote);
-    // The bracket of a modal step: what the serial reader sent in between and the port still
-    // holds is thrown away when it closes.
+    // The bracket of a read: the serial reader's NUL characters are dropped while it runs.
     void SuspendeLeitorSerial();
     void LiberaLeitorSerial();
     void SomOK();

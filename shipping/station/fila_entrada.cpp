@@ -30,6 +30,15 @@ bool FilaEntrada::ociosa() const {
 
 void FilaEntrada::entrega(OrigemEntrada origem, std::string texto) {
     fila_.push_back({origem, std::move(texto)});
+    if (origem == OrigemEntrada::Balanca && ++quadros_ > kQuadrosBalanca) {
+        for (auto it = fila_.begin(); it != fila_.end(); ++it)
+            if (it->origem == OrigemEntrada::Balanca) {
+                fila_.erase(it);
+                --quadros_;
+                break;
+            }
+        if (on_descarte_balanca) on_descarte_balanca();
+    }
     processa();
 }
 
@@ -58,6 +67,7 @@ void FilaEntrada::processa() {
         }
         Evento e = std::move(fila_.front());
         fila_.pop_front();
+        if (e.origem == OrigemEntrada::Balanca) --quadros_;
         const auto& handler = e.origem == OrigemEntrada::Leitor ? on_leitor : on_balanca;
         if (!handler) continue;
         std::weak_ptr<int> viva = viva_;

@@ -152,15 +152,9 @@ void TF_ExpedicaoNovoDetalhe::SuspendeLeitorSerial() {
 
 void TF_ExpedicaoNovoDetalhe::LiberaLeitorSerial() {
     if (TipoLeitorEstacao() != "S") return;
-    struct Religa {
-        io::SerialPort& porta;
-        ~Religa() { porta.set_discard_null(false); }
-    } religa{ComPortLeitor};
-    if (CampoParametroBalancaLista("PORTA_LEITOR").is_null()) return;
-    ComPortLeitor.clear_input();
-    ComPortLeitor.clear_output();
-    // A label cut by the flush would otherwise join the next one read.
-    ComDataPacket1.reset();
+    // Nothing the reader delivered meanwhile is thrown away: each label waits in the input
+    // queue, and a label half received stays in the framer for the rest of it.
+    ComPortLeitor.set_discard_null(false);
 }
 
 void TF_ExpedicaoNovoDetalhe::SomOK() {
@@ -176,8 +170,10 @@ void TF_ExpedicaoNovoDetalhe::SomOK() {
 
 void TF_ExpedicaoNovoDetalhe::B_PortaClick(ui::Component&) {
     if (TipoLeitorEstacao() != "S") {
-        ui::message_dlg(app(), "Terminal não esta configurado para utilização de leitor !",
-                        ui::DialogType::Information, ui::mb_ok);
+        PassoModal([&] {
+            return ui::message_dlg(app(), "Terminal não esta configurado para utilização de leitor !",
+                                   ui::DialogType::Information, ui::mb_ok);
+        });
         return;
     }
     const peripherals::PortaPeriferico leitor(ComPortLeitor, kComponenteLeitor);

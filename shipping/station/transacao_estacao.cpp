@@ -16,11 +16,14 @@ void TransacaoEstacao::FinalizaGravacao(bool valor) {
     estado_.gravou = valor;
     if (!valor && estado_.vExpedidoPesandoCapoteSemEtiqueta) estado_.v_expediu_quarteio = false;
     db::Database* db = session_.find_database(frame::kDataBase);
-    if (db == nullptr || !db->connected() || !db->in_transaction() || ModoRetido()) return;
-    if (estado_.gravou)
-        db->commit();
-    else
-        db->rollback();
+    if (db == nullptr || !db->connected() || ModoRetido()) return;
+    if (db->in_transaction()) {
+        if (estado_.gravou)
+            db->commit();
+        else
+            db->rollback();
+    }
+    GravaLogsPendentes();
 }
 
 void TransacaoEstacao::IniciaTransacaoRetida() {
@@ -30,13 +33,53 @@ void TransacaoEstacao::IniciaTransacaoRetida() {
 }
 
 void TransacaoEstacao::EncerraTransacaoRetida(bool confirma) {
+    if (!retida_) return;
     retida_ = false;
     db::Database& db = BancoEstacao();
-    if (!db.in_transaction()) return;
-    if (confirma)
-        db.commit();
-    else
-        db.rollback();
+    if (db.connected() && db.in_transaction()) {
+        if (confirma)
+            db.commit();
+        else
+            db.rollback();
+    }
+    if (!ModoRetido()) GravaLogsPendentes();
+}
+
+TransacaoEstacao::Retencao::Retencao(TransacaoEstacao& transacao) : transacao_(transacao) {
+    transacao_.IniciaTransacaoRetida();
+}
+
+TransacaoEstacao::Retencao::~Retencao() {
+    if (encerrada_) return;
+    try {
+        transacao_.EncerraTransacaoRetida(false);
+    } catch (...) {
+        // Unwinding: the mark is cleared; a connection that broke undid the work itself.
+        transacao_.retida_ = false;
+    }
+}
+
+void TransacaoEstacao::Retencao::Encerra(bool confirma) {
+    encerrada_ = true;
+    transacao_.EncerraTransacaoRetida(confirma);
+}
+
+void TransacaoEstacao::AnotaLeituraEtiqueta(const std::string& chave, const std::string& codbar,
+                                            const std::string& terminal,
+                                            frame::TLogEtiquetaProcesso processo) {
+    if (ModoRetido()) {
+        logs_pendentes_.push_back({chave, codbar, terminal, processo});
+        return;
+    }
+    frame::GravaLogLeituraEtiqueta(session_, chave, codbar, terminal, processo);
+}
+
+void TransacaoEstacao::GravaLogsPendentes() {
+    std::vector<LogLeitura> pendentes;
+    pendentes.swap(logs_pendentes_);
+    for (const LogLeitura& log : pendentes)
+        frame::GravaLogLeituraEtiqueta(session_, log.chave, log.codbar, log.terminal,
+                                       log.processo);
 }
 
 }  // namespace korva::shipping

@@ -1,19 +1,27 @@
 #pragma once
 // The one place where a station transaction (one that spans the steps of a read or a
-// weighing) is started, committed or rolled back.
+// weighing) is started, committed or rolled back, and the one way a block runs as a unit of
+// work.
 //
 // A read ends in FinalizaGravacao: it records the outcome and, when a transaction is open and
 // nobody holds it, commits it on success and rolls it back otherwise. A transaction is held
 // while one of the four multi-box markers is set (the routine that set it ends the transaction)
-// or while a route that creates stock before it ships has marked it with
-// IniciaTransacaoRetida: then box, stock and shipping record are committed or rolled back
-// together by EncerraTransacaoRetida, on every path of the route.
+// or while a route that creates stock before it ships holds it (Retencao, or the pair
+// IniciaTransacaoRetida / EncerraTransacaoRetida): then box, stock and shipping record are
+// committed or rolled back together by that route, on every path.
+//
+// A block that must be all or nothing (the shipping record, an item closing, a reversal) runs
+// through ExecutaUnidade: as a savepoint of the transaction open (committing nothing, the holder
+// ends it), else in a transaction of its own that it ends before returning.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "frame/log_etiqueta.h"
+#include "platform/db/database.h"
 #include "shipping/station/estado_estacao.h"
 
 namespace korva::db {
-class Database;
 class Session;
 }  // namespace korva::db
 
@@ -31,8 +39,35 @@ public:
     void FinalizaGravacao(bool valor);
     // Starts a transaction unless one is open, and marks it held by the calling route.
     void IniciaTransacaoRetida();
-    // Commits (true) or rolls back (false) the open transaction and clears the mark.
+    // Commits (true) or rolls back (false) the transaction the calling route marked, and
+    // clears the mark; without a mark it does nothing.
     void EncerraTransacaoRetida(bool confirma);
+
+    // A route's held transaction for the length of a scope: marked at construction, ended by
+    // Encerra, and rolled back with the mark cleared on any other way out (an exception).
+    class Retencao {
+    public:
+        explicit Retencao(TransacaoEstacao& transacao);
+        ~Retencao();
+        Retencao(const Retencao&) = delete;
+        Retencao& operator=(const Retencao&) = delete;
+        void Encerra(bool confirma);
+
+    private:
+        TransacaoEstacao& transacao_;
+        bool encerrada_ = false;
+    };
+
+    // Runs fn as one unit of work on the station's database and returns what it returns.
+    template <class Fn>
+    decltype(auto) ExecutaUnidade(Fn&& fn) {
+        return db::run_unit(BancoEstacao(), std::forward<Fn>(fn));
+    }
+
+    // A label-read log row. Its routine commits the session, so while a transaction is held
+    // the row waits and is written right after the holder ends the transaction.
+    void AnotaLeituraEtiqueta(const std::string& chave, const std::string& codbar,
+                              const std::string& terminal, frame::TLogEtiquetaProcesso processo);
 
     // A multi-box marker is set or a route holds the transaction: nobody else ends it.
     bool ModoRetido() const { return estado_.MarcadorMultiCaixa() || retida_; }
@@ -45,9 +80,17 @@ public:
     db::Database& BancoEstacao() const;
 
 private:
+    struct LogLeitura {
+        std::string chave, codbar, terminal;
+        frame::TLogEtiquetaProcesso processo;
+    };
+    // The rows that waited for a held transaction, once nothing holds it.
+    void GravaLogsPendentes();
+
     EstadoEstacao& estado_;
     db::Session& session_;
     bool retida_ = false;
+    std::vector<LogLeitura> logs_pendentes_;
 };
 
 }  // namespace korva::shipping

@@ -17,6 +17,8 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Composicoes(estacao),
       Verificacao(estacao),
       Localizacao(estacao),
+      Mercado(estacao),
+      ItensCompostos(estacao),
       Validacao(estacao),
       Decisao(estacao),
       Gravacao(estacao),

@@ -11,12 +11,14 @@
 #include "shipping/station/reading/decisao_quantidade.h"
 #include "shipping/station/reading/entrada_produto.h"
 #include "shipping/station/reading/estorno_caixa.h"
+#include "shipping/station/reading/expedicao_composicao.h"
 #include "shipping/station/reading/gravacao_item_lote.h"
 #include "shipping/station/reading/leitura_caixa.h"
 #include "shipping/station/reading/localizacao_composicao.h"
 #include "shipping/station/reading/localizacao_item.h"
 #include "shipping/station/reading/regras_caixa.h"
 #include "shipping/station/reading/regras_estoque.h"
+#include "shipping/station/reading/regras_mercado.h"
 #include "shipping/station/reading/rota_leitor.h"
 #include "shipping/station/reading/validacao_produto.h"
 #include "shipping/station/reading/verificacao_caixa.h"
@@ -51,6 +53,8 @@ struct UnidadesEstacao {
     LocalizacaoComposicao Composicoes;
     VerificacaoCaixa Verificacao;
     LocalizacaoItem Localizacao;
+    RegrasMercado Mercado;
+    ExpedicaoComposicao ItensCompostos;
     ValidacaoProduto Validacao;
     DecisaoQuantidade Decisao;
     GravacaoItemLote Gravacao;

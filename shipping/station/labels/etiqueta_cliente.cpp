@@ -19,19 +19,17 @@ void EtiquetasCliente::ImprimirEtiquetaCliente(const std::string&, const std::st
         layout = e_.Q_Parametro_Venda.field_by_name("LAYOUT_ETQ_CLIENTE_EXPEDICAO").value();
     db::Query& q = e_.Leitura.DadosLeitura().Q_LayoutEtiquetaCliente;
     q.reabre({{"ID_LAYOUT_EXP", layout}});
-    if (q.is_empty()) {
-        ui::message_dlg(e_.app(),
-                        "Falha na Impressão Etiqueta Cliente! Layout não encontrado. Verifique! ",
-                        ui::DialogType::Error, ui::mb_ok);
+    auto recusa = [&](const std::string& texto) {
+        e_.PassoModal([&] {
+            return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok);
+        });
         core::abort_silently();
-    }
-    if (q.field_by_name("LAYOUT_ATIVO").as_float() != 1) {
-        ui::message_dlg(e_.app(),
-                        "O Layout de etiqueta (" + layout.as_text() +
-                            ") parametrizado nos Parâmetros de Venda, está \"Inativo\"!",
-                        ui::DialogType::Error, ui::mb_ok);
-        core::abort_silently();
-    }
+    };
+    if (q.is_empty())
+        recusa("Falha na Impressão Etiqueta Cliente! Layout não encontrado. Verifique! ");
+    if (q.field_by_name("LAYOUT_ATIVO").as_float() != 1)
+        recusa("O Layout de etiqueta (" + layout.as_text() +
+               ") parametrizado nos Parâmetros de Venda, está \"Inativo\"!");
 }
 
 }  // namespace korva::shipping

@@ -33,7 +33,6 @@ constexpr const char* kEncerraItem = R"(BEGIN /*PRG #7843*/
    WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO;
   KORVA_VEN.PKG_ITEM_PEDIDO_LOTE.SET_RECEPCAO_TRIANGULAR(:recepcao_triangular);
   KORVA_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_ITEM_PEDIDO);
-  COMMIT;
 END;)";
 
 constexpr const char* kAdvertencia = ".:: Advertência ::.";
@@ -58,10 +57,12 @@ EncerramentoItem::EncerramentoItem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estaca
 
 void EncerramentoItem::B_EncerraClick(ui::Component&) {
     if (e_.ModoRetido() || e_.BancoEstacao().in_transaction()) {
-        // The closing commits on its own: never inside a read that is still open.
-        ui::message_box(e_.app(),
-                        "Não é possível encerrar o item durante uma leitura em andamento!",
-                        kAdvertencia, ui::mbx::icon_warning);
+        // The closing is a unit of its own: never inside a read that is still open.
+        e_.PassoModal([&] {
+            return ui::message_box(
+                e_.app(), "Não é possível encerrar o item durante uma leitura em andamento!",
+                kAdvertencia, ui::mbx::icon_warning);
+        });
         return;
     }
     double peso_pedido = e_.Q_Itens.field_by_name("QUANTIDADE_PESO_PEDIDO").as_float();
@@ -159,23 +160,26 @@ void EncerramentoItem::B_EncerraClick(ui::Component&) {
             return;
         }
 
-        db::Query triangular(e_.Sessao(), frame::kDataBase);
-        triangular.name = "Q_IdentificaExpedicaoTriangular";
-        triangular.sql().set_text(sql_item_lote::kIdentificaExpedicaoTriangular);
-        triangular.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
-        triangular.open();
-        db::Query encerra(e_.Sessao(), frame::kDataBase);
-        encerra.name = "Q_Encerra_Item";
-        encerra.sql().set_text(kEncerraItem);
-        encerra.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
-        encerra.param_by_name("recepcao_triangular").set_value(triangular.eof() ? 0.0 : 1.0);
-        encerra.execute();
-
-        std::string descricao =
+        // The closing and its two log rows: all of them or none.
+        const std::string descricao =
             "(ENCERRAMENTO) - PRODUTO : " + e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() +
             " - PEDIDO : " + e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
-        e_.Servicos.GravaLogItemPedido(descricao, senha->Usuario->text(), false, item);
-        e_.Servicos.GravaLogItemPedido(descricao, frame::UsuarioBanco(e_.Sessao()), false, item);
+        e_.ExecutaUnidade([&] {
+            db::Query triangular(e_.Sessao(), frame::kDataBase);
+            triangular.name = "Q_IdentificaExpedicaoTriangular";
+            triangular.sql().set_text(sql_item_lote::kIdentificaExpedicaoTriangular);
+            triangular.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
+            triangular.open();
+            db::Query encerra(e_.Sessao(), frame::kDataBase);
+            encerra.name = "Q_Encerra_Item";
+            encerra.sql().set_text(kEncerraItem);
+            encerra.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
+            encerra.param_by_name("recepcao_triangular").set_value(triangular.eof() ? 0.0 : 1.0);
+            encerra.execute();
+            e_.Servicos.GravaLogItemPedido(descricao, senha->Usuario->text(), false, item);
+            e_.Servicos.GravaLogItemPedido(descricao, frame::UsuarioBanco(e_.Sessao()), false,
+                                           item);
+        });
 
         if (!e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
             if (e_.estado.v_forma_faturamento == "P") {

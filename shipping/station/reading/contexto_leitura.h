@@ -42,6 +42,7 @@ struct ContextoLeitura {
     bool item_localizado = false;        // the item was found and given to the message box
     bool substituido = false;            // the product shipped replaces the one ordered
     bool prateleira_verificada = false;  // the box sits on a shelf and passed its order check
+    bool gravacao_recusada = false;      // the writer found the box or its item taken meanwhile
 
     // --- fields of the core's own steps ---
 

@@ -9,7 +9,8 @@ class DecisaoQuantidade {
 public:
     explicit DecisaoQuantidade(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
-    void DecideQuantidadeCaixa();
+    // False when it ended the read without a decision (its refusal done).
+    bool DecideQuantidadeCaixa();
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

@@ -1,8 +1,11 @@
 #include "shipping/station/reading/grava_item_lote.h"
 
+#include <string_view>
+#include <vector>
+
 #include "platform/db/database.h"
-#include "platform/db/one_line.h"
 #include "platform/db/param.h"
+#include "platform/db/pg_values.h"
 #include "shipping/station/reading/grava_item_lote_sql.h"
 
 namespace korva::shipping {
@@ -10,7 +13,7 @@ namespace korva::shipping {
 namespace {
 
 // The block's text for what this call does: each variant is rewritten and prepared once.
-std::string bloco(const ParametrosItemLote& p, bool triangular, bool confirma) {
+std::string bloco(const ParametrosItemLote& p, bool triangular) {
     std::string sql = "BEGIN /*PRG #7843*/\n";
     if (p.ACEITA) {
         sql += sql_item_lote::kInsere;
@@ -30,8 +33,7 @@ std::string bloco(const ParametrosItemLote& p, bool triangular, bool confirma) {
         sql += sql_item_lote::kTaraTotal;
         sql += "\n";
     }
-    sql += confirma ? "COMMIT;\n" : "NULL;\n";
-    sql += "END;";
+    sql += "NULL;\nEND;";
     return sql;
 }
 
@@ -56,14 +58,38 @@ db::Params parametros(const ParametrosItemLote& p) {
     return ps;
 }
 
+core::Value celula(const db::Result& r, int linha, int coluna) {
+    if (r.is_null(linha, coluna)) return {};
+    return db::decode_pg_text(r.text(linha, coluna), db::data_type_of_pg(r.column_type(coluna)));
+}
+
 }  // namespace
 
-void Q_Item_Lote(db::Database& banco, const ParametrosItemLote& p, bool confirma) {
-    const bool triangular =
-        p.ENCERRA && db::query_value<int64_t>(banco, sql_item_lote::kIdentificaExpedicaoTriangular,
-                                              p.SEQUENCIAL_ITEM_PEDIDO)
-                         .has_value();
-    banco.connection().execute(bloco(p, triangular, confirma), parametros(p));
+TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p) {
+    std::vector<std::string_view> consultas = {sql_item_lote::kTravaLoteEntrada,
+                                               sql_item_lote::kTravaItem,
+                                               sql_item_lote::kRegistroCaixa,
+                                               sql_item_lote::kChaveHora};
+    if (p.ENCERRA) consultas.push_back(sql_item_lote::kIdentificaExpedicaoTriangular);
+    std::vector<db::Result> r = banco.connection().execute_each(consultas, parametros(p));
+    TravaItemLote t;
+    t.item_expedido = r[1].rows() > 0 && celula(r[1], 0, 0).as_float() == 1;
+    if (r[2].rows() > 0) {
+        RegistroCaixa reg;
+        reg.nome_terminal = celula(r[2], 0, 0).as_text();
+        reg.data_movimentacao = celula(r[2], 0, 1).as_date_time();
+        reg.sequencial_pedido = celula(r[2], 0, 2).as_text();
+        reg.sequencial_romaneio = celula(r[2], 0, 3).as_text();
+        t.registro = reg;
+    }
+    t.id_item_pedido_lote = celula(r[3], 0, 0).as_float();
+    t.agora = celula(r[3], 0, 1).as_date_time();
+    t.triangular = p.ENCERRA && r[4].rows() > 0;
+    return t;
+}
+
+void Q_Item_Lote(db::Database& banco, const ParametrosItemLote& p, bool triangular) {
+    banco.connection().execute(bloco(p, triangular), parametros(p));
 }
 
 }  // namespace korva::shipping

@@ -1,8 +1,9 @@
 #pragma once
 // The shipping record statement of a box (Q_Item_Lote): the record and the item's totals, the
-// item's closing, the stock box's total tare under a multi-box mode, and the commit unless a
-// route holds the transaction. Its statements run as one unit in one round trip: in a
-// transaction of their own, or under a savepoint of the one open.
+// item's closing and the stock box's total tare under a multi-box mode; and, before it in the
+// same unit of work, the locks that make one station the box's only owner. Both run inside the
+// writer's unit of work (TransacaoEstacao::ExecutaUnidade), which ends the transaction.
+#include <optional>
 #include <string>
 
 #include "platform/core/date_time.h"
@@ -36,9 +37,31 @@ struct ParametrosItemLote {
     double ID_LOTE_ENTRADA = 0;
 };
 
-// Runs the statement. With confirma it commits what the connection holds, as the block's own
-// COMMIT did; without (a route holds the transaction) it leaves everything to the holder.
-// Raises the database's error; then nothing of it was written.
-void Q_Item_Lote(db::Database& banco, const ParametrosItemLote& p, bool confirma);
+// The box's newest shipping record.
+struct RegistroCaixa {
+    std::string nome_terminal;
+    core::DateTime data_movimentacao;
+    std::string sequencial_pedido;
+    std::string sequencial_romaneio;
+};
+
+// What the write found once it held the box and its order item.
+struct TravaItemLote {
+    double id_item_pedido_lote = 0;  // the record's key, drawn now
+    core::DateTime agora;            // the server's time
+    bool item_expedido = false;      // the item is closed
+    bool triangular = false;         // closing it marks a triangular receipt (only asked to close)
+    std::optional<RegistroCaixa> registro;  // the box's record, when it is shipped already
+};
+
+// Locks the box's open stock entry and the order item (a box without stock entry is held by
+// its item), each wait no longer than the session's lock timeout (ORA-00054 beyond it), then
+// looks again at the box and the item: what another station wrote meanwhile is seen here. Draws
+// the record's key and reads the server's time. One round trip.
+TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p);
+
+// Runs the statement, in one round trip, committing nothing. Raises the database's error;
+// then nothing of it was written.
+void Q_Item_Lote(db::Database& banco, const ParametrosItemLote& p, bool triangular);
 
 }  // namespace korva::shipping

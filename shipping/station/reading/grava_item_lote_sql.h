@@ -39,6 +39,34 @@ constexpr const char* kTaraTotal = R"(UPDATE KORVA_PCP.LOTE_ENTRADA
    SET TARA_TOTAL = :TARA_TOTAL
  WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA;)";
 
+// The box's open stock entry and the order item, locked for the write (the order item also
+// holds boxes without stock entry).
+constexpr const char* kTravaLoteEntrada = R"(SELECT /*PRG #7843*/ ID_LOTE_ENTRADA
+  FROM KORVA_PCP.LOTE_ENTRADA
+ WHERE NUMERO_CAIXA = :NUMERO_CAIXA
+   AND NVL(CANCELADO, 0) = 0
+   FOR UPDATE)";
+
+constexpr const char* kTravaItem = R"(SELECT /*PRG #7843*/ NVL(EXPEDIDO, 0) EXPEDIDO
+  FROM KORVA_VEN.ITEM_PEDIDO
+ WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
+   FOR UPDATE)";
+
+// The box's shipping records, the newest first, with the station, order and load that wrote
+// them.
+constexpr const char* kRegistroCaixa = R"(SELECT /*PRG #7843*/ L.NOME_TERMINAL, L.DATA_MOVIMENTACAO,
+       IP.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO
+  FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
+  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
+  JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
+ WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA
+ ORDER BY L.DATA_MOVIMENTACAO DESC, L.ID_ITEM_PEDIDO_LOTE DESC)";
+
+// The record's key and the server's time, drawn with the locks.
+constexpr const char* kChaveHora = R"(SELECT /*PRG #7843*/
+       KORVA_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL ID_ITEM_PEDIDO_LOTE, SYSDATE AGORA
+  FROM DUAL)";
+
 // A row when the item's order is the local order of an export whose container products a
 // triangular receipt took over.
 constexpr const char* kIdentificaExpedicaoTriangular = R"(SELECT /*PRG #7843*/ 1 EXISTE

@@ -1,5 +1,6 @@
 // The shipping record writer of a read box, the item closing, and the "Etiqueta Expedida" panel.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "frame/data_base.h"
@@ -70,9 +71,9 @@ struct LinhaItemLote {
     core::Value id_item_pedido_lote_capote;  // null: not a later piece of a capote
 };
 
-// One execution of Q_Item_Lote. A database error is shown as the operator reads it and ends
-// the read as not recorded, with the orders refreshed: then false.
-bool GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra, const LinhaItemLote& l) {
+// The values of one row, as the read left them.
+ParametrosItemLote ParametrosLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
+                                   const LinhaItemLote& l) {
     ParametrosItemLote p;
     p.ACEITA = aceita;
     p.ENCERRA = encerra;
@@ -93,25 +94,79 @@ bool GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra, const Lin
     p.PESO = l.peso;
     p.CODIGO_PRODUTO = l.codigo_produto;
     p.ID_ITEM_PEDIDO_LOTE_CAPOTE = l.id_item_pedido_lote_capote;
+    return p;
+}
+
+// A label this station read twice within this time is the same read: its second write is
+// dropped without a word.
+constexpr double kReleituraDias = 10.0 / 86400.0;
+
+// Why the write did not take the box, found under its locks; empty text: without a word.
+struct RecusaGravacao {
+    std::string texto;
+    int tamanho = 0;
+    bool erro = false;  // vErro
+};
+
+std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
+    if (const auto& r = t.registro) {
+        RecusaGravacao recusa{"", 12, true};
+        const bool releitura = r->nome_terminal == e.estado.nomeTerminal &&
+                               t.agora.value() - r->data_movimentacao.value() <= kReleituraDias;
+        if (!releitura)
+            recusa.texto = "Este produto já foi expedido no Pedido: " + r->sequencial_pedido +
+                           ", Romaneio: " + r->sequencial_romaneio +
+                           " em: " + r->data_movimentacao.format("dd/mm/yyyy hh:nn:ss") +
+                           " pela estação " + r->nome_terminal + "!";
+        return recusa;
+    }
+    if (t.item_expedido)
+        return RecusaGravacao{"A quantidade total desse produto já foi atingida !", 20, false};
+    return std::nullopt;
+}
+
+// One row of the record, in a unit of work of its own (a savepoint of a held transaction):
+// the box and its item locked, looked at again, then written. Gives the row's key. A refusal
+// or a database error is shown as the operator reads it and ends the read as not recorded,
+// with the orders refreshed: then nothing. A lost connection goes on to the caller.
+std::optional<double> GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
+                                 const LinhaItemLote& l) {
+    ParametrosItemLote p = ParametrosLinha(e, aceita, encerra, l);
+    std::optional<RecusaGravacao> recusa;
     try {
-        p.DATA_MOVIMENTACAO = frame::DataHoraServidor(e.Sessao());
-        p.ID_ITEM_PEDIDO_LOTE =
-            frame::ProximoSequencial(e.Sessao(), "KORVA_VEN.SQ_ITEM_PEDIDO_LOTE");
-        // A route that holds the transaction commits it; otherwise the block's own commit.
-        Q_Item_Lote(e.BancoEstacao(), p, !e.ModoRetido());
+        e.ExecutaUnidade([&] {
+            db::Database& banco = e.BancoEstacao();
+            const TravaItemLote trava = TravaCaixaItem(banco, p);
+            if (aceita && (recusa = RecusaDaTrava(e, trava))) return;
+            p.ID_ITEM_PEDIDO_LOTE = trava.id_item_pedido_lote;
+            p.DATA_MOVIMENTACAO = trava.agora;
+            Q_Item_Lote(banco, p, trava.triangular);
+        });
     } catch (const std::exception& erro) {
-        MensagemAviso(ExtraiMensagemOracle(erro.what()), 18, true, false);
+        if (!e.BancoEstacao().connected()) throw;
+        recusa = RecusaGravacao{ExtraiMensagemOracle(erro.what()), 18, false};
+        MensagemAviso(recusa->texto, recusa->tamanho, true, false);
         e.FinalizaGravacao(false);
         AtualizaPedidos(e);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    if (!recusa) return p.ID_ITEM_PEDIDO_LOTE;
+    e.Leitura.Contexto.gravacao_recusada = true;
+    if (!recusa->texto.empty()) MensagemAviso(recusa->texto, recusa->tamanho, false, false);
+    e.DesligaPesagemArquivo();
+    e.FinalizaGravacao(false);
+    if (recusa->erro) e.estado.vErro = true;
+    AtualizaPedidos(e);
+    return std::nullopt;
 }
 
 }  // namespace
 
 GravacaoItemLote::GravacaoItemLote(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
-    e_.TimerEtiquetaLida->set_on_timer([this](ui::Component& s) { TimerEtiquetaLidaTimer(s); });
+    e_.TimerEtiquetaLida->set_on_timer([this](ui::Component& s) {
+        FilaEntrada::Ocupacao ocupada(e_.Fila);
+        TimerEtiquetaLidaTimer(s);
+    });
 }
 
 void GravacaoItemLote::GravaItemPedidoLote(bool Aceita, bool Encerra) {

@@ -114,10 +114,7 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
         if (e.Estorno) {
             e_.Reversao.EstornaCaixaLida();
             AtualizacaoLeitura();
-        } else if (e_.Verificacao.VerificaCaixaExpedicao() &&
-                   e_.Verificacao.VerificaEstoqueCaixa() && e_.Localizacao.LocalizaItemCaixa() &&
-                   e_.Validacao.ValidaProdutoItem()) {
-            e_.Decisao.DecideQuantidadeCaixa();
+        } else if (CursoExpedicao()) {
             EtiquetaClienteLeitura();
             AtualizacaoLeitura();
         }
@@ -129,6 +126,20 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
         throw;
     }
     final();
+}
+
+bool LeituraCaixa::ItemComposto() const {
+    return e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote;
+}
+
+bool LeituraCaixa::CursoExpedicao() {
+    if (!e_.Verificacao.VerificaCaixaExpedicao()) return false;
+    if (!e_.Verificacao.VerificaEstoqueCaixa()) return false;
+    if (!e_.Localizacao.LocalizaItemCaixa()) return false;
+    if (!e_.Mercado.ValidaDestinoMercado()) return false;
+    if (ItemComposto()) return e_.ItensCompostos.ExpedeComposicao();
+    if (!e_.Validacao.ValidaProdutoItem()) return false;
+    return e_.Decisao.DecideQuantidadeCaixa();
 }
 
 void LeituraCaixa::EtiquetaClienteLeitura() {
@@ -197,7 +208,7 @@ void LeituraCaixa::EtiquetaClienteLeitura() {
 void LeituraCaixa::AtualizacaoLeitura() {
     EstadoEstacao& e = e_.estado;
     ContextoLeitura& c = Contexto;
-    const bool composicao = e_.GB_Composicao->visible() || e.vComposicaoCapote;
+    const bool composicao = ItemComposto();
     if (!composicao)
         e_.Pedidos.AvancaPedidoExpedido(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float());
     if (c.sucesso) e.CodigoComposicao = c.codigo_produto_expedido;

@@ -28,6 +28,11 @@ public:
     bool EtiquetaPertenceGancheira(const std::string& numero_caixa);
     // The box is in the goods receipt of the invoice the current order returns.
     bool CaixaRecepcaoDevolucao();
+    // The shipping course: its steps in order, each answering false when it ended the read;
+    // true when a decision was taken, the customer label and the refresh to follow.
+    bool CursoExpedicao();
+    // The current item has a composition (or is a capote).
+    bool ItemComposto() const;
     // The common refusal: the message, the weighing switch off when weighing from a file, the
     // finisher with false. Answers false, for the step to return.
     bool RecusaLeitura(const std::string& texto, int tamanho, bool multilinha = false,
