@@ -7,13 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "shipping/station/labels/arquivo_etiqueta.h"
 #include "tests/shipping-station/estacao_fixture.h"
-#include "tests/support/private_cups.h"
+#include "tests/support/files.h"
+#include "tests/support/shared_cups.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::shipping {
@@ -21,57 +20,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string conteudo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test::read_file;
 
 // The station on ports of the test's own: a file, a full device, a missing one, and the
 // private scheduler's default queue.
-class ImpressaoEtiquetaTest : public testing::EstacaoTest {
+class ImpressaoEtiquetaTest : public test::WithSharedCups<testing::EstacaoTest> {
 protected:
-    static void SetUpTestSuite() {
-        cups_ = std::make_unique<test::PrivateCups>();
-        cups_->add_queue("Zebra_Doca");
-        cups_->set_default("Zebra_Doca");
-    }
-    static void TearDownTestSuite() { cups_.reset(); }
+    static void SetUpTestSuite() { start_cups({"Zebra_Doca"}, "Zebra_Doca"); }
 
     ImpressaoEtiquetaTest() {
-        fs::remove(cups_->output_of("Zebra_Doca"));
         saida.portas.set("LPT9", {io::PortTarget::Kind::File, porta_arquivo});
         saida.portas.set("CHEIA", {io::PortTarget::Kind::Device, "/dev/full"});
         saida.portas.set("SUMIDA", {io::PortTarget::Kind::Device, pasta / "nao-existe"});
         cria().Impressao.SaidaEtiqueta = &saida;
     }
 
-    static std::unique_ptr<test::PrivateCups> cups_;
     test::TempDir pasta;
     std::string porta_arquivo = pasta / "lpt9.prn";
-    peripherals::SaidaImpressora saida{cups_->socket()};
+    peripherals::SaidaImpressora saida{cups().socket()};
 };
-
-std::unique_ptr<test::PrivateCups> ImpressaoEtiquetaTest::cups_;
 
 TEST_F(ImpressaoEtiquetaTest, TheLabelFileReachesAPortAndTheDefaultPrinterAsOneLine) {
     // Written as the label routines write it: Windows-1252, CR LF after each line.
     const std::string arquivo = ArquivoEtiqueta();
     EXPECT_EQ(fs::path(arquivo).filename(), "etiqueta.txt");
     GravaArquivoEtiqueta(arquivo, {"^XA^FDCoxão mole^FS", "^FD12,5 kg €^FS", "^XZ"});
-    EXPECT_EQ(conteudo(arquivo), "^XA^FDCox\xE3o mole^FS\r\n^FD12,5 kg \x80^FS\r\n^XZ\r\n");
+    EXPECT_EQ(read_file(arquivo), "^XA^FDCox\xE3o mole^FS\r\n^FD12,5 kg \x80^FS\r\n^XZ\r\n");
     const std::string linha = "^XA^FDCox\xE3o mole^FS^FD12,5 kg \x80^FS^XZ\r\n";
 
     estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "LPT9");
-    EXPECT_EQ(conteudo(porta_arquivo), linha);
+    EXPECT_EQ(read_file(porta_arquivo), linha);
     estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "TSPRN");
-    EXPECT_EQ(cups_->wait_output("Zebra_Doca", linha.size()), linha);
+    EXPECT_EQ(cups().wait_output("Zebra_Doca", linha.size()), linha);
 
     // Lines that end with a lone LF or a lone CR join the same way.
     std::ofstream(arquivo, std::ios::binary) << "A\nB\rC";
     estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, "LPT9");
-    EXPECT_EQ(conteudo(porta_arquivo), "ABC\r\n");
+    EXPECT_EQ(read_file(porta_arquivo), "ABC\r\n");
 }
 
 TEST_F(ImpressaoEtiquetaTest, NothingIsSentForNoPrintingAMissingFileOrAnEmptyOne) {
@@ -109,7 +94,7 @@ TEST_F(ImpressaoEtiquetaTest, PortFailuresAreShownAndNeverRaised) {
         EXPECT_NO_THROW(estacao->Impressao.ImprimirArquivoEtiqueta(arquivo, c.porta));
         EXPECT_TRUE(drv.verify());
     }
-    EXPECT_FALSE(fs::exists(cups_->output_of("Zebra_Doca")));
+    EXPECT_FALSE(fs::exists(cups().output_of("Zebra_Doca")));
 }
 
 TEST_F(ImpressaoEtiquetaTest, ALabelFileThatFailsToReadSendsNothing) {
