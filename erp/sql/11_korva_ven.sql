@@ -335,11 +335,15 @@ CREATE VIEW korva_ven.item_pedido_lote_quarteio_tmp AS
     WITH CASCADED CHECK OPTION;
 
 -- An order item's shipped totals from its records; with p_lote_entrada 1 the stock entries of
--- its boxes are marked shipped as well.
+-- its boxes are marked shipped as well. The item is locked before its records are counted, so
+-- that two sessions writing into one item each count the other's committed rows.
 CREATE FUNCTION korva_ven.pkg_item_pedido_lote_atualiza_item_pedido(
     p_sequencial_item_pedido numeric, p_lote_entrada numeric DEFAULT 0) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+    PERFORM 1 FROM korva_ven.item_pedido
+     WHERE sequencial_item_pedido = p_sequencial_item_pedido
+       FOR UPDATE;
     UPDATE korva_ven.item_pedido ip
        SET quantidade_expedido = t.quantidade, quantidade_peso = t.peso
       FROM (SELECT coalesce(sum(l.quantidade), 0) quantidade, coalesce(sum(l.peso), 0) peso

@@ -101,6 +101,7 @@ void Database::open() {
     auto fresh = Connection::open(param_value("SERVER NAME"), param_value("USER NAME"),
                                   param_value("PASSWORD"), options);
     connection_ = std::move(fresh);
+    ++generation_;
     if (after_connect) after_connect(*this);
 }
 
@@ -114,6 +115,7 @@ void Database::close() {
 void Database::adopt_handle(pg_conn* handle) {
     if (connection_) close();
     connection_ = Connection::adopt(handle, session_options());
+    ++generation_;
 }
 
 void Database::drop_handle() {

@@ -1,6 +1,7 @@
 #pragma once
 // The database component: a named database with its parameter list, its connection (opened by
 // itself or adopted from the host), explicit transactions and the datasets attached to it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ public:
     void close();
     // False once the server connection is lost.
     bool connected() const { return connection_ != nullptr && !connection_->lost(); }
+    // Counts the connections this component had (opened or adopted): what was read on one
+    // connection is known stale once the count moved on.
+    uint64_t generation() const { return generation_; }
     // The timeouts of the parameter list (raises on a value that is not a whole number).
     SessionOptions session_options() const;
 
@@ -89,6 +93,7 @@ public:
 private:
     std::vector<std::string> params_;
     std::unique_ptr<Connection> connection_;
+    uint64_t generation_ = 0;
     std::vector<Query*> datasets_;
     friend class Session;
     std::vector<Session*> sessions_;  // where this database is listed

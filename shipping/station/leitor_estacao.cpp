@@ -171,7 +171,8 @@ void TF_ExpedicaoNovoDetalhe::SomOK() {
 void TF_ExpedicaoNovoDetalhe::B_PortaClick(ui::Component&) {
     if (TipoLeitorEstacao() != "S") {
         PassoModal([&] {
-            return ui::message_dlg(app(), "Terminal não esta configurado para utilização de leitor !",
+            return ui::message_dlg(app(),
+                                   "Terminal não esta configurado para utilização de leitor !",
                                    ui::DialogType::Information, ui::mb_ok);
         });
         return;

@@ -78,4 +78,28 @@ bool ValidaCapacidadeCarga() {
     return F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->utilizaValidacaoCapacidadeCarga;
 }
 
+ListaAberta ListaAbertaAgora() {
+    ListaAberta a;
+    if (F_ExpedicaoNovo == nullptr) return a;
+    a.romaneio = F_ExpedicaoNovo->Q_Romaneio.active();
+    a.empresa = F_ExpedicaoNovo->Q_Empresa.active();
+    a.parametros = F_ExpedicaoNovo->Q_Parametros.active();
+    a.parametro_balanca = F_ExpedicaoNovo->Q_ParametroBalanca.active();
+    a.sequencial_romaneio = CampoRomaneio("SEQUENCIAL_ROMANEIO");
+    return a;
+}
+
+void ReabreLista(const ListaAberta& a) {
+    if (F_ExpedicaoNovo == nullptr) return;
+    TF_ExpedicaoNovo& lista = *F_ExpedicaoNovo;
+    if (a.empresa && !lista.Q_Empresa.active()) lista.Q_Empresa.open();
+    if (a.parametros && !lista.Q_Parametros.active()) lista.Q_Parametros.open();
+    if (a.parametro_balanca && !lista.Q_ParametroBalanca.active()) lista.Q_ParametroBalanca.open();
+    if (a.romaneio && !lista.Q_Romaneio.active()) {
+        lista.Q_Romaneio.open();
+        if (!a.sequencial_romaneio.is_null())
+            lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", a.sequencial_romaneio);
+    }
+}
+
 }  // namespace korva::shipping

@@ -40,6 +40,15 @@ std::string ArquivoBalancaLista();
 // The list checks the vehicle's capacity.
 bool ValidaCapacidadeCarga();
 
+// The list's datasets the station reads, as they stand; opened again (the load found by its
+// number) once the host handed the module a new session, which closed them.
+struct ListaAberta {
+    bool romaneio = false, empresa = false, parametros = false, parametro_balanca = false;
+    core::Value sequencial_romaneio;
+};
+ListaAberta ListaAbertaAgora();
+void ReabreLista(const ListaAberta& aberta);
+
 // A number as the original reads a field: null is 0.
 inline double NumeroCampo(const core::Value& v) {
     return v.is_null() ? 0.0 : v.as_float();

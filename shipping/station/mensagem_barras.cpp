@@ -163,6 +163,13 @@ void TF_MensagemExpedicaoNovo::barra_produto(const std::string& codigo, const st
 
 void TF_MensagemExpedicaoNovo::AtualizaBarrasMensagem(const std::string& texto) {
     TF_ExpedicaoNovoDetalhe* estacao = F_ExpedicaoNovoDetalhe;
+    db::Database* banco = sessao().find_database(frame::kDataBase);
+    if (banco == nullptr || !banco->connected()) {
+        // Without the database the bars show what the station holds.
+        barra_produto(core::trim(texto), "", "", "");
+        barra_quantidade();
+        return;
+    }
     if (estacao && estacao->cbLeituraDePallets->checked())
         barras_pallet(texto);
     else

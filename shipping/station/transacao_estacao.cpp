@@ -78,8 +78,7 @@ void TransacaoEstacao::GravaLogsPendentes() {
     std::vector<LogLeitura> pendentes;
     pendentes.swap(logs_pendentes_);
     for (const LogLeitura& log : pendentes)
-        frame::GravaLogLeituraEtiqueta(session_, log.chave, log.codbar, log.terminal,
-                                       log.processo);
+        frame::GravaLogLeituraEtiqueta(session_, log.chave, log.codbar, log.terminal, log.processo);
 }
 
 }  // namespace korva::shipping

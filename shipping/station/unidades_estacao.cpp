@@ -3,7 +3,8 @@
 namespace korva::shipping {
 
 UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
-    : Servicos(estacao),
+    : Conexao(estacao),
+      Servicos(estacao),
       Tara(estacao),
       Impressao(estacao),
       Etiquetas(estacao),

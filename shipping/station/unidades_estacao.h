@@ -3,6 +3,7 @@
 // station. They are made with the station, in this order, after its state, datasets, devices
 // and controls, and each binds its own handlers; the station reaches them by these names.
 // shipping/station/README.md lists them with their routines, tests and open seams.
+#include "shipping/station/conexao_estacao.h"
 #include "shipping/station/dialogs/dialogos_estacao.h"
 #include "shipping/station/labels/etiqueta_cliente.h"
 #include "shipping/station/labels/impressao_etiqueta.h"
@@ -35,7 +36,8 @@ struct UnidadesEstacao {
     UnidadesEstacao(const UnidadesEstacao&) = delete;
     UnidadesEstacao& operator=(const UnidadesEstacao&) = delete;
 
-    // Services and labels.
+    // The session and the services.
+    ConexaoEstacao Conexao;
     ServicosEstacao Servicos;
     TaraEstacao Tara;
     ImpressaoEtiqueta Impressao;

@@ -332,7 +332,7 @@ TEST_F(AberturaTest, AReaderPortThatCannotOpenShowsNothing) {
     EXPECT_FALSE(e.ComPortLeitor.connected());
 }
 
-TEST_F(AberturaTest, TheBracketDropsWhatThePortStillHoldsAndKeepsWhatWasQueued) {
+TEST_F(AberturaTest, TheBracketDropsNoLabelAndKeepsAHalfReceivedOneForItsRest) {
     io::testing::PtyPair pty;
     leitor("tipo_leitor, porta_leitor", "'S', '" + pty.path() + "'");
     std::vector<std::string> lidos;
@@ -342,23 +342,20 @@ TEST_F(AberturaTest, TheBracketDropsWhatThePortStillHoldsAndKeepsWhatWasQueued) 
             e.PassoModal([&] {
                 e.SuspendeLeitorSerial();
                 EXPECT_TRUE(e.ComPortLeitor.discard_null());
-                // Framed while the step runs: it waits in the queue.
+                // Framed while the step runs: each waits in the queue, none is thrown away.
                 pty.send("ANTES\r\n");
                 EXPECT_TRUE(app.loop().run_until([&] { return e.Fila.pendentes() == 1; }, 5s));
-                // Still in the port when the bracket closes (half a label too): dropped.
                 pty.send("DEP");
                 app.loop().run_until([] { return false; }, 50ms);
-                pty.send("OIS\r\nDURANTE\r\n");
-                std::this_thread::sleep_for(50ms);
                 e.LiberaLeitorSerial();
                 EXPECT_FALSE(e.ComPortLeitor.discard_null());
                 return 0;
             });
-            app.loop().run_until([&] { return !lidos.empty(); }, 5s);
-            pty.send("DEPOIS\r\n");
-            app.loop().run_until([&] { return lidos.size() >= 2; }, 5s);
+            // The half label's rest arrives after the bracket: one label, whole.
+            pty.send("OIS\r\nDURANTE\r\n");
+            app.loop().run_until([&] { return lidos.size() >= 3; }, 5s);
             app.loop().run_until([] { return false; }, 50ms);
-            EXPECT_EQ(lidos, (std::vector<std::string>{"ANTES", "DEPOIS"}));
+            EXPECT_EQ(lidos, (std::vector<std::string>{"ANTES", "DEPOIS", "DURANTE"}));
         },
         [&](TF_ExpedicaoNovoDetalhe& e) {
             e.Fila.on_leitor = [&](const std::string& p) { lidos.push_back(p); };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "frame/data_base.h"
@@ -100,7 +101,10 @@ TEST_F(TransacaoEstacaoTest, TheFinisherCommitsOrRollsBackOnlyWhatNobodyHolds) {
         EXPECT_EQ(transacao.ModoRetido(), c.retida || c.marcador != Marcador::Nenhum);
         EXPECT_EQ(transacao.LendoGancheira(), c.marcador != Marcador::Nenhum ? 1 : 0)
             << "the mark alone never binds LENDOGANCHEIRA";
-        if (banco().in_transaction()) transacao.EncerraTransacaoRetida(false);
+        // The holder ends what it holds: the route its mark, the multi-box unit (the test
+        // here) its transaction.
+        if (c.retida) transacao.EncerraTransacaoRetida(false);
+        if (banco().in_transaction()) banco().rollback();
         EXPECT_FALSE(transacao.TransacaoRetida());
     }
 }
@@ -143,6 +147,84 @@ TEST_F(TransacaoEstacaoTest, AHeldRouteJoinsATransactionAlreadyOpen) {
     banco().rollback();
     EXPECT_NO_THROW(transacao.EncerraTransacaoRetida(true));
     EXPECT_FALSE(transacao.ModoRetido());
+}
+
+TEST_F(TransacaoEstacaoTest, TheHeldPairEndsOnlyWhatItMarkedAndTheScopeEndsItOnEveryPath) {
+    // A transaction nobody marked is not the pair's to end.
+    banco().start_transaction();
+    grava_caixa("CXA");
+    transacao.EncerraTransacaoRetida(true);
+    EXPECT_TRUE(banco().in_transaction());
+    EXPECT_FALSE(visivel("CXA"));
+    banco().rollback();
+
+    // An exception between the start and the end: rolled back, the mark cleared.
+    try {
+        TransacaoEstacao::Retencao retencao(transacao);
+        grava_caixa("CXB");
+        EXPECT_TRUE(transacao.ModoRetido());
+        throw std::runtime_error("falha no meio da rota");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(transacao.ModoRetido());
+    EXPECT_FALSE(banco().in_transaction());
+    EXPECT_FALSE(visivel("CXB"));
+
+    // The next read commits as usual.
+    banco().start_transaction();
+    grava_caixa("CXC");
+    transacao.FinalizaGravacao(true);
+    EXPECT_TRUE(visivel("CXC"));
+
+    TransacaoEstacao::Retencao confirmada(transacao);
+    grava_caixa("CXD");
+    confirmada.Encerra(true);
+    EXPECT_TRUE(visivel("CXD"));
+}
+
+TEST_F(TransacaoEstacaoTest, ABlockIsAUnitOfItsOwnOrASavepointTheHolderEnds) {
+    transacao.ExecutaUnidade([&] { grava_caixa("CXA"); });
+    EXPECT_TRUE(visivel("CXA"));
+    EXPECT_FALSE(banco().in_transaction());
+
+    TransacaoEstacao::Retencao retencao(transacao);
+    grava_caixa("CXB");
+    EXPECT_THROW(transacao.ExecutaUnidade([&] {
+        grava_caixa("CXC");
+        throw std::runtime_error("bloco falhou");
+    }),
+                 std::runtime_error);
+    transacao.ExecutaUnidade([&] { grava_caixa("CXD"); });
+    EXPECT_FALSE(visivel("CXD")) << "a unit inside the held transaction commits nothing";
+    transacao.FinalizaGravacao(false);
+    EXPECT_TRUE(banco().in_transaction()) << "a later false undoes no unit the holder keeps";
+    retencao.Encerra(true);
+    EXPECT_TRUE(visivel("CXB"));
+    EXPECT_FALSE(visivel("CXC"));
+    EXPECT_TRUE(visivel("CXD"));
+}
+
+TEST_F(TransacaoEstacaoTest, ALabelReadLogWaitsForTheHeldTransactionAndNeverCommitsIt) {
+    auto logs = [&] { return db.scalar("SELECT count(*) FROM korva.log_leitura_etiqueta"); };
+    transacao.AnotaLeituraEtiqueta("1", "ETQ1", "DOCA1", frame::TLogEtiquetaProcesso::EXPEDICAO);
+    EXPECT_EQ(logs(), "1") << "nothing held: written at once";
+
+    transacao.IniciaTransacaoRetida();
+    grava_caixa("CXA");
+    transacao.AnotaLeituraEtiqueta("1", "ETQ2", "DOCA1", frame::TLogEtiquetaProcesso::EXPEDICAO);
+    EXPECT_EQ(logs(), "1");
+    EXPECT_FALSE(visivel("CXA")) << "the log's commit took nothing held with it";
+    EXPECT_TRUE(banco().in_transaction());
+    transacao.EncerraTransacaoRetida(true);
+    EXPECT_EQ(logs(), "2") << "written right after the holder ended";
+    EXPECT_TRUE(visivel("CXA"));
+
+    transacao.IniciaTransacaoRetida();
+    grava_caixa("CXB");
+    transacao.AnotaLeituraEtiqueta("1", "ETQ3", "DOCA1", frame::TLogEtiquetaProcesso::EXPEDICAO);
+    transacao.EncerraTransacaoRetida(false);
+    EXPECT_EQ(logs(), "3") << "the read happened, though its box was undone";
+    EXPECT_FALSE(visivel("CXB"));
 }
 
 TEST(ListaEtiquetaRastreabilidade, EmptyingItClearsTheHookEntryThatPointedIntoIt) {

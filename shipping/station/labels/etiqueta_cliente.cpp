@@ -20,9 +20,8 @@ void EtiquetasCliente::ImprimirEtiquetaCliente(const std::string&, const std::st
     db::Query& q = e_.Leitura.DadosLeitura().Q_LayoutEtiquetaCliente;
     q.reabre({{"ID_LAYOUT_EXP", layout}});
     auto recusa = [&](const std::string& texto) {
-        e_.PassoModal([&] {
-            return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok);
-        });
+        e_.PassoModal(
+            [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok); });
         core::abort_silently();
     };
     if (q.is_empty())

@@ -66,10 +66,9 @@ core::Value celula(const db::Result& r, int linha, int coluna) {
 }  // namespace
 
 TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p) {
-    std::vector<std::string_view> consultas = {sql_item_lote::kTravaLoteEntrada,
-                                               sql_item_lote::kTravaItem,
-                                               sql_item_lote::kRegistroCaixa,
-                                               sql_item_lote::kChaveHora};
+    std::vector<std::string_view> consultas = {
+        sql_item_lote::kTravaLoteEntrada, sql_item_lote::kTravaItem, sql_item_lote::kRegistroCaixa,
+        sql_item_lote::kChaveHora};
     if (p.ENCERRA) consultas.push_back(sql_item_lote::kIdentificaExpedicaoTriangular);
     std::vector<db::Result> r = banco.connection().execute_each(consultas, parametros(p));
     TravaItemLote t;

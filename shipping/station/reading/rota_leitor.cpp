@@ -17,6 +17,10 @@ RotaLeitor::RotaLeitor(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
 }
 
 void RotaLeitor::ComDataPacket1Packet(const std::string& Str) {
+    e_.Conexao.Executa([&] { LeCodigo(Str); });
+}
+
+void RotaLeitor::LeCodigo(const std::string& Str) {
     EstadoEstacao& e = e_.estado;
     e.vErro = false;
     e.CodBarra = core::upper(core::trim(Str));

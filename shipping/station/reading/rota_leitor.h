@@ -15,6 +15,7 @@ public:
     void ComDataPacket1Packet(const std::string& Str);
 
 private:
+    void LeCodigo(const std::string& Str);
     TF_ExpedicaoNovoDetalhe& e_;
 };
 

@@ -117,6 +117,9 @@ TEST_F(LeituraTest,
         db.exec("UPDATE korva_pcp.parametro_numero_etiqueta SET imprime_empresa = " +
                 std::to_string(c.imprime));
         estacao->estado.banda = 0;
+        // Only the last is a box in stock; the others are refused there, once decoded.
+        if (std::string(c.caixa) != "10000001")
+            espera_mensagem("Etiqueta não Localizada no Estoque!", 21);
         processa(c.codigo);
         EXPECT_EQ(estacao->Leitura.Contexto.numero_caixa, c.caixa);
         EXPECT_EQ(estacao->estado.banda, c.banda);
@@ -299,6 +302,10 @@ TEST_F(LeituraTest, UnderAHeldTransactionTheShippedBoxAndItsStockEndTogetherWith
 
 TEST_F(LeituraTest, TheCustomerLabelBoxFollowsTheLayoutsAndTheBoxsProduct) {
     auto& e = *estacao;
+    // Room for every box of the table.
+    db.exec(
+        "UPDATE korva_ven.item_pedido SET quantidade = 100 WHERE sequencial_item_pedido = "
+        "91011");
     db.exec("INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao) VALUES (5, 'Cliente')");
     e.cbImprimeEtiquetaCliente->set_visible(false);
     struct Caso {
