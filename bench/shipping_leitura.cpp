@@ -54,7 +54,8 @@ struct Estacao {
             INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
                                                 sequencial_produto, codigo_almoxarifado,
                                                 peso_liquido, data_producao)
-            SELECT 100000 + g, to_char(40000000 + g, 'FM00000000'), 1, 9001, 1, 20, '2026-01-15'
+            SELECT 100000 + g, to_char(40000000 + g, 'FM00000000'), 1, 9001, 1, 20,
+                   current_date - 10
               FROM generate_series(1, )" +
                 std::to_string(kCaixas) + ") g");
         host = PQconnectdb(db.conninfo_as("korva", "korva").c_str());
@@ -75,6 +76,8 @@ struct Estacao {
         lista = ui::make<shipping::TF_ExpedicaoNovo>(&app, session);
         shipping::F_ExpedicaoNovo = lista;
         lista->versao_controle_estoque = 1;
+        // The list's company, as the station finds it.
+        lista->Q_Empresa.open();
         lista->combo_empresas->set_key_value(core::Value(1.0));
         e = ui::make<shipping::TF_ExpedicaoNovoDetalhe>(&app, session);
         shipping::F_ExpedicaoNovoDetalhe = e;

@@ -53,8 +53,16 @@ core::Value EmpresaAtual(db::Session& session) {
 }
 
 std::string UsuarioBanco(db::Session& session) {
-    return db::query_value<std::string>(session, kDataBase, "select user \"USER\" from dual\n")
-        .value_or("");
+    // A connection's login user stays what it was: asked once per connection.
+    db::Database& banco = session.database(kDataBase);
+    return banco
+        .per_connection("USER",
+                        [&] {
+                            return core::Value(db::query_value<std::string>(
+                                                   banco, "select user \"USER\" from dual\n")
+                                                   .value_or(""));
+                        })
+        .as_text();
 }
 
 int32_t CodigoUsuarioBanco(db::Session& session) {
@@ -78,6 +86,20 @@ core::DateTime DataHoraServidor(db::Session& session) {
     return db::query_value<core::DateTime>(session, kDataBase,
                                            "SELECT SYSDATE \"Data\" FROM DUAL\n")
         .value_or(core::DateTime());
+}
+
+core::DateTime DataHoraServidorAproximada(db::Session& session) {
+    db::Database& banco = session.database(kDataBase);
+    const double atraso = banco
+                              .per_connection("SYSDATE - agora",
+                                              [&] {
+                                                  const core::DateTime local = core::DateTime::now();
+                                                  return core::Value(
+                                                      DataHoraServidor(session).value() -
+                                                      local.value());
+                                              })
+                              .as_float();
+    return core::DateTime(core::DateTime::now().value() + atraso);
 }
 
 std::string NomeEmpresa(db::Session& session, double codigo_empresa) {

@@ -41,6 +41,9 @@ double ProximoSequencial(db::Session& session, std::string_view sequence);
 
 // The database server's clock.
 core::DateTime DataHoraServidor(db::Session& session);
+// The server's date and time from its offset to this workstation's clock, asked once per
+// connection: for what needs the server's day, not its exact second.
+core::DateTime DataHoraServidorAproximada(db::Session& session);
 
 // "<Todas>" for 0 or less (no database touched); else the company's name, upper case (a-z
 // only), empty when unknown.

@@ -234,7 +234,8 @@ Result Connection::exec_native(const std::string& sql) {
 // prepared are prepared in the same batch; the whole batch is one round trip. Without
 // params, the statements are only prepared.
 void Connection::run_segment(const oracle::Step* steps, size_t count, const Params* params,
-                             Result& last, bool& have_rows, std::vector<Result>* all) {
+                             Result& last, bool& have_rows, std::vector<Result>* all,
+                             bool ends_request) {
     check_open();
     const bool execute = params != nullptr;
     const bool explicit_tx = in_transaction();
@@ -252,6 +253,10 @@ void Connection::run_segment(const oracle::Step* steps, size_t count, const Para
         for (size_t k = 0; k < count; ++k)
             bound[k].bind(steps[k].statement, params);
     const std::string restore = session_lock_timeout_;
+    Unit* ending = execute && ends_request && !units_.empty() && units_.back().keep_with_next
+                       ? &units_.back()
+                       : nullptr;
+    if (ending) ending->keep_with_next = false;
 
     for (int attempt = 0;; ++attempt) {
         struct Fresh {
@@ -313,6 +318,7 @@ void Connection::run_segment(const oracle::Step* steps, size_t count, const Para
             run(kRelease);
         else if (guard == Guard::Block)
             run(kCommit);
+        if (ending) run(ending->transaction ? kCommit : "RELEASE SAVEPOINT " + ending->savepoint);
 
         ++round_trips_;
         const bool sent = batch.run();
@@ -320,6 +326,7 @@ void Connection::run_segment(const oracle::Step* steps, size_t count, const Para
             if (batch.succeeded(f.index)) prepared_.emplace(f.sql, Prepared{f.name, f.types});
         const size_t fail = batch.first_failure();
         if (sent && fail == batch.size()) {
+            if (ending) ending->kept = true;
             if (all)
                 for (const auto& [index, k] : execs)
                     all->push_back(std::move(batch.result(index)));
@@ -387,7 +394,9 @@ Result Connection::run_steps(const oracle::Rewritten& rw, const Params& params) 
         size_t end = i;
         while (end < rw.steps.size() && rw.steps[end].kind == oracle::Step::Kind::Execute)
             ++end;
-        if (end > i) run_segment(&rw.steps[i], end - i, &params, last, have_rows);
+        if (end > i)
+            run_segment(&rw.steps[i], end - i, &params, last, have_rows, nullptr,
+                        end == rw.steps.size());
         if (end < rw.steps.size()) {
             // COMMIT inside a block commits the session's transaction, as in Oracle; the
             // caller's explicit transaction goes on in a new one.
@@ -470,7 +479,8 @@ void Connection::close_unit(bool keep) {
     if (units_.empty()) throw core::Error("No unit of work is open");
     const Unit u = units_.back();
     units_.pop_back();
-    if (!u.sent) return;
+    // A unit kept by its last request is over: there is nothing left to undo.
+    if (!u.sent || u.kept) return;
     check_open();
     const bool aborted = PQtransactionStatus(conn_) == PQTRANS_INERROR;
     if (u.transaction) {
@@ -490,6 +500,11 @@ void Connection::close_unit(bool keep) {
         exec_text("ROLLBACK TO SAVEPOINT " + u.savepoint + "; RELEASE SAVEPOINT " + u.savepoint);
     }
     if (keep) throw oracle::rolled_back_error();
+}
+
+void Connection::keep_unit_with_next() {
+    if (units_.empty()) throw core::Error("No unit of work is open");
+    units_.back().keep_with_next = true;
 }
 
 void Connection::start_transaction() {

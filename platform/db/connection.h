@@ -116,6 +116,9 @@ public:
     // transaction the server has aborted undoes it and raises.
     void close_unit(bool keep);
     size_t open_units() const { return units_.size(); }
+    // The innermost unit is kept at the end of the next request, when all of it succeeds
+    // (its COMMIT or savepoint release rides along): its close then sends nothing.
+    void keep_unit_with_next();
 
 private:
     struct Bound;
@@ -131,7 +134,8 @@ private:
     Result exec_text(const std::string& sql);
     Result run_steps(const oracle::Rewritten& rw, const Params& params);
     void run_segment(const oracle::Step* steps, size_t count, const Params* params, Result& last,
-                     bool& have_rows, std::vector<Result>* all = nullptr);
+                     bool& have_rows, std::vector<Result>* all = nullptr,
+                     bool ends_request = true);
     // The openings of the units not sent yet, in order; they count as sent from here on.
     std::vector<std::string> take_unit_heads();
 
@@ -139,6 +143,8 @@ private:
         bool transaction;  // else a savepoint of the transaction open
         bool sent;
         std::string savepoint;
+        bool keep_with_next = false;
+        bool kept = false;  // kept by the request it rode on
     };
 
     pg_conn* conn_;

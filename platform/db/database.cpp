@@ -150,6 +150,17 @@ bool Database::in_transaction() const {
     return connection_ && connection_->in_transaction();
 }
 
+const core::Value& Database::per_connection(const std::string& key,
+                                            const std::function<core::Value()>& read) {
+    if (kept_generation_ != generation_) {
+        kept_.clear();
+        kept_generation_ = generation_;
+    }
+    auto it = kept_.find(key);
+    if (it == kept_.end()) it = kept_.emplace(key, read()).first;
+    return it->second;
+}
+
 std::unique_ptr<Connection> Database::open_connection_as(const std::string& user,
                                                          const std::string& password) const {
     return Connection::open(param_value("SERVER NAME"), user, password);

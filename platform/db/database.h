@@ -3,6 +3,7 @@
 // itself or adopted from the host), explicit transactions and the datasets attached to it.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ public:
     // Counts the connections this component had (opened or adopted): what was read on one
     // connection is known stale once the count moved on.
     uint64_t generation() const { return generation_; }
+    // A value that does not change while a connection lasts (its login user, a parameter row
+    // read on it): read once by `read`, kept until the connection changes.
+    const core::Value& per_connection(const std::string& key,
+                                      const std::function<core::Value()>& read);
     // The timeouts of the parameter list (raises on a value that is not a whole number).
     SessionOptions session_options() const;
 
@@ -94,6 +99,8 @@ private:
     std::vector<std::string> params_;
     std::unique_ptr<Connection> connection_;
     uint64_t generation_ = 0;
+    uint64_t kept_generation_ = 0;
+    std::map<std::string, core::Value> kept_;
     std::vector<Query*> datasets_;
     friend class Session;
     std::vector<Session*> sessions_;  // where this database is listed

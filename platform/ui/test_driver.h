@@ -67,6 +67,11 @@ public:
     // Expectations queued and never met, as failures; true when none.
     bool verify();
     size_t pending() const { return answers_.size() + modals_.size(); }
+    // Forgets what is queued: a script that keeps one answer ready for whatever may come.
+    void drop_pending() {
+        answers_.clear();
+        modals_.clear();
+    }
 
     // Called with the text of every failure before the driver raises it.
     std::function<void(const std::string&)> on_failure;

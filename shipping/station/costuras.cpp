@@ -3,6 +3,7 @@
 // whole body moves to its unit's folder and leaves this file (shipping/station/README.md lists
 // them).
 #include "frame/lookups.h"
+#include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
@@ -17,12 +18,18 @@ namespace korva::shipping {
 bool VerificacaoCaixa::VerificaCaixaExpedicao() {
     EstadoEstacao& e = e_.estado;
     ContextoLeitura& c = e_.Leitura.Contexto;
-    db::Query& expedida = e_.Leitura.DadosLeitura().Q_CaixaExpedidaPedido;
-    expedida.reabre(
-        {{"NUMERO_CAIXA", c.numero_caixa},
-         {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()}});
-    const bool ja_expedida = expedida.field_by_name("QUANTIDADE").as_float() >= 1;
-    expedida.close();
+    // Asked with the hook check on the reader's course; else here.
+    bool ja_expedida = false;
+    if (c.expedida_no_pedido && c.expedida_caixa == core::trim(c.numero_caixa)) {
+        ja_expedida = *c.expedida_no_pedido;
+    } else {
+        db::Query& expedida = e_.Leitura.DadosLeitura().Q_CaixaExpedidaPedido;
+        expedida.reabre(
+            {{"NUMERO_CAIXA", c.numero_caixa},
+             {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()}});
+        ja_expedida = expedida.field_by_name("QUANTIDADE").as_float() >= 1;
+        expedida.close();
+    }
     if (ja_expedida) {
         e_.Leitura.RecusaLeitura("Este produto já foi expedido no Pedido: " +
                                      e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_string() +
@@ -32,8 +39,13 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
         return false;
     }
 
-    e_.Q_LoteEntrada.reabre(
-        {{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    // The reader's route opened it for this box already.
+    db::Query& le = e_.Q_LoteEntrada;
+    const bool aberto = le.active() &&
+                        le.param_by_name("NUMERO_CAIXA").value().as_text() == c.numero_caixa &&
+                        le.param_by_name("CODIGO_EMPRESA").value().as_float() == EmpresaDaLista();
+    if (!aberto)
+        le.reabre({{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     return true;
 }
 
@@ -69,7 +81,7 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
         impressa.is_null() ? le.field_by_name("DATA_PRODUCAO").as_date_time()
                            : impressa.as_date_time());
     c.data_hoje = core::DateTime(
-        static_cast<double>(static_cast<int64_t>(frame::DataHoraServidor(e_.Sessao()).value())));
+        static_cast<double>(static_cast<int64_t>(frame::DataHoraServidorAproximada(e_.Sessao()).value())));
     db::Field& validade = le.field_by_name("DATA_VALIDADE");
     c.data_validade = validade.is_null() ? core::DateTime(c.data_producao.value() + c.dias_validade)
                                          : validade.as_date_time();

@@ -378,8 +378,13 @@ void DatasetsEstacao::DefineCamposPalletTendal() {
 
 void DatasetsEstacao::LocalizaParametros(double campo_chave,
                                          const std::string& coluna_relacionada) {
-    Q_ParametoCodigoBarras.reabre(
-        {{"CAMPO_CHAVE", campo_chave}, {"COLUNA_RELACIONADA", coluna_relacionada}});
+    db::Query& q = Q_ParametoCodigoBarras;
+    if (q.active() && q.param_by_name("CAMPO_CHAVE").value().as_float() == campo_chave &&
+        q.param_by_name("COLUNA_RELACIONADA").value().as_text() == coluna_relacionada) {
+        q.first();
+        return;
+    }
+    q.reabre({{"CAMPO_CHAVE", campo_chave}, {"COLUNA_RELACIONADA", coluna_relacionada}});
 }
 
 void DatasetsEstacao::LocalizaEnderecoAlmoxarifado(double codigo_almoxarifado) {

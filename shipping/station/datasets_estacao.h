@@ -23,8 +23,10 @@ public:
     DatasetsEstacao& operator=(const DatasetsEstacao&) = delete;
 
     // The barcode layout of the codes of length campo_chave: its field coluna_relacionada, or
-    // every named field when that is empty. The caller reads Q_ParametoCodigoBarras.
+    // every named field when that is empty. The caller reads Q_ParametoCodigoBarras. The lookup
+    // the dataset holds already is not asked again: a read forgets them when it starts.
     void LocalizaParametros(double campo_chave, const std::string& coluna_relacionada);
+    void EsqueceLayouts() { Q_ParametoCodigoBarras.close(); }
     // The warehouse address of the weighing: the warehouse's first address, or the one kept
     // when it has none.
     void LocalizaEnderecoAlmoxarifado(double codigo_almoxarifado);

@@ -78,6 +78,12 @@ void ensure_login_role(const std::string& name, const std::string& password,
 }
 
 ErpDatabase::ErpDatabase(const std::string& template_name) {
+    // A peer process of a test (a second station) works on the test's own database.
+    if (const char* peer = std::getenv("KORVA_TEST_PEER_DB"); peer && *peer) {
+        name_ = peer;
+        attached_ = true;
+        return;
+    }
     static std::atomic<int> counter{0};
     name_ = "t_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     cluster_exec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
@@ -88,6 +94,7 @@ ErpDatabase::ErpDatabase(const std::string& template_name) {
 }
 
 ErpDatabase::~ErpDatabase() {
+    if (attached_) return;
     try {
         cluster_exec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
     } catch (const std::exception& e) {

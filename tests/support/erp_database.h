@@ -12,7 +12,8 @@ std::string cluster_conninfo();
 
 class ErpDatabase {
 public:
-    // template_name: "korva_tpl" (schema only) or "korva_tpl_demo" (with the demo data).
+    // template_name: "korva_tpl" (schema only) or "korva_tpl_demo" (with the demo data). In a
+    // process started with KORVA_TEST_PEER_DB, the database of that name, left as it is.
     explicit ErpDatabase(const std::string& template_name = "korva_tpl");
     ~ErpDatabase();
     ErpDatabase(const ErpDatabase&) = delete;
@@ -30,6 +31,7 @@ public:
 
 private:
     std::string name_;
+    bool attached_ = false;
 };
 
 // A test with its own fresh database.

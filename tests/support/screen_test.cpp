@@ -36,6 +36,7 @@ ScreenTest::ScreenTest(const std::string& template_name, const std::string& user
                        const std::string& password)
     : db(template_name),
       host_(db.conninfo_as(user, password)),
+      host_conninfo_(db.conninfo_as(user, password)),
       app(*frame::Application),
       drv(ui::test_driver(app)),
       data_module(*frame::DataModule_Library),
@@ -46,6 +47,22 @@ ScreenTest::ScreenTest(const std::string& template_name, const std::string& user
 }
 
 ScreenTest::~ScreenTest() = default;
+
+int ScreenTest::host_backend_pid() const {
+    return PQbackendPID(host_.conn);
+}
+
+void ScreenTest::host_reconnects() {
+    pg_conn* fresh = PQconnectdb(host_conninfo_.c_str());
+    if (PQstatus(fresh) != CONNECTION_OK) {
+        std::string error = PQerrorMessage(fresh);
+        PQfinish(fresh);
+        throw std::runtime_error("connect: " + error);
+    }
+    frame::DBSync(fresh);
+    PQfinish(host_.conn);
+    host_.conn = fresh;
+}
 
 void ScreenTest::expect_error(const std::string& text_part) {
     drv.expect_modal("TF_Erro", [this, text_part](ui::Form& f) {

@@ -26,6 +26,11 @@ protected:
     void TearDown() override { drv.verify(); }
     // The error form will show a message holding text_part; the user presses its OK.
     void expect_error(const std::string& text_part);
+    // The host's session on the server (its backend's process id).
+    int host_backend_pid() const;
+    // The host connects again, as it does after losing its session, and hands the module the
+    // new session (DBSync); the old connection is closed.
+    void host_reconnects();
 
     ErpDatabase db;
 
@@ -38,6 +43,7 @@ private:
         Host& operator=(const Host&) = delete;
         pg_conn* conn;
     } host_;
+    std::string host_conninfo_;
 
 protected:
     ui::Application& app;

@@ -1,9 +1,12 @@
 #include "shipping/station/orders/pedidos_itens.h"
 
+#include <functional>
+
 #include "frame/data_base.h"
 #include "frame/lookups.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/db/one_line.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
@@ -117,9 +120,10 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         e_.B_Manual->set_enabled(false);
     } else {
         e_.B_Confirma->set_enabled(!e_.rbEmbarqueBalanca->checked());
-        if (e_.PermiteCodigoBarrasManual()) e_.EditCodBarra->set_enabled(true);
+        const DireitosManuais direitos = LeDireitosManuais();
+        if (direitos.codigo_barras) e_.EditCodBarra->set_enabled(true);
         e_.B_Encerra->set_enabled(e_.estado.V_ENCERRAR_ITEM_EXPEDICAO != 0);
-        e_.B_Manual->set_enabled(PermiteExpedicaoManual());
+        e_.B_Manual->set_enabled(direitos.expedicao);
     }
 
     if (!e_.estado.Estorno && e_.panel_liberarfaturamento->visible())
@@ -246,11 +250,15 @@ void PedidosItens::DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
 
 void PedidosItens::AbreItensPedido() {
     if (!e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
+        ++aberturas_itens_;
         e_.Q_Itens.close();
         e_.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO")
             .set_value(valor(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"));
         db::Param& local = e_.Q_Itens.param_by_name("LOCAL");
-        core::Value filtra = frame::LerConfiguracao(e_.Sessao(), "FILTRA_TIPO_EMBARQUE_EXPEDICAO");
+        // A setting of the installation: read once per connection.
+        const core::Value& filtra = e_.BancoEstacao().per_connection(
+            "FILTRA_TIPO_EMBARQUE_EXPEDICAO",
+            [&] { return frame::LerConfiguracao(e_.Sessao(), "FILTRA_TIPO_EMBARQUE_EXPEDICAO"); });
         if (!filtra.is_null() && filtra.as_float() == 1) {
             if (e_.rbEmbarqueBalanca->checked())
                 local.set_value(2.0);
@@ -266,6 +274,7 @@ void PedidosItens::AbreItensPedido() {
 }
 
 void PedidosItens::AtualizaTotalizacaoRomaneio() {
+    ++aberturas_totais_;
     e_.Q_Totalizacao_Romaneio.reabre(
         {{"IMPRIME_PESO_BRUTO_ROMANEIO", ImprimePesoBrutoRomaneio() ? 1.0 : 0.0},
          {"SEQUENCIAL_ROMANEIO", CampoRomaneio("SEQUENCIAL_ROMANEIO")}});
@@ -273,13 +282,30 @@ void PedidosItens::AtualizaTotalizacaoRomaneio() {
 
 void PedidosItens::AvancaPedidoExpedido(double sequencial_pedido) {
     if (!core::trim(e_.Edit_Carcaca->text()).empty()) return;
-    e_.Q_Pedidos.close();
-    e_.Q_Pedidos.open();
-    if (!e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(sequencial_pedido))) return;
-    if (numero(e_.Q_Pedidos, "EXPEDIDO") == 1) {
-        e_.Q_Pedidos.next();
-        SomPedido();
+    db::Query& pedidos = e_.Q_Pedidos;
+    // Reopened and put back on the order with one after-scroll, for the order it ends on.
+    bool achou = false;
+    {
+        auto rolagem = std::move(pedidos.after_scroll);
+        pedidos.after_scroll = nullptr;
+        struct Repoe {
+            db::Query& q;
+            std::function<void(db::Query&)>& rolagem;
+            ~Repoe() { q.after_scroll = std::move(rolagem); }
+        } repoe{pedidos, rolagem};
+        pedidos.close();
+        pedidos.open();
+        achou = pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(sequencial_pedido));
     }
+    if (achou && numero(pedidos, "EXPEDIDO") == 1) {
+        const int antes = pedidos.rec_no();
+        pedidos.next();
+        // On the last order next() stays: the after-scroll is still owed.
+        if (pedidos.rec_no() == antes && pedidos.after_scroll) pedidos.after_scroll(pedidos);
+        SomPedido();
+        return;
+    }
+    if (pedidos.after_scroll) pedidos.after_scroll(pedidos);
 }
 
 void PedidosItens::b_detalheClick(ui::Component&) {
@@ -316,6 +342,18 @@ void PedidosItens::SomPedido() {
             som.beep();
     } catch (const std::exception&) {
     }
+}
+
+PedidosItens::DireitosManuais PedidosItens::LeDireitosManuais() {
+    const auto linhas = db::linhas<double, double>(
+        e_.Sessao(), frame::kDataBase,
+        "SELECT /*PRG #7843*/ CODBAR_MANUAL_EXPEDICAO, PERMITE_EXPEDICAO_MANUAL\n"
+        "  FROM KORVA_RH.FUNCIONARIO\n"
+        " WHERE USERNAME = :USUARIO",
+        frame::UsuarioBanco(e_.Sessao()));
+    if (linhas.empty()) return {};
+    const auto [codigo_barras, expedicao] = linhas.front();
+    return {codigo_barras == 1, expedicao == 1};
 }
 
 bool PedidosItens::PermiteExpedicaoManual() {

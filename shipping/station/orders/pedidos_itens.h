@@ -2,6 +2,7 @@
 // The station's orders and items: what follows a move in either grid, the quantities' display,
 // the grids' colours, the items' reopening, the load's totals, the move past a completed order
 // and the buttons that show an item's, the load's or the order's details.
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/db_grid.h"
@@ -43,9 +44,22 @@ public:
     void B_ParalisacaoClick(ui::Component& sender);
     // The user may ship by hand (PERMITE_EXPEDICAO_MANUAL of the database user's employee).
     bool PermiteExpedicaoManual();
+    // Both manual rights of the database user's employee, in one question (the orders' move
+    // asks both).
+    struct DireitosManuais {
+        bool codigo_barras = false;  // CODBAR_MANUAL_EXPEDICAO
+        bool expedicao = false;      // PERMITE_EXPEDICAO_MANUAL
+    };
+    DireitosManuais LeDireitosManuais();
+    // How often the items and the load's totals were reopened: a refresh asks again only what
+    // nothing reopened meanwhile.
+    uint64_t AberturasItens() const { return aberturas_itens_; }
+    uint64_t AberturasTotais() const { return aberturas_totais_; }
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;
+    uint64_t aberturas_itens_ = 0;
+    uint64_t aberturas_totais_ = 0;
 };
 
 }  // namespace korva::shipping

@@ -4,6 +4,7 @@
 // the box-label core clears it at the start of every call, and the steps it calls (checks,
 // matching, decision, writer) read and write it there, never a copy.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/date_time.h"
@@ -43,6 +44,9 @@ struct ContextoLeitura {
     bool substituido = false;            // the product shipped replaces the one ordered
     bool prateleira_verificada = false;  // the box sits on a shelf and passed its order check
     bool gravacao_recusada = false;      // the writer found the box or its item taken meanwhile
+    bool registro_gravado = false;       // the writer wrote the box's shipping record
+    std::optional<bool> expedida_no_pedido;  // asked with the hook check, for the course
+    std::string expedida_caixa;              // the box it was asked for
 
     // --- fields of the core's own steps ---
 

@@ -43,12 +43,14 @@ double LoteEntradaLido(TF_ExpedicaoNovoDetalhe& e) {
     return e.Q_LoteEntrada.field_by_name("ID_LOTE_ENTRADA").as_float();
 }
 
-// The orders again, on the current order (the customer label does it itself after printing);
-// then the vehicle's capacity.
-void AtualizaPedidos(TF_ExpedicaoNovoDetalhe& e) {
+// The orders again, on the current order (the customer label does it itself after printing,
+// and after a write the read's common refresh does it for an item without composition); then
+// the vehicle's capacity.
+void AtualizaPedidos(TF_ExpedicaoNovoDetalhe& e, bool gravou_caixa = false) {
     const bool etiqueta_cliente = e.estado.gravou && e.cbImprimeEtiquetaCliente->checked() &&
                                   e.cbImprimeEtiquetaCliente->visible();
-    if (!etiqueta_cliente && e.Q_Pedidos.active()) {
+    const bool atualizacao = gravou_caixa && !e.Leitura.ItemComposto();
+    if (!etiqueta_cliente && !atualizacao && e.Q_Pedidos.active()) {
         const core::Value pedido = e.Q_Pedidos.is_empty()
                                        ? core::Value()
                                        : e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
@@ -133,6 +135,7 @@ std::optional<double> GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool e
                                  const LinhaItemLote& l) {
     ParametrosItemLote p = ParametrosLinha(e, aceita, encerra, l);
     std::optional<RecusaGravacao> recusa;
+    if (aceita && e.Gravacao.AntesDaTrava) e.Gravacao.AntesDaTrava();
     try {
         e.ExecutaUnidade([&] {
             db::Database& banco = e.BancoEstacao();
@@ -140,6 +143,8 @@ std::optional<double> GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool e
             if (aceita && (recusa = RecusaDaTrava(e, trava))) return;
             p.ID_ITEM_PEDIDO_LOTE = trava.id_item_pedido_lote;
             p.DATA_MOVIMENTACAO = trava.agora;
+            // The unit's end rides on the block's request.
+            banco.connection().keep_unit_with_next();
             Q_Item_Lote(banco, p, trava.triangular);
         });
     } catch (const std::exception& erro) {
@@ -179,6 +184,7 @@ void GravacaoItemLote::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     if (!GravaLinha(e_, Aceita, Encerra, linha)) return;
 
     if (Aceita) {
+        e_.Leitura.Contexto.registro_gravado = true;
         ++e_.estado.contador_caixas;
         e_.txtContador->set_caption(db::format_float("000000", e_.estado.contador_caixas));
         e_.estado.v_expediu_quarteio = true;
@@ -188,7 +194,7 @@ void GravacaoItemLote::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     e_.SomOK();
     e_.pnlEtiquetaExpedida->set_visible(true);
     e_.TimerEtiquetaLida->set_enabled(true);
-    AtualizaPedidos(e_);
+    AtualizaPedidos(e_, true);
 }
 
 void GravacaoItemLote::EncerraItemPedido(double SequencialItemPedido) {

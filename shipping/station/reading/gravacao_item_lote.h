@@ -1,6 +1,8 @@
 #pragma once
 // The shipping record writer: writes the box of the read context into its order item, closes
 // items, and shows "Etiqueta Expedida" for a while after a write.
+#include <functional>
+
 namespace korva::ui {
 class Component;
 }
@@ -21,6 +23,10 @@ public:
     void EncerraItemPedido(double SequencialItemPedido);
     // Hides "Etiqueta Expedida" and stops its timer.
     void TimerEtiquetaLidaTimer(ui::Component& sender);
+
+    // Called when a box passed its checks, before the writer locks it: the moment another
+    // station's write can come between.
+    std::function<void()> AntesDaTrava;
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

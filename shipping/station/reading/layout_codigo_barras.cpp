@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "frame/data_base.h"
 #include "frame/lookups.h"
+#include "platform/db/one_line.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
 #include "shipping/station/datasets_estacao.h"
@@ -35,6 +37,17 @@ int par_data(const std::string& codigo, int posicao) {
 }
 
 }  // namespace
+
+// The field's place among the rows of the lookup the dataset holds (every field of a layout).
+PosicaoCampo CampoDoLayout(DatasetsEstacao& ds, const std::string& campo) {
+    db::Query& q = ds.Q_ParametoCodigoBarras;
+    if (!q.active()) return {};
+    for (q.first(); !q.eof(); q.next())
+        if (q.field_by_name("COLUNA_RELACIONADA").as_string() == campo)
+            return {static_cast<int>(q.field_by_name("POSICAO").as_integer()),
+                    static_cast<int>(q.field_by_name("QTD_DIGITOS").as_integer())};
+    return {};
+}
 
 PosicaoCampo PosicaoCampoAtual(DatasetsEstacao& ds) {
     db::Query& q = ds.Q_ParametoCodigoBarras;
@@ -69,12 +82,29 @@ bool ImprimeEmpresa(db::Session& session, double codigo_empresa) {
     return !v.is_null() && v.as_float() == 1;
 }
 
+EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session) {
+    const auto linha = db::linhas<int64_t, double>(
+        session, frame::kDataBase,
+        "SELECT /*PRG #7843*/ KORVA.PKG_KORVA.Get_Empresa EMPRESA,\n"
+        "       (SELECT NVL(MAX(IMPRIME_EMPRESA), 0) FROM KORVA_PCP.PARAMETRO_NUMERO_ETIQUETA\n"
+        "         WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.Get_Empresa) IMPRIME_EMPRESA\n"
+        "  FROM DUAL");
+    if (linha.empty()) return {};
+    const auto [empresa, imprime] = linha.front();
+    return {static_cast<double>(static_cast<int32_t>(empresa)), imprime == 1};
+}
+
+PosicaoCampo PosicaoNumeroCaixa(DatasetsEstacao& ds, const std::string& codigo,
+                                bool imprime_empresa) {
+    ds.LocalizaParametros(comprimento(codigo), "");
+    PosicaoCampo caixa = CampoDoLayout(ds, "NUMERO_CAIXA");
+    if (imprime_empresa) caixa.qtd_digitos += CampoDoLayout(ds, "CODIGO_FABRICA").qtd_digitos;
+    return caixa;
+}
+
 PosicaoCampo PosicaoNumeroCaixa(db::Session& session, DatasetsEstacao& ds,
                                 const std::string& codigo, double codigo_empresa) {
-    PosicaoCampo caixa = PosicaoCampoCodigo(ds, codigo, "NUMERO_CAIXA");
-    if (ImprimeEmpresa(session, codigo_empresa))
-        caixa.qtd_digitos += PosicaoCampoCodigo(ds, codigo, "CODIGO_FABRICA").qtd_digitos;
-    return caixa;
+    return PosicaoNumeroCaixa(ds, codigo, ImprimeEmpresa(session, codigo_empresa));
 }
 
 std::string NumeroCaixaCodigo(db::Session& session, DatasetsEstacao& ds, const std::string& codigo,
@@ -136,7 +166,12 @@ std::string TextoLayoutInexistente(DatasetsEstacao& ds) {
 std::optional<std::string> NumeroCaixaEtiquetaLida(db::Session& session, DatasetsEstacao& ds,
                                                    const std::string& codigo,
                                                    double codigo_empresa) {
-    std::string caixa = NumeroCaixaCodigo(session, ds, codigo, codigo_empresa);
+    return NumeroCaixaEtiquetaLida(ds, codigo, ImprimeEmpresa(session, codigo_empresa));
+}
+
+std::optional<std::string> NumeroCaixaEtiquetaLida(DatasetsEstacao& ds, const std::string& codigo,
+                                                   bool imprime_empresa) {
+    std::string caixa = RecortaCampo(codigo, PosicaoNumeroCaixa(ds, codigo, imprime_empresa));
     if (ExisteLayoutCodigo(ds, caixa)) return caixa;
     MensagemAviso(TextoLayoutInexistente(ds), 19, true, false);
     return std::nullopt;

@@ -21,6 +21,8 @@ struct PosicaoCampo {
     int qtd_digitos = 0;
 };
 
+// The field's place among the rows of the last lookup of every field of a layout.
+PosicaoCampo CampoDoLayout(DatasetsEstacao& ds, const std::string& campo);
 // The first row of the last lookup (Q_ParametoCodigoBarras); 0 and 0 when it has none.
 PosicaoCampo PosicaoCampoAtual(DatasetsEstacao& ds);
 // Looks the field up in the layout of the code's trimmed length and gives its place.
@@ -35,8 +37,17 @@ std::string CampoCodigo(DatasetsEstacao& ds, const std::string& codigo, const st
 // Whether the company's box numbers carry the factory code that follows them in a label
 // (imprime_empresa of KORVA_PCP.PARAMETRO_NUMERO_ETIQUETA is 1).
 bool ImprimeEmpresa(db::Session& session, double codigo_empresa);
+// The session's current company and whether it prints its factory code, in one question.
+struct EmpresaEtiqueta {
+    double codigo_empresa = 0;
+    bool imprime_empresa = false;
+};
+EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session);
 // Where the box number of a box label stands: the NUMERO_CAIXA field, lengthened by the
-// qtd_digitos of CODIGO_FABRICA when the company prints its code.
+// qtd_digitos of CODIGO_FABRICA when the company prints its code. One lookup of the code's
+// layout finds both.
+PosicaoCampo PosicaoNumeroCaixa(DatasetsEstacao& ds, const std::string& codigo,
+                                bool imprime_empresa);
 PosicaoCampo PosicaoNumeroCaixa(db::Session& session, DatasetsEstacao& ds,
                                 const std::string& codigo, double codigo_empresa);
 // The box number cut at that place; empty when the length has no layout.
@@ -67,6 +78,8 @@ std::string TextoLayoutInexistente(DatasetsEstacao& ds);
 // A read box label stands for its box number: cuts it, then makes the layout-exists test with
 // its length. Without a layout for that length the refusal is shown (size 19, as label text)
 // and nothing is returned.
+std::optional<std::string> NumeroCaixaEtiquetaLida(DatasetsEstacao& ds, const std::string& codigo,
+                                                   bool imprime_empresa);
 std::optional<std::string> NumeroCaixaEtiquetaLida(db::Session& session, DatasetsEstacao& ds,
                                                    const std::string& codigo,
                                                    double codigo_empresa);

@@ -1,11 +1,14 @@
 // The box-label core: the entry checks of a read, the one refusal, the customer label and the
 // common refresh that end it. The shipping course's steps are the other reading units'.
 #include <exception>
+#include <vector>
 
 #include "frame/lookups.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "platform/db/database.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -38,6 +41,23 @@ bool LeituraCaixa::EtiquetaPertenceGancheira(const std::string& numero_caixa) {
     return !q.is_empty() && q.field_by_name("ID_GANCHEIRA").as_float() != 0;
 }
 
+bool LeituraCaixa::GancheiraEExpedicaoNoPedido(const std::string& numero_caixa) {
+    if (e_.estado.Estorno) return EtiquetaPertenceGancheira(numero_caixa);
+    DatasetsLeitura& d = DadosLeitura();
+    const std::string gancheira = d.Q_VerificaEtiquetaGancheira.sql().text();
+    const std::string expedida = d.Q_CaixaExpedidaPedido.sql().text();
+    db::Params ps;
+    ps.add("NUMERO_CAIXA").set_as_string(core::trim(numero_caixa));
+    ps.add("CODIGO_EMPRESA").set_value(EmpresaDaLista());
+    ps.add("SEQUENCIAL_PEDIDO").set_value(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value());
+    std::vector<db::Result> r = e_.BancoEstacao().connection().execute_each({gancheira, expedida}, ps);
+    Contexto.expedida_caixa = core::trim(numero_caixa);
+    Contexto.expedida_no_pedido =
+        r[1].rows() > 0 && !r[1].is_null(0, 0) && core::Value(std::string(r[1].text(0, 0))).as_float() >= 1;
+    return r[0].rows() > 0 && !r[0].is_null(0, 0) &&
+           core::Value(std::string(r[0].text(0, 0))).as_float() != 0;
+}
+
 // The box came into stock with the incoming invoice that the order's return invoice sends back.
 bool LeituraCaixa::CaixaRecepcaoDevolucao() {
     db::Query& q = DadosLeitura().Q_VerificaCaixaRecepcaoProduto;
@@ -67,6 +87,8 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
         e_.Edit_Carcaca->set_text("");
         e_.EditCodBarra->set_text("");
         e.peso = 0;
+        empresa_entregue_.reset();
+        e_.EsqueceLayouts();
     };
     auto corpo = [&] {
         if (e.CodBarra.empty()) return;
@@ -74,8 +96,9 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
 
         // The box number by the layout of the label's length; with the factory code when the
         // company prints it in its box numbers.
-        const PosicaoCampo caixa = PosicaoNumeroCaixa(e_.Sessao(), e_, e.CodBarra,
-                                                      frame::EmpresaAtual(e_.Sessao()).as_float());
+        const EmpresaEtiqueta empresa =
+            empresa_entregue_ ? *empresa_entregue_ : EmpresaAtualEtiqueta(e_.Sessao());
+        const PosicaoCampo caixa = PosicaoNumeroCaixa(e_, e.CodBarra, empresa.imprime_empresa);
         c.numero_caixa = RecortaCampo(e.CodBarra, caixa);
         if (c.numero_caixa.empty() || static_cast<int>(c.numero_caixa.size()) < caixa.qtd_digitos) {
             RecusaLeitura("Código de barra inválido !", 28);
@@ -101,7 +124,7 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
             e.CodBarra.clear();
             return;
         }
-        if (!e.pesandoGancheira && EtiquetaPertenceGancheira(c.numero_caixa)) {
+        if (!e.pesandoGancheira && GancheiraEExpedicaoNoPedido(c.numero_caixa)) {
             e.etiqueta_lida = false;
             RecusaLeitura(
                 "Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe a etiqueta "
@@ -161,10 +184,9 @@ void LeituraCaixa::EtiquetaClienteLeitura() {
     }
 
     e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(c.sequencial_item_pedido));
-    db::Query& gravada = DadosLeitura().Q_CaixaGravada;
-    gravada.reabre({{"NUMERO_CAIXA", c.numero_caixa}});
-    e.gravou = !gravada.is_empty();
-    gravada.close();
+    // The course reaches here only for a box it found unshipped: the box has a shipping record
+    // exactly when this read wrote it.
+    e.gravou = c.registro_gravado;
 
     if (!e.gravou || !e_.cbImprimeEtiquetaCliente->checked() ||
         !e_.cbImprimeEtiquetaCliente->visible())
@@ -209,12 +231,17 @@ void LeituraCaixa::AtualizacaoLeitura() {
     EstadoEstacao& e = e_.estado;
     ContextoLeitura& c = Contexto;
     const bool composicao = ItemComposto();
+    // The orders' move reopens the items and the totals: not asked again here.
+    const uint64_t itens = e_.Pedidos.AberturasItens();
+    const uint64_t totais = e_.Pedidos.AberturasTotais();
     if (!composicao)
         e_.Pedidos.AvancaPedidoExpedido(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float());
     if (c.sucesso) e.CodigoComposicao = c.codigo_produto_expedido;
     if (!e.LendoMultiplasEtiquetas && !e.vLendoPalletTendal) {
-        e_.Q_Itens.close();
-        e_.Q_Itens.open();
+        if (e_.Pedidos.AberturasItens() == itens) {
+            e_.Q_Itens.close();
+            e_.Q_Itens.open();
+        }
         if (e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO;SEQUENCIAL_PEDIDO",
                               {core::Value(c.sequencial_item_pedido),
                                e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()})) {
@@ -231,7 +258,7 @@ void LeituraCaixa::AtualizacaoLeitura() {
         }
     }
     e.CodigoComposicao.clear();
-    e_.Pedidos.AtualizaTotalizacaoRomaneio();
+    if (e_.Pedidos.AberturasTotais() == totais) e_.Pedidos.AtualizaTotalizacaoRomaneio();
 }
 
 }  // namespace korva::shipping

@@ -3,9 +3,11 @@
 // checks, then the shipping course as ordered steps of the other reading units on one read
 // context (or the reversal), the customer label and the common refresh.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shipping/station/reading/contexto_leitura.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
 
 namespace korva::shipping {
 
@@ -26,6 +28,9 @@ public:
     void ProcessaLeituraEtiqueta();
     // The box's newest uncancelled stock entry of the list's company hangs on a hook.
     bool EtiquetaPertenceGancheira(const std::string& numero_caixa);
+    // The same, asked in one round trip with whether the box is shipped in the current order
+    // (kept in the read context for the course's first step).
+    bool GancheiraEExpedicaoNoPedido(const std::string& numero_caixa);
     // The box is in the goods receipt of the invoice the current order returns.
     bool CaixaRecepcaoDevolucao();
     // The shipping course: its steps in order, each answering false when it ended the read;
@@ -42,10 +47,15 @@ public:
     void AtualizacaoLeitura();
     // The queries of the core, made on first use.
     DatasetsLeitura& DadosLeitura();
+    // What the entry that calls the core worked out already for this read (the company and
+    // its imprime_empresa): the core takes it instead of asking again. Forgotten when the read
+    // ends.
+    void EntregaEmpresa(const EmpresaEtiqueta& empresa) { empresa_entregue_ = empresa; }
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;
     std::unique_ptr<DatasetsLeitura> dados_;
+    std::optional<EmpresaEtiqueta> empresa_entregue_;
 };
 
 }  // namespace korva::shipping

@@ -1,5 +1,7 @@
 // Destination, order-category and weight-confirmation rules of a read box.
 #include "frame/data_base.h"
+#include "platform/core/text.h"
+#include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
@@ -77,13 +79,24 @@ void RegrasCaixa::VerificaDesclassificacaoDestino(int32_t IdLoteAbate, int32_t I
 }
 
 bool RegrasCaixa::GeraConsistenciaEntrada(double SequencialCategoriaPedido) {
-    auto gera = db::query_value<double>(
-        e_.Sessao(), frame::kDataBase,
-        "SELECT /*PRG #7843*/ NVL(c.gera_consistencia_entrada,0) gera_consistencia_entrada\n"
-        "  FROM KORVA_VEN.CATEGORIA_PEDIDO c\n"
-        " WHERE c.sequencial_categoria_pedido = :SEQUENCIAL_CATEGORIA_PEDIDO",
-        SequencialCategoriaPedido);
-    return gera.value_or(0) != 0;
+    // A category's rule is master data: asked once per connection, and the orders' moves ask
+    // it often.
+    db::Database& banco = e_.BancoEstacao();
+    return banco
+               .per_connection(
+                   "GERA_CONSISTENCIA_ENTRADA " + core::plain_number(SequencialCategoriaPedido),
+                   [&] {
+                       return core::Value(
+                           db::query_value<double>(
+                               banco,
+                               "SELECT /*PRG #7843*/ NVL(c.gera_consistencia_entrada,0) "
+                               "gera_consistencia_entrada\n"
+                               "  FROM KORVA_VEN.CATEGORIA_PEDIDO c\n"
+                               " WHERE c.sequencial_categoria_pedido = :SEQUENCIAL_CATEGORIA_PEDIDO",
+                               SequencialCategoriaPedido)
+                               .value_or(0));
+                   })
+               .as_float() != 0;
 }
 
 bool RegrasCaixa::EmpresaDoGrupo(const std::string& Cgc) {

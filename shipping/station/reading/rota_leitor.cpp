@@ -38,8 +38,11 @@ void RotaLeitor::LeCodigo(const std::string& Str) {
     }
     if (e_.cbLeituraDePallets->checked()) pallets(false);
     e.vLendoPalletTendal = false;
-    const std::optional<std::string> numero = NumeroCaixaEtiquetaLida(
-        e_.Sessao(), e_, e.CodBarra, frame::EmpresaAtual(e_.Sessao()).as_float());
+    // The box number, its layout and the company once: the core takes them from here.
+    e_.EsqueceLayouts();
+    const EmpresaEtiqueta empresa = EmpresaAtualEtiqueta(e_.Sessao());
+    const std::optional<std::string> numero =
+        NumeroCaixaEtiquetaLida(e_, e.CodBarra, empresa.imprime_empresa);
     e.CodBarra = numero.value_or("");
     e.origemOp.clear();
     e.LendoMultiplasEtiquetas = false;
@@ -58,6 +61,7 @@ void RotaLeitor::LeCodigo(const std::string& Str) {
     if (VersaoControleEstoque() == 2) return;
     e_.SuspendeLeitorSerial();
     try {
+        e_.Leitura.EntregaEmpresa(empresa);
         e_.Leitura.ProcessaLeituraEtiqueta();
     } catch (...) {
         e_.LiberaLeitorSerial();

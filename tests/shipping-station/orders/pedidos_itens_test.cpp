@@ -319,6 +319,9 @@ TEST_F(PedidosItensTest, TheItemsOpenByBoardingPlaceAndNotDuringASeveralLabelsRe
         SCOPED_TRACE(c.nome);
         db.exec("UPDATE korva.config_korva SET filtra_tipo_embarque_expedicao = " +
                 std::to_string(c.filtra));
+        // The setting is read once per session: a new one, with the list on its company.
+        host_reconnects();
+        abre_lista(true);
         (c.balanca ? estacao->rbEmbarqueBalanca : estacao->rbEmbarqueLeitor)->set_checked(true);
         lista->versao_controle_estoque = c.versao;
         estacao->Q_Itens.param_by_name("LOCAL").set_value(core::Value());
