@@ -90,15 +90,15 @@ core::DateTime DataHoraServidor(db::Session& session) {
 
 core::DateTime DataHoraServidorAproximada(db::Session& session) {
     db::Database& banco = session.database(kDataBase);
-    const double atraso = banco
-                              .per_connection("SYSDATE - agora",
-                                              [&] {
-                                                  const core::DateTime local = core::DateTime::now();
-                                                  return core::Value(
-                                                      DataHoraServidor(session).value() -
-                                                      local.value());
-                                              })
-                              .as_float();
+    const double atraso =
+        banco
+            .per_connection(
+                "SYSDATE - agora",
+                [&] {
+                    const core::DateTime local = core::DateTime::now();
+                    return core::Value(DataHoraServidor(session).value() - local.value());
+                })
+            .as_float();
     return core::DateTime(core::DateTime::now().value() + atraso);
 }
 

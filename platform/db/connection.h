@@ -134,8 +134,7 @@ private:
     Result exec_text(const std::string& sql);
     Result run_steps(const oracle::Rewritten& rw, const Params& params);
     void run_segment(const oracle::Step* steps, size_t count, const Params* params, Result& last,
-                     bool& have_rows, std::vector<Result>* all = nullptr,
-                     bool ends_request = true);
+                     bool& have_rows, std::vector<Result>* all = nullptr, bool ends_request = true);
     // The openings of the units not sent yet, in order; they count as sent from here on.
     std::vector<std::string> take_unit_heads();
 

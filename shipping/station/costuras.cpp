@@ -80,8 +80,8 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
     c.data_producao = e_.Estoque.DataProducaoTela(
         impressa.is_null() ? le.field_by_name("DATA_PRODUCAO").as_date_time()
                            : impressa.as_date_time());
-    c.data_hoje = core::DateTime(
-        static_cast<double>(static_cast<int64_t>(frame::DataHoraServidorAproximada(e_.Sessao()).value())));
+    c.data_hoje = core::DateTime(static_cast<double>(
+        static_cast<int64_t>(frame::DataHoraServidorAproximada(e_.Sessao()).value())));
     db::Field& validade = le.field_by_name("DATA_VALIDADE");
     c.data_validade = validade.is_null() ? core::DateTime(c.data_producao.value() + c.dias_validade)
                                          : validade.as_date_time();

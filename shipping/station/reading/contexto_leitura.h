@@ -39,12 +39,12 @@ struct ContextoLeitura {
     double peso_limite = 0;
 
     // What the read has found or done.
-    bool sucesso = false;                // a shipping record or a reversal was written
-    bool item_localizado = false;        // the item was found and given to the message box
-    bool substituido = false;            // the product shipped replaces the one ordered
-    bool prateleira_verificada = false;  // the box sits on a shelf and passed its order check
-    bool gravacao_recusada = false;      // the writer found the box or its item taken meanwhile
-    bool registro_gravado = false;       // the writer wrote the box's shipping record
+    bool sucesso = false;                    // a shipping record or a reversal was written
+    bool item_localizado = false;            // the item was found and given to the message box
+    bool substituido = false;                // the product shipped replaces the one ordered
+    bool prateleira_verificada = false;      // the box sits on a shelf and passed its order check
+    bool gravacao_recusada = false;          // the writer found the box or its item taken meanwhile
+    bool registro_gravado = false;           // the writer wrote the box's shipping record
     std::optional<bool> expedida_no_pedido;  // asked with the hook check, for the course
     std::string expedida_caixa;              // the box it was asked for
 

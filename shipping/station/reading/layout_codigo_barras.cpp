@@ -4,9 +4,9 @@
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
-#include "platform/db/one_line.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
+#include "platform/db/one_line.h"
 #include "shipping/station/datasets_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 

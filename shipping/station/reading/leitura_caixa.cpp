@@ -6,9 +6,9 @@
 #include "frame/lookups.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
-#include "platform/db/database.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -50,10 +50,11 @@ bool LeituraCaixa::GancheiraEExpedicaoNoPedido(const std::string& numero_caixa) 
     ps.add("NUMERO_CAIXA").set_as_string(core::trim(numero_caixa));
     ps.add("CODIGO_EMPRESA").set_value(EmpresaDaLista());
     ps.add("SEQUENCIAL_PEDIDO").set_value(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value());
-    std::vector<db::Result> r = e_.BancoEstacao().connection().execute_each({gancheira, expedida}, ps);
+    std::vector<db::Result> r =
+        e_.BancoEstacao().connection().execute_each({gancheira, expedida}, ps);
     Contexto.expedida_caixa = core::trim(numero_caixa);
-    Contexto.expedida_no_pedido =
-        r[1].rows() > 0 && !r[1].is_null(0, 0) && core::Value(std::string(r[1].text(0, 0))).as_float() >= 1;
+    Contexto.expedida_no_pedido = r[1].rows() > 0 && !r[1].is_null(0, 0) &&
+                                  core::Value(std::string(r[1].text(0, 0))).as_float() >= 1;
     return r[0].rows() > 0 && !r[0].is_null(0, 0) &&
            core::Value(std::string(r[0].text(0, 0))).as_float() != 0;
 }

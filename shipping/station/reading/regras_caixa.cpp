@@ -92,7 +92,8 @@ bool RegrasCaixa::GeraConsistenciaEntrada(double SequencialCategoriaPedido) {
                                "SELECT /*PRG #7843*/ NVL(c.gera_consistencia_entrada,0) "
                                "gera_consistencia_entrada\n"
                                "  FROM KORVA_VEN.CATEGORIA_PEDIDO c\n"
-                               " WHERE c.sequencial_categoria_pedido = :SEQUENCIAL_CATEGORIA_PEDIDO",
+                               " WHERE c.sequencial_categoria_pedido = "
+                               ":SEQUENCIAL_CATEGORIA_PEDIDO",
                                SequencialCategoriaPedido)
                                .value_or(0));
                    })

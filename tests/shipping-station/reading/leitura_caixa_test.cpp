@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/terminal.h"
@@ -15,8 +17,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/headless.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_som.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::shipping {
 namespace {
@@ -239,6 +243,87 @@ TEST_F(LeituraTest, AReaderLabelShipsItsBoxAndTheLastBoxClosesItsItemOnTheSameOr
     EXPECT_EQ(linhas("numero_caixa LIKE '1000000%'"), 2);
     EXPECT_TRUE(e.estado.vErro);
     EXPECT_FALSE(e.estado.gravou);
+}
+
+TEST_F(LeituraTest, ASerialReaderShipsEveryLabelOfABurstAndOneSentDuringAReadInOrder) {
+    auto& e = *estacao;
+    db.exec(R"(
+        UPDATE korva_ven.item_pedido SET quantidade = 20 WHERE sequencial_item_pedido = 91011;
+        INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                            sequencial_produto, codigo_almoxarifado, quantidade,
+                                            peso_liquido, tara_total, data_producao, expedido,
+                                            cancelado)
+        SELECT 510 + g, to_char(10000010 + g, 'FM00000000'), 1, 9001, 1, 1, 20, 0.8,
+               '2026-01-15', 0, 0
+          FROM generate_series(1, 6) g;)");
+    db.exec(
+        "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
+        "estacao, tipo_leitor) VALUES (99, 1, '" +
+        frame::NomeTerminal() + "', 'S')");
+    lista->Q_ParametroBalanca.reabre({{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
+    io::testing::PtyPair leitor;
+    liga_leitor(leitor);
+    // One more label arrives while the first read runs.
+    bool enviada = false;
+    e.Gravacao.AntesDaTrava = [&] {
+        if (enviada) return;
+        enviada = true;
+        leitor.send(etiqueta("10000016") + "\r\n");
+        std::this_thread::sleep_for(50ms);
+    };
+    std::string rajada;
+    for (const char* c : {"10000011", "10000012", "10000013", "10000014", "10000015"})
+        rajada += etiqueta(c) + "\r\n";
+    leitor.send(rajada);
+    ASSERT_TRUE(app.loop().run_until(
+        [&] { return linhas("numero_caixa LIKE '1000001%'") == 6 && e.Fila.ociosa(); }, 10s))
+        << linhas("numero_caixa LIKE '1000001%'");
+    // Written in the order read: a read nested in another would have written first.
+    EXPECT_EQ(db.scalar("SELECT string_agg(right(numero_caixa, 2), ' ' ORDER BY "
+                        "id_item_pedido_lote) FROM korva_ven.item_pedido_lote "
+                        "WHERE numero_caixa LIKE '1000001%'"),
+              "11 12 13 14 15 16");
+    EXPECT_EQ(e.txtContador->caption(), "000006");
+}
+
+TEST_F(LeituraTest, ACompleteItemAnotherProductAndABoxOutOfStockAreRefusedAloud) {
+    auto& e = *estacao;
+    test::TempDir pasta;
+    std::filesystem::create_directories(pasta.path() / "work");
+    pasta.write("work/Erro.wav", "RIFF");
+    CaminhosModulo().set_drive('C', pasta.path().string());
+    db.exec(R"(
+        INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                            sequencial_produto, codigo_almoxarifado, quantidade,
+                                            peso_liquido, tara_total, data_producao, expedido,
+                                            cancelado)
+        VALUES (504, '10000004', 1, 9002, 1, 1, 20, 0.8, '2026-01-15', 0, 0);
+        UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_item_pedido = 91011;)");
+    e.Q_Itens.close();
+    e.Q_Itens.open();
+    struct Caso {
+        const char* nome;
+        const char* caixa;
+        const char* mensagem;
+        int tamanho;
+    };
+    const Caso casos[] = {
+        {"complete item", "10000003", "A quantidade total desse produto já foi atingida !", 20},
+        {"another product", "10000004",
+         "O produto 2040 - Contrafilé bovino resfriado não Pertence a este Pedido", 19},
+        {"out of stock", "10000099", "Etiqueta não Localizada no Estoque!", 21},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        som.played.clear();
+        espera_mensagem(c.mensagem, c.tamanho);
+        le(etiqueta(c.caixa));
+        EXPECT_TRUE(drv.verify());
+        EXPECT_FALSE(e.estado.gravou);
+        ASSERT_FALSE(som.played.empty());
+        EXPECT_EQ(std::filesystem::path(som.played.back()).filename(), "Erro.wav");
+        EXPECT_EQ(linhas(std::string("numero_caixa = '") + c.caixa + "'"), 0);
+    }
 }
 
 TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSentMeanwhileWaits) {
