@@ -1,6 +1,9 @@
 // Composing a title's bar code and digitable line, and drawing its bars.
 #include <benchmark/benchmark.h>
 
+#include <exception>
+#include <string>
+
 #include "banking/cod_bar.h"
 #include "banking/titulo.h"
 
@@ -13,7 +16,8 @@ void preencher(TgbTitulo& t, const char* banco) {
     t.Cedente.ContaBancaria.CodigoAgencia = "57";
     t.Cedente.ContaBancaria.NumeroConta = "12345";
     t.Cedente.ContaBancaria.PostoAgencia = "05";
-    t.Cedente.CodigoCedente = "123456";
+    // Sicredi's beneficiary code has five digits.
+    t.Cedente.CodigoCedente = std::string(banco) == "748" ? "12345" : "123456";
     t.Carteira = "109";
     t.NossoNumero = "12345678";
     t.DataVencimento = korva::core::DateTime::from_date(2025, 3, 10);
@@ -23,10 +27,14 @@ void preencher(TgbTitulo& t, const char* banco) {
 void CodigoELinha(benchmark::State& state, const char* banco) {
     TgbTitulo t;
     preencher(t, banco);
-    for (auto _ : state) {
-        auto barra = t.CodigoBarra();
-        std::string linha = barra->LinhaDigitavel();
-        benchmark::DoNotOptimize(linha);
+    try {
+        for (auto _ : state) {
+            auto barra = t.CodigoBarra();
+            std::string linha = barra->LinhaDigitavel();
+            benchmark::DoNotOptimize(linha);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
     }
 }
 BENCHMARK_CAPTURE(CodigoELinha, itau, "341");

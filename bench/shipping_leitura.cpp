@@ -1,19 +1,26 @@
 // One box read at the station per iteration: its label through the station's input queue and
 // the reader's box route, down to the shipping record, on a fresh demo database of the local
 // cluster. The boxes are made before the loop. Prints the own (CPU) and the wall time per box,
-// and the round trips per box.
+// and the round trips per box, and fails when a box is not shipped or the round trips go over
+// the budget (never on a time: the sanitized build runs it too).
+//
+// --latencia-ms N: the station works through a proxy that makes each request reach the server
+// N ms late, as a station on a remote database.
 //
 // Database: the build's private cluster (scripts/pg start build/pg) with the test templates
 // (scripts/erpdb templates).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/delaying_proxy.h"
 #include "frame/data_module.h"
 #include "frame/library.h"
 #include "platform/db/connection.h"
@@ -32,6 +39,14 @@ namespace {
 using namespace korva;
 
 constexpr int kCaixas = 400;
+constexpr int kCaixasComLatencia = 40;
+
+// Round trips a box read may take on the reading course: the box's layout, company and stock
+// entry (4), its hook and order checks (1), the writer's locks and block (2), the orders
+// reopened with one after-scroll (5). A step a later change adds raises it by what it costs.
+constexpr double kIdasEVoltasPorCaixa = 12;
+
+int latencia_ms = 0;
 
 // The station's sounds go nowhere.
 struct Mudo : io::SoundBackend {
@@ -58,7 +73,13 @@ struct Estacao {
                    current_date - 10
               FROM generate_series(1, )" +
                 std::to_string(kCaixas) + ") g");
-        host = PQconnectdb(db.conninfo_as("korva", "korva").c_str());
+        std::string conninfo = db.conninfo_as("korva", "korva");
+        if (latencia_ms > 0) {
+            proxy = std::make_unique<bench::DelayingProxy>(bench::socket_file_of(conninfo),
+                                                           std::chrono::milliseconds(latencia_ms));
+            conninfo = bench::with_host(conninfo, proxy->folder());
+        }
+        host = PQconnectdb(conninfo.c_str());
         if (PQstatus(host) != CONNECTION_OK) {
             std::fprintf(stderr, "%s", PQerrorMessage(host));
             std::exit(2);
@@ -98,6 +119,7 @@ struct Estacao {
         PQfinish(host);
     }
     test::ErpDatabase db;
+    std::unique_ptr<bench::DelayingProxy> proxy;
     Mudo mudo;
     PGconn* host = nullptr;
     shipping::TF_ExpedicaoNovo* lista = nullptr;
@@ -117,23 +139,48 @@ void BM_LeituraCaixa(benchmark::State& state) {
     db::Connection& conexao = e.BancoEstacao().connection();
     const uint64_t antes = conexao.round_trips();
     const std::clock_t cpu = std::clock();
+    const auto inicio = std::chrono::steady_clock::now();
     int n = 0;
     for (auto _ : state) {
         e.Fila.entrega(shipping::OrigemEntrada::Leitor, etiqueta(++n));
         if (!e.estado.gravou) {
             state.SkipWithError("the box was not shipped");
-            break;
+            return;
         }
     }
-    state.counters["round_trips_per_box"] =
-        static_cast<double>(conexao.round_trips() - antes) / static_cast<double>(n);
-    // The station's own time per box stays under 20 ms.
-    const double ms = 1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC / n;
-    state.counters["cpu_ms_per_box"] = ms;
-    if (ms >= 20) state.SkipWithError("over 20 ms of own time per box");
+    const double idas = static_cast<double>(conexao.round_trips() - antes) / n;
+    state.counters["round_trips_per_box"] = idas;
+    state.counters["round_trip_budget"] = kIdasEVoltasPorCaixa;
+    state.counters["cpu_ms_per_box"] =
+        1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC / n;
+    state.counters["wall_ms_per_box"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+            .count() /
+        n;
+    state.counters["latency_ms"] = latencia_ms;
+    if (idas > kIdasEVoltasPorCaixa) state.SkipWithError("over the round-trip budget per box");
 }
-BENCHMARK(BM_LeituraCaixa)->Iterations(kCaixas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--latencia-ms" && i + 1 < argc)
+            latencia_ms = std::atoi(argv[++i]);
+        else if (a.rfind("--latencia-ms=", 0) == 0)
+            latencia_ms = std::atoi(a.c_str() + 14);
+        else
+            args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RegisterBenchmark("BM_LeituraCaixa", BM_LeituraCaixa)
+        ->Iterations(latencia_ms > 0 ? kCaixasComLatencia : kCaixas)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
