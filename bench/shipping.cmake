@@ -1,5 +1,10 @@
 if(TARGET shipping-station AND TARGET korva-test-support)
     korva_bench(bench-shipping-leitura SOURCES ${CMAKE_CURRENT_LIST_DIR}/shipping_leitura.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/delaying_proxy.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/estacao_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/delaying_proxy.cpp
+        DEPS shipping-station korva-test-support PkgConfig::PQ)
+endif()
+if(TARGET shipping-station AND TARGET korva-test-support)
+    korva_bench(bench-shipping-estacoes SOURCES ${CMAKE_CURRENT_LIST_DIR}/shipping_estacoes.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/estacao_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/delaying_proxy.cpp
         DEPS shipping-station korva-test-support PkgConfig::PQ)
 endif()

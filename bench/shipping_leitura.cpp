@@ -10,28 +10,18 @@
 // Database: the build's private cluster (scripts/pg start build/pg) with the test templates
 // (scripts/erpdb templates).
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/delaying_proxy.h"
-#include "frame/data_module.h"
-#include "frame/library.h"
+#include "bench/estacao_bench.h"
+#include "bench/executa.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
-#include "platform/ui/application.h"
-#include "platform/ui/builder.h"
-#include "platform/ui/headless.h"
-#include "shipping/loads/ex_f_expedicao_novo.h"
-#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_som.h"
 #include "tests/support/erp_database.h"
 
 namespace {
@@ -48,16 +38,10 @@ constexpr double kIdasEVoltasPorCaixa = 12;
 
 int latencia_ms = 0;
 
-// The station's sounds go nowhere.
-struct Mudo : io::SoundBackend {
-    void play_file(const std::string&) override {}
-    void beep() override {}
-};
-
-// The module loaded on a fresh demo database as the host loads it, a station on a load of one
-// order whose item takes every box, and the boxes in stock.
-struct Estacao {
-    Estacao() : db("korva_tpl_demo") {
+// A fresh demo database with a load of one order whose item takes every box, and the boxes
+// in stock.
+struct Carga {
+    Carga() : db("korva_tpl_demo") {
         db.exec(R"(
             INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (7001, 1);
             INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
@@ -73,77 +57,22 @@ struct Estacao {
                    current_date - 10
               FROM generate_series(1, )" +
                 std::to_string(kCaixas) + ") g");
-        std::string conninfo = db.conninfo_as("korva", "korva");
-        if (latencia_ms > 0) {
-            proxy = std::make_unique<bench::DelayingProxy>(bench::socket_file_of(conninfo),
-                                                           std::chrono::milliseconds(latencia_ms));
-            conninfo = bench::with_host(conninfo, proxy->folder());
-        }
-        host = PQconnectdb(conninfo.c_str());
-        if (PQstatus(host) != CONNECTION_OK) {
-            std::fprintf(stderr, "%s", PQerrorMessage(host));
-            std::exit(2);
-        }
-        frame::IniciaBiblioteca();
-        frame::DBSync(host);
-        ui::Application& app = *frame::Application;
-        ui::test_driver(app).on_failure = [](const std::string& texto) {
-            std::fprintf(stderr, "unexpected: %s\n", texto.c_str());
-            std::exit(3);
-        };
-        db::Session& session = frame::DataModule_Library->Session;
-        frame::DataModule_Library->SetEmpresa(1);
-        shipping::DefineSaidaSom(&mudo);
-        lista = ui::make<shipping::TF_ExpedicaoNovo>(&app, session);
-        shipping::F_ExpedicaoNovo = lista;
-        lista->versao_controle_estoque = 1;
-        // The list's company, as the station finds it.
-        lista->Q_Empresa.open();
-        lista->combo_empresas->set_key_value(core::Value(1.0));
-        e = ui::make<shipping::TF_ExpedicaoNovoDetalhe>(&app, session);
-        shipping::F_ExpedicaoNovoDetalhe = e;
-        e->AdrockDateTimeEdit1->set_enabled(false);
-        e->Q_Pedidos.param_by_name("SEQUENCIAL_ROMANEIO").set_value(7001.0);
-        e->Q_Pedidos.open();
-        e->Q_Itens.param_by_name("SEQUENCIAL_PEDIDO").set_value(9101.0);
-        e->Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(1.0);
-        e->Q_Itens.open();
-    }
-    ~Estacao() {
-        shipping::DefineSaidaSom(nullptr);
-        ui::Component::free(e);
-        shipping::F_ExpedicaoNovo = nullptr;
-        ui::Component::free(lista);
-        frame::LibExit();
-        frame::TerminaBiblioteca();
-        PQfinish(host);
     }
     test::ErpDatabase db;
-    std::unique_ptr<bench::DelayingProxy> proxy;
-    Mudo mudo;
-    PGconn* host = nullptr;
-    shipping::TF_ExpedicaoNovo* lista = nullptr;
-    shipping::TF_ExpedicaoNovoDetalhe* e = nullptr;
 };
 
-// A box label of 40 characters of the demo layout.
-std::string etiqueta(int n) {
-    char caixa[16];
-    std::snprintf(caixa, sizeof caixa, "%08d", 40000000 + n);
-    return std::string("789100000") + caixa + "001002000260115" + "00000000";
-}
-
 void BM_LeituraCaixa(benchmark::State& state) {
-    Estacao estacao;
-    auto& e = *estacao.e;
+    Carga carga;
+    bench::EstacaoBench estacao(carga.db.conninfo_as("korva", "korva"), latencia_ms, 7001, 9101,
+                                "DOCA1");
+    auto& e = estacao.estacao();
     db::Connection& conexao = e.BancoEstacao().connection();
     const uint64_t antes = conexao.round_trips();
     const std::clock_t cpu = std::clock();
     const auto inicio = std::chrono::steady_clock::now();
     int n = 0;
     for (auto _ : state) {
-        e.Fila.entrega(shipping::OrigemEntrada::Leitor, etiqueta(++n));
-        if (!e.estado.gravou) {
+        if (!estacao.le(bench::etiqueta_caixa(40000000 + ++n))) {
             state.SkipWithError("the box was not shipped");
             return;
         }
@@ -164,23 +93,6 @@ void BM_LeituraCaixa(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--latencia-ms" && i + 1 < argc)
-            latencia_ms = std::atoi(argv[++i]);
-        else if (a.rfind("--latencia-ms=", 0) == 0)
-            latencia_ms = std::atoi(a.c_str() + 14);
-        else
-            args.push_back(argv[i]);
-    }
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RegisterBenchmark("BM_LeituraCaixa", BM_LeituraCaixa)
-        ->Iterations(latencia_ms > 0 ? kCaixasComLatencia : kCaixas)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::executa(argc, argv, "BM_LeituraCaixa", BM_LeituraCaixa, kCaixas,
+                          kCaixasComLatencia, latencia_ms);
 }

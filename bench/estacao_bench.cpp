@@ -1,0 +1,86 @@
+#include "bench/estacao_bench.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame/data_module.h"
+#include "frame/library.h"
+#include "platform/db/database.h"
+#include "platform/ui/application.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/headless.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_som.h"
+
+namespace korva::bench {
+
+std::string etiqueta_caixa(int numero_caixa) {
+    char caixa[16];
+    std::snprintf(caixa, sizeof caixa, "%08d", numero_caixa);
+    return std::string("789100000") + caixa + "001002000260115" + "00000000";
+}
+
+EstacaoBench::EstacaoBench(const std::string& conninfo, int latencia_ms, double romaneio,
+                           double pedido, const std::string& terminal) {
+    std::string destino = conninfo;
+    if (latencia_ms > 0) {
+        proxy_ = std::make_unique<DelayingProxy>(socket_file_of(conninfo),
+                                                 std::chrono::milliseconds(latencia_ms));
+        destino = with_host(conninfo, proxy_->folder());
+    }
+    host_ = PQconnectdb(destino.c_str());
+    if (PQstatus(host_) != CONNECTION_OK) {
+        std::fprintf(stderr, "%s", PQerrorMessage(host_));
+        std::exit(2);
+    }
+    frame::IniciaBiblioteca();
+    frame::DBSync(host_);
+    ui::Application& app = *frame::Application;
+    ui::test_driver(app).on_failure = [](const std::string& texto) {
+        std::fprintf(stderr, "unexpected: %s\n", texto.c_str());
+        std::exit(3);
+    };
+    db::Session& session = frame::DataModule_Library->Session;
+    frame::DataModule_Library->SetEmpresa(1);
+    shipping::DefineSaidaSom(&mudo_);
+    lista_ = ui::make<shipping::TF_ExpedicaoNovo>(&app, session);
+    shipping::F_ExpedicaoNovo = lista_;
+    lista_->versao_controle_estoque = 1;
+    // The list's company, as the station finds it.
+    lista_->Q_Empresa.open();
+    lista_->combo_empresas->set_key_value(core::Value(1.0));
+    e_ = ui::make<shipping::TF_ExpedicaoNovoDetalhe>(&app, session);
+    shipping::F_ExpedicaoNovoDetalhe = e_;
+    e_->estado.nomeTerminal = terminal;
+    e_->AdrockDateTimeEdit1->set_enabled(false);
+    e_->Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
+    e_->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));
+    e_->Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1.0}});
+}
+
+EstacaoBench::~EstacaoBench() {
+    ui::test_driver(*frame::Application).drop_pending();
+    shipping::DefineSaidaSom(nullptr);
+    ui::Component::free(e_);
+    shipping::F_ExpedicaoNovoDetalhe = nullptr;
+    shipping::F_ExpedicaoNovo = nullptr;
+    ui::Component::free(lista_);
+    frame::LibExit();
+    frame::TerminaBiblioteca();
+    PQfinish(host_);
+}
+
+bool EstacaoBench::le(const std::string& etiqueta) {
+    // A refused box (one another station took) shows its message: the operator closes it.
+    ui::TestDriver& drv = ui::test_driver(*frame::Application);
+    if (drv.pending() == 0)
+        drv.expect_modal("TF_MensagemExpedicaoNovo",
+                         [&drv](ui::Form& f) { drv.press(f, ui::keys::enter); });
+    e_->Fila.entrega(shipping::OrigemEntrada::Leitor, etiqueta);
+    return e_->estado.gravou;
+}
+
+}  // namespace korva::bench

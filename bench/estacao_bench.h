@@ -1,0 +1,48 @@
+#pragma once
+// A shipping station for the benchmarks: the module loaded as the host loads it, on a host
+// connection of its own (through a delaying proxy when asked), the list of loads on company 1
+// and the station on one order of a load, with its sounds muted.
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/delaying_proxy.h"
+#include "platform/io/sound.h"
+
+namespace korva::shipping {
+class TF_ExpedicaoNovo;
+class TF_ExpedicaoNovoDetalhe;
+}  // namespace korva::shipping
+
+namespace korva::bench {
+
+// A box label of 40 characters of the demo layout, for an 8-digit box number.
+std::string etiqueta_caixa(int numero_caixa);
+
+class EstacaoBench {
+public:
+    // conninfo: the host's login on the benchmark's database; latencia_ms > 0 puts the proxy
+    // between them.
+    EstacaoBench(const std::string& conninfo, int latencia_ms, double romaneio, double pedido,
+                 const std::string& terminal);
+    ~EstacaoBench();
+    EstacaoBench(const EstacaoBench&) = delete;
+    EstacaoBench& operator=(const EstacaoBench&) = delete;
+
+    shipping::TF_ExpedicaoNovoDetalhe& estacao() { return *e_; }
+    // Reads one label through the input queue and the reader's route; true when it shipped.
+    bool le(const std::string& etiqueta);
+
+private:
+    struct Mudo : io::SoundBackend {
+        void play_file(const std::string&) override {}
+        void beep() override {}
+    } mudo_;
+    std::unique_ptr<DelayingProxy> proxy_;
+    PGconn* host_ = nullptr;
+    shipping::TF_ExpedicaoNovo* lista_ = nullptr;
+    shipping::TF_ExpedicaoNovoDetalhe* e_ = nullptr;
+};
+
+}  // namespace korva::bench
