@@ -95,7 +95,9 @@ void HabilitaPapelKorvaUser(db::Session& session, const std::string& database_na
         db::execute(session, database_name,
                     "SET ROLE KORVA_USER IDENTIFIED BY \"" + senha + "\"\n");
     } catch (const db::DatabaseError& e) {
-        throw db::DatabaseError(without_secret(e.what(), senha), e.sqlstate(), e.ora_code());
+        throw db::DatabaseError(without_secret(e.what(), senha), e.sqlstate(), e.ora_code(),
+                                without_secret(e.postgres_message(), senha),
+                                without_secret(e.postgres_detail(), senha));
     } catch (const std::exception& e) {
         throw core::Error(without_secret(e.what(), senha));
     }

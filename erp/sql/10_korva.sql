@@ -176,6 +176,18 @@ LANGUAGE sql STABLE AS $$
     SELECT korva.estado_pacote('PKG_KORVA.EMPRESA')::numeric
 $$;
 
+-- KORVA.PKG_RPL: the replication mode of the session, on while a routine writes rows that
+-- the replication must not send again.
+CREATE FUNCTION korva.pkg_rpl_enable_replication_mode() RETURNS void
+LANGUAGE sql AS $$
+    SELECT korva.define_estado_pacote('PKG_RPL.REPLICATION_MODE', '1')
+$$;
+
+CREATE FUNCTION korva.pkg_rpl_disable_replication_mode() RETURNS void
+LANGUAGE sql AS $$
+    SELECT korva.define_estado_pacote('PKG_RPL.REPLICATION_MODE', '0')
+$$;
+
 -- The login user's rights (1 = lacking), from its employee row (KORVA_RH comes later).
 CREATE FUNCTION korva.pkg_korva_get_no_insert() RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$

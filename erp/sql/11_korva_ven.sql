@@ -42,7 +42,12 @@ CREATE TABLE korva_ven.parametros (
     ativa_controle_log_etiqueta    numeric(1) DEFAULT 0,
     utiliza_layout_carne_osso_exp  numeric(1) DEFAULT 0,
     layout_cliente_carne_osso      numeric,
-    exibe_opcao_nao_aceita_encerra numeric(1) DEFAULT 0
+    exibe_opcao_nao_aceita_encerra numeric(1) DEFAULT 0,
+    expedir_com_uma_dev_pendente   numeric(1) DEFAULT 0,
+    devolucao                      numeric(1) DEFAULT 0,
+    descricao                      varchar(100),
+    trava_data_validade_expedicao  numeric(1) DEFAULT 0,
+    limite_dias_entrega            numeric DEFAULT 0
 );
 
 -- Customers, suppliers and other parties.
@@ -178,7 +183,10 @@ CREATE TABLE korva_ven.produto (
     utiliza_gancheira             numeric(1) DEFAULT 0,
     tara_carretilha               numeric(10,3) DEFAULT 0,
     tara_gancheira                numeric(10,3) DEFAULT 0,
-    apuracao_quantidade_expedida  numeric(1) DEFAULT 0
+    apuracao_quantidade_expedida  numeric(1) DEFAULT 0,
+    permiti_expedir_sobra         numeric(1) DEFAULT 0,
+    permite_peso_padrao           numeric(1) DEFAULT 0,
+    sexo                          varchar(5)
 );
 
 -- Packagings (boxes) with their own weight.
@@ -224,12 +232,42 @@ CREATE TABLE korva_ven.linha_produto (
 -- Compositions: the children of a composed product with their share of its weight; a
 -- capote child is itself a composed cut.
 CREATE TABLE korva_ven.composicao (
-    sequencial_produto            numeric NOT NULL,
-    sequencial_produto_composicao numeric NOT NULL,
-    percentual_peso               numeric(7,3) DEFAULT 0,
-    quantidade                    numeric DEFAULT 1,
-    capote                        numeric(1) DEFAULT 0,
-    PRIMARY KEY (sequencial_produto, sequencial_produto_composicao)
+    sequencial_produto       numeric NOT NULL,
+    sequencial_produto_filho numeric NOT NULL,
+    codigo_almoxarifado      numeric NOT NULL DEFAULT 1,
+    percentual_peso          numeric(7,3) DEFAULT 0,
+    quantidade               numeric DEFAULT 1,
+    capote                   numeric(1) DEFAULT 0,
+    romaneio_composicao      numeric(1) DEFAULT 0,
+    PRIMARY KEY (sequencial_produto, sequencial_produto_filho, codigo_almoxarifado)
+);
+
+-- Substitutes: a product PRODUTO_SUBSTITUIDO that may be shipped for SEQUENCIAL_PRODUTO.
+CREATE TABLE korva_ven.grupo_produto (
+    sequencial_produto  numeric NOT NULL,
+    produto_substituido numeric NOT NULL,
+    PRIMARY KEY (sequencial_produto, produto_substituido)
+);
+
+-- Inspection-service numbers a customer may not receive for a product line, and the orders
+-- released from such a restriction for a product.
+CREATE TABLE korva_ven.restricao_sif_cliente (
+    codigo_cliente   numeric NOT NULL,
+    id_linha_produto numeric NOT NULL,
+    codigo_sif       numeric NOT NULL,
+    PRIMARY KEY (codigo_cliente, id_linha_produto, codigo_sif)
+);
+CREATE TABLE korva_ven.liberacao_sif (
+    sequencial_pedido  numeric NOT NULL,
+    sequencial_produto numeric NOT NULL,
+    PRIMARY KEY (sequencial_pedido, sequencial_produto)
+);
+
+-- Orders released to take a product whose validity reaches the delivery deadline.
+CREATE TABLE korva_ven.liberacao_vencidos (
+    sequencial_pedido  numeric NOT NULL,
+    sequencial_produto numeric NOT NULL,
+    PRIMARY KEY (sequencial_pedido, sequencial_produto)
 );
 
 -- Export parameters of a company: the shipping tolerance.

@@ -305,7 +305,12 @@ CREATE TABLE korva_pcp.lote_entrada (
     expedido                 numeric(1) DEFAULT 0,
     cancelado                numeric(1) DEFAULT 0,
     id_pallet                numeric,
-    id_gancheira             numeric DEFAULT 0
+    id_gancheira             numeric DEFAULT 0,
+    liberado                 numeric(1) DEFAULT 1,
+    bloqueado                numeric(1) DEFAULT 0,
+    codigo_sif               numeric,
+    sobra_producao           numeric(1) DEFAULT 0,
+    item_pedido_lote_armazenagem numeric
 );
 CREATE INDEX lote_entrada_caixa ON korva_pcp.lote_entrada (numero_caixa, codigo_empresa);
 
@@ -406,4 +411,64 @@ BEGIN
                 AND le.data_validade BETWEEN i.data_validade_inicial AND i.data_validade_final)
             OR (c.tipo_faixa = 'P'
                 AND le.data_impressa BETWEEN i.data_producao_inicial AND i.data_producao_final));
+END $$;
+
+-- Stoppages of a load's dispatch: open while DATA_FINAL is empty; a label read ends it.
+CREATE SEQUENCE korva_pcp.sq_paralisacao;
+CREATE TABLE korva_pcp.paralisacao (
+    id_paralisacao      numeric PRIMARY KEY,
+    sequencial_romaneio numeric NOT NULL,
+    data_inicial        timestamp(0),
+    data_final          timestamp(0),
+    motivo              varchar(200)
+);
+CREATE INDEX paralisacao_romaneio ON korva_pcp.paralisacao (sequencial_romaneio);
+
+-- Shelves of the boxes kept for picking: a place (corridor, shelf, level, position) holds one
+-- box while ID_LOTE_ENTRADA names it.
+CREATE TABLE korva_pcp.prateleira (
+    id_prateleira  numeric PRIMARY KEY,
+    codigo_empresa numeric,
+    corredor       varchar(10),
+    prateleira     varchar(10),
+    nivel          varchar(10)
+);
+CREATE TABLE korva_pcp.item_prateleira (
+    id_item_prateleira numeric PRIMARY KEY,
+    id_prateleira      numeric NOT NULL REFERENCES korva_pcp.prateleira,
+    posicao            varchar(10),
+    id_lote_entrada    numeric
+);
+CREATE INDEX item_prateleira_lote ON korva_pcp.item_prateleira (id_lote_entrada);
+
+-- Reversed shipments of boxes, by box number.
+CREATE SEQUENCE korva_pcp.sq_lote_entrada_estorno;
+CREATE TABLE korva_pcp.lote_entrada_estorno (
+    id_lote_entrada_estorno numeric PRIMARY KEY,
+    numero_caixa            varchar(30) NOT NULL,
+    data_estorno            timestamp(0),
+    usuario_estorno         varchar(30)
+);
+CREATE INDEX lote_entrada_estorno_caixa ON korva_pcp.lote_entrada_estorno (numero_caixa);
+
+-- Returns of goods: a process open while DATA_FINAL is empty, and the boxes it brought back
+-- (LOTE_ENTRADA.ID_ITEM_LOTE_DEVOLUCAO).
+CREATE TABLE korva_pcp.lote_devolucao (
+    id_lote_devolucao numeric PRIMARY KEY,
+    codigo_empresa    numeric,
+    data_inicial      timestamp(0),
+    data_final        timestamp(0)
+);
+CREATE TABLE korva_pcp.item_lote_devolucao (
+    id_item_lote_devolucao numeric PRIMARY KEY,
+    id_lote_devolucao      numeric NOT NULL REFERENCES korva_pcp.lote_devolucao
+);
+
+-- KORVA_PCP.PKG_PALLET.DESMONTAR_PALLET (stand-in): frees the pallet's boxes; with p_total 1
+-- the pallet is left empty.
+CREATE FUNCTION korva_pcp.pkg_pallet_desmontar_pallet(p_id_pallet numeric, p_total numeric)
+    RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE korva_pcp.lote_entrada SET id_pallet = NULL WHERE id_pallet = p_id_pallet;
 END $$;

@@ -9,7 +9,9 @@ CREATE TABLE korva_fin.cliente (
     razao_social       varchar(100),
     nome_fantasia      varchar(100),
     id_entidade        numeric,
-    layout_etq_cliente_expedicao numeric
+    layout_etq_cliente_expedicao numeric,
+    isenta_peps                  numeric(1) DEFAULT 0,
+    permite_expedir_prod_vencido numeric(1) DEFAULT 0
 );
 
 -- Cities, one per state and name, keyed by a sequence; the official municipality code.

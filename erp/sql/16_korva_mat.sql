@@ -47,6 +47,11 @@ CREATE TABLE korva_mat.almoxarifado (
     id_entidade         numeric,
     terceiros           numeric(1) DEFAULT 0
 );
+-- The warehouses with their company and, for a third party's, its entity.
+CREATE VIEW korva_mat.v_almoxarifado AS
+    SELECT a.codigo_almoxarifado, a.descricao, a.codigo_empresa, a.id_entidade,
+           coalesce(a.terceiros, 0) terceiros
+      FROM korva_mat.almoxarifado a;
 CREATE TABLE korva_mat.endereco_almoxarifado (
     id_endereco_almoxarifado numeric PRIMARY KEY,
     codigo_almoxarifado      numeric NOT NULL,
@@ -82,3 +87,15 @@ LANGUAGE sql STABLE AS $$
        AND (p_codigo_material IS NULL OR b.codigo_material IS NULL
             OR b.codigo_material = p_codigo_material)
 $$;
+
+-- Product requisitions: the boxes a requisition consumed, by stock entry.
+CREATE TABLE korva_mat.requisicao (
+    id_requisicao   numeric PRIMARY KEY,
+    documento       varchar(30),
+    data_requisicao timestamp(0)
+);
+CREATE TABLE korva_mat.item_requisicao (
+    id_requisicao   numeric NOT NULL REFERENCES korva_mat.requisicao,
+    id_lote_entrada numeric NOT NULL,
+    PRIMARY KEY (id_requisicao, id_lote_entrada)
+);

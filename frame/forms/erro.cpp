@@ -4,6 +4,7 @@
 #include "frame/data_module.h"
 #include "frame/forms/inconsistencia_contabil.h"
 #include "frame/library.h"
+#include "platform/db/oracle/errors.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
@@ -90,7 +91,9 @@ void TF_Erro::Mostra(const std::string& mostrada, const std::string& tecnica) {
 }
 
 void TF_Erro::Translate(ui::Component&, const std::exception& e) {
-    const std::string mensagem = e.what();
+    // A database error is shown with the server's own message and detail.
+    const auto* banco = dynamic_cast<const db::DatabaseError*>(&e);
+    const std::string mensagem = banco != nullptr ? banco->full_text() : e.what();
     db::Session* session = DataModule_Library ? &DataModule_Library->Session : nullptr;
     if (mensagem.find("CTB_ONLINE") != std::string::npos && session) {
         ContabilizacaoOnline(*session, mensagem);

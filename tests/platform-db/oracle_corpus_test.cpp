@@ -402,7 +402,8 @@ TEST_F(OracleDatabaseTest, BlockCommitInsideExplicitTransaction) {
               "30,31");
 }
 
-// PostgreSQL's errors reach the module as Oracle's texts, the original detail after them.
+// PostgreSQL's errors reach the module as Oracle's texts; the server's own message and detail
+// are kept beside them, and follow them in the full text.
 TEST_F(OracleDatabaseTest, ErrorsAsOracleTexts) {
     struct ErrorCase {
         const char* sql;
@@ -436,7 +437,10 @@ TEST_F(OracleDatabaseTest, ErrorsAsOracleTexts) {
         } catch (const DatabaseError& e) {
             std::string text = e.what();
             EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
-            EXPECT_NE(text.find(c.also), std::string::npos) << text;
+            EXPECT_EQ(text.find('\n'), std::string::npos) << "the Oracle line alone: " << text;
+            const std::string full = e.full_text();
+            EXPECT_EQ(full.rfind(text, 0), 0u) << full;
+            EXPECT_NE(full.find(c.also), std::string::npos) << full;
             EXPECT_EQ(e.ora_code(), c.code) << text;
         }
     }

@@ -107,22 +107,39 @@ DatabaseError error_from_result(const pg_result* result) {
     }
     const std::string detail = field(result, PG_DIAG_MESSAGE_DETAIL);
     std::string text;
+    std::string postgres;
     int code = oracle_code_of(message);
     if (code != 0) {
         text = message;
     } else {
         Mapped m = map(state, message, result);
         code = m.code;
-        if (code == 0)
+        if (code == 0) {
             text = message;
-        else if (m.text.empty())
+        } else if (m.text.empty()) {
             text = ora(code) + message;
-        else
-            text = ora(code) + m.text + "\n" + message;
+        } else {
+            text = ora(code) + m.text;
+            postgres = message;
+        }
     }
-    if (!detail.empty()) text += "\n" + detail;
-    return DatabaseError(text, state, code);
+    return DatabaseError(text, state, code, postgres, detail);
 }
+
+}  // namespace korva::db::oracle
+
+namespace korva::db {
+
+std::string DatabaseError::full_text() const {
+    std::string text = what();
+    if (!postgres_message_.empty()) text += "\n" + postgres_message_;
+    if (!postgres_detail_.empty()) text += "\n" + postgres_detail_;
+    return text;
+}
+
+}  // namespace korva::db
+
+namespace korva::db::oracle {
 
 DatabaseError error_from_text(const std::string& message) {
     std::string m = message;

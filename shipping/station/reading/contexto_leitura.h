@@ -11,6 +11,35 @@
 
 namespace korva::shipping {
 
+// What the box's own questions of the stock checks answered, asked in one round trip.
+struct CaixaConsultada {
+    std::string caixa;                 // the box they were asked for
+    std::optional<double> paralisacao;  // the load's open stoppage
+    // The box's shipping record that left no stock behind (Q_NumeroCaixa).
+    struct Registro {
+        std::string sequencial_pedido, sequencial_romaneio, data_movimentacao, requisicao;
+        bool exibir = false;  // older than 10 seconds
+    };
+    std::optional<Registro> registro;
+    // The warehouse of the box's open stock entry.
+    struct Almoxarifado {
+        double codigo_empresa_caixa = 0, codigo_almoxarifado = 0;
+        std::string almoxarifado, cod_terceiro, nome_terceiro;
+        bool terceiro = false;
+    };
+    std::optional<Almoxarifado> almoxarifado;
+    double caixas_importadas = 0;          // the order's records from a remittance file
+    std::optional<std::string> bloqueio;    // a blocked entry: its history's text (empty: none)
+    // The box on a shelf: the oldest validity of its product there, its lowest box and place.
+    struct Prateleira {
+        bool tem_menor = false;
+        core::DateTime data_validade, menor_data_validade;
+        std::string caixa, lugar;
+    };
+    std::optional<Prateleira> prateleira;
+    bool exportacao = false;  // the order goes out in an export container
+};
+
 struct ContextoLeitura {
     // The box: decoded from the label, with its stock entry's lot and warehouse.
     std::string numero_caixa;
@@ -47,6 +76,7 @@ struct ContextoLeitura {
     bool registro_gravado = false;           // the writer wrote the box's shipping record
     std::optional<bool> expedida_no_pedido;  // asked with the hook check, for the course
     std::string expedida_caixa;              // the box it was asked for
+    std::optional<CaixaConsultada> consultada;  // the stock checks' questions, asked ahead
 
     // --- fields of the core's own steps ---
 

@@ -5,6 +5,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/param.h"
+#include "platform/core/text.h"
 #include "platform/db/pg_values.h"
 #include "shipping/station/reading/grava_item_lote_sql.h"
 
@@ -58,32 +59,63 @@ db::Params parametros(const ParametrosItemLote& p) {
     return ps;
 }
 
-core::Value celula(const db::Result& r, int linha, int coluna) {
+}  // namespace
+
+core::Value CelulaResultado(const db::Result& r, int linha, int coluna) {
     if (r.is_null(linha, coluna)) return {};
     return db::decode_pg_text(r.text(linha, coluna), db::data_type_of_pg(r.column_type(coluna)));
 }
 
-}  // namespace
-
-TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p) {
+TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
+                             std::string_view localiza, const core::Value& pedido) {
     std::vector<std::string_view> consultas = {
         sql_item_lote::kTravaLoteEntrada, sql_item_lote::kTravaItem, sql_item_lote::kRegistroCaixa,
         sql_item_lote::kChaveHora};
     if (p.ENCERRA) consultas.push_back(sql_item_lote::kIdentificaExpedicaoTriangular);
-    std::vector<db::Result> r = banco.connection().execute_each(consultas, parametros(p));
+    const size_t i_localiza = consultas.size();
+    db::Params ps = parametros(p);
+    // The item's own number stands for Q_LocalizaBeforeOpen's: for an item without composition
+    // it adds no row, for a composition item it is the current one.
+    if (!localiza.empty()) {
+        consultas.push_back(localiza);
+        ps.add("SEQUENCIAL_PEDIDO").set_value(pedido);
+    }
+    std::vector<db::Result> r = banco.connection().execute_each(consultas, ps);
     TravaItemLote t;
-    t.item_expedido = r[1].rows() > 0 && celula(r[1], 0, 0).as_float() == 1;
+    t.item_expedido = r[1].rows() > 0 && CelulaResultado(r[1], 0, 0).as_float() == 1;
     if (r[2].rows() > 0) {
         RegistroCaixa reg;
-        reg.nome_terminal = celula(r[2], 0, 0).as_text();
-        reg.data_movimentacao = celula(r[2], 0, 1).as_date_time();
-        reg.sequencial_pedido = celula(r[2], 0, 2).as_text();
-        reg.sequencial_romaneio = celula(r[2], 0, 3).as_text();
+        reg.nome_terminal = CelulaResultado(r[2], 0, 0).as_text();
+        reg.data_movimentacao = CelulaResultado(r[2], 0, 1).as_date_time();
+        reg.sequencial_pedido = CelulaResultado(r[2], 0, 2).as_text();
+        reg.sequencial_romaneio = CelulaResultado(r[2], 0, 3).as_text();
         t.registro = reg;
     }
-    t.id_item_pedido_lote = celula(r[3], 0, 0).as_float();
-    t.agora = celula(r[3], 0, 1).as_date_time();
+    t.id_item_pedido_lote = CelulaResultado(r[3], 0, 0).as_float();
+    t.agora = CelulaResultado(r[3], 0, 1).as_date_time();
     t.triangular = p.ENCERRA && r[4].rows() > 0;
+    if (!localiza.empty()) {
+        const db::Result& l = r[i_localiza];
+        int linha = -1;
+        for (int i = 0; i < l.rows() && linha < 0; ++i)
+            if (CelulaResultado(l, i, 0).as_float() == p.SEQUENCIAL_ITEM_PEDIDO) linha = i;
+        if (linha >= 0) {
+            auto coluna = [&](const char* nome) {
+                for (int c = 0; c < l.columns(); ++c)
+                    if (core::ascii_upper(l.column_name(c)) == nome)
+                        return CelulaResultado(l, linha, c);
+                return core::Value();
+            };
+            PedidoLocalizado pl;
+            pl.situacao_pedido = coluna("SITUACAO_PEDIDO").as_text();
+            pl.situacao_sefaz_expedicao = coluna("SITUACAO_SEFAZ_EXPEDICAO").as_text();
+            pl.situacao_sefaz_remessa = coluna("SITUACAO_SEFAZ_REMESSA").as_text();
+            pl.numero_pedido = coluna("NUMERO_PEDIDO").as_text();
+            const core::Value expedido = coluna("PEDIDO_EXPEDIDO");
+            pl.pedido_expedido = !expedido.is_null() && expedido.as_float() == 1;
+            t.pedido = pl;
+        }
+    }
     return t;
 }
 

@@ -5,13 +5,15 @@
 // writer's unit of work (TransacaoEstacao::ExecutaUnidade), which ends the transaction.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/date_time.h"
 #include "platform/core/value.h"
 
 namespace korva::db {
 class Database;
-}
+class Result;
+}  // namespace korva::db
 
 namespace korva::shipping {
 
@@ -45,6 +47,13 @@ struct RegistroCaixa {
     std::string sequencial_romaneio;
 };
 
+// The matched item's row of Q_Localiza as the write found it: the order's state.
+struct PedidoLocalizado {
+    std::string situacao_pedido, situacao_sefaz_expedicao, situacao_sefaz_remessa;
+    std::string numero_pedido;
+    bool pedido_expedido = false;
+};
+
 // What the write found once it held the box and its order item.
 struct TravaItemLote {
     double id_item_pedido_lote = 0;  // the record's key, drawn now
@@ -52,13 +61,19 @@ struct TravaItemLote {
     bool item_expedido = false;      // the item is closed
     bool triangular = false;         // closing it marks a triangular receipt (only asked to close)
     std::optional<RegistroCaixa> registro;  // the box's record, when it is shipped already
+    std::optional<PedidoLocalizado> pedido;  // the item's row of Q_Localiza, when asked
 };
+
+// One cell of a batch's result, typed as the server gave it (null when null).
+core::Value CelulaResultado(const db::Result& r, int linha, int coluna);
 
 // Locks the box's open stock entry and the order item (a box without stock entry is held by
 // its item), each wait no longer than the session's lock timeout (ORA-00054 beyond it), then
 // looks again at the box and the item: what another station wrote meanwhile is seen here. Draws
-// the record's key and reads the server's time. One round trip.
-TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p);
+// the record's key and reads the server's time; with localiza (Q_Localiza's text, bound to the
+// order, the product and the item), the item's row again. One round trip.
+TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
+                             std::string_view localiza = {}, const core::Value& pedido = {});
 
 // Runs the statement, in one round trip, committing nothing. Raises the database's error;
 // then nothing of it was written.

@@ -77,4 +77,36 @@ constexpr const char* kIdentificaExpedicaoTriangular = R"(SELECT /*PRG #7843*/ 1
  WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
    AND RP.TIPO_RECEPCAO = 'X')";
 
+// The key of a later row of a capote.
+constexpr const char* kProximaChave = R"(SELECT /*PRG #7843*/
+       KORVA_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL ID_ITEM_PEDIDO_LOTE
+  FROM DUAL)";
+
+// Q_ItemPrateleira: the box leaves its shelf place, which its shipping record of the day keeps.
+constexpr const char* kItemPrateleira = R"(BEGIN /*PRG #7843*/
+   UPDATE KORVA_VEN.ITEM_PEDIDO_LOTE L
+      SET ID_ITEM_PRATELEIRA = (SELECT MAX(I.ID_ITEM_PRATELEIRA)
+                                  FROM KORVA_PCP.ITEM_PRATELEIRA I
+                                  JOIN KORVA_PCP.LOTE_ENTRADA LE
+                                    ON LE.ID_LOTE_ENTRADA = I.ID_LOTE_ENTRADA
+                                 WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA)
+    WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA
+      AND TRUNC(L.DATA_MOVIMENTACAO) = TRUNC(:DATA_MOVIMENTACAO);
+   UPDATE KORVA_PCP.ITEM_PRATELEIRA
+      SET ID_LOTE_ENTRADA = NULL
+    WHERE ID_LOTE_ENTRADA IN (SELECT LE.ID_LOTE_ENTRADA FROM KORVA_PCP.LOTE_ENTRADA LE
+                               WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA);
+END;)";
+
+// The pallet of the box, when it is dismantled as its boxes ship.
+constexpr const char* kPalletDesmontar = R"(SELECT /*PRG #7843*/ LE.ID_PALLET
+  FROM KORVA_PCP.LOTE_ENTRADA LE
+  JOIN KORVA_PCP.PALLET P ON P.ID_PALLET = LE.ID_PALLET
+ WHERE LE.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
+   AND NVL(P.DESMONTAR_AUTOMATICO, 0) = 1)";
+
+constexpr const char* kDesmontaPallet = R"(BEGIN
+   KORVA_PCP.PKG_PALLET.DESMONTAR_PALLET(:ID_PALLET,1);
+END;)";
+
 }  // namespace korva::shipping::sql_item_lote

@@ -1,17 +1,24 @@
 // The shipping record writer of a read box, the item closing, and the "Etiqueta Expedida" panel.
 #include <exception>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
 #include "platform/db/database.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/db/param.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
+#include "shipping/station/reading/grava_item_lote_sql.h"
+#include "shipping/station/reading/linhas_item_lote.h"
 
 namespace korva::shipping {
 
@@ -23,6 +30,15 @@ constexpr const char* kEncerraItemPedido = R"( begin
            WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO; 
           KORVA_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_ITEM_PEDIDO); 
  end; )";
+
+constexpr const char* kPesoExpedidoLoteEntrada = R"(BEGIN
+   KORVA.PKG_RPL.ENABLE_REPLICATION_MODE;
+   UPDATE KORVA_PCP.LOTE_ENTRADA
+      SET PESO_EXPEDIDO = :PESO_EXPEDIDO,
+          PESO_BASE_QUEBRA = :PESO_EXPEDIDO
+    WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA;
+   KORVA.PKG_RPL.DISABLE_REPLICATION_MODE;
+END;)";
 
 // The warehouse of the record: the box's; in scale mode the line's production warehouse; else
 // none.
@@ -64,15 +80,6 @@ void AtualizaPedidos(TF_ExpedicaoNovoDetalhe& e, bool gravou_caixa = false) {
     }
 }
 
-// One row of the record: the box as read, or one piece of a capote.
-struct LinhaItemLote {
-    std::string id_lote;
-    std::string numero_caixa;
-    double peso = 0;
-    std::string codigo_produto;
-    core::Value id_item_pedido_lote_capote;  // null: not a later piece of a capote
-};
-
 // The values of one row, as the read left them.
 ParametrosItemLote ParametrosLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
                                    const LinhaItemLote& l) {
@@ -95,7 +102,6 @@ ParametrosItemLote ParametrosLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool
     p.NUMERO_CAIXA = l.numero_caixa;
     p.PESO = l.peso;
     p.CODIGO_PRODUTO = l.codigo_produto;
-    p.ID_ITEM_PEDIDO_LOTE_CAPOTE = l.id_item_pedido_lote_capote;
     return p;
 }
 
@@ -108,6 +114,7 @@ struct RecusaGravacao {
     std::string texto;
     int tamanho = 0;
     bool erro = false;  // vErro
+    bool multilinha = false;
 };
 
 std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
@@ -127,42 +134,147 @@ std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const Tr
     return std::nullopt;
 }
 
-// One row of the record, in a unit of work of its own (a savepoint of a held transaction):
-// the box and its item locked, looked at again, then written. Gives the row's key. A refusal
-// or a database error is shown as the operator reads it and ends the read as not recorded,
-// with the orders refreshed: then nothing. A lost connection goes on to the caller.
-std::optional<double> GravaLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
-                                 const LinhaItemLote& l) {
-    ParametrosItemLote p = ParametrosLinha(e, aceita, encerra, l);
+// The order as the write found it: refused when it may no longer be shipped.
+std::optional<RecusaGravacao> RecusaDoPedido(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
+    if (!t.pedido) return std::nullopt;
+    const PedidoLocalizado& p = *t.pedido;
+    if (p.situacao_sefaz_expedicao == "B")
+        return RecusaGravacao{"Cliente com Restrição na Sefaz! Não é possível expedir este pedido!",
+                              14, false};
+    if (p.situacao_sefaz_remessa == "B")
+        return RecusaGravacao{
+            "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este "
+            "pedido!",
+            12, false};
+    if (p.situacao_pedido == "C")
+        return RecusaGravacao{"Pedido Cancelado. Impossível expedir !", 28, false};
+    if (e.estado.v_forma_faturamento == "P" && p.pedido_expedido && !e.estado.ArquivoImportacao)
+        return RecusaGravacao{"O Pedido " + p.numero_pedido + " foi liberado para faturamento." +
+                                  "\r\n" +
+                                  "Será necessário voltar o pedido para expedição antes de expedir!",
+                              20, false, true};
+    return std::nullopt;
+}
+
+// Where a failure of the unit came from: a row of the record is told to the operator; the
+// shelf write-off and the pallet go on to the caller.
+enum class Fase { Registro, Prateleira, Pallet };
+
+// The rows of the record, the shelf write-off, the exchange log and the pallet's dismantling
+// in one unit of work (a savepoint of a held transaction): the box and its item locked and
+// looked at again, then written; a later row of a capote bound to the first's key. A refusal
+// or a database error of a row is shown as the operator reads it and ends the read as not
+// recorded, with the orders refreshed: then false, and nothing of it stays. A lost connection
+// goes on to the caller.
+bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
+                 const std::vector<LinhaItemLote>& linhas) {
+    ContextoLeitura& c = e.Leitura.Contexto;
+    std::vector<ParametrosItemLote> ps;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        ps.push_back(ParametrosLinha(e, aceita, encerra && i + 1 == linhas.size(), linhas[i]));
+    }
+    // The locks ask for the whole write; the item is closed by the last row.
+    ParametrosItemLote p_trava = ps.front();
+    p_trava.ENCERRA = encerra;
     std::optional<RecusaGravacao> recusa;
+    Fase fase = Fase::Registro;
+    const bool carcaca = !e.estado.CodBarra.empty() && core::trim(e.estado.CodBarra)[0] == 'R';
     if (aceita && e.Gravacao.AntesDaTrava) e.Gravacao.AntesDaTrava();
     try {
         e.ExecutaUnidade([&] {
             db::Database& banco = e.BancoEstacao();
-            const TravaItemLote trava = TravaCaixaItem(banco, p);
+            db::Connection& conexao = banco.connection();
+            const TravaItemLote trava =
+                TravaCaixaItem(banco, p_trava, e.Q_Localiza.sql().text(),
+                               e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value());
             if (aceita && (recusa = RecusaDaTrava(e, trava))) return;
-            p.ID_ITEM_PEDIDO_LOTE = trava.id_item_pedido_lote;
-            p.DATA_MOVIMENTACAO = trava.agora;
-            // The unit's end rides on the block's request.
-            banco.connection().keep_unit_with_next();
-            Q_Item_Lote(banco, p, trava.triangular);
+            if ((recusa = RecusaDoPedido(e, trava))) return;
+
+            // What runs after the locks, in order; the unit's end rides on the last request.
+            std::vector<std::function<void()>> passos;
+            core::Value capote;
+            for (size_t i = 0; i < ps.size(); ++i) {
+                passos.push_back([&, i] {
+                    ParametrosItemLote& p = ps[i];
+                    p.ID_ITEM_PEDIDO_LOTE =
+                        i == 0 ? trava.id_item_pedido_lote
+                               : CelulaResultado(conexao.execute(sql_item_lote::kProximaChave,
+                                                                 db::Params()),
+                                                 0, 0)
+                                     .as_float();
+                    p.DATA_MOVIMENTACAO = trava.agora;
+                    p.ID_ITEM_PEDIDO_LOTE_CAPOTE = capote;
+                    Q_Item_Lote(banco, p, trava.triangular);
+                    if (i == 0 && ps.size() > 1) capote = core::Value(p.ID_ITEM_PEDIDO_LOTE);
+                });
+                if (aceita && carcaca && linhas[i].id_lote_entrada != 0 &&
+                    e.estado.v_confirma_peso_expedicao == 1)
+                    passos.push_back([&, i] {
+                        e.Gravacao.setarPesoExpedidoLoteEntrada(
+                            static_cast<int32_t>(linhas[i].id_lote_entrada), ps[i].PESO);
+                    });
+            }
+            if (aceita && c.prateleira_verificada)
+                passos.push_back([&] {
+                    fase = Fase::Prateleira;
+                    db::Params pp;
+                    pp.add("NUMERO_CAIXA").set_as_string(c.numero_caixa);
+                    pp.add("DATA_MOVIMENTACAO").set_as_date_time(trava.agora);
+                    conexao.execute(sql_item_lote::kItemPrateleira, pp);
+                });
+            if (aceita && c.substituido)
+                passos.push_back([&] {
+                    fase = Fase::Registro;
+                    e.Servicos.GravaLogItemPedido(
+                        "(TROCA PRODUTO) - PRODUTO PEDIDO : " +
+                            e.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() +
+                            " - PRODUTO EXPEDIDO : " + c.codigo_produto_expedido +
+                            " - PEDIDO : " + e.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string(),
+                        frame::UsuarioBanco(e.Sessao()), false, c.sequencial_item_pedido);
+                });
+            const double lote_entrada = LoteEntradaLido(e);
+            db::Field* id_pallet =
+                lote_entrada != 0 ? e.Q_LoteEntrada.find_field("ID_PALLET") : nullptr;
+            if (aceita && id_pallet != nullptr && !id_pallet->is_null()) {
+                db::Params pl;
+                pl.add("ID_LOTE_ENTRADA").set_as_float(lote_entrada);
+                const db::Result pallet = conexao.execute(sql_item_lote::kPalletDesmontar, pl);
+                if (pallet.rows() > 0) {
+                    const core::Value id = CelulaResultado(pallet, 0, 0);
+                    passos.push_back([&, id] {
+                        fase = Fase::Pallet;
+                        db::Params pd;
+                        pd.add("ID_PALLET").set_value(id);
+                        conexao.execute(sql_item_lote::kDesmontaPallet, pd);
+                    });
+                }
+            }
+            for (size_t i = 0; i < passos.size(); ++i) {
+                if (i + 1 == passos.size()) conexao.keep_unit_with_next();
+                passos[i]();
+            }
         });
     } catch (const std::exception& erro) {
         if (!e.BancoEstacao().connected()) throw;
+        if (fase == Fase::Pallet)
+            throw core::Error(ExtraiMensagemOracle(erro.what()) + "\r" +
+                              "Desmontagem de Pallet comprometida.");
+        if (fase == Fase::Prateleira) throw;
         recusa = RecusaGravacao{ExtraiMensagemOracle(erro.what()), 18, false};
         MensagemAviso(recusa->texto, recusa->tamanho, true, false);
         e.FinalizaGravacao(false);
         AtualizaPedidos(e);
-        return std::nullopt;
+        return false;
     }
-    if (!recusa) return p.ID_ITEM_PEDIDO_LOTE;
-    e.Leitura.Contexto.gravacao_recusada = true;
-    if (!recusa->texto.empty()) MensagemAviso(recusa->texto, recusa->tamanho, false, false);
+    if (!recusa) return true;
+    c.gravacao_recusada = true;
+    if (!recusa->texto.empty())
+        MensagemAviso(recusa->texto, recusa->tamanho, recusa->multilinha, false);
     e.DesligaPesagemArquivo();
     e.FinalizaGravacao(false);
     if (recusa->erro) e.estado.vErro = true;
     AtualizaPedidos(e);
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace
@@ -175,16 +287,49 @@ GravacaoItemLote::GravacaoItemLote(TF_ExpedicaoNovoDetalhe& estacao) : e_(estaca
 }
 
 void GravacaoItemLote::GravaItemPedidoLote(bool Aceita, bool Encerra) {
-    // The box as read, one row (the pieces of a capote are rows of their own).
-    LinhaItemLote linha;
-    linha.id_lote = e_.estado.CodBarra;
-    linha.numero_caixa = e_.Leitura.Contexto.numero_caixa;
-    linha.peso = e_.estado.peso;
-    linha.codigo_produto = e_.Leitura.Contexto.codigo_produto_expedido;
-    if (!GravaLinha(e_, Aceita, Encerra, linha)) return;
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    const std::string codigo = core::trim(e_.estado.CodBarra);
+    // A pallet label writes nothing without pallet reading: told before anything is written.
+    if (Aceita && !e_.cbLeituraDePallets->checked() && !codigo.empty() &&
+        (codigo[0] == 'P' || codigo[0] == 'p')) {
+        c.gravacao_recusada = true;
+        MensagemAviso("É necessário habilitar a opção \"Leitura de Pallets\" !", 20, false, false);
+        e_.FinalizaGravacao(false);
+        AtualizaPedidos(e_);
+        return;
+    }
+    // No item took the box: nothing to write it into.
+    if (c.sequencial_item_pedido == 0) {
+        c.gravacao_recusada = true;
+        db::Field* descricao = e_.Q_LoteEntrada.active() && !e_.Q_LoteEntrada.is_empty()
+                                   ? e_.Q_LoteEntrada.find_field("DESCRICAO")
+                                   : nullptr;
+        e_.Leitura.RecusaLeitura("O produto " + c.codigo_produto + " - " +
+                                     (descricao != nullptr ? descricao->as_string() : "") +
+                                     " não Pertence a este Pedido",
+                                 19, true);
+        return;
+    }
+    std::optional<std::vector<LinhaItemLote>> linhas;
+    if (Aceita) {
+        linhas = LinhasRegistro(e_);
+        if (!linhas) {
+            c.gravacao_recusada = true;
+            AtualizaPedidos(e_);
+            return;
+        }
+    } else {
+        // Only the item's closing: the block writes no row.
+        LinhaItemLote l;
+        l.id_lote = e_.estado.CodBarra;
+        l.numero_caixa = c.numero_caixa;
+        l.codigo_produto = c.codigo_produto_expedido;
+        linhas = std::vector<LinhaItemLote>{l};
+    }
+    if (!GravaLinhas(e_, Aceita, Encerra, *linhas)) return;
 
     if (Aceita) {
-        e_.Leitura.Contexto.registro_gravado = true;
+        c.registro_gravado = true;
         ++e_.estado.contador_caixas;
         e_.txtContador->set_caption(db::format_float("000000", e_.estado.contador_caixas));
         e_.estado.v_expediu_quarteio = true;
@@ -204,6 +349,20 @@ void GravacaoItemLote::EncerraItemPedido(double SequencialItemPedido) {
     e_.Q_Itens.close();
     e_.Q_Itens.open();
     e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(SequencialItemPedido));
+}
+
+void GravacaoItemLote::setarPesoExpedidoLoteEntrada(int32_t idLoteEntrada, double pesoExpedido) {
+    db::Params ps;
+    ps.add("PESO_EXPEDIDO").set_as_float(pesoExpedido);
+    ps.add("ID_LOTE_ENTRADA").set_as_integer(idLoteEntrada);
+    db::Connection& conexao = e_.BancoEstacao().connection();
+    try {
+        conexao.execute(kPesoExpedidoLoteEntrada, ps);
+    } catch (...) {
+        if (e_.BancoEstacao().connected())
+            conexao.execute("BEGIN KORVA.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+        throw;
+    }
 }
 
 void GravacaoItemLote::TimerEtiquetaLidaTimer(ui::Component&) {

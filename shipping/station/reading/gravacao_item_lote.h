@@ -1,6 +1,7 @@
 #pragma once
 // The shipping record writer: writes the box of the read context into its order item, closes
 // items, and shows "Etiqueta Expedida" for a while after a write.
+#include <cstdint>
 #include <functional>
 
 namespace korva::ui {
@@ -21,6 +22,10 @@ public:
     // Marks the item shipped and updates its totals, in the station's current transaction (no
     // commit of its own); then Q_Itens stands on the item.
     void EncerraItemPedido(double SequencialItemPedido);
+    // The shipped weight of a stock entry (and its shrink base), written in replication mode,
+    // which is switched off again also when the write fails (the error goes on). No commit of
+    // its own.
+    void setarPesoExpedidoLoteEntrada(int32_t idLoteEntrada, double pesoExpedido);
     // Hides "Etiqueta Expedida" and stops its timer.
     void TimerEtiquetaLidaTimer(ui::Component& sender);
 

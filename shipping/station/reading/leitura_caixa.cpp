@@ -1,6 +1,7 @@
 // The box-label core: the entry checks of a read, the one refusal, the customer label and the
 // common refresh that end it. The shipping course's steps are the other reading units'.
 #include <exception>
+#include <string_view>
 #include <vector>
 
 #include "frame/lookups.h"
@@ -46,15 +47,19 @@ bool LeituraCaixa::GancheiraEExpedicaoNoPedido(const std::string& numero_caixa) 
     DatasetsLeitura& d = DadosLeitura();
     const std::string gancheira = d.Q_VerificaEtiquetaGancheira.sql().text();
     const std::string expedida = d.Q_CaixaExpedidaPedido.sql().text();
+    // The stock checks' own questions of the box ride along.
+    std::vector<std::string_view> consultas = {gancheira, expedida};
+    for (std::string_view q : VerificacaoCaixa::ConsultasCaixa()) consultas.push_back(q);
     db::Params ps;
     ps.add("NUMERO_CAIXA").set_as_string(core::trim(numero_caixa));
     ps.add("CODIGO_EMPRESA").set_value(EmpresaDaLista());
     ps.add("SEQUENCIAL_PEDIDO").set_value(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value());
-    std::vector<db::Result> r =
-        e_.BancoEstacao().connection().execute_each({gancheira, expedida}, ps);
+    e_.Verificacao.ParametrosConsultas(ps);
+    std::vector<db::Result> r = e_.BancoEstacao().connection().execute_each(consultas, ps);
     Contexto.expedida_caixa = core::trim(numero_caixa);
     Contexto.expedida_no_pedido = r[1].rows() > 0 && !r[1].is_null(0, 0) &&
                                   core::Value(std::string(r[1].text(0, 0))).as_float() >= 1;
+    e_.Verificacao.RecebeConsultas(r, 2, Contexto.expedida_caixa);
     return r[0].rows() > 0 && !r[0].is_null(0, 0) &&
            core::Value(std::string(r[0].text(0, 0))).as_float() != 0;
 }

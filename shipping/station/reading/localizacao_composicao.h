@@ -20,6 +20,9 @@ public:
     // Puts Q_Composicao on the composition child the label's product stands for.
     void localizaComposicaoSimilar(const std::string& codigo_produto_lido,
                                    double sequencial_item_pedido);
+    // Puts Q_Composicao on the sub-composition of the current item that holds the box's
+    // product; none leaves it where it is. Asks nothing while the grid has no rows.
+    void LocalizaComposicaoCaixa(const std::string& NumeroCaixa);
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

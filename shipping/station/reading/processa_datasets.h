@@ -21,6 +21,14 @@ struct DatasetsLeitura {
     db::Query Q_VerificaCaixaRecepcaoProduto;
     // The customer-label layout by its key.
     db::Query Q_LayoutEtiquetaCliente;
+    // The order's customer: its oldest-stock exemption and whether it takes expired products.
+    db::Query Q_Cliente;
+    // The capote children of a composition parent in the company's warehouses.
+    db::Query Q_CapoteDaComposicao;
+    // The label of one piece of a capote.
+    db::Query Q_EtiquetasComposicaoCapote;
+    // The sub-composition of the current item that holds a box's product.
+    db::Query Q_LocalizaComposicaoCaixa;
 };
 
 }  // namespace korva::shipping

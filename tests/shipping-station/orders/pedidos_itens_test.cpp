@@ -33,7 +33,7 @@ constexpr const char* kCarga = R"(
     VALUES (1, '4200', 'Carcaça bovina', 1), (2, '1010', 'Picanha', 2),
            (3, '3000', 'Kit churrasco', 2), (4, '3001', 'Fraldinha', 2),
            (5, '3002', 'Maminha', 2);
-    INSERT INTO korva_ven.composicao (sequencial_produto, sequencial_produto_composicao, quantidade)
+    INSERT INTO korva_ven.composicao (sequencial_produto, sequencial_produto_filho, quantidade)
     VALUES (3, 4, 1), (3, 5, 1);
     INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data)
     VALUES (9100, 1, current_date);

@@ -133,13 +133,11 @@ TEST_F(GravaItemPedidoLoteTest, ADatabaseErrorShowsOnlyItsMessageAndEndsTheReadA
         "numero_caixa) VALUES (5, 11, 'OUTRA'); SELECT setval('korva_ven.sq_item_pedido_lote', 4)");
     leitura();
     estacao->estado.gravou = true;
-    const std::string linha = "unique constraint (KORVA_VEN.ITEM_PEDIDO_LOTE_PKEY) violated\n";
-    espera_mensagem_contendo(linha);
+    // The Oracle line's message alone: the server's own text and detail stay for the error
+    // form.
+    espera_mensagem("unique constraint (KORVA_VEN.ITEM_PEDIDO_LOTE_PKEY) violated");
     estacao->Gravacao.GravaItemPedidoLote(true, false);
 
-    // The database's own detail follows the Oracle line.
-    EXPECT_EQ(mostrada.rfind(linha, 0), 0u) << mostrada;
-    EXPECT_EQ(mostrada.find("ORA-"), std::string::npos) << mostrada;
     EXPECT_EQ(tamanho_mostrado, 18);
     EXPECT_TRUE(multilinha_mostrada);
     EXPECT_FALSE(estacao->estado.gravou);

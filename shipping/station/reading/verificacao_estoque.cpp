@@ -1,0 +1,343 @@
+// Stock checks of a box, its stock-entry half: returns, inspection service, leftovers,
+// cancelled and blocked entries, shelves, a label without entry read by its EAN, the weight and
+// the dates, and the delivery deadline of the validity.
+#include <cmath>
+#include <exception>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "frame/data_base.h"
+#include "frame/lookups.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/reading/processa_datasets.h"
+#include "shipping/station/reading/verificacao_caixa.h"
+#include "shipping/station/reading/verificacao_caixa_sql.h"
+
+namespace korva::shipping {
+
+namespace {
+
+double numero(db::Query& q, const char* campo) {
+    db::Field* f = q.find_field(campo);
+    return f == nullptr || f->is_null() ? 0.0 : f->as_float();
+}
+
+std::string texto(db::Query& q, const char* campo) {
+    db::Field* f = q.find_field(campo);
+    return f == nullptr || f->is_null() ? std::string() : f->as_string();
+}
+
+bool tem_linha(db::Query& q) {
+    return q.active() && !q.is_empty();
+}
+
+// A statement of the checks, opened on a query of its own; the caller reads it.
+void abre(db::Query& q, const char* sql,
+          std::initializer_list<std::pair<std::string_view, core::Value>> valores) {
+    q.sql().set_text(sql);
+    q.reabre(valores);
+}
+
+constexpr const char* kDevolucaoAberta =
+    "Operação não permitida! Esta etiqueta é de origem \"Devolução\" e a mesma encontra-se em "
+    "aberto! É necessário concluir a Devolução para efetuar a saida desta etiqueta!";
+
+constexpr const char* kPesoZero = "Peso do produto deve ser maior que zero !";
+
+}  // namespace
+
+bool VerificacaoCaixa::VerificaEstoqueCaixa() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    db::Query& le = e_.Q_LoteEntrada;
+    db::Query& produto = e_.Q_DetalhesProduto;
+    const bool com_entrada = tem_linha(le);
+    const bool leitor = e_.rbEmbarqueLeitor->checked();
+    const bool rastreabilidade = !e.CodBarra.empty() && core::trim(e.CodBarra)[0] == 'R';
+
+    // 9. A traceability label without stock is weighed, not read.
+    if (VersaoControleEstoque() == 1 && !com_entrada && rastreabilidade && leitor)
+        return Recusa(
+            "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção Balança!",
+            14, false, true, true);
+
+    // 10.
+    e.origemOp = com_entrada ? texto(le, "ORIGEM_OP") : std::string();
+
+    if (com_entrada) {
+        // 11. A box of a return still open; with the parameter, one open return passes.
+        if (!le.field_by_name("ID_ITEM_LOTE_DEVOLUCAO").is_null() && numero(le, "LIBERADO") == 0) {
+            if (numero(e_.Q_Parametro_Venda, "EXPEDIR_COM_UMA_DEV_PENDENTE") == 0)
+                return Recusa(kDevolucaoAberta, 20, true, false, false);
+            db::Query abertos(e_.Sessao(), frame::kDataBase);
+            abre(abertos, sql_verificacao::kLoteEntradaDevolucao,
+                 {{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+            if (numero(abertos, "PROECESSOS_ABERTOS") > 1)
+                return Recusa(kDevolucaoAberta, 20, true, false, false);
+        }
+        // 12. The inspection service the customer may not receive.
+        if (!le.field_by_name("CODIGO_SIF").is_null()) {
+            db::Query sif(e_.Sessao(), frame::kDataBase);
+            abre(sif, sql_verificacao::kVerificaSIF,
+                 {{"CODIGO_SIF", le.field_by_name("CODIGO_SIF").value()},
+                  {"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()},
+                  {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
+                  {"CODIGO_PRODUTO", texto(le, "CODIGO_PRODUTO")}});
+            if (tem_linha(sif) && !sif.field_by_name("CODIGO_SIF").is_null())
+                return Recusa("Não é permitido enviar produtos do SIF " +
+                                  sif.field_by_name("CODIGO_SIF").as_string() + " para o cliente " +
+                                  texto(sif, "CLIENTE") + "!",
+                              20, true, false, false);
+        }
+        // 13. Production leftovers go back to deboning.
+        if (numero(le, "SOBRA_PRODUCAO") == 1 && numero(le, "PERMITI_EXPEDIR_SOBRA") == 0)
+            return Recusa(
+                "Não é possível expedir este produto, ele foi produzido como \"Sobra de "
+                "Produção\", só pode ser lido na Entrada da Desossa!",
+                20, true, false, true);
+    }
+    // 14.
+    e.LeuProdutoCompostoBalanca = com_entrada && numero(le, "PRODUTO_COMPOSTO") == 1;
+
+    // 15. Product, quantity and shelf.
+    if (numero(produto, "PRODUTO_SEM_ETIQUETA") != 1) {
+        if (com_entrada ? !VerificaComLoteEntrada() : !VerificaSemLoteEntrada()) return false;
+    } else {
+        c.codigo_produto = texto(produto, "CODIGO_PRODUTO");
+        c.dias_validade = static_cast<int32_t>(numero(produto, "DIAS_VALIDADE"));
+        e.v_sexo_produto = texto(produto, "SEXO");
+    }
+
+    // 16. A tendal box weighed at shipping keeps that weight.
+    if (com_entrada && e.origemOp == "T" && e.v_confirma_peso_expedicao == 1 &&
+        !e_.cbLeituraDePallets->checked() && !e.vLendoPalletTendal) {
+        e_.Gravacao.setarPesoExpedidoLoteEntrada(
+            static_cast<int32_t>(le.field_by_name("ID_LOTE_ENTRADA").as_integer()),
+            e.peso_liquido_estabilizado);
+        le.close();
+        le.open();
+    }
+
+    if (!VerificaPeso(com_entrada)) return false;
+
+    // 19. The cold shrink is weighed.
+    if (e.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor &&
+        e.origemOp == "T" && rastreabilidade)
+        return Recusa(
+            "É Necessário informar o Modo de Embarque Balança, para Utilizar a Quebra Frio!", 14,
+            false, true, true);
+
+    return VerificaDatas(com_entrada);
+}
+
+// 15 a-e with a stock entry.
+bool VerificacaoCaixa::VerificaComLoteEntrada() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    db::Query& le = e_.Q_LoteEntrada;
+    db::Query& venda = e_.Q_Parametro_Venda;
+    if (numero(le, "CANCELADO") == 1)
+        return Recusa(
+            "Esta etiqueta está cancelada no sistema. Será necessário fazer o reprocessamento "
+            "desta caixa!",
+            20, true, false, true);
+    const double devolucao = numero(venda, "ALMOXARIFADO_DEVOLUCAO");
+    if (devolucao != 0 && numero(le, "CODIGO_ALMOXARIFADO") == devolucao &&
+        numero(venda, "DEVOLUCAO") == 1)
+        return Recusa(
+            "Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: \"" +
+                texto(venda, "DESCRICAO") + "\".\r" +
+                " É Necessário Finalizar o Controle de Qualidade para Transferir esta Etiqueta "
+                "para o Almoxarifado de Produção!",
+            18, true, false, false);
+    const CaixaConsultada& q = *c.consultada;
+    if (q.bloqueio)
+        return Recusa(!q.bloqueio->empty()
+                          ? *q.bloqueio
+                          : "Operação não permitida! Esse produto foi bloqueado pelo processo de "
+                            "Bloqueio Produção! Verifique!",
+                      20, true, false, true);
+
+    e.xquantidade = numero(le, "APURACAO_QUANTIDADE_EXPEDIDA") == 1 ? numero(le, "QUANTIDADE") : 1;
+    if (e.xquantidade <= 0) e.xquantidade = 1;
+    c.codigo_produto = texto(le, "CODIGO_PRODUTO");
+    c.codigo_produto_etiqueta = c.codigo_produto;
+    c.dias_validade = static_cast<int32_t>(numero(le, "DIAS_VALIDADE"));
+    c.codigo_almoxarifado = numero(le, "CODIGO_ALMOXARIFADO");
+
+    // e. The oldest validity on the shelves goes first; the oldest box by number only warns.
+    if (const auto& p = q.prateleira) {
+        if (p->tem_menor && p->menor_data_validade.value() < p->data_validade.value())
+            return Recusa(
+                "Esta Etiqueta não pode ser expedida porque existe caixa com data de validade "
+                "menor.\r\n\r\nVerifique a caixa " +
+                    p->caixa + " em " + p->lugar + " !",
+                20, true, true, true);
+        c.prateleira_verificada = true;
+        if (!p->caixa.empty() && p->caixa != core::trim(c.numero_caixa))
+            MensagemAviso("A caixa " + p->caixa + " em " + p->lugar +
+                              " foi produzida anteriormente. Verifique!",
+                          14, false, false);
+    }
+    return true;
+}
+
+// 15 a-d without one: the label names its product by EAN.
+bool VerificacaoCaixa::VerificaSemLoteEntrada() {
+    EstadoEstacao& e = e_.estado;
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    std::optional<std::string> recusa;
+    int tamanho = 0;
+    try {
+        const std::string ean = Ean13Codigo(e_, e.CodBarra);
+        db::Query produto(e_.Sessao(), frame::kDataBase);
+        // An empty EAN would match every product: it names none.
+        if (!ean.empty()) {
+            abre(produto, sql_verificacao::kLocalizaProduto, {{"CODIGO_BARRA", "%" + ean}});
+            if (!tem_linha(produto))
+                abre(produto, sql_verificacao::kLocalizaProduto, {{"CODIGO_BARRA", ean + "%"}});
+        }
+        if (!tem_linha(produto)) {
+            recusa = "É necessário informar o Código EAN no Cadastro de Produtos !";
+            tamanho = 18;
+        } else {
+            c.codigo_produto = texto(produto, "CODIGO_PRODUTO");
+            c.dias_validade = static_cast<int32_t>(numero(produto, "DIAS_VALIDADE"));
+            e.v_sexo_produto = texto(produto, "SEXO");
+            db::Query estorno(e_.Sessao(), frame::kDataBase);
+            abre(estorno, sql_verificacao::kVerificaEstorno, {{"NUMERO_CAIXA", c.numero_caixa}});
+            if (tem_linha(estorno)) {
+                recusa = "Caixa Estornada no dia " + texto(estorno, "DATA_ESTORNO") + " por " +
+                         texto(estorno, "USUARIO_ESTORNO");
+                tamanho = 14;
+            } else if (!e_.rbEmbarqueBalanca->checked() &&
+                       numero(e_.Q_DetalhesProduto, "PERMITE_TENDAL") == 0 &&
+                       numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0) {
+                // The box has no open entry in the company: Q_LoteEntrada, which keeps even
+                // cancelled ones, found none.
+                recusa = "Etiqueta não Localizada no Estoque!";
+                tamanho = 21;
+            }
+        }
+    } catch (const std::exception&) {
+        if (!e_.BancoEstacao().connected()) throw;
+        recusa = "Código do produto inválido !";
+        tamanho = 28;
+    }
+    if (recusa) return Recusa(*recusa, tamanho, false, true, true);
+    return true;
+}
+
+// 17 and 18: the box's weight, from its entry or printed on its label.
+bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
+    EstadoEstacao& e = e_.estado;
+    db::Query& le = e_.Q_LoteEntrada;
+    const bool modo_peso = e.pesandoGancheira || e.LendoMultiplasEtiquetas || e.vLendoPalletTendal;
+    const bool sem_etiqueta = numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 1;
+    if (!modo_peso) {
+        if (com_entrada) {
+            const double expedido = numero(le, "PESO_EXPEDIDO");
+            e.peso = expedido > 0 && !e.vExpedidoPesandoCapoteSemEtiqueta ? expedido
+                                                                           : numero(le, "PESO");
+        } else {
+            e.peso = sem_etiqueta ? e.peso_liquido_estabilizado : 0;
+        }
+    }
+    const bool pula = e.utiliza_quebra_frio != 0 && e.origemOp == "T" &&
+                      e.v_confirma_peso_expedicao != 0 &&
+                      texto(le, "NUMERO_CAIXA").find('R') == std::string::npos;
+    if (!pula && !modo_peso && !sem_etiqueta) {
+        if (com_entrada) {
+            const double expedido = numero(le, "PESO_EXPEDIDO");
+            e.peso = expedido > 0 ? expedido : numero(le, "PESO");
+            if (e.peso == 0) return Recusa(kPesoZero, 26, false, true, true);
+        } else {
+            int decimais = 2;
+            if (PosicaoCampoCodigo(e_, e.CodBarra, "NUMERO_DECIMAIS").posicao != 0)
+                decimais = NumeroDecimaisCodigo(e_, e.CodBarra);
+            const int fabrica = FabricaCodigo(e_, e.CodBarra);
+            const double tinha = e.peso;
+            try {
+                const double digitos =
+                    core::Value(CampoCodigo(e_, e.CodBarra, "PESO_LIQUIDO")).as_float();
+                // Factory 90 prints its weights in grams with one or two decimals.
+                if (fabrica == 90 && (decimais == 1 || decimais == 2))
+                    e.peso = digitos / 1000.0 * 100.0;
+                else
+                    e.peso = digitos / std::pow(10.0, decimais);
+            } catch (const core::ConversionError&) {
+                return Recusa(tinha != 0 ? "Peso do produto inválido !" : kPesoZero,
+                              tinha != 0 ? 28 : 26, false, true, true);
+            }
+            if (e.peso == 0) return Recusa(kPesoZero, 26, false, true, true);
+        }
+    }
+    e.vPesoBrutoLE = com_entrada ? e.peso + numero(le, "TARA_TOTAL") : e.peso;
+    return true;
+}
+
+// 20 to 24: production, today, validity, lot and the delivery deadline.
+bool VerificacaoCaixa::VerificaDatas(bool com_entrada) {
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    db::Query& le = e_.Q_LoteEntrada;
+    c.data_hoje = core::DateTime(static_cast<double>(
+        static_cast<int64_t>(frame::DataHoraServidorAproximada(e_.Sessao()).value())));
+    if (com_entrada) {
+        // The printing date, else the production date.
+        db::Field& impressa = le.field_by_name("DATA_IMPRESSA");
+        c.data_producao = e_.Estoque.DataProducaoTela(
+            impressa.is_null() ? le.field_by_name("DATA_PRODUCAO").as_date_time()
+                               : impressa.as_date_time());
+    } else {
+        try {
+            c.data_producao = DataProducaoCodigo(e_, e_.estado.CodBarra).value_or(c.data_hoje);
+        } catch (const core::Error&) {
+            return Recusa("Data inválida !", 28, false, true, true);
+        }
+    }
+    db::Field* validade = com_entrada ? le.find_field("DATA_VALIDADE") : nullptr;
+    c.data_validade = validade == nullptr || validade->is_null()
+                          ? core::DateTime(c.data_producao.value() + c.dias_validade)
+                          : validade->as_date_time();
+    c.numero_lote = com_entrada ? texto(le, "NUMERO_LOTE") : std::string();
+
+    // 24. The validity must outlast the delivery deadline, unless the order is released.
+    db::Query& venda = e_.Q_Parametro_Venda;
+    if (numero(venda, "TRAVA_DATA_VALIDADE_EXPEDICAO") != 1) return true;
+    if (c.dias_validade < 1)
+        return Recusa("Produto não possui dias de validade!", 25, false, true, true);
+    const double limite = numero(venda, "LIMITE_DIAS_ENTREGA");
+    if (c.dias_validade >= limite && c.data_validade.value() - limite < c.data_hoje.value()) {
+        EstadoEstacao& e = e_.estado;
+        e.vPermiteLiberarProdutoVencido = false;
+        db::Query& cliente = e_.Leitura.DadosLeitura().Q_Cliente;
+        cliente.reabre({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
+        if (numero(cliente, "PERMITE_EXPEDIR_PROD_VENCIDO") == 1) {
+            db::Query liberacao(e_.Sessao(), frame::kDataBase);
+            abre(liberacao, sql_verificacao::kLiberacaoProdutoVencido,
+                 {{"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
+                  {"CODIGO_PRODUTO", c.codigo_produto}});
+            e.vPermiteLiberarProdutoVencido = tem_linha(liberacao);
+        }
+        if (!e.vPermiteLiberarProdutoVencido)
+            return Recusa("Data Validade " + c.data_validade.format("dd/mm/yyyy") +
+                              " atingiu o prazo de entrega " +
+                              core::DateTime(c.data_hoje.value() + limite).format("dd/mm/yyyy") +
+                              " !",
+                          17, false, true, true);
+    }
+    return true;
+}
+
+}  // namespace korva::shipping

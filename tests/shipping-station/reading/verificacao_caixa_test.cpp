@@ -1,0 +1,222 @@
+// The stock checks of a read box, one table of their edge cases on a fresh demo database:
+// second reads, requisitions, weights and dates printed on labels without stock, traceability
+// labels in reader mode, shelves, outside parties' and other companies' warehouses, cancelled
+// entries. A refusal leaves the database as it was, but for the load's stoppage it ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/errors.h"
+#include "platform/db/field.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/shipping-station/estacao_fixture.h"
+
+namespace korva::shipping {
+namespace {
+
+// A load of company 1 with order 9101 (closed) and its item of product 1010 for 100 units; boxes
+// of 1010 in stock in warehouse 1, some on shelves of place A/01/2, one in the outside party's
+// warehouse 3 (entity 50), one cancelled, one in warehouse 9 of company 2; an open stoppage.
+constexpr const char* kCarga = R"(
+    INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao_romaneio)
+    VALUES (7001, 1, 'A');
+    INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                  codigo_cliente, codigo_empresa, situacao, expedido, fechado,
+                                  ordem_carregamento)
+    VALUES (9101, 7001, '47001', 100, 1, 'A', 0, 1, 1);
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (91011, 9101, 9001, 100, 0);
+    INSERT INTO korva_ven.entidade (id_entidade, nome) VALUES (50, 'Frio Sul');
+    UPDATE korva_mat.almoxarifado SET id_entidade = 50 WHERE codigo_almoxarifado = 3;
+    INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa)
+    VALUES (9, 'Outra', 2);
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade,
+                                        expedido, cancelado)
+    VALUES (601, '10000011', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (602, '10000012', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (621, '10000021', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (623, '10000023', 1, 9001, 1, 1, 20, 0.8, '2026-01-01', '2026-02-01', 0, 0),
+           (624, '10000024', 1, 9001, 1, 1, 20, 0.8, '2026-01-01', '2026-02-01', 0, 0),
+           (631, '10000031', 1, 9001, 3, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (641, '10000041', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 1),
+           (651, '10000051', 2, 9001, 9, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0);
+    INSERT INTO korva_pcp.prateleira VALUES (2, 1, 'A', '01', '2');
+    INSERT INTO korva_pcp.item_prateleira VALUES (13, 2, '3', 621), (15, 2, '5', 623),
+                                                 (16, 2, '6', 624);
+    INSERT INTO korva_pcp.paralisacao (id_paralisacao, sequencial_romaneio, data_inicial)
+    VALUES (1, 7001, localtimestamp);
+    INSERT INTO korva_mat.requisicao VALUES (77, 'REQ-77', '2026-12-10');)";
+
+// A box label of 40 characters: EAN, box number, pieces, weight, production date, factory.
+std::string etiqueta(const std::string& caixa, const std::string& peso = "002050",
+                     const std::string& data = "260115", const std::string& fabrica = "000",
+                     const std::string& ean = "789100000") {
+    return ean + caixa + "001" + peso + data + fabrica + "00000";
+}
+
+// What a refusal must leave as it was: the records, the stock entries, the shelves, the items.
+constexpr const char* kEstado = R"(SELECT
+    (SELECT count(*) FROM korva_ven.item_pedido_lote) || '/' ||
+    (SELECT string_agg(id_lote_entrada || ':' || coalesce(expedido, 0) || ':' ||
+                       coalesce(peso_expedido, 0), ',' ORDER BY id_lote_entrada)
+       FROM korva_pcp.lote_entrada) || '/' ||
+    (SELECT string_agg(id_item_prateleira || ':' || coalesce(id_lote_entrada, 0), ','
+                       ORDER BY id_item_prateleira) FROM korva_pcp.item_prateleira) || '/' ||
+    (SELECT string_agg(sequencial_item_pedido || ':' || coalesce(expedido, 0), ',')
+       FROM korva_ven.item_pedido))";
+
+class VerificacaoCaixaTest : public testing::EstacaoTest {
+protected:
+    VerificacaoCaixaTest() : EstacaoTest("korva_tpl_demo") {
+        db.exec(kCarga);
+        cria().estado.nomeTerminal = "DOCA1";
+        abre_carga(7001, 9101);
+    }
+    void processa(const std::string& codigo) {
+        estacao->estado.CodBarra = codigo;
+        estacao->Leitura.ProcessaLeituraEtiqueta();
+    }
+    void reabre_pedidos() {
+        estacao->Q_Pedidos.close();
+        estacao->Q_Pedidos.open();
+    }
+    std::string registro(const std::string& caixa, const std::string& coluna) {
+        return db.scalar("SELECT " + coluna + " FROM korva_ven.item_pedido_lote WHERE numero_caixa = '" +
+                         caixa + "'");
+    }
+};
+
+TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShould) {
+    auto& e = *estacao;
+    enum class Fim { Recusa, Expede, Aborta };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::string codigo;
+        std::string mensagem;  // empty: none; a leading '~' for a part of it
+        int tamanho;
+        Fim fim;
+        std::function<void()> confere;
+    };
+    auto balanca = [&](bool sim) {
+        (sim ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
+    };
+    const Caso casos[] = {
+        {"a second read within 10 s", [&] { processa(etiqueta("10000011")); },
+         etiqueta("10000011"), "", 0, Fim::Recusa, [&] { EXPECT_TRUE(e.estado.vErro); }},
+        {"a later read names order, load and date",
+         [&] {
+             db.exec("UPDATE korva_ven.item_pedido_lote SET data_movimentacao = "
+                     "data_movimentacao - interval '1 minute' WHERE numero_caixa = '10000011'");
+         },
+         etiqueta("10000011"), "~Este produto já foi expedido no Pedido: 9101, Romaneio: 7001 em: ",
+         12, Fim::Recusa, [&] { EXPECT_TRUE(e.estado.vErro); }},
+        {"a requisition names its document",
+         [&] {
+             processa(etiqueta("10000012"));
+             db.exec("INSERT INTO korva_mat.item_requisicao VALUES (77, 602)");
+         },
+         etiqueta("10000012"),
+         "Esta Etiqueta foi consumida na Recepção de Produto Documento : REQ-77 Data: 10/12/2026!",
+         12, Fim::Recusa, {}},
+        {"factory 90 reads grams", [&] { balanca(true); },
+         etiqueta("20000001", "012345", "260115", "090", "789101000"), "", 0, Fim::Expede,
+         [&] { EXPECT_EQ(registro("20000001", "peso"), "1234.5"); }},
+        {"factory 10 reads two decimals", [&] { balanca(true); },
+         etiqueta("20000002", "012345", "260115", "010", "789101000"), "", 0, Fim::Expede,
+         [&] { EXPECT_EQ(registro("20000002", "peso"), "123.45"); }},
+        {"zero weight of factory 90", [&] { balanca(true); },
+         etiqueta("20000003", "000000", "260115", "090", "789101000"),
+         "Peso do produto deve ser maior que zero !", 26, Fim::Recusa, {}},
+        {"zero weight of factory 10", [&] { balanca(true); },
+         etiqueta("20000004", "000000", "260115", "010", "789101000"),
+         "Peso do produto deve ser maior que zero !", 26, Fim::Recusa, {}},
+        {"YYMMDD 240131", [&] { balanca(true); },
+         etiqueta("20000006", "001000", "240131", "010", "789101000"), "", 0, Fim::Expede,
+         [&] {
+             EXPECT_EQ(registro("20000006", "to_char(data_producao, 'DD/MM/YYYY')"),
+                       "31/01/2024");
+         }},
+        {"a traceability label in reader mode without stock", {},
+         "R" + etiqueta("20000005").substr(1),
+         "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção Balança!", 14,
+         Fim::Recusa, {}},
+        {"an older validity on another shelf", {}, etiqueta("10000021"),
+         "Esta Etiqueta não pode ser expedida porque existe caixa com data de validade "
+         "menor.\r\n\r\nVerifique a caixa 10000023 em A/01/2/5 !",
+         20, Fim::Recusa, {}},
+        {"the oldest but not the lowest number warns", {}, etiqueta("10000024"),
+         "A caixa 10000023 em A/01/2/5 foi produzida anteriormente. Verifique!", 14, Fim::Expede,
+         [&] {
+             EXPECT_EQ(db.scalar("SELECT coalesce(id_lote_entrada, 0) FROM "
+                                 "korva_pcp.item_prateleira WHERE id_item_prateleira = 16"),
+                       "0")
+                 << "the box left its place";
+             EXPECT_EQ(registro("10000024", "id_item_prateleira"), "16");
+         }},
+        {"an outside party's box for an order that returns nothing", {}, etiqueta("10000031"),
+         "~Atenção! Etiqueta pertence ao Almoxarifado de Terceiro 3-", 16, Fim::Recusa, {}},
+        {"an outside party's box for another party's return",
+         [&] {
+             db.exec("UPDATE korva_ven.pedido SET retorno_benef_terceiro = 1");
+             reabre_pedidos();
+         },
+         etiqueta("10000031"), "~ do terceiro 50 - Frio Sul", 16, Fim::Recusa, {}},
+        {"an outside party's box for its own return",
+         [&] {
+             db.exec("UPDATE korva_fin.cliente SET id_entidade = 50 WHERE codigo_cliente = 100");
+             reabre_pedidos();
+         },
+         etiqueta("10000031"), "", 0, Fim::Expede, {}},
+        {"a cancelled entry",
+         [&] {
+             db.exec("UPDATE korva_ven.pedido SET retorno_benef_terceiro = 0");
+             reabre_pedidos();
+         },
+         etiqueta("10000041"),
+         "Esta etiqueta está cancelada no sistema. Será necessário fazer o reprocessamento desta "
+         "caixa!",
+         20, Fim::Recusa, {}},
+        {"another company's warehouse", {}, etiqueta("10000051"),
+         "A caixa não pode ser expedida! Pertence ao Almoxarifado 9-Outra da empresa 2 !", 10,
+         Fim::Aborta, [&] { EXPECT_FALSE(e.estado.vErro); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        balanca(false);
+        if (c.prepara) c.prepara();
+        const std::string antes = db.scalar(kEstado);
+        const std::string registros = db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote");
+        e.estado.vErro = c.fim == Fim::Aborta;
+        if (c.mensagem.empty()) {
+        } else if (c.mensagem[0] == '~') {
+            espera_mensagem_contendo(c.mensagem.substr(1), c.tamanho);
+        } else {
+            espera_mensagem(c.mensagem, c.tamanho);
+        }
+        if (c.fim == Fim::Aborta)
+            EXPECT_THROW(processa(c.codigo), core::SilentAbort);
+        else
+            processa(c.codigo);
+        EXPECT_TRUE(drv.verify());
+        if (c.fim == Fim::Expede) {
+            EXPECT_TRUE(e.estado.gravou);
+            EXPECT_EQ(std::stoi(db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote")),
+                      std::stoi(registros) + 1);
+        } else {
+            EXPECT_FALSE(e.estado.gravou);
+            EXPECT_EQ(db.scalar(kEstado), antes);
+        }
+        if (c.confere) c.confere();
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.paralisacao WHERE data_final IS NULL"),
+              "0")
+        << "the first read ended the stoppage";
+}
+
+}  // namespace
+}  // namespace korva::shipping
