@@ -70,7 +70,8 @@ void VerificacaoCaixa::RecebeConsultas(const std::vector<db::Result>& r, size_t 
         const core::Value data = CelulaResultado(registro, 0, 2);
         if (!data.is_null()) reg.data_movimentacao = data.as_date_time().format("dd/mm/yyyy hh:nn:ss");
         reg.requisicao = texto(registro, 3);
-        reg.exibir = numero(registro, 4) == 1;
+        // Another station's record is told however recent: this one read the label twice.
+        reg.exibir = numero(registro, 4) == 1 || texto(registro, 5) != e_.estado.nomeTerminal;
         c.registro = reg;
     }
     const db::Result& almox = r[primeiro + kAlmoxarifado];
@@ -165,7 +166,7 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
         if (e.xquantidade <= 0) e.xquantidade = 1;
     }
 
-    // 4. Shipped already: a second read within 10 seconds without a word.
+    // 4. Shipped already: this station's second read within 10 seconds without a word.
     if (q.registro) {
         std::string texto;
         if (!q.registro->requisicao.empty())

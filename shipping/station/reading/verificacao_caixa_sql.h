@@ -19,7 +19,8 @@ constexpr const char* kLiberaParalisacao = R"(UPDATE /*PRG #7843*/ KORVA_PCP.PAR
 
 // Q_NumeroCaixa: the box's shipping records of the company that left no stock behind (no open
 // entry of the box, unless it came from a warehouse remittance while the station imports
-// them), the latest first; a requisition that consumed the box names its document.
+// them), the latest first; a requisition that consumed the box names its document. A record of
+// the last 10 seconds is a label read twice, kept silent for the station that wrote it.
 constexpr const char* kNumeroCaixa = R"(SELECT /*PRG #7843*/ IP.SEQUENCIAL_PEDIDO,
        P.SEQUENCIAL_ROMANEIO, L.DATA_MOVIMENTACAO,
        (SELECT MAX(R.DOCUMENTO || ' Data: ' || TO_CHAR(R.DATA_REQUISICAO, 'DD/MM/YYYY'))
@@ -27,7 +28,7 @@ constexpr const char* kNumeroCaixa = R"(SELECT /*PRG #7843*/ IP.SEQUENCIAL_PEDID
           JOIN KORVA_MAT.REQUISICAO R ON R.ID_REQUISICAO = IR.ID_REQUISICAO
          WHERE IR.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA) REQUISICAO,
        CASE WHEN L.DATA_MOVIMENTACAO < SYSDATE - 1 / 8640 THEN 1 ELSE 0 END
-           EXIBIR_MENSAGEM_ETQ_EXPEDIDA
+           EXIBIR_MENSAGEM_ETQ_EXPEDIDA, L.NOME_TERMINAL
   FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
   JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
   JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO

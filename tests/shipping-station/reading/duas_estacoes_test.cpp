@@ -287,10 +287,12 @@ TEST_F(DuasEstacoesTest, TwentyBoxesReadAtOnceByBothStationsShipOnceEachAndTheOt
         const Leitura& perdeu = x.gravou ? y : x;
         const std::string dono = x.gravou ? "DOCA_A" : "DOCA_B";
         EXPECT_EQ(perdeu.som, "Erro.wav");
-        // Checked before the other's commit: the writer finds the other's record; after it,
-        // the box is no longer in stock for this station's lookup.
-        if (perdeu.mensagem != "Etiqueta não Localizada no Estoque!") {
-            EXPECT_TRUE(perdeu.erro);
+        // Checked before the other's commit: the writer finds the other's record and names
+        // its station; after it, the stock checks find the box shipped.
+        EXPECT_TRUE(perdeu.erro);
+        EXPECT_EQ(perdeu.mensagem.rfind("Este produto já foi expedido no Pedido: ", 0), 0u)
+            << perdeu.mensagem;
+        if (perdeu.mensagem.find(" pela estação ") != std::string::npos) {
             EXPECT_NE(perdeu.mensagem.find(" pela estação " + dono + "!"), std::string::npos)
                 << perdeu.mensagem;
         }

@@ -121,9 +121,10 @@ TEST_F(LeituraTest,
         db.exec("UPDATE korva_pcp.parametro_numero_etiqueta SET imprime_empresa = " +
                 std::to_string(c.imprime));
         estacao->estado.banda = 0;
-        // Only the last is a box in stock; the others are refused there, once decoded.
+        // Only the last is a box in stock; the others, without an EAN in their layout, are
+        // refused there, once decoded.
         if (std::string(c.caixa) != "10000001")
-            espera_mensagem("Etiqueta não Localizada no Estoque!", 21);
+            espera_mensagem("É necessário informar o Código EAN no Cadastro de Produtos !", 18);
         processa(c.codigo);
         EXPECT_EQ(estacao->Leitura.Contexto.numero_caixa, c.caixa);
         EXPECT_EQ(estacao->estado.banda, c.banda);
@@ -235,11 +236,14 @@ TEST_F(LeituraTest, AReaderLabelShipsItsBoxAndTheLastBoxClosesItsItemOnTheSameOr
     EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
     EXPECT_EQ(e.txtContador->caption(), "000002");
 
-    // The same label again: refused as shipped in this order, nothing written.
-    bool recusada = false;
-    espera_mensagem("Este produto já foi expedido no Pedido: 9101 !", 0, [&] { recusada = true; });
+    // The same label a minute later: refused as shipped, naming order, load and date; nothing
+    // written.
+    db.exec("UPDATE korva_ven.item_pedido_lote SET data_movimentacao = data_movimentacao - "
+            "interval '1 minute' WHERE numero_caixa = '10000001'");
+    mostrada.clear();
+    espera_mensagem_contendo("Este produto já foi expedido no Pedido: 9101, Romaneio: 7001 em: ");
     leitor.send(etiqueta("10000001") + "\r\n");
-    ASSERT_TRUE(app.loop().run_until([&] { return recusada && e.Fila.ociosa(); }, 5s));
+    ASSERT_TRUE(app.loop().run_until([&] { return !mostrada.empty() && e.Fila.ociosa(); }, 5s));
     EXPECT_EQ(linhas("numero_caixa LIKE '1000000%'"), 2);
     EXPECT_TRUE(e.estado.vErro);
     EXPECT_FALSE(e.estado.gravou);
@@ -311,7 +315,9 @@ TEST_F(LeituraTest, ACompleteItemAnotherProductAndABoxOutOfStockAreRefusedAloud)
         {"complete item", "10000003", "A quantidade total desse produto já foi atingida !", 20},
         {"another product", "10000004",
          "O produto 2040 - Contrafilé bovino resfriado não Pertence a este Pedido", 19},
-        {"out of stock", "10000099", "Etiqueta não Localizada no Estoque!", 21},
+        // Without stock the label names its product by EAN: this one names none.
+        {"out of stock", "10000099", "É necessário informar o Código EAN no Cadastro de Produtos !",
+         18},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
