@@ -13,7 +13,7 @@ namespace korva::shipping {
 
 // What the box's own questions of the stock checks answered, asked in one round trip.
 struct CaixaConsultada {
-    std::string caixa;                 // the box they were asked for
+    std::string caixa;                  // the box they were asked for
     std::optional<double> paralisacao;  // the load's open stoppage
     // The box's shipping record that left no stock behind (Q_NumeroCaixa).
     struct Registro {
@@ -28,8 +28,8 @@ struct CaixaConsultada {
         bool terceiro = false;
     };
     std::optional<Almoxarifado> almoxarifado;
-    double caixas_importadas = 0;          // the order's records from a remittance file
-    std::optional<std::string> bloqueio;    // a blocked entry: its history's text (empty: none)
+    double caixas_importadas = 0;         // the order's records from a remittance file
+    std::optional<std::string> bloqueio;  // a blocked entry: its history's text (empty: none)
     // The box on a shelf: the oldest validity of its product there, its lowest box and place.
     struct Prateleira {
         bool tem_menor = false;

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/db/database.h"
 #include "platform/db/param.h"
-#include "platform/core/text.h"
 #include "platform/db/pg_values.h"
 #include "shipping/station/reading/grava_item_lote_sql.h"
 

@@ -60,7 +60,7 @@ struct TravaItemLote {
     core::DateTime agora;            // the server's time
     bool item_expedido = false;      // the item is closed
     bool triangular = false;         // closing it marks a triangular receipt (only asked to close)
-    std::optional<RegistroCaixa> registro;  // the box's record, when it is shipped already
+    std::optional<RegistroCaixa> registro;   // the box's record, when it is shipped already
     std::optional<PedidoLocalizado> pedido;  // the item's row of Q_Localiza, when asked
 };
 

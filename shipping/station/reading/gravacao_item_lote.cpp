@@ -1,23 +1,23 @@
 // The shipping record writer of a read box, the item closing, and the "Etiqueta Expedida" panel.
 #include <exception>
 #include <functional>
-#include <vector>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
-#include "platform/db/database.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/grava_item_lote.h"
-#include "shipping/station/reading/grava_mensagem_oracle.h"
 #include "shipping/station/reading/grava_item_lote_sql.h"
+#include "shipping/station/reading/grava_mensagem_oracle.h"
 #include "shipping/station/reading/linhas_item_lote.h"
 
 namespace korva::shipping {
@@ -149,10 +149,10 @@ std::optional<RecusaGravacao> RecusaDoPedido(TF_ExpedicaoNovoDetalhe& e, const T
     if (p.situacao_pedido == "C")
         return RecusaGravacao{"Pedido Cancelado. Impossível expedir !", 28, false};
     if (e.estado.v_forma_faturamento == "P" && p.pedido_expedido && !e.estado.ArquivoImportacao)
-        return RecusaGravacao{"O Pedido " + p.numero_pedido + " foi liberado para faturamento." +
-                                  "\r\n" +
-                                  "Será necessário voltar o pedido para expedição antes de expedir!",
-                              20, false, true};
+        return RecusaGravacao{
+            "O Pedido " + p.numero_pedido + " foi liberado para faturamento." + "\r\n" +
+                "Será necessário voltar o pedido para expedição antes de expedir!",
+            20, false, true};
     return std::nullopt;
 }
 
@@ -197,11 +197,11 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
                 passos.push_back([&, i] {
                     ParametrosItemLote& p = ps[i];
                     p.ID_ITEM_PEDIDO_LOTE =
-                        i == 0 ? trava.id_item_pedido_lote
-                               : CelulaResultado(conexao.execute(sql_item_lote::kProximaChave,
-                                                                 db::Params()),
-                                                 0, 0)
-                                     .as_float();
+                        i == 0
+                            ? trava.id_item_pedido_lote
+                            : CelulaResultado(
+                                  conexao.execute(sql_item_lote::kProximaChave, db::Params()), 0, 0)
+                                  .as_float();
                     p.DATA_MOVIMENTACAO = trava.agora;
                     p.ID_ITEM_PEDIDO_LOTE_CAPOTE = capote;
                     Q_Item_Lote(banco, p, trava.triangular);

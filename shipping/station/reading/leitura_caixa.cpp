@@ -49,7 +49,8 @@ bool LeituraCaixa::GancheiraEExpedicaoNoPedido(const std::string& numero_caixa) 
     const std::string expedida = d.Q_CaixaExpedidaPedido.sql().text();
     // The stock checks' own questions of the box ride along.
     std::vector<std::string_view> consultas = {gancheira, expedida};
-    for (std::string_view q : VerificacaoCaixa::ConsultasCaixa()) consultas.push_back(q);
+    for (std::string_view q : VerificacaoCaixa::ConsultasCaixa())
+        consultas.push_back(q);
     db::Params ps;
     ps.add("NUMERO_CAIXA").set_as_string(core::trim(numero_caixa));
     ps.add("CODIGO_EMPRESA").set_value(EmpresaDaLista());

@@ -45,11 +45,12 @@ std::vector<FilhoCapote> FilhosCapote(TF_ExpedicaoNovoDetalhe& e, db::Query& fil
         lista.push_back(f);
     }
     for (FilhoCapote& f : lista) {
-        etiqueta.reabre({{"SEQUENCIAL_PRODUTO_PRINCIPAL", core::Value(principal)},
-                         {"SEQUENCIAL_PRODUTO", core::Value(f.sequencial_produto)},
-                         {"CODIGO_ETIQUETA", core::Value(core::trim(s.CodBarra).substr(0, 15) + "%")},
-                         {"CODIGO_EMPRESA", empresa},
-                         {"PESO", core::Value(s.peso_liquido_estabilizado != 0 ? s.peso : 0.0)}});
+        etiqueta.reabre(
+            {{"SEQUENCIAL_PRODUTO_PRINCIPAL", core::Value(principal)},
+             {"SEQUENCIAL_PRODUTO", core::Value(f.sequencial_produto)},
+             {"CODIGO_ETIQUETA", core::Value(core::trim(s.CodBarra).substr(0, 15) + "%")},
+             {"CODIGO_EMPRESA", empresa},
+             {"PESO", core::Value(s.peso_liquido_estabilizado != 0 ? s.peso : 0.0)}});
         if (!etiqueta.is_empty()) {
             f.tem_etiqueta = true;
             f.numero_caixa = etiqueta.field_by_name("NUMERO_CAIXA").as_string();
@@ -106,7 +107,8 @@ std::vector<LinhaItemLote> LinhasCapote(TF_ExpedicaoNovoDetalhe& e,
     // A weighed capote: its weight shared whole over the rows written.
     if (s.peso_liquido_estabilizado != 0) {
         const std::vector<double> partes = PartesPeso(s.peso, pecas);
-        for (size_t i = 0; i < linhas.size(); ++i) linhas[i].peso = partes[i];
+        for (size_t i = 0; i < linhas.size(); ++i)
+            linhas[i].peso = partes[i];
     }
     return linhas;
 }

@@ -25,8 +25,9 @@ void LocalizacaoComposicao::LocalizaComposicaoCaixa(const std::string& NumeroCai
         e_.Q_Itens.is_empty())
         return;
     db::Query& q = e_.Leitura.DadosLeitura().Q_LocalizaComposicaoCaixa;
-    q.reabre({{"SEQUENCIAL_ITEM_PEDIDO", e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value()},
-              {"NUMERO_CAIXA", NumeroCaixa}});
+    q.reabre(
+        {{"SEQUENCIAL_ITEM_PEDIDO", e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value()},
+         {"NUMERO_CAIXA", NumeroCaixa}});
     const std::string codigo = q.is_empty() ? "" : q.field_by_name("CODIGO_PRODUTO").as_string();
     q.close();
     if (!codigo.empty()) e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(codigo));

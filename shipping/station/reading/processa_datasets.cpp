@@ -113,8 +113,7 @@ DatasetsLeitura::DatasetsLeitura(db::Session& session)
     prepara(Q_LayoutEtiquetaCliente, "Q_LayoutEtiquetaCliente", kLayoutEtiquetaCliente);
     prepara(Q_Cliente, "Q_Cliente", sql_verificacao::kCliente);
     prepara(Q_CapoteDaComposicao, "Q_CapoteDaComposicao", kCapoteDaComposicao);
-    prepara(Q_EtiquetasComposicaoCapote, "Q_EtiquetasComposicaoCapote",
-            kEtiquetasComposicaoCapote);
+    prepara(Q_EtiquetasComposicaoCapote, "Q_EtiquetasComposicaoCapote", kEtiquetasComposicaoCapote);
     prepara(Q_LocalizaComposicaoCaixa, "Q_LocalizaComposicaoCaixa", kLocalizaComposicaoCaixa);
 }
 

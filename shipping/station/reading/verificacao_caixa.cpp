@@ -46,7 +46,7 @@ double numero(const db::Result& r, int c) {
 
 std::vector<std::string_view> VerificacaoCaixa::ConsultasCaixa() {
     namespace s = sql_verificacao;
-    return {s::kVerificaParalisacao, s::kNumeroCaixa,   s::kAlmoxarifadoCaixa,
+    return {s::kVerificaParalisacao, s::kNumeroCaixa,         s::kAlmoxarifadoCaixa,
             s::kCaixasImportadas,    s::kLoteEntradaBloqueio, s::kVerificaPrateleira,
             s::kContainerPedido};
 }
@@ -68,7 +68,8 @@ void VerificacaoCaixa::RecebeConsultas(const std::vector<db::Result>& r, size_t 
         reg.sequencial_pedido = texto(registro, 0);
         reg.sequencial_romaneio = texto(registro, 1);
         const core::Value data = CelulaResultado(registro, 0, 2);
-        if (!data.is_null()) reg.data_movimentacao = data.as_date_time().format("dd/mm/yyyy hh:nn:ss");
+        if (!data.is_null())
+            reg.data_movimentacao = data.as_date_time().format("dd/mm/yyyy hh:nn:ss");
         reg.requisicao = texto(registro, 3);
         // Another station's record is told however recent: this one read the label twice.
         reg.exibir = numero(registro, 4) == 1 || texto(registro, 5) != e_.estado.nomeTerminal;
@@ -106,8 +107,8 @@ void VerificacaoCaixa::RecebeConsultas(const std::vector<db::Result>& r, size_t 
     e_.Leitura.Contexto.consultada = std::move(c);
 }
 
-bool VerificacaoCaixa::Recusa(const std::string& texto, int tamanho, bool multilinha,
-                              bool desliga, bool finaliza) {
+bool VerificacaoCaixa::Recusa(const std::string& texto, int tamanho, bool multilinha, bool desliga,
+                              bool finaliza) {
     if (!texto.empty()) MensagemAviso(texto, tamanho, multilinha, false);
     if (desliga) e_.DesligaPesagemArquivo();
     if (finaliza)
@@ -189,12 +190,14 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
 
     // 5. The warehouses: an outside party's only for its own returns; another company's not.
     if (const auto& a = q.almoxarifado) {
-        const bool retorno = NumeroCampo(e_.Q_Pedidos.field_by_name("RETORNO_BENEF_TERCEIRO").value()) == 1;
+        const bool retorno =
+            NumeroCampo(e_.Q_Pedidos.field_by_name("RETORNO_BENEF_TERCEIRO").value()) == 1;
         const core::Value terceiro_pedido =
             e_.Q_Pedidos.field_by_name("CODIGO_ALMOXARIFADO_TERCEIRO").value();
         std::string texto;
         if (a->terceiro && !retorno)
-            texto = "\r\rAtenção! Etiqueta pertence ao Almoxarifado de Terceiro " + a->almoxarifado +
+            texto = "\r\rAtenção! Etiqueta pertence ao Almoxarifado de Terceiro " +
+                    a->almoxarifado +
                     " Utilize Categoria de Pedido configurada como \"Retorno Beneficiamento para "
                     "Terceiros\"";
         else if (retorno && NumeroCampo(terceiro_pedido) != a->codigo_almoxarifado)

@@ -132,8 +132,8 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
     if (!VerificaPeso(com_entrada)) return false;
 
     // 19. The cold shrink is weighed.
-    if (e.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor &&
-        e.origemOp == "T" && rastreabilidade)
+    if (e.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor && e.origemOp == "T" &&
+        rastreabilidade)
         return Recusa(
             "É Necessário informar o Modo de Embarque Balança, para Utilizar a Quebra Frio!", 14,
             false, true, true);
@@ -249,7 +249,7 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
         if (com_entrada) {
             const double expedido = numero(le, "PESO_EXPEDIDO");
             e.peso = expedido > 0 && !e.vExpedidoPesandoCapoteSemEtiqueta ? expedido
-                                                                           : numero(le, "PESO");
+                                                                          : numero(le, "PESO");
         } else {
             e.peso = sem_etiqueta ? e.peso_liquido_estabilizado : 0;
         }

@@ -105,8 +105,9 @@ TEST_F(GravacaoCapoteTest, AcceptAndCloseDecideWhatIsWritten) {
     } casos[] = {{false, false, "0", "0"}, {false, true, "0", "1"}, {true, false, "1", "0"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.aceita) + std::to_string(c.encerra));
-        db.exec("DELETE FROM korva_ven.item_pedido_lote; UPDATE korva_ven.item_pedido SET "
-                "expedido = 0; UPDATE korva_pcp.lote_entrada SET expedido = 0");
+        db.exec(
+            "DELETE FROM korva_ven.item_pedido_lote; UPDATE korva_ven.item_pedido SET "
+            "expedido = 0; UPDATE korva_pcp.lote_entrada SET expedido = 0");
         caixa();
         estacao->Gravacao.GravaItemPedidoLote(c.aceita, c.encerra);
         EXPECT_FALSE(banco().in_transaction());
@@ -133,8 +134,9 @@ TEST_F(GravacaoCapoteTest, TheCapoteOfACarcassIsWrittenWholeOnTheFirstRowsKey) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.pesado);
-        db.exec("DELETE FROM korva_ven.item_pedido_lote; UPDATE korva_pcp.lote_entrada SET "
-                "expedido = 0");
+        db.exec(
+            "DELETE FROM korva_ven.item_pedido_lote; UPDATE korva_pcp.lote_entrada SET "
+            "expedido = 0");
         carcaca(c.pesado);
         estacao->Gravacao.GravaItemPedidoLote(true, false);
         EXPECT_TRUE(estacao->estado.gravou);

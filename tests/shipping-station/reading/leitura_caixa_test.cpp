@@ -238,8 +238,9 @@ TEST_F(LeituraTest, AReaderLabelShipsItsBoxAndTheLastBoxClosesItsItemOnTheSameOr
 
     // The same label a minute later: refused as shipped, naming order, load and date; nothing
     // written.
-    db.exec("UPDATE korva_ven.item_pedido_lote SET data_movimentacao = data_movimentacao - "
-            "interval '1 minute' WHERE numero_caixa = '10000001'");
+    db.exec(
+        "UPDATE korva_ven.item_pedido_lote SET data_movimentacao = data_movimentacao - "
+        "interval '1 minute' WHERE numero_caixa = '10000001'");
     mostrada.clear();
     espera_mensagem_contendo("Este produto já foi expedido no Pedido: 9101, Romaneio: 7001 em: ");
     leitor.send(etiqueta("10000001") + "\r\n");

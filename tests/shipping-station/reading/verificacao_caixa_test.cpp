@@ -85,8 +85,8 @@ protected:
         estacao->Q_Pedidos.open();
     }
     std::string registro(const std::string& caixa, const std::string& coluna) {
-        return db.scalar("SELECT " + coluna + " FROM korva_ven.item_pedido_lote WHERE numero_caixa = '" +
-                         caixa + "'");
+        return db.scalar("SELECT " + coluna +
+                         " FROM korva_ven.item_pedido_lote WHERE numero_caixa = '" + caixa + "'");
     }
 };
 
@@ -106,12 +106,13 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
         (sim ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
     };
     const Caso casos[] = {
-        {"a second read within 10 s", [&] { processa(etiqueta("10000011")); },
-         etiqueta("10000011"), "", 0, Fim::Recusa, [&] { EXPECT_TRUE(e.estado.vErro); }},
+        {"a second read within 10 s", [&] { processa(etiqueta("10000011")); }, etiqueta("10000011"),
+         "", 0, Fim::Recusa, [&] { EXPECT_TRUE(e.estado.vErro); }},
         {"a later read names order, load and date",
          [&] {
-             db.exec("UPDATE korva_ven.item_pedido_lote SET data_movimentacao = "
-                     "data_movimentacao - interval '1 minute' WHERE numero_caixa = '10000011'");
+             db.exec(
+                 "UPDATE korva_ven.item_pedido_lote SET data_movimentacao = "
+                 "data_movimentacao - interval '1 minute' WHERE numero_caixa = '10000011'");
          },
          etiqueta("10000011"), "~Este produto já foi expedido no Pedido: 9101, Romaneio: 7001 em: ",
          12, Fim::Recusa, [&] { EXPECT_TRUE(e.estado.vErro); }},
@@ -122,35 +123,55 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
          },
          etiqueta("10000012"),
          "Esta Etiqueta foi consumida na Recepção de Produto Documento : REQ-77 Data: 10/12/2026!",
-         12, Fim::Recusa, {}},
+         12,
+         Fim::Recusa,
+         {}},
         {"factory 90 reads grams", [&] { balanca(true); },
          etiqueta("20000001", "012345", "260115", "090", "789101000"), "", 0, Fim::Expede,
          [&] { EXPECT_EQ(registro("20000001", "peso"), "1234.5"); }},
         {"factory 10 reads two decimals", [&] { balanca(true); },
          etiqueta("20000002", "012345", "260115", "010", "789101000"), "", 0, Fim::Expede,
          [&] { EXPECT_EQ(registro("20000002", "peso"), "123.45"); }},
-        {"zero weight of factory 90", [&] { balanca(true); },
+        {"zero weight of factory 90",
+         [&] { balanca(true); },
          etiqueta("20000003", "000000", "260115", "090", "789101000"),
-         "Peso do produto deve ser maior que zero !", 26, Fim::Recusa, {}},
-        {"zero weight of factory 10", [&] { balanca(true); },
+         "Peso do produto deve ser maior que zero !",
+         26,
+         Fim::Recusa,
+         {}},
+        {"zero weight of factory 10",
+         [&] { balanca(true); },
          etiqueta("20000004", "000000", "260115", "010", "789101000"),
-         "Peso do produto deve ser maior que zero !", 26, Fim::Recusa, {}},
+         "Peso do produto deve ser maior que zero !",
+         26,
+         Fim::Recusa,
+         {}},
         {"YYMMDD 240131", [&] { balanca(true); },
          etiqueta("20000006", "001000", "240131", "010", "789101000"), "", 0, Fim::Expede,
          [&] {
-             EXPECT_EQ(registro("20000006", "to_char(data_producao, 'DD/MM/YYYY')"),
-                       "31/01/2024");
+             EXPECT_EQ(registro("20000006", "to_char(data_producao, 'DD/MM/YYYY')"), "31/01/2024");
          }},
-        {"a traceability label in reader mode without stock", {},
+        {"a traceability label in reader mode without stock",
+         {},
          "R" + etiqueta("20000005").substr(1),
-         "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção Balança!", 14,
-         Fim::Recusa, {}},
-        {"an older validity on another shelf", {}, etiqueta("10000021"),
+         "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção Balança!",
+         14,
+         Fim::Recusa,
+         {}},
+        {"an older validity on another shelf",
+         {},
+         etiqueta("10000021"),
          "Esta Etiqueta não pode ser expedida porque existe caixa com data de validade "
          "menor.\r\n\r\nVerifique a caixa 10000023 em A/01/2/5 !",
-         20, Fim::Recusa, {}},
-        {"the oldest but not the lowest number warns", {}, etiqueta("10000024"),
-         "A caixa 10000023 em A/01/2/5 foi produzida anteriormente. Verifique!", 14, Fim::Expede,
+         20,
+         Fim::Recusa,
+         {}},
+        {"the oldest but not the lowest number warns",
+         {},
+         etiqueta("10000024"),
+         "A caixa 10000023 em A/01/2/5 foi produzida anteriormente. Verifique!",
+         14,
+         Fim::Expede,
          [&] {
              EXPECT_EQ(db.scalar("SELECT coalesce(id_lote_entrada, 0) FROM "
                                  "korva_pcp.item_prateleira WHERE id_item_prateleira = 16"),
@@ -158,20 +179,33 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
                  << "the box left its place";
              EXPECT_EQ(registro("10000024", "id_item_prateleira"), "16");
          }},
-        {"an outside party's box for an order that returns nothing", {}, etiqueta("10000031"),
-         "~Atenção! Etiqueta pertence ao Almoxarifado de Terceiro 3-", 16, Fim::Recusa, {}},
+        {"an outside party's box for an order that returns nothing",
+         {},
+         etiqueta("10000031"),
+         "~Atenção! Etiqueta pertence ao Almoxarifado de Terceiro 3-",
+         16,
+         Fim::Recusa,
+         {}},
         {"an outside party's box for another party's return",
          [&] {
              db.exec("UPDATE korva_ven.pedido SET retorno_benef_terceiro = 1");
              reabre_pedidos();
          },
-         etiqueta("10000031"), "~ do terceiro 50 - Frio Sul", 16, Fim::Recusa, {}},
+         etiqueta("10000031"),
+         "~ do terceiro 50 - Frio Sul",
+         16,
+         Fim::Recusa,
+         {}},
         {"an outside party's box for its own return",
          [&] {
              db.exec("UPDATE korva_fin.cliente SET id_entidade = 50 WHERE codigo_cliente = 100");
              reabre_pedidos();
          },
-         etiqueta("10000031"), "", 0, Fim::Expede, {}},
+         etiqueta("10000031"),
+         "",
+         0,
+         Fim::Expede,
+         {}},
         {"a cancelled entry",
          [&] {
              db.exec("UPDATE korva_ven.pedido SET retorno_benef_terceiro = 0");
@@ -180,10 +214,16 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
          etiqueta("10000041"),
          "Esta etiqueta está cancelada no sistema. Será necessário fazer o reprocessamento desta "
          "caixa!",
-         20, Fim::Recusa, {}},
-        {"another company's warehouse", {}, etiqueta("10000051"),
-         "A caixa não pode ser expedida! Pertence ao Almoxarifado 9-Outra da empresa 2 !", 10,
-         Fim::Aborta, [&] { EXPECT_FALSE(e.estado.vErro); }},
+         20,
+         Fim::Recusa,
+         {}},
+        {"another company's warehouse",
+         {},
+         etiqueta("10000051"),
+         "A caixa não pode ser expedida! Pertence ao Almoxarifado 9-Outra da empresa 2 !",
+         10,
+         Fim::Aborta,
+         [&] { EXPECT_FALSE(e.estado.vErro); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -213,8 +253,7 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
         }
         if (c.confere) c.confere();
     }
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.paralisacao WHERE data_final IS NULL"),
-              "0")
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.paralisacao WHERE data_final IS NULL"), "0")
         << "the first read ended the stoppage";
 }
 
