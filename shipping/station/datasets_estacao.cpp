@@ -243,8 +243,9 @@ constexpr const char* kDetalhesProduto = R"(SELECT /*PRG #7843*/
   LEFT JOIN KORVA_VEN.LINHA_PRODUTO LP ON LP.ID_LINHA_PRODUTO = PR.ID_LINHA_PRODUTO
  WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO)";
 
-// The unshipped stock entry of the box in a warehouse of the company, the latest first, with
-// what the read of a box takes from it. Cancelled entries stay: the read refuses them by name.
+// The unshipped stock entry of the box in a warehouse of the company (an entry without
+// warehouse by its own company), the latest first, with what the read of a box takes from it.
+// Cancelled entries stay: the read refuses them by name.
 // ORIGEM_ETIQUETA is the entry's own (none reads as "X": not "E").
 constexpr const char* kLoteEntrada = R"(SELECT /*PRG #7843*/
        LE.*, PR.CODIGO_PRODUTO, PR.DESCRICAO, PR.TIPO_CLASSIFICACAO,
@@ -257,12 +258,12 @@ constexpr const char* kLoteEntrada = R"(SELECT /*PRG #7843*/
        DECODE(PR.MOVIMENTACAO_PRODUCAO, 'A', DECODE(PR.FORMA_MOVIMENTACAO, 'S', 1, 0), 0)
            PRODUTO_SEM_ETIQUETA
   FROM KORVA_PCP.LOTE_ENTRADA LE
-  JOIN KORVA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = LE.CODIGO_ALMOXARIFADO
+  LEFT JOIN KORVA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = LE.CODIGO_ALMOXARIFADO
   JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO
   LEFT JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = LE.ID_TABELA_PCP
   LEFT JOIN KORVA_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = LE.ID_PARAMETRO_LOTE
  WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA
-   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND NVL(A.CODIGO_EMPRESA, LE.CODIGO_EMPRESA) = :CODIGO_EMPRESA
    AND NVL(LE.EXPEDIDO, 0) = 0
  ORDER BY LE.ID_LOTE_ENTRADA DESC)";
 

@@ -212,7 +212,7 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
             e.codigo_almox = 0;
             return false;
         }
-        if (a->codigo_empresa_caixa != NumeroCampo(ChaveEmpresaLista())) {
+        if (a->codigo_empresa_caixa != EmpresaDaLista()) {
             Recusa("A caixa não pode ser expedida! Pertence ao Almoxarifado " + a->almoxarifado +
                        " da empresa " + core::Value(a->codigo_empresa_caixa).as_text() + " !",
                    10, false, true, true);

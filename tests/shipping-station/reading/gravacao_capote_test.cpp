@@ -59,6 +59,7 @@ protected:
     void caixa() {
         auto& e = *estacao;
         e.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(11.0));
+        e.estado.vComposicaoCapote = false;
         e.estado.CodBarra = "000123";
         e.estado.peso = 12.5;
         e.estado.xquantidade = 1;
