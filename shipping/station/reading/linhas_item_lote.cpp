@@ -34,7 +34,7 @@ struct FilhoCapote {
 std::vector<FilhoCapote> FilhosCapote(TF_ExpedicaoNovoDetalhe& e, db::Query& filhos,
                                       double principal) {
     EstadoEstacao& s = e.estado;
-    const core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
+    const core::Value empresa = core::Value(EmpresaDaLista());
     db::Query& etiqueta = e.Leitura.DadosLeitura().Q_EtiquetasComposicaoCapote;
     std::vector<FilhoCapote> lista;
     for (filhos.first(); !filhos.eof(); filhos.next()) {
@@ -158,7 +158,7 @@ std::optional<std::vector<LinhaItemLote>> LinhasRegistro(TF_ExpedicaoNovoDetalhe
         const double principal = e.Q_Composicao.field_by_name("SEQUENCIAL_PRODUTO").as_float();
         db::Query& filhos = e.Leitura.DadosLeitura().Q_CapoteDaComposicao;
         filhos.reabre({{"SEQUENCIAL_PRODUTO", core::Value(principal)},
-                       {"CODIGO_EMPRESA", CampoRomaneio("CODIGO_EMPRESA")}});
+                       {"CODIGO_EMPRESA", core::Value(EmpresaDaLista())}});
         const std::vector<FilhoCapote> lista = FilhosCapote(e, filhos, principal);
         filhos.close();
         if (e.panel_rastreabilidade->visible() && e.CheckBox_LerEtiqueta->checked() &&

@@ -52,7 +52,12 @@ std::vector<std::string_view> VerificacaoCaixa::ConsultasCaixa() {
 }
 
 void VerificacaoCaixa::ParametrosConsultas(db::Params& ps) const {
-    ps.add("ROMANEIO").set_value(CampoRomaneio("SEQUENCIAL_ROMANEIO"));
+    // The list's load: the one the station's orders were opened for.
+    db::Param* carga = e_.Q_Pedidos.params().find_param("SEQUENCIAL_ROMANEIO");
+    ps.add("ROMANEIO")
+        .set_value(carga != nullptr && !carga->value().is_null()
+                       ? carga->value()
+                       : CampoRomaneio("SEQUENCIAL_ROMANEIO"));
     ps.add("UTILIZAARQUIVOARMAZEM").set_as_integer(e_.estado.RemessaArmazenagem);
 }
 

@@ -58,7 +58,9 @@ protected:
     // Box 000123 as the core leaves it for the writer.
     void caixa() {
         auto& e = *estacao;
+        e.Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
         e.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(11.0));
+        e.estado.gravou = true;  // as the read's entry leaves it
         e.estado.vComposicaoCapote = false;
         e.estado.CodBarra = "000123";
         e.estado.peso = 12.5;
@@ -75,7 +77,9 @@ protected:
     // The carcass label read into the capote item, weighed at peso (0: not weighed).
     void carcaca(double pesado) {
         auto& e = *estacao;
+        e.Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
         e.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(12.0));
+        e.estado.gravou = true;  // as the read's entry leaves it
         e.Q_Composicao.reabre({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 12.0}});
         e.estado.vComposicaoCapote = true;
         e.estado.CodBarra = "R000000000012319";
