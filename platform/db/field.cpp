@@ -171,8 +171,10 @@ int64_t Field::as_integer() const {
 double Field::as_float() const {
     std::string_view text;
     bool null = false;
-    if (type_ == DataType::Float && dataset_->fetched_text(index_, text, null))
-        return null ? 0.0 : decode_pg_text(text, type_).as_float();
+    if (type_ == DataType::Float && dataset_->fetched_text(index_, text, null)) {
+        const core::Value v = null ? core::Value() : decode_pg_text(text, type_);
+        return v.is_null() ? 0.0 : v.as_float();  // NaN reads as null
+    }
     if (is_integer_type(type_) && dataset_->fetched_text(index_, text, null)) {
         double v = 0;
         if (!null && std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc())
