@@ -202,6 +202,8 @@ private:
     void require_active() const;
     void apply_row(const Row& row, UpdateStatus status);
     void write_row(const Row& row, UpdateStatus status);
+    // A column's value as an update statement binds it; held: the value the row holds.
+    core::Value cell(const Row& row, size_t c, DataType type, const core::Value* held) const;
     Row& current_row();
     const Row* current_row_ptr() const;
 

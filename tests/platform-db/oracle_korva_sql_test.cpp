@@ -52,6 +52,7 @@ TEST(KorvaSql, PrintsRowsAndReportsErrors) {
         "select * from korva.nao_existe;\n"
         "BEGIN\n  insert into korva.t_korva_sql (n) values (:n);\n  COMMIT;\nEND;\n/\n"
         "DECLARE x NUMBER;\nBEGIN\n  NULL;\nEND;\n/\n"
+        "insert into korva.t_korva_sql (n) values (:falta);\n"
         "select count(*) from korva.t_korva_sql;\n";
     ToolRun r = korva_sql(
         "--db " + quoted(db.conninfo_as("korva", "korva")) + " -p texto=abc -p N=7", script);
@@ -64,6 +65,8 @@ TEST(KorvaSql, PrintsRowsAndReportsErrors) {
               "3\n");
     EXPECT_NE(r.err.find("ORA-00942: table or view does not exist"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("DECLARE"), std::string::npos) << r.err;
+    // A parameter not given is refused, not stored as null.
+    EXPECT_NE(r.err.find("ORA-01008: not all variables bound"), std::string::npos) << r.err;
 }
 
 TEST(KorvaSql, ConnectionFromEnvironmentAndAllGood) {
