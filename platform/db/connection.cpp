@@ -9,6 +9,7 @@
 
 #include "platform/core/text.h"
 #include "platform/db/batch.h"
+#include "platform/db/oracle/connect_errors.h"
 
 namespace korva::db {
 
@@ -151,7 +152,7 @@ std::unique_ptr<Connection> Connection::own(pg_conn* c, const SessionOptions& op
     if (PQstatus(c) != CONNECTION_OK) {
         std::string msg = PQerrorMessage(c);
         PQfinish(c);
-        throw oracle::error_from_text(core::trim(msg));
+        throw oracle::connection_error(msg);
     }
     std::unique_ptr<Connection> conn(new Connection(c, true));
     conn->setup_session(options);

@@ -90,5 +90,26 @@ TEST(KorvaSql, SplitsScriptsAsSqlPlus) {
                                         "update t set a = 1 where b = 2", "select 2 from dual"}));
 }
 
+TEST(KorvaSql, RunsSeveralStatementsOfOneLineInTurn) {
+    std::istringstream in(
+        "select 1 from dual; select ';' x from dual;select \"a;b\" from t -- c;d\n;\n"
+        "select 2 /* ; */ from dual;   \ninsert into t values ('it''s;'); begin null; end;\n/\n");
+    EXPECT_EQ(split_script(in), (std::vector<std::string>{
+                                    "select 1 from dual", "select ';' x from dual",
+                                    "select \"a;b\" from t -- c;d\n", "select 2 /* ; */ from dual",
+                                    "insert into t values ('it''s;')", "begin null; end;"}));
+}
+
+TEST(KorvaSql, UserTablesListsTheErpsTablesAndAllTablesTheRest) {
+    korva::test::ErpDatabase db;
+    ToolRun r = korva_sql("--db " + quoted(db.conninfo_as("korva", "korva")),
+                          "select count(*) from user_tables where table_name = 'ROMANEIO';"
+                          " select count(*) from user_tables where table_name like 'PG\\_%' "
+                          "escape '\\';\n"
+                          "select owner from all_tables where table_name = 'PG_CLASS';\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "COUNT(*)\n1\nCOUNT(*)\n0\nOWNER\nPG_CATALOG\n");
+}
+
 }  // namespace
 }  // namespace korva::tools
