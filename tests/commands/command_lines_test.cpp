@@ -73,6 +73,7 @@ TEST(CommandLines, EveryProgramExplainsItselfOnHelp) {
         {script("test"), "uso: scripts/test"},
         {script("check-format"), "uso: scripts/check-format"},
         {script("check-layers"), "uso: scripts/check-layers"},
+        {script("bench"), "uso: scripts/bench"},
     };
     for (const auto& [program, first] : programs) {
         for (const char* option : {" --help", " -h"}) {
