@@ -89,9 +89,10 @@ TEST(Registro, EveryBankWithItsName) {
         ASSERT_TRUE(regra) << codigo;
         ASSERT_TRUE(regra->Publica(Operacao::GetNomeBanco));
         EXPECT_EQ(regra->GetNomeBanco(), nome);
-        // No bank's collection-file layout has been checked: none writes or reads files.
-        EXPECT_FALSE(regra->Publica(Operacao::GerarRemessa)) << codigo;
-        EXPECT_FALSE(regra->Publica(Operacao::LerRetorno)) << codigo;
+        // Only the banks whose collection-file layouts were checked write and read files.
+        bool arquivos = codigo == std::string("104");
+        EXPECT_EQ(regra->Publica(Operacao::GerarRemessa), arquivos) << codigo;
+        EXPECT_EQ(regra->Publica(Operacao::LerRetorno), arquivos) << codigo;
     }
     EXPECT_EQ(CriarRegraBanco("229"), nullptr);
 }

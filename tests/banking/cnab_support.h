@@ -1,0 +1,63 @@
+#pragma once
+// What the collection-file tests share: a folder of their own, columns cut from a record.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korva::banking::teste {
+
+class Pasta {
+public:
+    Pasta() {
+        std::string modelo = (std::filesystem::temp_directory_path() / "cnab-XXXXXX").string();
+        if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
+        caminho_ = modelo;
+    }
+    ~Pasta() {
+        std::error_code ec;
+        std::filesystem::remove_all(caminho_, ec);
+    }
+    std::string arquivo(const char* nome) const { return (caminho_ / nome).string(); }
+
+private:
+    std::filesystem::path caminho_;
+};
+
+// Columns de..ate (1-based, inclusive) of a record.
+inline std::string col(const std::string& linha, size_t de, size_t ate) {
+    return linha.substr(de - 1, ate - de + 1);
+}
+
+// The file's CR LF lines.
+inline std::vector<std::string> linhas_crlf(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t f = bytes.find("\r\n", i);
+        if (f == std::string::npos) throw std::runtime_error("line without CR LF");
+        out.push_back(bytes.substr(i, f - i));
+        i = f + 2;
+    }
+    return out;
+}
+
+inline void gravar(const std::string& caminho, const std::vector<std::string>& linhas) {
+    std::ofstream out(caminho, std::ios::binary);
+    for (const auto& l : linhas)
+        out << l << "\r\n";
+}
+
+// A record of the width filled with blanks, with fields laid at their columns.
+inline std::string registro(size_t largura,
+                            std::initializer_list<std::pair<size_t, std::string>> campos) {
+    std::string r(largura, ' ');
+    for (const auto& [de, valor] : campos)
+        r.replace(de - 1, valor.size(), valor);
+    return r;
+}
+
+}  // namespace korva::banking::teste
