@@ -8,6 +8,7 @@
 #include "banking/cod_bar.h"
 #include "banking/titulo.h"
 #include "platform/core/errors.h"
+#include "tests/banking/exemplos_publicados.h"
 #include "tests/banking/titulos_trabalhados.h"
 
 namespace korva::banking {
@@ -33,6 +34,8 @@ TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
     std::set<std::string> cobertos;
     for (const Caso& c : exemplos::casos())
         cobertos.insert(std::string(c.nome).substr(0, 3));
+    for (const auto& p : exemplos::publicados())
+        cobertos.insert(std::string(p.nome).substr(0, 3));
     for (const std::string& classe : registro_bancos().Classes()) {
         auto regra = registro_bancos().Criar(classe);
         if (regra->Publica(Operacao::GetCampoLivreCodigoBarra)) {
@@ -44,9 +47,8 @@ TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
 }
 
 TEST(Bancos, BanksWithoutCheckedLayoutsRefuseTheirSlips) {
-    const std::set<std::string> sem_regras = {"094", "208", "212", "224", "246", "274", "329",
-                                              "336", "347", "409", "453", "457", "479", "594",
-                                              "604", "637", "643", "653", "707", "745"};
+    const std::set<std::string> sem_regras = {"094", "212", "224", "246", "274", "329", "347",
+                                              "457", "479", "594", "604", "643", "653"};
     std::set<std::string> encontrados;
     for (const std::string& classe : registro_bancos().Classes()) {
         if (!registro_bancos().Criar(classe)->Publica(Operacao::GetCampoLivreCodigoBarra)) {

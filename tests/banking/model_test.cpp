@@ -292,9 +292,9 @@ TEST(TgbTitulo, NossoNumeroDigitErrors) {
     t.Cedente.ContaBancaria.Banco.SetCodigo("229");
     EXPECT_EQ(erro_de([&] { t.DigitoNossoNumero(); }),
               "Os boletos para o banco 237 não estão disponíveis");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("707");
+    t.Cedente.ContaBancaria.Banco.SetCodigo("094");
     EXPECT_EQ(erro_de([&] { t.DigitoNossoNumero(); }),
-              "O cálculo do dígito do nosso número para o banco 707 não está disponível");
+              "O cálculo do dígito do nosso número para o banco 094 não está disponível");
 }
 
 // A Bradesco title with every field its free field reads.
@@ -313,9 +313,9 @@ TEST(TgbTitulo, BarCodeErrors) {
     t.Cedente.ContaBancaria.Banco.SetCodigo("229");
     EXPECT_EQ(erro_de([&] { t.CodigoBarra(); }),
               "Os boletos para o banco 237 não estão disponíveis");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("707");
+    t.Cedente.ContaBancaria.Banco.SetCodigo("094");
     EXPECT_EQ(erro_de([&] { t.CodigoBarra(); }),
-              "A geração de código de barras para títulos do banco 707 não está disponível");
+              "A geração de código de barras para títulos do banco 094 não está disponível");
 
     // Refusals instead of a wrong code.
     conta_bradesco(t);
