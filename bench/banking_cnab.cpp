@@ -1,4 +1,5 @@
-// Caixa's remittance of 10,000 titles written, and its return of as many read back.
+// Caixa's and Itaú's remittances of 10,000 titles written, and their returns of as many read
+// back.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -25,24 +26,29 @@ std::string pasta() {
     return p;
 }
 
+// A title of the bank with the fields every remittance writes.
+void preencher(TgbTitulo& t, const char* banco, int i) {
+    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.TipoInscricao = tiPessoaJuridica;
+    t.Cedente.NumeroCPFCGC = "09018380000199";
+    t.Cedente.Nome = "FRIGORIFICO";
+    t.NumeroDocumento = "NF" + std::to_string(i);
+    t.NossoNumero = std::to_string(100000 + i);
+    t.DataVencimento = korva::core::DateTime::from_date(2026, 4, 10);
+    t.ValorDocumento = Money::from_cents(1000 + i);
+    t.ValorMulta = Money::from_cents(200);
+    t.Sacado.Nome = "CLIENTE " + std::to_string(i);
+}
+
 void Remessa104(benchmark::State& state) {
     TgbCobranca c;
     c.NomeArquivo = pasta() + "/caixa.rem";
     c.NumeroArquivo = 1;
     for (int i = 0; i < kTitulos; ++i) {
         TgbTitulo t;
-        t.Cedente.ContaBancaria.Banco.SetCodigo("104");
-        t.Cedente.TipoInscricao = tiPessoaJuridica;
-        t.Cedente.NumeroCPFCGC = "09018380000199";
-        t.Cedente.Nome = "FRIGORIFICO";
+        preencher(t, "104", i);
         t.Cedente.ContaBancaria.CodigoAgencia = "1234";
         t.Cedente.CodigoCedente = "043210";
-        t.NumeroDocumento = "NF" + std::to_string(i);
-        t.NossoNumero = std::to_string(100000 + i);
-        t.DataVencimento = korva::core::DateTime::from_date(2026, 4, 10);
-        t.ValorDocumento = Money::from_cents(1000 + i);
-        t.ValorMulta = Money::from_cents(200);
-        t.Sacado.Nome = "CLIENTE " + std::to_string(i);
         c.Titulos.Add(t);
     }
     for (auto _ : state)
@@ -86,6 +92,60 @@ void Retorno104(benchmark::State& state) {
     state.counters["titulos"] = kTitulos;
 }
 BENCHMARK(Retorno104)->Unit(benchmark::kMillisecond);
+
+void Remessa341(benchmark::State& state) {
+    TgbCobranca c;
+    c.NomeArquivo = pasta() + "/itau.rem";
+    for (int i = 0; i < kTitulos; ++i) {
+        TgbTitulo t;
+        preencher(t, "341", i);
+        t.Cedente.ContaBancaria.CodigoAgencia = "0057";
+        t.Cedente.ContaBancaria.NumeroConta = "12345";
+        t.Carteira = "109";
+        c.Titulos.Add(t);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.GerarRemessa());
+    state.counters["titulos"] = kTitulos;
+}
+BENCHMARK(Remessa341)->Unit(benchmark::kMillisecond);
+
+void Retorno341(benchmark::State& state) {
+    std::string arquivo = pasta() + "/itau.ret";
+    {
+        std::ofstream out(arquivo, std::ios::binary);
+        std::string branco(400, ' ');
+        out << campo(campo(branco, 1, "02RETORNO01COBRANCA       005700123457"), 77,
+                     "341BANCO ITAU S.A.21051301600BPI00042210513")
+            << "\r\n";
+        char seq[7];
+        for (int i = 0; i < kTitulos; ++i) {
+            std::snprintf(seq, sizeof seq, "%06d", i + 2);
+            std::string d = campo(branco, 1, "10209018380000199005700123457");
+            d = campo(d, 63, "00000011");
+            d = campo(d, 83, "109000000110");
+            d = campo(d, 108, "I06200513NF1001    00000011");
+            d = campo(
+                d, 147,
+                std::string("100513") + "0000000004000" + "34107300" + "00" + "0000000000210");
+            d = campo(d, 215, std::string(78, '0'));
+            d = campo(d, 254, "0000000003790");
+            d = campo(d, 296, "210513");
+            d = campo(d, 393, std::string("BL") + seq);
+            out << d << "\r\n";
+        }
+        std::snprintf(seq, sizeof seq, "%06d", kTitulos + 2);
+        out << campo(campo(branco, 1, "9201341"), 395, seq) << "\r\n";
+    }
+    TgbCobranca c;
+    c.NomeArquivo = arquivo;
+    for (auto _ : state) {
+        c.LerRetorno();
+        if (c.Titulos.Count() != kTitulos) state.SkipWithError("titles missing");
+    }
+    state.counters["titulos"] = kTitulos;
+}
+BENCHMARK(Retorno341)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -142,13 +142,6 @@ Campos104 campos(const TgbCedente& c, const std::string& dono) {
     return k;
 }
 
-std::string endereco(const TgbEndereco& e) {
-    std::string r = core::trim(e.Rua);
-    if (!core::trim(e.Numero).empty()) r += ", " + core::trim(e.Numero);
-    if (!core::trim(e.Complemento).empty()) r += " " + core::trim(e.Complemento);
-    return r;
-}
-
 // The control columns 1-17 every segment starts with.
 RegistroCnab segmento(const std::string& dono, int sequencia, char letra, const std::string& mov) {
     RegistroCnab r(kLargura, dono);
@@ -283,15 +276,11 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         q.N(18, 18, "Tipo de inscrição do sacado", tipo_inscricao(s.TipoInscricao));
         q.N(19, 33, "CPF/CNPJ do sacado (NumeroCPFCGC)", digitos(s.NumeroCPFCGC));
         q.X(34, 73, "Nome do sacado (Nome)", s.Nome);
-        q.X(74, 113, "Endereço do sacado (Rua, Numero, Complemento)", endereco(s.Endereco));
+        q.X(74, 113, "Endereço do sacado (Rua, Numero, Complemento)", endereco_cnab(s.Endereco));
         q.X(114, 128, "Bairro do sacado (Bairro)", s.Endereco.Bairro);
-        std::string cep = digitos(s.Endereco.CEP.str());
-        if (!cep.empty() && cep.size() != 8) {
-            throw core::Error("O campo CEP do sacado (CEP) " + dono + " deve ter 8 dígitos: \"" +
-                              std::string(s.Endereco.CEP.str()) + "\"");
-        }
-        q.N(129, 133, "CEP do sacado (CEP)", cep.empty() ? "0" : cep.substr(0, 5));
-        q.N(134, 136, "CEP do sacado (CEP)", cep.empty() ? "0" : cep.substr(5));
+        std::string cep = cep_cnab(s.Endereco, "CEP do sacado (CEP)", dono);
+        q.N(129, 133, "CEP do sacado (CEP)", cep.substr(0, 5));
+        q.N(134, 136, "CEP do sacado (CEP)", cep.substr(5));
         q.X(137, 151, "Cidade do sacado (Cidade)", s.Endereco.Cidade);
         q.X(152, 153, "UF do sacado (Estado)", s.Endereco.Estado.str());
         const TgbPessoa& a = t.SacadoAvalista;

@@ -31,11 +31,7 @@ std::string motivo(const std::string& codigo, const Ocorrencia104* o, const std:
 }  // namespace
 
 bool retorno_104(TgbCobranca& cob, const std::vector<std::string>& linhas) {
-    // Every line is checked for its width before any title is read.
-    std::vector<LeituraCnab> r;
-    r.reserve(linhas.size());
-    for (size_t n = 0; n < linhas.size(); ++n)
-        r.emplace_back(linhas[n], n + 1, kLargura);
+    std::vector<LeituraCnab> r = ler_registros(linhas, kLargura);
 
     const LeituraCnab& h = r[0];
     TgbCedente cedente;

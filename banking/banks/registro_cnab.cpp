@@ -21,6 +21,33 @@ std::string dono_titulo(int indice, std::string_view numero_documento) {
            core::trim(numero_documento) + ")";
 }
 
+std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, size_t largura) {
+    std::vector<LeituraCnab> r;
+    r.reserve(linhas.size());
+    for (size_t n = 0; n < linhas.size(); ++n)
+        r.emplace_back(linhas[n], n + 1, largura);
+    return r;
+}
+
+std::string endereco_cnab(const TgbEndereco& e) {
+    std::string r = core::trim(e.Rua);
+    if (!core::trim(e.Numero).empty()) r += ", " + core::trim(e.Numero);
+    if (!core::trim(e.Complemento).empty()) r += " " + core::trim(e.Complemento);
+    return r;
+}
+
+std::string cep_cnab(const TgbEndereco& e, std::string_view campo, const std::string& dono) {
+    std::string cep;
+    for (char c : e.CEP.str())
+        if (c >= '0' && c <= '9') cep += c;
+    if (cep.empty()) return "00000000";
+    if (cep.size() != 8) {
+        throw core::Error("O campo " + std::string(campo) + " " + dono + " deve ter 8 dígitos: \"" +
+                          std::string(e.CEP.str()) + "\"");
+    }
+    return cep;
+}
+
 RegistroCnab::RegistroCnab(size_t largura, std::string dono)
     : linha_(largura, ' '), dono_(std::move(dono)) {}
 

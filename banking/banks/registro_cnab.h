@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "banking/model.h"
 #include "banking/money.h"
 #include "platform/core/date_time.h"
 
@@ -64,7 +65,15 @@ private:
     size_t numero_;
 };
 
+// The file's records, every line checked for the layout's width before any is read.
+std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, size_t largura);
+
 // "do título N (documento D)" for refusals of a title's field.
 std::string dono_titulo(int indice, std::string_view numero_documento);
+
+// "Rua, número complemento", as the address fields of the records take it.
+std::string endereco_cnab(const TgbEndereco& e);
+// The CEP's 8 digits, zeros when not given; another count is refused naming the field.
+std::string cep_cnab(const TgbEndereco& e, std::string_view campo, const std::string& dono);
 
 }  // namespace korva::banking::banks

@@ -123,11 +123,33 @@ TEST(Bancos, DigitsOfTheExamplesInTheBanksManuals) {
     EXPECT_EQ(bradesco.DigitoNossoNumero(), "8");
 }
 
+// The portfolios of the manual's DAC annex (126, 131, 146, 150, 168) leave agency and account
+// out; 145, which a note of the manual names instead of 146, keeps them. The first two rows are
+// the manual's worked examples.
 TEST(Bancos, ItauPortfoliosWithoutAccountInTheDigit) {
+    struct Caso {
+        const char* conta;
+        const char* carteira;
+        const char* nosso;
+        const char* digito;
+    };
+    const Caso casos[] = {
+        {"12345", "110", "12345678", "8"}, {"72192", "198", "98712345", "1"},
+        {"12345", "109", "12345678", "0"}, {"12345", "146", "12345678", "3"},
+        {"12345", "145", "12345678", "4"},
+    };
     TgbTitulo t;
     caso("341").preencher(t);
     t.Carteira = "126";
     EXPECT_EQ(t.DigitoNossoNumero(), "5");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.carteira);
+        t.Cedente.ContaBancaria.CodigoAgencia = "0057";
+        t.Cedente.ContaBancaria.NumeroConta = k.conta;
+        t.Carteira = k.carteira;
+        t.NossoNumero = k.nosso;
+        EXPECT_EQ(t.DigitoNossoNumero(), k.digito);
+    }
 }
 
 TEST(Bancos, BradescoRemainderOneIsP) {

@@ -36,21 +36,7 @@ void cedente_104(TgbTitulo& t) {
 TgbTitulo& titulo(TgbCobranca& c, const char* documento, const char* nosso, const char* valor) {
     TgbTitulo t;
     cedente_104(t);
-    t.NumeroDocumento = documento;
-    t.NossoNumero = nosso;
-    t.EspecieDocumento = edDuplicataMercantil;
-    t.DataDocumento = DateTime::from_date(2026, 3, 2);
-    t.DataVencimento = DateTime::from_date(2026, 4, 10);
-    t.ValorDocumento = Money::parse(valor);
-    t.Sacado.TipoInscricao = tiPessoaFisica;
-    t.Sacado.NumeroCPFCGC = "123.456.789-09";
-    t.Sacado.Nome = "Açougue São João";
-    t.Sacado.Endereco.Rua = "Rua das Flores";
-    t.Sacado.Endereco.Numero = "12";
-    t.Sacado.Endereco.Bairro = "Centro";
-    t.Sacado.Endereco.CEP = "01310100";
-    t.Sacado.Endereco.Cidade = "São Paulo";
-    t.Sacado.Endereco.Estado = "SP";
+    teste::titulo_remessa(t, documento, nosso, valor);
     return c.Titulos.Items(c.Titulos.Add(t));
 }
 

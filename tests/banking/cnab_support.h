@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "banking/titulo.h"
+
 namespace korva::banking::teste {
 
 class Pasta {
@@ -58,6 +60,26 @@ inline std::string registro(size_t largura,
     for (const auto& [de, valor] : campos)
         r.replace(de - 1, valor.size(), valor);
     return r;
+}
+
+// The document, dates and value of a remittance's title, and its payer.
+inline void titulo_remessa(TgbTitulo& t, const char* documento, const char* nosso,
+                           const char* valor) {
+    t.NumeroDocumento = documento;
+    t.NossoNumero = nosso;
+    t.EspecieDocumento = edDuplicataMercantil;
+    t.DataDocumento = core::DateTime::from_date(2026, 3, 2);
+    t.DataVencimento = core::DateTime::from_date(2026, 4, 10);
+    t.ValorDocumento = Money::parse(valor);
+    t.Sacado.TipoInscricao = tiPessoaFisica;
+    t.Sacado.NumeroCPFCGC = "123.456.789-09";
+    t.Sacado.Nome = "Açougue São João";
+    t.Sacado.Endereco.Rua = "Rua das Flores";
+    t.Sacado.Endereco.Numero = "12";
+    t.Sacado.Endereco.Bairro = "Centro";
+    t.Sacado.Endereco.CEP = "01310100";
+    t.Sacado.Endereco.Cidade = "São Paulo";
+    t.Sacado.Endereco.Estado = "SP";
 }
 
 }  // namespace korva::banking::teste

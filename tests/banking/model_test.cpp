@@ -90,7 +90,7 @@ TEST(Registro, EveryBankWithItsName) {
         ASSERT_TRUE(regra->Publica(Operacao::GetNomeBanco));
         EXPECT_EQ(regra->GetNomeBanco(), nome);
         // Only the banks whose collection-file layouts were checked write and read files.
-        bool arquivos = codigo == std::string("104");
+        bool arquivos = codigo == std::string("104") || codigo == std::string("341");
         EXPECT_EQ(regra->Publica(Operacao::GerarRemessa), arquivos) << codigo;
         EXPECT_EQ(regra->Publica(Operacao::LerRetorno), arquivos) << codigo;
     }
