@@ -33,21 +33,12 @@ void registrar_bancos(RegistroBancos& r) {
     registrar_422(r);
     registrar_748(r);
     registrar_756(r);
-    registrar_campo_livre(r);  // 208, 336, 409, 453, 637, 707, 745
-    // Banks whose slip layouts are not supported yet: they give their name only, and a title
-    // of theirs is refused when its bar code or nosso-número digit is asked for.
+    registrar_campo_livre(r);  // the banks of bancos_campo_livre.cpp
+    // Banks with no published slip layout: they give their name only, and a title of theirs
+    // is refused when its bar code or nosso-número digit is asked for.
     registrar_so_nome(r, "094", "Banco FINAXIS");
-    registrar_so_nome(r, "212", " Banco Original S/A");
-    registrar_so_nome(r, "224", "BANCO FIBRA");
-    registrar_so_nome(r, "246", "ABC do Brasil");
-    registrar_so_nome(r, "274", "Banco BMP");
-    registrar_so_nome(r, "329", "QI SCD");
-    registrar_so_nome(r, "347", "SUDAMERIS");
-    registrar_so_nome(r, "457", "UY3");
     registrar_so_nome(r, "479", "Bank Boston");
     registrar_so_nome(r, "594", "ASA SCD.");
-    registrar_so_nome(r, "604", "BANCO INDUSTRIAL DO BRASIL");
-    registrar_so_nome(r, "643", "Banco Pine S/A");
     registrar_so_nome(r, "653", "Banco Indusval S. A. - Voiter");
 }
 

@@ -1,7 +1,9 @@
-// Banks whose free field follows a layout published with worked examples: Sofisa (637) and
-// Daycoval (707) on the shared agency/portfolio/operation layout, BTG Pactual (208), C6 (336),
-// Citibank (745), and the retired codes of Unibanco (409) and Banco Rural (453), whose
-// layouts are kept for slips still being paid.
+// Banks whose free field follows a published layout. The shared agency/portfolio/operation
+// layout: Sofisa (637) and Daycoval (707), with worked examples, and Original (212), Fibra
+// (224), ABC Brasil (246), Industrial do Brasil (604) and Pine (643). The Bradesco-compatible
+// layout: BTG Pactual (208), with its sample slip, and BMP Money Plus (274), QI (329) and UY3
+// (457). C6 (336) and Citibank (745) on their own; and the retired codes of Sudameris (347),
+// Unibanco (409) and Banco Rural (453), whose layouts are kept for slips still being paid.
 #include "banking/banks/common.h"
 #include "banking/check_digits.h"
 #include "platform/core/text.h"
@@ -56,10 +58,10 @@ public:
     }
 };
 
-// BTG Pactual: agency (4), portfolio (2), nosso número (11), account (7), "0".
-class TgbBanco208 : public BancoCampoLivre {
+// Agency (4), portfolio (2), nosso número (11), account (7), "0", as Bradesco lays them.
+class BancoTipoBradesco : public BancoCampoLivre {
 public:
-    TgbBanco208() : BancoCampoLivre("208", "BTG Pactual") {}
+    using BancoCampoLivre::BancoCampoLivre;
     std::string CalcularDigitoNossoNumero(const TgbTitulo& t) const override {
         return digito_p(carteira(t, 2) + nosso(t, 11));
     }
@@ -96,6 +98,24 @@ public:
         std::string cosmos = Digitos(campo::Conta, t.Cedente.ContaBancaria.NumeroConta, 10);
         return "3" + carteira(t, 3) + cosmos.substr(1) + nosso(t, 11) +
                CalcularDigitoNossoNumero(t);
+    }
+};
+
+// Sudameris: agency (4), account (7), the "digitão" (modulo 10 over nosso número, agency and
+// account), nosso número (13).
+class TgbBanco347 : public BancoCampoLivre {
+public:
+    TgbBanco347() : BancoCampoLivre("347", "SUDAMERIS") {}
+    std::string CalcularDigitoNossoNumero(const TgbTitulo& t) const override {
+        return DigitoModulo10(nosso(t, 13) + agencia(t) + conta(t));
+    }
+    std::string GetCampoLivreCodigoBarra(const TgbTitulo& t) const override {
+        return agencia(t) + conta(t) + CalcularDigitoNossoNumero(t) + nosso(t, 13);
+    }
+
+private:
+    std::string conta(const TgbTitulo& t) const {
+        return Digitos(campo::Conta, t.Cedente.ContaBancaria.NumeroConta, 7);
     }
 };
 
@@ -152,12 +172,27 @@ public:
 
 }  // namespace
 
+template <class T>
+void registrar_como(RegistroBancos& r, const char* codigo, const char* nome) {
+    std::string c = codigo;
+    std::string n = nome;
+    r.Registrar("TgbBanco" + c, [c, n] { return std::make_unique<T>(c, n); });
+}
+
 void registrar_campo_livre(RegistroBancos& r) {
-    r.Registrar("TgbBanco637",
-                [] { return std::make_unique<BancoAutbank>("637", "Banco Sofisa S.A."); });
-    r.Registrar("TgbBanco707", [] { return std::make_unique<BancoAutbank>("707", "DAYCOVAL"); });
-    registrar<TgbBanco208>(r, "208");
+    registrar_como<BancoAutbank>(r, "212", " Banco Original S/A");
+    registrar_como<BancoAutbank>(r, "224", "BANCO FIBRA");
+    registrar_como<BancoAutbank>(r, "246", "ABC do Brasil");
+    registrar_como<BancoAutbank>(r, "604", "BANCO INDUSTRIAL DO BRASIL");
+    registrar_como<BancoAutbank>(r, "637", "Banco Sofisa S.A.");
+    registrar_como<BancoAutbank>(r, "643", "Banco Pine S/A");
+    registrar_como<BancoAutbank>(r, "707", "DAYCOVAL");
+    registrar_como<BancoTipoBradesco>(r, "208", "BTG Pactual");
+    registrar_como<BancoTipoBradesco>(r, "274", "Banco BMP");
+    registrar_como<BancoTipoBradesco>(r, "329", "QI SCD");
+    registrar_como<BancoTipoBradesco>(r, "457", "UY3");
     registrar<TgbBanco336>(r, "336");
+    registrar<TgbBanco347>(r, "347");
     registrar<TgbBanco409>(r, "409");
     registrar<TgbBanco453>(r, "453");
     registrar<TgbBanco745>(r, "745");

@@ -47,8 +47,8 @@ TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
 }
 
 TEST(Bancos, BanksWithoutCheckedLayoutsRefuseTheirSlips) {
-    const std::set<std::string> sem_regras = {"094", "212", "224", "246", "274", "329", "347",
-                                              "457", "479", "594", "604", "643", "653"};
+    // No published layout was found for these.
+    const std::set<std::string> sem_regras = {"094", "479", "594", "653"};
     std::set<std::string> encontrados;
     for (const std::string& classe : registro_bancos().Classes()) {
         if (!registro_bancos().Criar(classe)->Publica(Operacao::GetCampoLivreCodigoBarra)) {
