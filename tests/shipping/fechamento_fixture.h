@@ -141,7 +141,8 @@ protected:
     // Orders and items as the announcement's document needs them.
     void anunciavel() {
         db.exec(
-            "UPDATE korva_ven.pedido SET numero_pedido = sequencial_pedido;"
+            "UPDATE korva_ven.pedido SET numero_pedido = sequencial_pedido, "
+            "codigo_cliente = coalesce(codigo_cliente, 100);"
             "UPDATE korva_ven.item_pedido SET sequencial_produto = 1, quantidade = 1, "
             "quantidade_expedido = 1, quantidade_peso = 10");
     }
