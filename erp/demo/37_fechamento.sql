@@ -1,4 +1,5 @@
--- A load ready for closing: both orders shipped, with its carrier, driver and vehicle; the
+-- A load ready for closing: both orders shipped (their items closed, without box rows, which
+-- the station's tests count), with its carrier, driver and vehicle; the
 -- carrier's and driver's entities, the freight modalities and the states of the header; the
 -- supervisor's rights of closing, undoing and finishing.
 INSERT INTO korva_ven.entidade (id_entidade, nome, cgc, ativa) VALUES
@@ -41,11 +42,6 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
                                    quantidade, quantidade_expedido, quantidade_peso, expedido) VALUES
     (89011, 8901, 9001, 2, 2, 42.7, 1),
     (89021, 8902, 9002, 1, 1, 21.2, 1);
-INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa,
-                                        peso, quantidade, data) VALUES
-    (4, 89011, '00012401', 42.7, 2, current_date + time '07:10'),
-    (5, 89021, '00012402', 21.2, 1, current_date + time '07:20');
-SELECT setval('korva_ven.sq_item_pedido_lote', 5);
 SELECT setval('korva_ven.sq_romaneio', 6010);
 INSERT INTO korva_ven.romaneio_log (sequencial_romaneio, data_inicio, usuario_inicio)
 VALUES (6010, current_date + time '06:45', 'KORVA');
