@@ -57,7 +57,9 @@ void expect_refused(const std::vector<Refusal>& table) {
         EXPECT_EQ(r.status, row.status) << row.command_line << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(row.reason), std::string::npos) << row.command_line << "\n" << r.err;
         EXPECT_EQ(r.out, "") << row.command_line;
-        if (row.status == 2) EXPECT_EQ(lines(r.err), 1u) << row.command_line << "\n" << r.err;
+        if (row.status == 2) {
+            EXPECT_EQ(lines(r.err), 1u) << row.command_line << "\n" << r.err;
+        }
     }
 }
 
