@@ -225,4 +225,20 @@ private:
     std::vector<DataSource*> sources_;
 };
 
+// Holds a dataset's after-scroll handler back while it lives: the rows move without the
+// screen's work for each move, and the handler is given back on every path.
+class AfterScrollOff {
+public:
+    explicit AfterScrollOff(Query& q) : q_(q), held_(std::move(q.after_scroll)) {
+        q_.after_scroll = nullptr;
+    }
+    ~AfterScrollOff() { q_.after_scroll = std::move(held_); }
+    AfterScrollOff(const AfterScrollOff&) = delete;
+    AfterScrollOff& operator=(const AfterScrollOff&) = delete;
+
+private:
+    Query& q_;
+    std::function<void(Query&)> held_;
+};
+
 }  // namespace korva::db

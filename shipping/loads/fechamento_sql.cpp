@@ -13,7 +13,8 @@ const char* const kPedidosRomaneio =
     "WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND P.SITUACAO <> 'C' "
     "ORDER BY P.SEQUENCIAL_PEDIDO";
 
-// The blocks as the original ran them, without their COMMIT: the caller's unit ends them.
+// The blocks as the original ran them, less the ending they had: the caller's unit of work
+// ends them.
 const char* const kAtualizaSimilar =
     "BEGIN korva_ven.pkg_item_pedido_lote.ATUALIZA_PEDIDO_SIMILAR(:SEQUENCIAL_PEDIDO); END;";
 const char* const kDesfazSimilar =

@@ -393,18 +393,15 @@ void TF_ExpedicaoNovo::b_imprimirClick(ui::Component&) {
 }
 
 void TF_ExpedicaoNovo::SemRolagem(const std::function<void()>& fn) {
-    auto rolagem = std::move(Q_Romaneio.after_scroll);
-    Q_Romaneio.after_scroll = nullptr;
+    db::AfterScrollOff sem_rolagem(Q_Romaneio);
     Q_Romaneio.disable_controls();
     try {
         fn();
     } catch (...) {
         Q_Romaneio.enable_controls();
-        Q_Romaneio.after_scroll = std::move(rolagem);
         throw;
     }
     Q_Romaneio.enable_controls();
-    Q_Romaneio.after_scroll = std::move(rolagem);
 }
 
 }  // namespace korva::shipping
