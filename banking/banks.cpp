@@ -16,6 +16,7 @@ void registrar_399(RegistroBancos&);
 void registrar_422(RegistroBancos&);
 void registrar_748(RegistroBancos&);
 void registrar_756(RegistroBancos&);
+void registrar_campo_livre(RegistroBancos&);
 }  // namespace banks
 
 void registrar_bancos(RegistroBancos& r) {
@@ -32,28 +33,13 @@ void registrar_bancos(RegistroBancos& r) {
     registrar_422(r);
     registrar_748(r);
     registrar_756(r);
-    // Banks whose slip layouts are not supported yet: they give their name only, and a title
-    // of theirs is refused when its bar code or nosso-número digit is asked for.
+    registrar_campo_livre(r);  // the banks of bancos_campo_livre.cpp
+    // Banks with no published slip layout: they give their name only, and a title of theirs
+    // is refused when its bar code or nosso-número digit is asked for.
     registrar_so_nome(r, "094", "Banco FINAXIS");
-    registrar_so_nome(r, "208", "BTG Pactual");
-    registrar_so_nome(r, "212", " Banco Original S/A");
-    registrar_so_nome(r, "224", "BANCO FIBRA");
-    registrar_so_nome(r, "246", "ABC do Brasil");
-    registrar_so_nome(r, "274", "Banco BMP");
-    registrar_so_nome(r, "329", "QI SCD");
-    registrar_so_nome(r, "336", "C6 BANK");
-    registrar_so_nome(r, "347", "SUDAMERIS");
-    registrar_so_nome(r, "409", "UNIBANCO");
-    registrar_so_nome(r, "453", "BANCO RURAL");
-    registrar_so_nome(r, "457", "UY3");
     registrar_so_nome(r, "479", "Bank Boston");
     registrar_so_nome(r, "594", "ASA SCD.");
-    registrar_so_nome(r, "604", "BANCO INDUSTRIAL DO BRASIL");
-    registrar_so_nome(r, "637", "Banco Sofisa S.A.");
-    registrar_so_nome(r, "643", "Banco Pine S/A");
     registrar_so_nome(r, "653", "Banco Indusval S. A. - Voiter");
-    registrar_so_nome(r, "707", "DAYCOVAL");
-    registrar_so_nome(r, "745", "CITIBANK");
 }
 
 }  // namespace korva::banking

@@ -30,6 +30,9 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TgbTituloList Titulos;
+    // The layout versions a remittance declares (file, batch); empty takes the bank's current
+    // ones. A bank still on an older manual may need the older pair.
+    std::string VersaoLayoutArquivo, VersaoLayoutLote;
 
     // True when the bank's rule class produced lines and they were saved to NomeArquivo.
     bool GerarRemessa();

@@ -4,8 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -155,21 +159,47 @@ void gravar_linhas(const std::string& caminho, const std::vector<std::string>& l
         bytes += "\r\n";
     }
 
-    std::string temporario = caminho + ".tmp";
-    auto falha = [&](const char* motivo) {
-        std::remove(temporario.c_str());
-        throw core::Error("Não foi possível gravar o arquivo " + caminho + ": " + motivo);
-    };
-    std::FILE* f = std::fopen(temporario.c_str(), "wb");
-    if (!f) falha(std::strerror(errno));
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int erro = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        erro = errno;
+    // The new file is created exclusively beside the target (O_EXCL never follows a planted
+    // link), written whole and synced, then renamed over the old one.
+    std::filesystem::path alvo(caminho);
+    std::filesystem::path pasta = alvo.has_parent_path() ? alvo.parent_path() : ".";
+    std::string temporario = (pasta / ("." + alvo.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temporario.data());
+    if (fd < 0) {
+        throw core::Error("Não foi possível gravar o arquivo " + caminho + ": " +
+                          std::strerror(errno));
     }
-    if (!ok) falha(std::strerror(erro));
-    if (std::rename(temporario.c_str(), caminho.c_str()) != 0) falha(std::strerror(errno));
+    auto falha = [&](int erro) {
+        ::unlink(temporario.c_str());
+        throw core::Error("Não foi possível gravar o arquivo " + caminho + ": " +
+                          std::strerror(erro));
+    };
+    size_t feito = 0;
+    while (feito < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int erro = n < 0 ? errno : EIO;
+            ::close(fd);
+            falha(erro);
+        }
+        feito += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        int erro = errno;
+        ::close(fd);
+        falha(erro);
+    }
+    // mkstemp gives 0600; a replaced file keeps its permissions, a new one is 0644.
+    struct stat antigo {};
+    mode_t modo = ::stat(caminho.c_str(), &antigo) == 0 ? (antigo.st_mode & 07777) : 0644;
+    if (::fchmod(fd, modo) != 0) {
+        int erro = errno;
+        ::close(fd);
+        falha(erro);
+    }
+    if (::close(fd) != 0) falha(errno);
+    if (std::rename(temporario.c_str(), caminho.c_str()) != 0) falha(errno);
 }
 
 }  // namespace korva::banking

@@ -132,6 +132,8 @@ void TgbTitulo::Assign(const TgbTitulo& o) {
     DataMoraJuros = o.DataMoraJuros;
     DataProtesto = o.DataProtesto;
     DataBaixa = o.DataBaixa;
+    ValorMulta = o.ValorMulta;
+    DataMulta = o.DataMulta;
     ValorDocumento = o.ValorDocumento;
     ValorDespesaCobranca = o.ValorDespesaCobranca;
     ValorAbatimento = o.ValorAbatimento;

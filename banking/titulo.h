@@ -46,6 +46,10 @@ public:
     Money ValorDocumento;
     Money ValorDespesaCobranca, ValorAbatimento, ValorDesconto, ValorMoraJuros, ValorIOF,
         ValorOutrasDespesas, ValorOutrosCreditos;
+    // The fine due after DataMulta (the due date when not set), a fixed amount; the
+    // remittances carry it in the banks' fine records.
+    Money ValorMulta;
+    core::DateTime DataMulta;
     std::vector<std::string> Instrucoes;
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     Money DescontoAbatimento;

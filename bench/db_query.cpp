@@ -2,31 +2,28 @@
 // fetching 10,000 rows, and a small transaction (begin, insert by key, select by key, commit)
 // as a box is recorded. Prints layer/raw ratios and the layer's round trips at the end.
 //
-// Database: KORVA_DB (a libpq connection string), else the build's private cluster
-// (build/pg/conninfo, as scripts/pg starts it).
+// Database: KORVA_DB (a libpq connection string), else a fresh database on the build's private
+// cluster, as the tests take one.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "tests/support/erp_database.h"
 
 namespace {
 
 std::string conninfo() {
+    static std::optional<korva::test::ErpDatabase> db;
     if (const char* env = std::getenv("KORVA_DB")) return env;
-    for (const char* dir : {"build/pg", "../pg", "pg", "/work/main/build/pg"}) {
-        std::ifstream in(std::string(dir) + "/conninfo");
-        std::string line;
-        if (in && std::getline(in, line) && !line.empty()) return line;
-    }
-    std::fprintf(stderr, "set KORVA_DB to a libpq connection string\n");
-    std::exit(2);
+    if (!db) db.emplace();
+    return db->conninfo();
 }
 
 const char* kSmall =

@@ -55,6 +55,7 @@ function(korva_bench name)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${K_SOURCES})
     target_compile_options(${name} PRIVATE ${KORVA_WARNINGS})
-    target_link_libraries(${name} PRIVATE ${K_DEPS} benchmark::benchmark)
+    # The same leak suppressions as the tests (the drawing libraries' caches live to exit).
+    target_link_libraries(${name} PRIVATE ${K_DEPS} benchmark::benchmark korva-lsan-suppressions)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -27,6 +27,8 @@ TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner
     b_imprime = botao("b_imprime", "&Imprime", "Imprimir os dados da consulta");
     b_grafico = botao("b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
     b_grafico->set_visible(false);
+    PrintDialog1 = ui::make<report::PrintDialog>(this);
+    PrintDialog1->set_name("PrintDialog1");
     B_Localiza->on_click = [this](ui::Component& s) { B_LocalizaClick(s); };
 }
 

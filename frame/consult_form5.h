@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/forms/single_form5.h"
+#include "platform/report/print_dialog.h"
 
 namespace korva::ui {
 class Column;
@@ -30,6 +31,8 @@ public:
     ui::SpeedButton* b_detalhe;
     ui::SpeedButton* b_imprime;
     ui::SpeedButton* b_grafico;
+    // For the derived screens' printing; the base binds it to nothing.
+    report::PrintDialog* PrintDialog1;
 
     // Clears the active control, so that an edit with the focus hands its text to its field
     // and runs its exit handler before a derived screen's search.

@@ -39,6 +39,9 @@ TF_Print_Form::TF_Print_Form(ui::Component* owner, db::Session& session)
     Imprime1 = ui::add_item(*PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
     Sair1 = ui::add_item(*PopupMenu1, "Sair1", "&Sair", "Esc");
     set_popup_menu(PopupMenu1);
+    PrintDialog1 = ui::make<report::PrintDialog>(this);
+    PrintDialog1->set_name("PrintDialog1");
+    PrintDialog1->allow_pages = true;
 
     on_create = [this](ui::Component& s) { FormCreate(s); };
     on_show = [this](ui::Component& s) { FormShow(s); };
@@ -91,6 +94,10 @@ void TF_Print_Form::FormKeyPress(ui::Component&, char32_t& Key) {
 
 void TF_Print_Form::B_SairClick(ui::Component&) {
     close();
+}
+
+void TF_Print_Form::B_ConfiguraClick(ui::Component&) {
+    PrintDialog1->execute();
 }
 
 }  // namespace korva::frame

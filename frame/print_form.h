@@ -4,6 +4,7 @@
 // still being produced is refused silently.
 #include <string>
 
+#include "platform/report/print_dialog.h"
 #include "platform/ui/events.h"
 #include "platform/ui/form.h"
 
@@ -38,6 +39,8 @@ public:
     ui::MenuItem* Visualiza1;
     ui::MenuItem* Imprime1;
     ui::MenuItem* Sair1;
+    // Page numbers allowed; B_ConfiguraClick opens it.
+    report::PrintDialog* PrintDialog1;
 
     // Bound handlers; a derived dialog overrides the view and print ones (or binds the buttons
     // to handlers of its own before the screen is completed).
@@ -47,6 +50,8 @@ public:
     virtual void B_SairClick(ui::Component& Sender);
     virtual void B_VisualizaClick(ui::Component& /*Sender*/) {}
     virtual void B_ImprimeClick(ui::Component& /*Sender*/) {}
+    // Opens PrintDialog1, for a derived dialog that binds a button to it.
+    virtual void B_ConfiguraClick(ui::Component& Sender);
 
 protected:
     db::Session& session() const { return session_; }

@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "platform/core/errors.h"
-#include "platform/io/printers.h"
-#include "platform/report/printer_sink.h"
+#include "platform/ui/builder.h"
 
 namespace korva::frame {
 
 TppViewer::TppViewer(ui::Component* owner) : Control(owner, true) {
     set_align(ui::Align::Client);
+    print_dialog = ui::make<report::PrintDialog>(this);
+    print_dialog->set_name("ppPrintDialog");
+    print_dialog->allow_pages = true;
 }
 
 TppViewer::~TppViewer() = default;
@@ -122,12 +124,7 @@ void TppViewer::scroll_horizontal(int pixels) {
 
 void TppViewer::print() {
     if (!doc_) throw core::Error("Nenhum relatório para imprimir.");
-    if (printer) {
-        report::print(*doc_, printer);
-        return;
-    }
-    const io::Printers impressoras;  // the system's, to the default queue
-    report::print(*doc_, report::printer_sink(impressoras));
+    report::print_with_dialog(*doc_, *print_dialog);
 }
 
 }  // namespace korva::frame

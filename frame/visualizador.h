@@ -7,6 +7,7 @@
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
 #include "platform/report/print.h"
+#include "platform/report/print_dialog.h"
 #include "platform/ui/control.h"
 
 namespace korva::frame {
@@ -51,9 +52,10 @@ public:
     void scroll_to_top() { vpos_ = 0; }
     void scroll_to_bottom() { vpos_ = vertical_bottom(); }
 
-    // Prints every page through the sink (the default printer unless one is set).
+    // Asks the printer dialog for the queue, copies and pages, then prints there; cancel
+    // prints nothing.
     void print();
-    report::PrintSink printer;
+    report::PrintDialog* print_dialog;
 
     ui::NotifyEvent on_page_change, on_status_change;
 

@@ -67,6 +67,27 @@ std::string scalar(pg_conn* conn, const std::string& sql) {
     return out;
 }
 
+void check_erp_database(pg_conn* conn) {
+    if (scalar(conn, "SELECT to_regnamespace('korva') IS NOT NULL") == "t") return;
+    throw std::runtime_error(std::string("o banco ") + PQdb(conn) +
+                             " não é um banco do ERP (não tem o esquema KORVA): conecte ao banco "
+                             "do ERP, ou crie um com scripts/erpdb create NOME --demo");
+}
+
+void check_company(pg_conn* conn, const std::string& empresa) {
+    const char* value = empresa.c_str();
+    PGresult* r =
+        PQexecParams(conn, "SELECT count(*) FROM korva_fis.empresa WHERE codigo_empresa = $1", 1,
+                     nullptr, &value, nullptr, nullptr, 0);
+    bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    std::string msg = ok ? PQgetvalue(r, 0, 0) : PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok) throw std::runtime_error(msg);
+    if (msg == "0")
+        throw std::runtime_error("a empresa " + empresa + " não existe no banco " + PQdb(conn) +
+                                 ": use --empresa com o código de uma empresa cadastrada");
+}
+
 void leave_parameters(pg_conn* conn, const std::vector<Parameter>& params) {
     int n = 0;
     for (const auto& p : params)

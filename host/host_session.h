@@ -27,6 +27,11 @@ ConnectionSettings split_conninfo(const std::string& conninfo);
 void exec(pg_conn* conn, const std::string& sql, const std::vector<std::string>& params = {});
 std::string scalar(pg_conn* conn, const std::string& sql);
 
+// Raise std::runtime_error with what a supervisor can act on: a database without the ERP's
+// schemas, a company the ERP does not have.
+void check_erp_database(pg_conn* conn);
+void check_company(pg_conn* conn, const std::string& empresa);
+
 // Inserts one "*BDE*" row per parameter, numbered in order.
 void leave_parameters(pg_conn* conn, const std::vector<Parameter>& params);
 

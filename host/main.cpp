@@ -6,7 +6,7 @@
 //   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N] [--nao-modal]
 //              [--late-calls]
 //
-// The screens are printed as text (KORVA_UI=texto, unless KORVA_UI says otherwise): a modal
+// The screens are printed as text (KORVA_UI=texto; any other value is refused): a modal
 // screen closes once printed and every message takes its default button.
 // --late-calls: after LibExit, calls DBSync and LibExit once more (as a careless host would),
 // with parameter rows left for the module, and reports whether the module touched them.
@@ -54,10 +54,24 @@ std::string program_folder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "uso: korva-host --db CONNINFO [--module ARQUIVO] [--language N] [--empresa N] "
-                 "[--nao-modal] [--late-calls]\n");
+const char* kUsage =
+    "uso: korva-host --db CONEXAO [--module ARQUIVO] [--language N] [--empresa N] [--nao-modal]\n"
+    "                [--late-calls]\n"
+    "Conecta ao banco do ERP, carrega o módulo e abre a tela de expedição, impressa como texto.\n"
+    "  --db CONEXAO     conexão libpq com usuário e senha (padrão: $KORVA_DB), por exemplo\n"
+    "                   \"host=/caminho/sock dbname=korva_demo user=korva password=korva\"\n"
+    "  --module ARQUIVO o módulo (padrão: $KORVA_MODULE, senão ../lib/libkorva.so junto do host)\n"
+    "  --language N     idioma das telas: 1 português, 2 espanhol, 3 inglês (padrão 1, ou\n"
+    "                   $KORVA_LANGUAGE)\n"
+    "  --empresa N      código da empresa (padrão 1)\n"
+    "  --nao-modal      abre a tela sem esperar que ela feche\n"
+    "  --late-calls     depois de LibExit chama DBSync e LibExit de novo e diz se o módulo agiu\n"
+    "  -h, --help       mostra este texto\n"
+    "KORVA_UI: texto (o padrão) imprime as telas e as mensagens.\n";
+
+// A command line the host refuses: one line with the reason, exit 2.
+int refuse(const std::string& reason) {
+    std::fprintf(stderr, "korva-host: %s (korva-host --help)\n", reason.c_str());
     return 2;
 }
 
@@ -83,7 +97,10 @@ int main(int argc, char** argv) {
             return true;
         };
         bool ok = true;
-        if (a == "--db")
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--db")
             ok = value(opt.conninfo);
         else if (a == "--module")
             ok = value(opt.module);
@@ -96,14 +113,21 @@ int main(int argc, char** argv) {
         else if (a == "--nao-modal")
             opt.modal = false;
         else
-            ok = false;
-        if (!ok) return usage();
+            return refuse("opção desconhecida: " + a);
+        if (!ok) return refuse(a + " pede um valor");
     }
-    if (opt.conninfo.empty()) return usage();
-    if (!all_digits(opt.empresa)) {
-        std::fprintf(stderr, "korva-host: empresa inválida: %s\n", opt.empresa.c_str());
-        return 2;
-    }
+    if (opt.conninfo.empty())
+        return refuse("falta a conexão com o banco: --db CONEXAO ou KORVA_DB");
+    if (!all_digits(opt.empresa)) return refuse("empresa inválida: " + opt.empresa);
+    if (opt.language != "1" && opt.language != "2" && opt.language != "3")
+        return refuse("idioma desconhecido: " + opt.language +
+                      " (1 português, 2 espanhol, 3 inglês)");
+    // A console host shows the module's screens as text; it has no other way to show them.
+    const char* ui = env("KORVA_UI");
+    if (ui && std::string(ui) != "texto")
+        return refuse(std::string("KORVA_UI=") + ui +
+                      " não é conhecido: este host mostra as telas como texto (KORVA_UI=texto)");
+    setenv("KORVA_UI", "texto", 1);
     if (opt.module.empty()) opt.module = program_folder() + KORVA_MODULE_RELATIVE;
 
     korva::host::ConnectionSettings settings;
@@ -122,14 +146,13 @@ int main(int argc, char** argv) {
     }
     if (settings.user.empty()) settings.user = PQuser(conn);
 
-    // A console host shows the module's screens as text.
-    setenv("KORVA_UI", "texto", 0);
-
     void* module = nullptr;
     int rc = 0;
     try {
         // The ERP's own session set-up: its role and its company.
+        korva::host::check_erp_database(conn);
         korva::host::exec(conn, "SET ROLE korva_user");
+        korva::host::check_company(conn, opt.empresa);
         korva::host::exec(conn, "SELECT korva.set_nls_parameters()");
         korva::host::exec(conn, "SELECT korva.pkg_korva_set_empresa($1)", {opt.empresa});
 

@@ -166,6 +166,7 @@ std::string TConexao::RequestJson(std::string_view ANomeApi, std::string_view AO
                            mensagem);
     };
     // Logged once, then raised with its own message.
+    bool registrada = false;
     const auto falha = [&](const Falha& f) -> std::string {
         if (f.resposta.empty()) {
             const std::string erro = net::to_text(RetornaJsonErro(f.mensagem));
@@ -173,72 +174,80 @@ std::string TConexao::RequestJson(std::string_view ANomeApi, std::string_view AO
         } else {
             grava(f.status_log, f.resposta, f.mensagem);
         }
+        registrada = true;
         throw core::Error(f.mensagem);
     };
 
     const DadosApi api = TDadosAPI(ANomeApi);
     if (!api.url) return net::to_text(RetornaJsonErro("URL API não informado."));
 
-    std::string resposta;
-    if (verbo) {
-        net::Request req;
-        req.method = *verbo;
-        req.url = *api.url + "/" + std::string(AServico);
-        req.body = envio;
-        req.content_type = "application/json";
-        req.headers = {
-            {"Content-Encoding", "UTF-8"},
-            {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-        };
-        req.auth = net::Authentication::basic(api.usuario, api.senha);
-        try {
-            net::Response r = idHTTP.send(req);
-            AStatusCode = r.status;
-            resposta = std::move(r.body);
-        } catch (const net::HttpStatusError& e) {
-            AStatusCode = e.status();
-            const std::string& corpo = e.body();
-            if (e.status() == 403 && core::trim(corpo).empty()) {
-                std::string negado = net::to_text(RetornaJsonErro("403 : Permissão negada"));
-                grava(e.status(), corpo, negado);
-                return negado;
-            }
-            grava(e.status(), corpo, "");
-            return corpo;
-        } catch (const net::SocketError& e) {
-            const bool recusada = e.failure() == net::SocketFailure::Refused;
-            return falha({e.what(), {}, recusada ? kConexaoRecusada : kStatusFalha});
-        } catch (const net::NetError& e) {
-            return falha({e.what(), {}, kStatusFalha});
-        }
-    }
-    resposta = troca_mensagem(std::move(resposta));
-
-    if (!contem(resposta, "status") || !contem(resposta, "message"))
-        return falha({kForaDoPadrao, resposta, kStatusFalha});
-
-    // A reply that says it is not "OK" is logged as not resolved, whatever its HTTP status.
-    net::Json lida;
-    std::string erro_leitura;
+    // Any other failure inside (a JSON or a conversion error) is logged as the others are,
+    // then raised.
     try {
-        lida = net::parse_json_object(resposta);
-    } catch (const core::Error& e) {
-        erro_leitura = e.what();
-    }
-    const bool recusada = erro_leitura.empty() && lida.contains("status") &&
-                          !(lida["status"].is_string() && lida["status"] == "OK");
+        std::string resposta;
+        if (verbo) {
+            net::Request req;
+            req.method = *verbo;
+            req.url = *api.url + "/" + std::string(AServico);
+            req.body = envio;
+            req.content_type = "application/json";
+            req.headers = {
+                {"Content-Encoding", "UTF-8"},
+                {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+            };
+            req.auth = net::Authentication::basic(api.usuario, api.senha);
+            try {
+                net::Response r = idHTTP.send(req);
+                AStatusCode = r.status;
+                resposta = std::move(r.body);
+            } catch (const net::HttpStatusError& e) {
+                AStatusCode = e.status();
+                const std::string& corpo = e.body();
+                if (e.status() == 403 && core::trim(corpo).empty()) {
+                    std::string negado = net::to_text(RetornaJsonErro("403 : Permissão negada"));
+                    grava(e.status(), corpo, negado);
+                    return negado;
+                }
+                grava(e.status(), corpo, "");
+                return corpo;
+            } catch (const net::SocketError& e) {
+                const bool recusada = e.failure() == net::SocketFailure::Refused;
+                return falha({e.what(), {}, recusada ? kConexaoRecusada : kStatusFalha});
+            } catch (const net::NetError& e) {
+                return falha({e.what(), {}, kStatusFalha});
+            }
+        }
+        resposta = troca_mensagem(std::move(resposta));
 
-    if (AJsonRetorno != "N") {
-        if (recusada)
-            grava(kStatusFalha, resposta, mensagem_da_resposta(lida, resposta));
-        else
-            grava(AStatusCode, resposta, "");
-        return resposta;
+        if (!contem(resposta, "status") || !contem(resposta, "message"))
+            return falha({kForaDoPadrao, resposta, kStatusFalha});
+
+        // A reply that says it is not "OK" is logged as not resolved, whatever its HTTP status.
+        net::Json lida;
+        std::string erro_leitura;
+        try {
+            lida = net::parse_json_object(resposta);
+        } catch (const core::Error& e) {
+            erro_leitura = e.what();
+        }
+        const bool recusada = erro_leitura.empty() && lida.contains("status") &&
+                              !(lida["status"].is_string() && lida["status"] == "OK");
+
+        if (AJsonRetorno != "N") {
+            if (recusada)
+                grava(kStatusFalha, resposta, mensagem_da_resposta(lida, resposta));
+            else
+                grava(AStatusCode, resposta, "");
+            return resposta;
+        }
+        if (!erro_leitura.empty()) return falha({erro_leitura, resposta, kStatusFalha});
+        if (recusada) return falha({mensagem_da_resposta(lida, resposta), resposta, kStatusFalha});
+        grava(AStatusCode, resposta, "");
+        return lida.contains("status") ? "OK" : resposta;
+    } catch (const std::exception& e) {
+        if (registrada) throw;
+        return falha({e.what(), {}, kStatusFalha});
     }
-    if (!erro_leitura.empty()) return falha({erro_leitura, resposta, kStatusFalha});
-    if (recusada) return falha({mensagem_da_resposta(lida, resposta), resposta, kStatusFalha});
-    grava(AStatusCode, resposta, "");
-    return lida.contains("status") ? "OK" : resposta;
 }
 
 void TConexao::GravaLogIntegracao(std::string_view servico, int tipo, int status,

@@ -6,6 +6,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/replace_file.h"
 #include "platform/core/text.h"
 #include "platform/io/path_map.h"
 #include "platform/io/serial_settings.h"
@@ -65,14 +66,9 @@ void GravaPortaImpressaoLinha(const std::string& caminho, const std::string& por
         texto += "\r\n" + linha;
     if (!resto.empty()) texto += "\r\n";
 
-    const std::string temporario = caminho + ".tmp";
-    bool gravou = false;
-    {
-        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-        gravou = f && (f << texto) && f.flush();
-    }
-    if (!gravou || std::rename(temporario.c_str(), caminho.c_str()) != 0) {
-        std::remove(temporario.c_str());
+    try {
+        core::replace_file(caminho, texto);
+    } catch (const core::Error&) {
         throw core::Error("Não foi possível gravar o arquivo \"" + caminho + "\".");
     }
 }

@@ -133,7 +133,9 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(db::Session& session, const
                                                      const std::string& sql,
                                                      const std::string& resolucao,
                                                      double id_layout_exp,
-                                                     const SaidaImpressora& saida) const {
+                                                     const SaidaImpressora& saida,
+                                                     int* enviadas) const {
+    if (enviadas) *enviadas = 0;
     const std::string chave = texto_chave(id_layout_exp);
     const std::string codigo = resolucao.empty() ? resolucao_estacao(session) : resolucao;
     Layout layout = ler_layout(session, id_layout_exp, codigo);
@@ -150,18 +152,19 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(db::Session& session, const
             throw core::Error("A etiqueta do Layout Etiqueta (" + chave +
                               ") ficou vazia após o preenchimento. Por favor verifique.");
         EnviarImpressora(etiqueta, porta, saida);
+        if (enviadas) ++*enviadas;
         frame::SetarDataUtilizacaoLayout(session, frame::kDataBase, id_layout_exp);
     }
     return true;
 }
 
 bool ImprimirEtiquetaZPL(db::Session& session, db::Query& query, const std::string& porta,
-                         const std::string& sql, double id_layout_exp,
-                         const SaidaImpressora& saida) {
+                         const std::string& sql, double id_layout_exp, const SaidaImpressora& saida,
+                         int* enviadas) {
     TParametrosEtiquetaList lista;
     for (auto& p : query.params())
         lista.Add({p->name(), p->value(), p->data_type()});
-    return lista.ImprimirLayoutEtiqueta(session, porta, sql, "", id_layout_exp, saida);
+    return lista.ImprimirLayoutEtiqueta(session, porta, sql, "", id_layout_exp, saida, enviadas);
 }
 
 void EnviarImpressora(const std::string& etiqueta, const std::string& porta,

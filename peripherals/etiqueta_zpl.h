@@ -51,22 +51,26 @@ public:
 
     // Prints layout `id_layout_exp` once per row of its SQL (or of `sql` when not empty) to
     // `porta`, with the template of `resolucao` ("1" 203, "2" 300, "3" 600 dpi; empty: the
-    // workstation's), and marks the layout used once per label sent. Answers true; every
-    // failure raises, and labels already sent stay sent and marked.
+    // workstation's), and marks the layout used once per label sent. Answers true, also when
+    // the SQL gives no rows; `enviadas`, when given, counts the labels sent, so that a caller
+    // that must have its label can tell none from one. Every failure raises, and labels
+    // already sent stay sent and marked.
     bool ImprimirLayoutEtiqueta(db::Session& session, const std::string& porta,
                                 const std::string& sql, const std::string& resolucao,
                                 double id_layout_exp,
-                                const SaidaImpressora& saida = SaidaImpressoraModulo()) const;
+                                const SaidaImpressora& saida = SaidaImpressoraModulo(),
+                                int* enviadas = nullptr) const;
 
 private:
     std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
 };
 
 // The layout printed with the query's parameters (names, types and values; the query is not
-// opened) at the workstation's resolution.
+// opened) at the workstation's resolution; `enviadas` as ImprimirLayoutEtiqueta counts them.
 bool ImprimirEtiquetaZPL(db::Session& session, db::Query& query, const std::string& porta,
                          const std::string& sql, double id_layout_exp,
-                         const SaidaImpressora& saida = SaidaImpressoraModulo());
+                         const SaidaImpressora& saida = SaidaImpressoraModulo(),
+                         int* enviadas = nullptr);
 
 // Sends one label with a line end (CR LF), or raw with none to the spooler for "GENERIC" in any
 // letter case. A label blank after trimming is not sent. Every failure raises ErroImpressora

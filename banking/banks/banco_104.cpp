@@ -2,6 +2,7 @@
 // accepts: the 17-digit number with a 6-digit beneficiary code (the main layout), the
 // 18-digit number beginning with 9 (SINCO), and, on portfolio SR without registration, the
 // 10-digit number beginning with 82, which carries agency and account in the free field.
+#include "banking/banks/cnab_104.h"
 #include "banking/banks/common.h"
 #include "banking/check_digits.h"
 #include "platform/core/errors.h"
@@ -15,6 +16,20 @@ enum class Leiaute { Sigcb, Sinco, SemRegistro82 };
 class TgbBanco104 : public BancoBoleto {
 public:
     TgbBanco104() : BancoBoleto("104", "Caixa Econ. Federal") {}
+
+    bool Publica(Operacao op) const override {
+        return op == Operacao::GerarRemessa || op == Operacao::LerRetorno ||
+               BancoBoleto::Publica(op);
+    }
+
+    bool GerarRemessa(TgbCobranca& cobranca, std::vector<std::string>& linhas) const override {
+        return remessa_104(
+            cobranca, [this](const TgbTitulo& t) { return numero_arquivo(t); }, linhas);
+    }
+
+    bool LerRetorno(TgbCobranca& cobranca, const std::vector<std::string>& linhas) const override {
+        return retorno_104(cobranca, linhas);
+    }
 
     std::string CalcularDigitoNossoNumero(const TgbTitulo& t) const override {
         return DigitoModulo11(nosso_numero(t), 9, false);
@@ -58,6 +73,20 @@ public:
     }
 
 private:
+    // Columns 40-57 of segment P: the SINCO number whole, the 17-digit one after a zero.
+    std::string numero_arquivo(const TgbTitulo& t) const {
+        switch (leiaute(t)) {
+            case Leiaute::Sinco:
+                return nosso_numero(t);
+            case Leiaute::SemRegistro82:
+                Recusar(campo::NossoNumero, t.NossoNumero,
+                        "de cobrança sem registro não vai em arquivo remessa");
+            case Leiaute::Sigcb:
+                break;
+        }
+        return "0" + nosso_numero(t);
+    }
+
     Leiaute leiaute(const TgbTitulo& t) const {
         std::string carteira = core::trim(t.Carteira);
         bool registrada = t.CobrancaRegistrada == 1;

@@ -1,4 +1,5 @@
 // Itaú.
+#include "banking/banks/cnab_341.h"
 #include "banking/banks/common.h"
 #include "banking/check_digits.h"
 #include "platform/core/text.h"
@@ -17,8 +18,23 @@ class TgbBanco341 : public BancoBoleto {
 public:
     TgbBanco341() : BancoBoleto("341", "Banco Itaú S.A.") {}
 
+    bool Publica(Operacao op) const override {
+        return op == Operacao::GerarRemessa || op == Operacao::LerRetorno ||
+               BancoBoleto::Publica(op);
+    }
+
+    bool GerarRemessa(TgbCobranca& cobranca, std::vector<std::string>& linhas) const override {
+        return remessa_341(
+            cobranca, [this](const TgbTitulo& t) { return conta_341(t); }, linhas);
+    }
+
+    bool LerRetorno(TgbCobranca& cobranca, const std::vector<std::string>& linhas) const override {
+        return retorno_341(cobranca, linhas);
+    }
+
     // The DAC: modulo 10 over agency, account, portfolio and nosso número, or over portfolio
-    // and nosso número alone for the portfolios that do not tie the title to an account.
+    // and nosso número alone for the portfolios the manual's DAC annex lists (146 there; its
+    // note on the remittance field says 145, which is not followed).
     std::string CalcularDigitoNossoNumero(const TgbTitulo& t) const override {
         std::string c = carteira(t);
         if (uma_de(c, {"126", "131", "146", "150", "168"})) {
@@ -52,6 +68,17 @@ public:
     }
 
 private:
+    // What the records carry; a typed account digit must be the one the slip prints.
+    Conta341 conta_341(const TgbTitulo& t) const {
+        std::string ag_conta = agencia_conta_itau(t);
+        std::string dac = DigitoModulo10(ag_conta);
+        std::string tipo = core::trim(t.Cedente.ContaBancaria.DigitoConta);
+        if (!tipo.empty() && tipo != dac) {
+            Recusar(campo::DigitoConta, tipo,
+                    "não é o dígito de agência e conta " + ag_conta + ", que é " + dac);
+        }
+        return {ag_conta.substr(0, 4), ag_conta.substr(4), dac, carteira(t), nosso_numero(t)};
+    }
     static bool especial(const std::string& carteira) {
         return uma_de(carteira, {"106", "107", "122", "142", "143", "195", "196", "198"});
     }

@@ -19,8 +19,9 @@ std::string sigla_especie(TEspecieDocumento especie);
 // "AAAA-D / CCCCC-D" with each digit only when it is set.
 std::string agencia_conta(const TgbContaBancaria& conta);
 
-// A bank that has a name. It writes no remittance and reads no return: no bank's collection-file
-// layout has been checked yet, so a file for it is refused rather than written unchecked.
+// A bank that has a name. It writes no remittance and reads no return unless its class says
+// so: a bank whose collection-file layout was not checked is refused rather than written
+// unchecked.
 class BancoBase : public RegraBanco {
 public:
     BancoBase(std::string codigo, std::string nome)

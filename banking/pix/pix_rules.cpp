@@ -186,12 +186,18 @@ std::string CodificarURL(std::string_view s) {
     return out;
 }
 
+// The amount of the BR Code's field 54 (and of the charge's "original"): at most 13
+// characters, 9999999999.99.
 std::string FormatarValor(double valor) {
-    if (!std::isfinite(valor)) throw core::Error("Valor inválido");
-    char buf[64];
+    if (!std::isfinite(valor))
+        throw core::Error("Valor do campo 54 do BR Code inválido: não é um número");
+    // Near the largest double the cents overflow to infinity, which to_chars writes as "inf".
+    const double centavos = std::round(valor * 100.0) / 100.0;
+    char buf[16];
     // to_chars ignores the locale: the separator is always ".".
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::round(valor * 100.0) / 100.0,
-                                 std::chars_format::fixed, 2);
+    const auto r = std::to_chars(buf, buf + sizeof buf, centavos, std::chars_format::fixed, 2);
+    if (!std::isfinite(centavos) || r.ec != std::errc() || r.ptr - buf > 13)
+        throw core::Error("Valor do campo 54 do BR Code inválido: mais de 13 caracteres");
     std::string s(buf, r.ptr);
     if (s == "-0.00") s = "0.00";
     return s;

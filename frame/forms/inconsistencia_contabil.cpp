@@ -2,9 +2,6 @@
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
-#include "platform/io/printers.h"
-#include "platform/report/print.h"
-#include "platform/report/printer_sink.h"
 #include "platform/report/render.h"
 #include "platform/ui/builder.h"
 
@@ -43,6 +40,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime->set_show_hint(true);
     B_Imprime->glyph = "imprime";
     B_Imprime->on_click = [this](ui::Component& s) { B_ImprimeClick(s); };
+    ppPrintDialog = ui::make<report::PrintDialog>(this);
+    ppPrintDialog->set_name("ppPrintDialog");
+    ppPrintDialog->allow_pages = true;
     MontaGrade();
     MontaRelatorio();
     Q_Inconsistencia.sql().add("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO");
@@ -140,7 +140,7 @@ report::Document TF_ProcessarContabilizacaoInconsistencia::Documento() {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(ui::Component&) {
-    report::print(Documento(), report::printer_sink(io::Printers()));
+    report::print_with_dialog(Documento(), *ppPrintDialog);
 }
 
 }  // namespace korva::frame

@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/report/document.h"
 #include "platform/report/model.h"
+#include "platform/report/print_dialog.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/tool_button.h"
@@ -22,7 +23,8 @@ public:
 
     void FormCreate(ui::Component& sender) override;
     void FormShow(ui::Component& sender) override;
-    // Prints the report on the default printer.
+    // Prints the report where the printer dialog says (queue, copies, pages); cancel prints
+    // nothing.
     virtual void B_ImprimeClick(ui::Component& sender);
     void RelatorioBeforePrint(report::Report& sender);
     // The report laid out, as it prints.
@@ -38,6 +40,7 @@ public:
     ui::SpeedButton* B_Imprime;
     PipelineConsulta Q_Relatorio;
     report::Report Relatorio;
+    report::PrintDialog* ppPrintDialog;
 
 private:
     void MontaGrade();

@@ -54,6 +54,23 @@ Clausulas AchaClausulas(const std::string& sql) {
     return c;
 }
 
+// Text appended after a line comment would be commented out with it: that line ends first.
+std::string FechaLinha(std::string s) {
+    const std::vector<Token> tokens = db::oracle::tokenize(s);
+    for (size_t i = tokens.size(); i-- > 0;) {
+        const Token& t = tokens[i];
+        if (t.kind == Token::Kind::Space) {
+            if (t.text.find('\n') != std::string::npos) break;
+            continue;
+        }
+        if (t.kind == Token::Kind::Comment && t.text.starts_with("--") &&
+            t.text.find('\n') == std::string::npos)
+            s += '\n';
+        break;
+    }
+    return s;
+}
+
 }  // namespace
 
 std::string OrdenaPorTitulo(const std::string& sql, const std::string& campo) {
@@ -72,8 +89,8 @@ std::string OrdenaPorTitulo(const std::string& sql, const std::string& campo) {
     } else {
         head = sql.substr(0, end);
     }
-    std::string n = head;
-    if (!core::trim(where_part).empty()) n += " where " + core::trim(where_part);
+    std::string n = FechaLinha(head);
+    if (!core::trim(where_part).empty()) n = FechaLinha(n + " where " + core::trim(where_part));
     const std::string q = NomeCampoEntreAspas(campo);
     const bool ascendente =
         sql.find(" order by " + q + " ASC /* ORDER ASC */") != std::string::npos;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/errors.h"
+#include "platform/core/replace_file.h"
 #include "platform/core/text.h"
 
 namespace korva::core {
@@ -78,15 +79,9 @@ void IniFile::save(const std::vector<std::string>& lines) const {
     std::ostringstream os;
     for (const std::string& l : lines)
         os << l << "\r\n";
-    std::string tmp = path_ + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw Error("Não foi possível gravar o arquivo " + path_);
-        out << os.str();
-        if (!out.flush()) throw Error("Não foi possível gravar o arquivo " + path_);
-    }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    try {
+        replace_file(path_, os.str());
+    } catch (const Error&) {
         throw Error("Não foi possível gravar o arquivo " + path_);
     }
 }

@@ -26,7 +26,10 @@ std::string change_case(std::string_view s, bool up) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             out += static_cast<char>(to_case(c, up));
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size() && c <= 0xC3) {
+        } else if (c >= 0xC2 && c <= 0xC3 && i + 1 < s.size() &&
+                   (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+            // Only a well-formed Latin-1 letter folds: a stray lead byte (Latin-1 text, a
+            // character cut in half) leaves the next byte alone.
             unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
             cp = to_case(cp, up);
             out += static_cast<char>(0xC0 | (cp >> 6));

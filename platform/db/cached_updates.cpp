@@ -31,6 +31,28 @@ void Query::apply_row(const Row& row, UpdateStatus status) {
     write_row(row, status);
 }
 
+namespace {
+bool same_number(std::string_view text, DataType type, const Value& held) {
+    try {
+        return decode_pg_text(text, type) == held;
+    } catch (const core::ConversionError&) {
+        return false;
+    }
+}
+}  // namespace
+
+// A number still as fetched goes back as the text the server sent: through a double a key
+// with more digits than it holds would find no row.
+Value Query::cell(const Row& row, size_t c, DataType type, const Value* held) const {
+    const bool number = type == DataType::Float || type == DataType::BCD;
+    const int col = static_cast<int>(c);
+    if (number && row.source >= 0 && !impl_->result.is_null(row.source, col)) {
+        const std::string_view text = impl_->result.text(row.source, col);
+        if (!held || same_number(text, type, *held)) return Value(std::string(text));
+    }
+    return held ? *held : impl_->decode(row.source, c, type);
+}
+
 void Query::write_row(const Row& row, UpdateStatus status) {
     const SqlLines& lines = status == UpdateStatus::Modified   ? update_object->modify_sql
                             : status == UpdateStatus::Inserted ? update_object->insert_sql
@@ -46,15 +68,15 @@ void Query::write_row(const Row& row, UpdateStatus status) {
             throw core::Error(who + "Field '" + fname + "' not found");
         }
         const size_t c = static_cast<size_t>(f->index());
+        const Value* held = nullptr;
+        if (old)
+            held = !row.original.empty() ? &row.original[c]
+                   : !row.values.empty() ? &row.values[c]
+                                         : nullptr;
+        else
+            held = !row.values.empty() ? &row.values[c] : nullptr;
         Value v;
-        if (old) {
-            if (status != UpdateStatus::Inserted)
-                v = !row.original.empty() ? row.original[c]
-                    : !row.values.empty() ? row.values[c]
-                                          : impl_->decode(row.source, c, f->data_type());
-        } else {
-            v = !row.values.empty() ? row.values[c] : impl_->decode(row.source, c, f->data_type());
-        }
+        if (!old || status != UpdateStatus::Inserted) v = cell(row, c, f->data_type(), held);
         Param& p = ps.add(pname);
         DataType t = f->data_type();
         if (t == DataType::FixedChar || t == DataType::Memo) t = DataType::String;

@@ -9,6 +9,7 @@
 
 #include "platform/core/text.h"
 #include "platform/db/batch.h"
+#include "platform/db/oracle/connect_errors.h"
 
 namespace korva::db {
 
@@ -74,6 +75,12 @@ bool failed(const pg_result* r) {
     return s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY;
 }
 
+// A transaction the server aborted answers COMMIT with ROLLBACK, and no error.
+void commit_or_raise(const Result& r) {
+    const char* tag = PQcmdStatus(r.get());
+    if (tag && std::strcmp(tag, "ROLLBACK") == 0) throw oracle::rolled_back_error();
+}
+
 bool has_state(const pg_result* r, const char* state) {
     const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     return s && std::strcmp(s, state) == 0;
@@ -110,7 +117,8 @@ struct Connection::Bound {
         formats.assign(n, 0);
         for (size_t i = 0; i < n; ++i) {
             const Param* p = params ? params->find_param(st.params[i]) : nullptr;
-            if (!p || p->wire_null()) continue;
+            if (!p) throw oracle::not_all_bound_error();
+            if (p->wire_null()) continue;
             texts[i] = p->wire_text();
             values[i] = texts[i].c_str();
             lengths[i] = static_cast<int>(texts[i].size());
@@ -144,7 +152,7 @@ std::unique_ptr<Connection> Connection::own(pg_conn* c, const SessionOptions& op
     if (PQstatus(c) != CONNECTION_OK) {
         std::string msg = PQerrorMessage(c);
         PQfinish(c);
-        throw oracle::error_from_text(core::trim(msg));
+        throw oracle::connection_error(msg);
     }
     std::unique_ptr<Connection> conn(new Connection(c, true));
     conn->setup_session(options);
@@ -226,6 +234,7 @@ Result Connection::exec_text(const std::string& text) {
 }
 
 Result Connection::exec_native(const std::string& sql) {
+    oracle::refuse_nul(sql);
     return exec_text(sql);
 }
 
@@ -485,10 +494,7 @@ void Connection::close_unit(bool keep) {
     const bool aborted = PQtransactionStatus(conn_) == PQTRANS_INERROR;
     if (u.transaction) {
         if (keep && !aborted) {
-            Result r = exec_text("COMMIT");
-            // A transaction the server aborted answers COMMIT with ROLLBACK.
-            const char* tag = PQcmdStatus(r.get());
-            if (tag && std::strcmp(tag, "ROLLBACK") == 0) throw oracle::rolled_back_error();
+            commit_or_raise(exec_text("COMMIT"));
             return;
         }
         exec_text("ROLLBACK");
@@ -515,7 +521,8 @@ void Connection::start_transaction() {
 
 void Connection::commit() {
     check_open();
-    if (in_transaction()) exec_text("COMMIT");
+    // In a failed transaction COMMIT only rolls back: that is no success to report.
+    if (in_transaction()) commit_or_raise(exec_text("COMMIT"));
 }
 
 void Connection::rollback() {

@@ -171,8 +171,11 @@ int64_t Field::as_integer() const {
 double Field::as_float() const {
     std::string_view text;
     bool null = false;
-    if ((type_ == DataType::Float || is_integer_type(type_)) &&
-        dataset_->fetched_text(index_, text, null)) {
+    if (type_ == DataType::Float && dataset_->fetched_text(index_, text, null)) {
+        const core::Value v = null ? core::Value() : decode_pg_text(text, type_);
+        return v.is_null() ? 0.0 : v.as_float();  // NaN reads as null
+    }
+    if (is_integer_type(type_) && dataset_->fetched_text(index_, text, null)) {
         double v = 0;
         if (!null && std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc())
             return value().as_float();
@@ -201,6 +204,8 @@ core::Blob Field::as_blob() const {
 
 std::string Field::display_text() const {
     if (on_get_text) return on_get_text(*this);
+    // Without a format it is the text, which keeps every digit a number cannot.
+    if (display_format.empty()) return as_string();
     core::Value v = value();
     if (v.is_null()) return {};
     if (!display_format.empty()) {

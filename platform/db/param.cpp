@@ -1,18 +1,61 @@
 #include "platform/db/param.h"
 
+#include <charconv>
 #include <cmath>
 
+#include "platform/core/format_settings.h"
 #include "platform/core/text.h"
 
 namespace korva::db {
 
+namespace {
+
+bool is_decimal_type(DataType t) {
+    return t == DataType::Float || t == DataType::Currency || t == DataType::BCD;
+}
+
+// "-12.5", "3", "1.5e-3": the forms a numeric column reads; strtod's "inf" and hex are not.
+bool is_number_text(std::string_view t) {
+    size_t i = 0, digits = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+        ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+            ++digits;
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        size_t exp = 0;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+            ++exp;
+        if (exp == 0) return false;
+    }
+    return i == t.size();
+}
+
+// A decimal given as text goes to the server as that text: through a double it would lose
+// the digits beyond the 15th.
+core::Value coerce_param(const core::Value& v, DataType type) {
+    if (!is_decimal_type(type) || v.kind() != core::ValueKind::Text) return coerce_value(v, type);
+    std::string t = core::trim(v.as_text());
+    const char dec = core::format_settings().decimal_separator;
+    for (char& c : t)
+        if (c == dec) c = '.';
+    if (t.empty() || !is_number_text(t)) return coerce_value(v, type);
+    return core::Value(std::move(t));
+}
+
+}  // namespace
+
 void Param::set_data_type(DataType type) {
     type_ = type;
-    if (!value_.is_null()) value_ = coerce_value(value_, type_);
+    if (!value_.is_null()) value_ = coerce_param(value_, type_);
 }
 
 void Param::set_value(const core::Value& value) {
-    value_ = type_ == DataType::Unknown ? value : coerce_value(value, type_);
+    value_ = type_ == DataType::Unknown ? value : coerce_param(value, type_);
 }
 
 void Param::set_as_string(std::string v) {
@@ -68,6 +111,13 @@ std::string Param::wire_text() const {
             if (!std::isfinite(d))
                 throw core::Error("Parameter '" + name_ + "': " + core::plain_number(d) +
                                   " is not a number the database can store");
+            // A whole double goes exactly; a fraction at the 15 digits a double holds, so
+            // that 0.1 + 0.2 stores 0.3.
+            if (d == std::floor(d)) {
+                char buf[400];
+                auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
+                return std::string(buf, r.ptr);
+            }
             return core::plain_number(d);
         }
         case ValueKind::DateTime: {

@@ -109,6 +109,49 @@ int hex(char c) {
     return 0;
 }
 
+// A whole number the server wrote (zero decimals allowed: numeric(20,2) writes ".00").
+bool whole_text(std::string_view s, std::string_view& digits) {
+    const size_t point = s.find('.');
+    digits = s.substr(0, point);
+    if (point != std::string_view::npos && s.find_first_not_of('0', point + 1) != s.npos)
+        return false;
+    const size_t first = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    if (digits.size() == first) return false;
+    return digits.find_first_not_of("0123456789", first) == std::string_view::npos;
+}
+
+core::Value decode_number(std::string_view s) {
+    std::string_view digits;
+    if (whole_text(s, digits)) {
+        // Beyond 2^53 a whole number reads as a 64-bit integer, so that long codes keep
+        // every digit; beyond that too only a double that holds it exactly will do.
+        int64_t whole = 0;
+        auto w = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+        if (w.ec == std::errc() && w.ptr == digits.data() + digits.size()) {
+            if (whole > kExactDouble || whole < -kExactDouble) return core::Value(whole);
+        } else {
+            double d = 0;
+            auto r = std::from_chars(digits.data(), digits.data() + digits.size(), d);
+            char buf[400];
+            auto back = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
+            if (r.ec != std::errc() || std::string_view(buf, back.ptr) != digits)
+                throw core::ConversionError("Number " + std::string(s) +
+                                            " has more digits than a number holds: read it "
+                                            "as text");
+            return core::Value(d);
+        }
+    }
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range)
+        throw core::ConversionError("Number out of range: " + std::string(s));
+    if (r.ec != std::errc()) {
+        if (s == "NaN") return core::Value();
+        return core::Value(std::strtod(std::string(s).c_str(), nullptr));
+    }
+    return core::Value(v);
+}
+
 }  // namespace
 
 DataType data_type_of_pg(unsigned oid) {
@@ -161,24 +204,8 @@ core::Value decode_pg_text(std::string_view s, DataType type) {
             return core::Value(v);
         }
         case DataType::Float:
-        case DataType::BCD: {
-            // A whole number a double cannot hold exactly (beyond 2^53) reads as a 64-bit
-            // integer, so that long codes keep every digit.
-            int64_t whole = 0;
-            auto w = std::from_chars(s.data(), s.data() + s.size(), whole);
-            if (w.ec == std::errc() && w.ptr == s.data() + s.size() &&
-                (whole > kExactDouble || whole < -kExactDouble))
-                return core::Value(whole);
-            double v = 0;
-            auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (r.ec == std::errc::result_out_of_range)
-                throw core::ConversionError("Number out of range: " + std::string(s));
-            if (r.ec != std::errc()) {
-                if (s == "NaN") return core::Value();
-                return core::Value(std::strtod(std::string(s).c_str(), nullptr));
-            }
-            return core::Value(v);
-        }
+        case DataType::BCD:
+            return decode_number(s);
         case DataType::Currency: {  // money: "$1,234.50"
             std::string t;
             bool neg = false;

@@ -202,6 +202,8 @@ private:
     void require_active() const;
     void apply_row(const Row& row, UpdateStatus status);
     void write_row(const Row& row, UpdateStatus status);
+    // A column's value as an update statement binds it; held: the value the row holds.
+    core::Value cell(const Row& row, size_t c, DataType type, const core::Value* held) const;
     Row& current_row();
     const Row* current_row_ptr() const;
 
@@ -221,6 +223,22 @@ private:
     bool eof_ = true;
     int disable_count_ = 0;
     std::vector<DataSource*> sources_;
+};
+
+// Holds a dataset's after-scroll handler back while it lives: the rows move without the
+// screen's work for each move, and the handler is given back on every path.
+class AfterScrollOff {
+public:
+    explicit AfterScrollOff(Query& q) : q_(q), held_(std::move(q.after_scroll)) {
+        q_.after_scroll = nullptr;
+    }
+    ~AfterScrollOff() { q_.after_scroll = std::move(held_); }
+    AfterScrollOff(const AfterScrollOff&) = delete;
+    AfterScrollOff& operator=(const AfterScrollOff&) = delete;
+
+private:
+    Query& q_;
+    std::function<void(Query&)> held_;
 };
 
 }  // namespace korva::db

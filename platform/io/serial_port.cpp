@@ -38,6 +38,13 @@ int open_exclusive(const std::string& device) {
     return fd;
 }
 
+// A pseudo-terminal keeps TIOCEXCL after the last close, so for any account but root the next
+// open of the same port would fail as busy: clear it before letting go.
+void close_exclusive(int fd) {
+    if (isatty(fd)) ioctl(fd, TIOCNXCL);
+    ::close(fd);
+}
+
 }  // namespace
 
 SerialPort::SerialPort(core::EventLoop& loop, const SerialNames& names)
@@ -84,7 +91,7 @@ void SerialPort::open() {
 void SerialPort::close() {
     if (watch_) loop_.unwatch(watch_);
     watch_ = 0;
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) close_exclusive(fd_);
     fd_ = -1;
     device_.clear();
 }
@@ -176,7 +183,7 @@ bool port_exists(const std::string& name, const SerialNames& names) {
     if (!device) return false;
     int fd = open_exclusive(*device);
     if (fd < 0) return false;
-    ::close(fd);
+    close_exclusive(fd);
     return true;
 }
 

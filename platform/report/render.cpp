@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 
 #include "platform/core/errors.h"
+#include "platform/core/replace_file.h"
 #include "platform/report/text_engine.h"
 
 namespace korva::report {
@@ -178,11 +178,7 @@ std::string render_pdf(const Document& doc, int first, int last) {
 }
 
 void write_pdf(const Document& doc, const std::string& path) {
-    const std::string bytes = render_pdf(doc);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) throw core::Error("Could not write the file " + path);
+    core::replace_file(path, render_pdf(doc));
 }
 
 core::Bitmap render_page_scaled(const Document& doc, int index, double pixels_per_mm) {

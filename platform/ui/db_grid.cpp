@@ -277,14 +277,7 @@ std::vector<DrawnCell> DBGrid::draw() {
     q->disable_controls();
     // Painting walks the rows without moving the dataset for its handlers: the screen's
     // after-scroll work runs when the user moves, not on every repaint.
-    struct SemRolagem {
-        db::Query& q;
-        std::function<void(db::Query&)> guardado;
-        explicit SemRolagem(db::Query& query) : q(query), guardado(std::move(query.after_scroll)) {
-            q.after_scroll = nullptr;
-        }
-        ~SemRolagem() { q.after_scroll = std::move(guardado); }
-    } sem_rolagem(*q);
+    db::AfterScrollOff sem_rolagem(*q);
     try {
         std::vector<int> rows;
         if (editing_row) {

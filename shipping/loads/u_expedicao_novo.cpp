@@ -77,6 +77,7 @@ void TF_ExpedicaoNovo::cria_datasets() {
     Q_Romaneio.before_open = [this](db::Query& q) { Q_RomaneioBeforeOpen(q); };
     Q_Romaneio.after_open = [this](db::Query& q) { Q_RomaneioAfterOpen(q); };
     Q_Romaneio.after_scroll = [this](db::Query& q) { Q_RomaneioAfterScroll(q); };
+    Q_Romaneio.before_post = [this](db::Query& q) { Q_RomaneioBeforePost(q); };
 
     Q_Empresa.name = "Q_Empresa";
     define_sql(Q_Empresa.sql(), sql::kEmpresa);
@@ -103,6 +104,9 @@ void TF_ExpedicaoNovo::cria_controles() {
     B_LiberarCarga =
         botao("B_LiberarCarga", "&Liberar Carga", "Liberação de Carga Máxima Romaneio");
     b_imprimir->on_click = [this](ui::Component& s) { b_imprimirClick(s); };
+    b_fechamento->on_click = [this](ui::Component& s) { b_fechamentoClick(s); };
+    B_EstornarFechamento->on_click = [this](ui::Component& s) { B_EstornarFechamentoClick(s); };
+    B_EncerrarRomaneio->on_click = [this](ui::Component& s) { B_EncerrarRomaneioClick(s); };
 
     // The popup after the base's Sair1; each entry runs its button's handler, whatever the
     // button's state (the handlers check it where it matters).
@@ -375,10 +379,7 @@ void TF_ExpedicaoNovo::b_imprimirClick(ui::Component&) {
         if (DBGrid1->can_focus()) DBGrid1->set_focus();
         core::abort_silently();
     }
-    auto rolagem = std::move(Q_Romaneio.after_scroll);
-    Q_Romaneio.after_scroll = nullptr;
-    Q_Romaneio.disable_controls();
-    try {
+    SemRolagem([this] {
         Q_Romaneio.first();
         while (!Q_Romaneio.eof()) {
             if (DBGrid1->row_selected()) {
@@ -388,13 +389,19 @@ void TF_ExpedicaoNovo::b_imprimirClick(ui::Component&) {
             Q_Romaneio.next();
         }
         Q_Romaneio.first();
+    });
+}
+
+void TF_ExpedicaoNovo::SemRolagem(const std::function<void()>& fn) {
+    db::AfterScrollOff sem_rolagem(Q_Romaneio);
+    Q_Romaneio.disable_controls();
+    try {
+        fn();
     } catch (...) {
         Q_Romaneio.enable_controls();
-        Q_Romaneio.after_scroll = std::move(rolagem);
         throw;
     }
     Q_Romaneio.enable_controls();
-    Q_Romaneio.after_scroll = std::move(rolagem);
 }
 
 }  // namespace korva::shipping

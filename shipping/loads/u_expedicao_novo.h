@@ -3,11 +3,15 @@
 // which the dock starts, closes, finishes and reports loads. While it exists the station and
 // its dialogs read its public fields and datasets through F_ExpedicaoNovo.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "frame/forms/single_form.h"
 #include "platform/db/data_source.h"
+#include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/net/http_client.h"
 
 namespace korva::db {
 class Session;
@@ -56,6 +60,8 @@ public:
     bool BalancaParametrizada = false;
     bool utilizaValidacaoCapacidadeCarga = false;
     int versao_controle_estoque = 0;
+    // Time-outs and trusted authorities of the load announcements.
+    net::ClientSettings ConfiguracaoHttp;
 
     // --- controls -------------------------------------------------------------------------
     ui::SpeedButton* b_contar;
@@ -110,11 +116,35 @@ public:
     void Q_RomaneioAfterOpen(db::Query& q);
     void Q_RomaneioAfterScroll(db::Query& q);
 
+    // --- closing, undoing a closing, finishing (fechamento_romaneio.cpp) --------------------
+    void b_fechamentoClick(ui::Component& sender);
+    // The load header's rules, run whenever the current row is posted.
+    void Q_RomaneioBeforePost(db::Query& q);
+    // A carrier that is not one of the group's own companies.
+    bool TransportadoraTerceira(const core::Value& transportadora);
+    void B_EstornarFechamentoClick(ui::Component& sender);
+    void B_EncerrarRomaneioClick(ui::Component& sender);
+    // Announces the load with the operation ("I" or "D") when the resource is configured;
+    // raises "Erro ao comunicar com o WebHooks " with the reason.
+    void PostarWebhookExpedicao(const std::string& romaneio, const std::string& operacao);
+
+    // Runs fn as one unit of work on "Data_Base": all of it or none.
+    template <class Fn>
+    decltype(auto) ExecutaUnidade(Fn&& fn) {
+        return db::run_unit(BancoLista(), std::forward<Fn>(fn));
+    }
+
 private:
     void cria_controles();
     void cria_datasets();
     void reabre_parametros();
     void reabre_parametro_balanca();
+    db::Database& BancoLista() const;
+    // Clears the current row's seal through the update object, outside the header's rules.
+    void LimpaLacreLista();
+    // Runs fn on the list with its after-scroll handler detached and its controls disabled,
+    // both restored on every path.
+    void SemRolagem(const std::function<void()>& fn);
 
     db::Session& session_;
 };

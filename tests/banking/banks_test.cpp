@@ -8,6 +8,7 @@
 #include "banking/cod_bar.h"
 #include "banking/titulo.h"
 #include "platform/core/errors.h"
+#include "tests/banking/exemplos_publicados.h"
 #include "tests/banking/titulos_trabalhados.h"
 
 namespace korva::banking {
@@ -33,6 +34,8 @@ TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
     std::set<std::string> cobertos;
     for (const Caso& c : exemplos::casos())
         cobertos.insert(std::string(c.nome).substr(0, 3));
+    for (const auto& p : exemplos::publicados())
+        cobertos.insert(std::string(p.nome).substr(0, 3));
     for (const std::string& classe : registro_bancos().Classes()) {
         auto regra = registro_bancos().Criar(classe);
         if (regra->Publica(Operacao::GetCampoLivreCodigoBarra)) {
@@ -44,9 +47,8 @@ TEST(Bancos, EveryBankWithSlipRulesHasAHandWorkedCase) {
 }
 
 TEST(Bancos, BanksWithoutCheckedLayoutsRefuseTheirSlips) {
-    const std::set<std::string> sem_regras = {"094", "208", "212", "224", "246", "274", "329",
-                                              "336", "347", "409", "453", "457", "479", "594",
-                                              "604", "637", "643", "653", "707", "745"};
+    // No published layout was found for these.
+    const std::set<std::string> sem_regras = {"094", "479", "594", "653"};
     std::set<std::string> encontrados;
     for (const std::string& classe : registro_bancos().Classes()) {
         if (!registro_bancos().Criar(classe)->Publica(Operacao::GetCampoLivreCodigoBarra)) {
@@ -121,11 +123,33 @@ TEST(Bancos, DigitsOfTheExamplesInTheBanksManuals) {
     EXPECT_EQ(bradesco.DigitoNossoNumero(), "8");
 }
 
+// The portfolios of the manual's DAC annex (126, 131, 146, 150, 168) leave agency and account
+// out; 145, which a note of the manual names instead of 146, keeps them. The first two rows are
+// the manual's worked examples.
 TEST(Bancos, ItauPortfoliosWithoutAccountInTheDigit) {
+    struct Caso {
+        const char* conta;
+        const char* carteira;
+        const char* nosso;
+        const char* digito;
+    };
+    const Caso casos[] = {
+        {"12345", "110", "12345678", "8"}, {"72192", "198", "98712345", "1"},
+        {"12345", "109", "12345678", "0"}, {"12345", "146", "12345678", "3"},
+        {"12345", "145", "12345678", "4"},
+    };
     TgbTitulo t;
     caso("341").preencher(t);
     t.Carteira = "126";
     EXPECT_EQ(t.DigitoNossoNumero(), "5");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.carteira);
+        t.Cedente.ContaBancaria.CodigoAgencia = "0057";
+        t.Cedente.ContaBancaria.NumeroConta = k.conta;
+        t.Carteira = k.carteira;
+        t.NossoNumero = k.nosso;
+        EXPECT_EQ(t.DigitoNossoNumero(), k.digito);
+    }
 }
 
 TEST(Bancos, BradescoRemainderOneIsP) {

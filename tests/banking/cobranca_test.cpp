@@ -346,6 +346,7 @@ TEST_F(Cobranca, TheModulesBanksRefuseCollectionFiles) {
     PastaTemporaria p;
     for (const std::string& classe : registro_bancos().Classes()) {
         std::string codigo = classe.substr(std::string("TgbBanco").size());
+        if (codigo == "104" || codigo == "341") continue;  // the banks with checked layouts
         SCOPED_TRACE(codigo);
         TgbCobranca c;
         TgbTitulo t;

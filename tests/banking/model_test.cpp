@@ -89,9 +89,10 @@ TEST(Registro, EveryBankWithItsName) {
         ASSERT_TRUE(regra) << codigo;
         ASSERT_TRUE(regra->Publica(Operacao::GetNomeBanco));
         EXPECT_EQ(regra->GetNomeBanco(), nome);
-        // No bank's collection-file layout has been checked: none writes or reads files.
-        EXPECT_FALSE(regra->Publica(Operacao::GerarRemessa)) << codigo;
-        EXPECT_FALSE(regra->Publica(Operacao::LerRetorno)) << codigo;
+        // Only the banks whose collection-file layouts were checked write and read files.
+        bool arquivos = codigo == std::string("104") || codigo == std::string("341");
+        EXPECT_EQ(regra->Publica(Operacao::GerarRemessa), arquivos) << codigo;
+        EXPECT_EQ(regra->Publica(Operacao::LerRetorno), arquivos) << codigo;
     }
     EXPECT_EQ(CriarRegraBanco("229"), nullptr);
 }
@@ -291,9 +292,9 @@ TEST(TgbTitulo, NossoNumeroDigitErrors) {
     t.Cedente.ContaBancaria.Banco.SetCodigo("229");
     EXPECT_EQ(erro_de([&] { t.DigitoNossoNumero(); }),
               "Os boletos para o banco 237 não estão disponíveis");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("707");
+    t.Cedente.ContaBancaria.Banco.SetCodigo("094");
     EXPECT_EQ(erro_de([&] { t.DigitoNossoNumero(); }),
-              "O cálculo do dígito do nosso número para o banco 707 não está disponível");
+              "O cálculo do dígito do nosso número para o banco 094 não está disponível");
 }
 
 // A Bradesco title with every field its free field reads.
@@ -312,9 +313,9 @@ TEST(TgbTitulo, BarCodeErrors) {
     t.Cedente.ContaBancaria.Banco.SetCodigo("229");
     EXPECT_EQ(erro_de([&] { t.CodigoBarra(); }),
               "Os boletos para o banco 237 não estão disponíveis");
-    t.Cedente.ContaBancaria.Banco.SetCodigo("707");
+    t.Cedente.ContaBancaria.Banco.SetCodigo("094");
     EXPECT_EQ(erro_de([&] { t.CodigoBarra(); }),
-              "A geração de código de barras para títulos do banco 707 não está disponível");
+              "A geração de código de barras para títulos do banco 094 não está disponível");
 
     // Refusals instead of a wrong code.
     conta_bradesco(t);

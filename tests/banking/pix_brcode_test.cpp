@@ -1,7 +1,9 @@
 // BR Codes, the receiver's rules, PIX keys and the texts charges carry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <regex>
 
 #include "banking/pix/brcode.h"
@@ -12,11 +14,13 @@
 #include "banking/qr_code.h"
 #include "tests/banking/brcode_reader.h"
 #include "tests/banking/slip_titles.h"
+#include "tests/support/erro_de.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::banking::pix {
 namespace {
 
+using test::erro_de;
 using test::ler_brcode;
 
 TEST(BrCode, CentralBankExampleKeepsItsCrc) {
@@ -212,6 +216,12 @@ TEST(TextosDaCobranca, AmountsDocumentsAndIds) {
     for (const auto& [valor, texto] : std::vector<std::pair<double, std::string>>{
              {0, "0.00"}, {0.1, "0.10"}, {1234.5, "1234.50"}, {2.675, "2.68"}, {1e6, "1000000.00"}})
         EXPECT_EQ(FormatarValor(valor), texto);
+    EXPECT_EQ(FormatarValor(9999999999.99), "9999999999.99");
+    // Beyond the field's 13 characters, and far beyond what to_chars writes in its buffer.
+    for (const double ruim :
+         {1e10, -1e9, 1e61, 1.8e306, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_NE(erro_de([&] { FormatarValor(ruim); }).find("campo 54"), std::string::npos)
+            << ruim;
 
     struct Doc {
         std::string entrada, cpf, cnpj;

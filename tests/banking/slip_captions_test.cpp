@@ -369,15 +369,15 @@ TEST_P(LinhasDeInstrucao, InThePrintedOrder) {
 INSTANTIATE_TEST_SUITE_P(Casos, LinhasDeInstrucao, ::testing::ValuesIn(kInstrucoes),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-TEST(LinhasDeInstrucao, Banco329IsRefusedAtTheFillUntilItHasSlipRules) {
+TEST(LinhasDeInstrucao, Banco653WithoutAPublishedLayoutIsRefusedAtTheFill) {
     TgbTitulo t;
-    preencher_titulo(t, "329");
+    preencher_titulo(t, "653");
     try {
         FormularioPreenchido(t);
         FAIL() << "filled";
     } catch (const core::Error& e) {
         EXPECT_STREQ(e.what(),
-                     "A geração de código de barras para títulos do banco 329 não está disponível");
+                     "A geração de código de barras para títulos do banco 653 não está disponível");
     }
 }
 

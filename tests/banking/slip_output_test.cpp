@@ -189,7 +189,7 @@ TEST(SlipPdf, PrivateTemporaryFolderIsTheUsersOwn) {
 
 TEST(SlipPdf, BankWithoutSlipRulesIsRefusedAndWritesNothing) {
     TgbTitulo t;
-    preencher_titulo(t, "329");
+    preencher_titulo(t, "653");
     TempDir pasta;
     SaidaBoleto saida;
     saida.pasta = pasta.path().string();
@@ -199,7 +199,7 @@ TEST(SlipPdf, BankWithoutSlipRulesIsRefusedAndWritesNothing) {
         FAIL() << "a slip without bar code rules was written";
     } catch (const core::Error& e) {
         EXPECT_STREQ(e.what(),
-                     "A geração de código de barras para títulos do banco 329 não está disponível");
+                     "A geração de código de barras para títulos do banco 653 não está disponível");
     }
     EXPECT_TRUE(fs::is_empty(pasta.path()));
 }

@@ -16,6 +16,31 @@ void base(TgbTitulo& t, const char* banco) {
 
 namespace {
 
+// The agency/portfolio/operation layout's title.
+std::function<void(TgbTitulo&)> autbank(const char* banco, const char* agencia,
+                                        const char* carteira, const char* operacao,
+                                        const char* nosso) {
+    return [=](TgbTitulo& t) {
+        base(t, banco);
+        t.Cedente.ContaBancaria.CodigoAgencia = agencia;
+        t.Carteira = carteira;
+        t.Cedente.CodigoCedente = operacao;
+        t.NossoNumero = nosso;
+    };
+}
+
+// The Bradesco-compatible layout's title.
+std::function<void(TgbTitulo&)> tipo_bradesco(const char* banco, const char* carteira,
+                                              const char* nosso, const char* conta) {
+    return [=](TgbTitulo& t) {
+        base(t, banco);
+        t.Cedente.ContaBancaria.CodigoAgencia = "0001";
+        t.Carteira = carteira;
+        t.NossoNumero = nosso;
+        t.Cedente.ContaBancaria.NumeroConta = conta;
+    };
+}
+
 const Caso kCasos[] = {
     {"001 convênio de 7 dígitos",
      [](TgbTitulo& t) {
@@ -235,6 +260,40 @@ const Caso kCasos[] = {
      },
      "3", "34193101600001234561981234567812345671234580",
      "34191.98126 34567.812341 56712.345802 3 10160000123456"},
+    // The layouts published without a worked example: these were worked out from them.
+    {"212", autbank("212", "0001", "112", "0000120", "4567"), "6",
+     "21297101600001234560001112000012000000045676",
+     "21290.00119 12000.012000 00000.456764 7 10160000123456"},
+    {"224 nosso número of the bank's note", autbank("224", "0001", "121", "1234567", "0004309540"),
+     "8", "22491101600001234560001121123456700043095408",
+     "22490.00114 21123.456705 00430.954081 1 10160000123456"},
+    {"246", autbank("246", "0123", "110", "7654321", "12345"), "4",
+     "24696101600001234560123110765432100000123454",
+     "24690.12310 10765.432108 00001.234541 6 10160000123456"},
+    {"604", autbank("604", "0055", "121", "0001234", "0000998877"), "3",
+     "60495101600001234560055121000123400009988773",
+     "60490.05512 21000.123402 00099.887739 5 10160000123456"},
+    {"643", autbank("643", "0101", "110", "0204060", "777"), "8",
+     "64399101600001234560101110020406000000007778",
+     "64390.10114 10020.406004 00000.077784 9 10160000123456"},
+    {"274", tipo_bradesco("274", "09", "12345", "654321"), "8",
+     "27491101600001234560001090000001234506543210",
+     "27490.00101 90000.001231 45065.432101 1 10160000123456"},
+    {"329", tipo_bradesco("329", "02", "789", "12345"), "4",
+     "32997101600001234560001020000000078900123450",
+     "32990.00103 20000.000073 89001.234502 7 10160000123456"},
+    {"457", tipo_bradesco("457", "09", "54321", "98765"), "P",
+     "45798101600001234560001090000005432100987650",
+     "45790.00102 90000.005430 21009.876505 8 10160000123456"},
+    {"347",
+     [](TgbTitulo& t) {
+         base(t, "347");
+         t.Cedente.ContaBancaria.CodigoAgencia = "0123";
+         t.Cedente.ContaBancaria.NumeroConta = "45678";
+         t.NossoNumero = "1234567";
+     },
+     "1", "34799101600001234560123004567810000001234567",
+     "34790.12308 04567.810009 00012.345674 9 10160000123456"},
 };
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(HostTest, AWrongPasswordIsRefusedWithoutShowingIt) {
 TEST_F(HostTest, NeedsAConnection) {
     Execucao r = run_host("");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("uso: korva-host"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("korva-host: falta a conexão com o banco"), std::string::npos)
+        << r.output;
 }
 
 }  // namespace

@@ -89,6 +89,13 @@ TEST(OrdenaPorTitulo, CutsAtTheStatementsOwnKeywordsOnly) {
          "select a from t  order by \"NOME\" DESC /* ORDER DESC */"},
         {"select a from t order by \"NOME\" DESC /* ORDER DESC */\n",
          "select a from t  order by \"NOME\" ASC /* ORDER ASC */"},
+        // A last line ending in a line comment: the order goes on a line of its own, and the
+        // next click finds it there.
+        {"select a from t --\n", "select a from t --\n order by \"NOME\" ASC /* ORDER ASC */"},
+        {"select a from t -- the list\n order by \"NOME\" ASC /* ORDER ASC */\n",
+         "select a from t -- the list\n  order by \"NOME\" DESC /* ORDER DESC */"},
+        {"select a from t where a = 1 -- one\n",
+         "select a from t  where a = 1 -- one\n order by \"NOME\" ASC /* ORDER ASC */"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OrdenaPorTitulo(c.sql, "NOME"), c.expected) << c.sql;

@@ -12,7 +12,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/io/printers.h"
-#include "platform/report/printer_sink.h"
+#include "platform/report/print_dialog.h"
 #include "platform/ui/application.h"
 #include "platform/ui/banded_table_view.h"
 #include "platform/ui/builder.h"
@@ -230,7 +230,7 @@ TEST_F(PreviewTest, ThePreviewMovesByPagesAndScrollsAndPrintsThroughThePrinter) 
 
     auto p = ui::make_owned<TF_Preview>(&app);
     const io::Printers impressoras(cups.socket());
-    p->ppViewer1->printer = report::printer_sink(impressoras);
+    p->ppViewer1->print_dialog->printers = impressoras;
     drv.expect_modal("TF_Preview", [&](ui::Form& f) {
         TppViewer& v = *p->ppViewer1;
         ASSERT_GE(v.page_count(), 3);
@@ -264,6 +264,14 @@ TEST_F(PreviewTest, ThePreviewMovesByPagesAndScrollsAndPrintsThroughThePrinter) 
         EXPECT_EQ(v.preview()->percent(), 50);
         EXPECT_TRUE(p->NumEdit1->focused());
         EXPECT_NE(p->L_Status->caption(), "...");
+        // The report tool's printer dialog, page range offered; every page on the default.
+        drv.expect_modal("TPrintDialog", [&](ui::Form& d) {
+            auto& escolha = static_cast<report::PrintDialogForm&>(d);
+            EXPECT_EQ(escolha.printer->text(), "laser");
+            EXPECT_TRUE(escolha.page_range->enabled());
+            EXPECT_EQ(escolha.to_page->text(), std::to_string(v.page_count()));
+            drv.click(*escolha.ok);
+        });
         drv.click(*p->B_Imprime);
         drv.click(*p->B_Sair);
     });

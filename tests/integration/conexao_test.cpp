@@ -3,6 +3,8 @@
 #include "integration/conexao.h"
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 #include "integration/operacao.h"
 #include "platform/db/query.h"
 #include "tests/integration/integracao_teste.h"
@@ -163,6 +165,16 @@ TEST_F(ConexaoTest, AFailedLogSaveIsReportedAndTheResultStands) {
     EXPECT_EQ(envia(c, "I", "I"), std::string("raised: ") + kForaDoPadrao);
     EXPECT_EQ(c.ErrosLog.size(), 2u);
     EXPECT_EQ(log(), "<null>");
+}
+
+TEST_F(ConexaoTest, AFailureThatIsNotTheNetworksIsLoggedAndRaised) {
+    // The client's own log of the request fails with a conversion error, not a network one.
+    http.log = [](const std::string&) { throw std::invalid_argument("número inválido"); };
+    TConexao c(dm, http);
+    EXPECT_EQ(envia(c, "I", "I"), "raised: número inválido");
+    EXPECT_EQ(
+        log("situacao, resolve_integracao, json_retorno"),
+        "Integração Pendente (Cliente)|1|" + net::to_text(RetornaJsonErro("número inválido")));
 }
 
 TEST_F(ConexaoTest, ALongReplyIsLoggedWholeWithItsMessageCut) {

@@ -90,15 +90,20 @@ TEST_F(EtiquetaTest, EachResolutionFillsItsTemplateAndReachesThePrinter) {
 }
 
 TEST_F(EtiquetaTest, OneLabelPerRowToAFilePortEachMarkedOnce) {
-    EXPECT_TRUE(lista(100, 101).ImprimirLayoutEtiqueta(session, "zebra", "", "1", 12, saida));
+    int enviadas = -1;
+    EXPECT_TRUE(
+        lista(100, 101).ImprimirLayoutEtiqueta(session, "zebra", "", "1", 12, saida, &enviadas));
+    EXPECT_EQ(enviadas, 2);
     // The port is truncated for each label: the last row's label is what stays.
     EXPECT_EQ(test::read_file(arquivo),
               "^XA^FO20,20^FDMercado Central^FS^FO20,60^FD98.765.432/0001-10^FS^XZ\r\n");
     EXPECT_EQ(usos(), "2");
 
-    // No rows: nothing sent, nothing marked.
+    // No rows: nothing sent, nothing marked, still true; the count tells it.
     fs::remove(arquivo);
-    EXPECT_TRUE(lista(500, 600).ImprimirLayoutEtiqueta(session, "ZEBRA", "", "1", 12, saida));
+    EXPECT_TRUE(
+        lista(500, 600).ImprimirLayoutEtiqueta(session, "ZEBRA", "", "1", 12, saida, &enviadas));
+    EXPECT_EQ(enviadas, 0);
     EXPECT_FALSE(fs::exists(arquivo));
     EXPECT_EQ(usos(), "2");
 

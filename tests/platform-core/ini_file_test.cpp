@@ -37,6 +37,24 @@ TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(IniFileTest, ARewriteReplacesLinksPlantedAtTheFileAndBesideItNeverFollowsThem) {
+    const std::string victim = (dir / "victim").string(), beside = (dir / "beside").string();
+    std::ofstream(victim) << "mine";
+    std::ofstream(beside) << "mine too";
+    fs::create_symlink(victim, path);
+    fs::create_symlink(beside, path + ".tmp");
+    IniFile(path).write_string("ComPort1", "Port", "COM2");
+    EXPECT_EQ(read_file(victim), "mine");
+    EXPECT_EQ(read_file(beside), "mine too");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(IniFile(path).read_string("ComPort1", "Port", ""), "COM2");
+    // Nothing of the rewrite is left beside it.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 4u);
+}
+
 TEST_F(IniFileTest, RoundTripKeepsOtherSectionsAndIgnoresCase) {
     IniFile ini(path);
     ini.write_string("ComPort1", "Port", "COM3");

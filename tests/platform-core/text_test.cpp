@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korva::core {
@@ -64,6 +65,21 @@ TEST(Utf8, PositionsCountCharacters) {
 TEST(Text, AsciiUpperLeavesOtherBytesAlone) {
     EXPECT_EQ(ascii_upper("abc xyz-09_\xC3\xA7"), "ABC XYZ-09_\xC3\xA7");
     EXPECT_EQ(upper("\xC3\xA7"), "\xC3\x87");  // the Latin-1 rule still covers ç
+}
+
+TEST(Text, UpperFoldsOnlyWellFormedCharactersAndPassesEveryOtherByte) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xC3<", "\xC3<"},                // a lead byte before ASCII (was "\xC3\x9C")
+        {"a\xC3", "A\xC3"},                // cut at the end
+        {"\xE7<x>a", "\xE7<X>A"},          // Latin-1 text
+        {"\xC3\xC3\xA7", "\xC3\xC3\x87"},  // a stray lead byte before a real ç
+        {"\xC1\xA1", "\xC1\xA1"},          // overlong: not a character
+        {"p\xC3\xA3o \xC3\xA9", "P\xC3\x83O \xC3\x89"},  // well-formed ã é still fold
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(upper(in), out) << in;
+        EXPECT_EQ(upper(in).size(), in.size());
+    }
 }
 
 TEST(Text, IdentifiersFollowOraclesRuleForNamesWithoutQuotes) {

@@ -52,6 +52,7 @@ TEST(KorvaSql, PrintsRowsAndReportsErrors) {
         "select * from korva.nao_existe;\n"
         "BEGIN\n  insert into korva.t_korva_sql (n) values (:n);\n  COMMIT;\nEND;\n/\n"
         "DECLARE x NUMBER;\nBEGIN\n  NULL;\nEND;\n/\n"
+        "insert into korva.t_korva_sql (n) values (:falta);\n"
         "select count(*) from korva.t_korva_sql;\n";
     ToolRun r = korva_sql(
         "--db " + quoted(db.conninfo_as("korva", "korva")) + " -p texto=abc -p N=7", script);
@@ -64,6 +65,8 @@ TEST(KorvaSql, PrintsRowsAndReportsErrors) {
               "3\n");
     EXPECT_NE(r.err.find("ORA-00942: table or view does not exist"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("DECLARE"), std::string::npos) << r.err;
+    // A parameter not given is refused, not stored as null.
+    EXPECT_NE(r.err.find("ORA-01008: not all variables bound"), std::string::npos) << r.err;
 }
 
 TEST(KorvaSql, ConnectionFromEnvironmentAndAllGood) {
@@ -85,6 +88,27 @@ TEST(KorvaSql, SplitsScriptsAsSqlPlus) {
               (std::vector<std::string>{"select 1 from dual", "select 'a;b'\n  from dual ",
                                         "begin\n  delete t;\n  commit;\nend;",
                                         "update t set a = 1 where b = 2", "select 2 from dual"}));
+}
+
+TEST(KorvaSql, RunsSeveralStatementsOfOneLineInTurn) {
+    std::istringstream in(
+        "select 1 from dual; select ';' x from dual;select \"a;b\" from t -- c;d\n;\n"
+        "select 2 /* ; */ from dual;   \ninsert into t values ('it''s;'); begin null; end;\n/\n");
+    EXPECT_EQ(split_script(in), (std::vector<std::string>{
+                                    "select 1 from dual", "select ';' x from dual",
+                                    "select \"a;b\" from t -- c;d\n", "select 2 /* ; */ from dual",
+                                    "insert into t values ('it''s;')", "begin null; end;"}));
+}
+
+TEST(KorvaSql, UserTablesListsTheErpsTablesAndAllTablesTheRest) {
+    korva::test::ErpDatabase db;
+    ToolRun r = korva_sql("--db " + quoted(db.conninfo_as("korva", "korva")),
+                          "select count(*) from user_tables where table_name = 'ROMANEIO';"
+                          " select count(*) from user_tables where table_name like 'PG\\_%' "
+                          "escape '\\';\n"
+                          "select owner from all_tables where table_name = 'PG_CLASS';\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "COUNT(*)\n1\nCOUNT(*)\n0\nOWNER\nPG_CATALOG\n");
 }
 
 }  // namespace

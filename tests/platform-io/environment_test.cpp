@@ -109,7 +109,7 @@ TEST(PathMap, MapsWindowsPaths) {
 TEST(PathMap, DefaultDriveIsUnderHome) {
     PathMap paths;
     const char* home = getenv("HOME");
-    if (!home) GTEST_SKIP();
+    if (!home) GTEST_SKIP() << "HOME is not set";
     EXPECT_EQ(paths.map("c:\\work\\Erro.wav"), std::string(home) + "/.korva/c/work/Erro.wav");
 }
 

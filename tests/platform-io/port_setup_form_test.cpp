@@ -22,11 +22,10 @@ protected:
     }
     void TearDown() override { drv.verify(); }
 
+    // Read on the master side: the open port holds the device exclusively.
     speed_t speed_seen() const {
-        int fd = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         termios t{};
-        tcgetattr(fd, &t);
-        ::close(fd);
+        tcgetattr(pty.master(), &t);
         return cfgetospeed(&t);
     }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,21 +20,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The terminal settings as another opener of the device sees them.
-termios settings_seen(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    EXPECT_GE(fd, 0);
+// The terminal settings as the device sees them: on Linux the master side reads the slave's
+// (a second opener of the slave would be refused while the port holds it exclusively).
+termios settings_seen(const testing::PtyPair& pty) {
     termios t{};
-    tcgetattr(fd, &t);
-    ::close(fd);
+    EXPECT_EQ(tcgetattr(pty.master(), &t), 0);
     return t;
 }
 
-long speed_seen(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    long speed = detail::line_speed(fd);
-    ::close(fd);
-    return speed;
+long speed_seen(const testing::PtyPair& pty) {
+    return detail::line_speed(pty.master());
 }
 
 class SerialPortTest : public ::testing::Test {
@@ -98,7 +94,7 @@ TEST_F(SerialPortTest, AppliesSettings) {
         // and the parity switch, which it forces to eight bits without parity.
         port.set_settings(c.s);
         port.open();
-        termios t = settings_seen(pty.path());
+        termios t = settings_seen(pty);
         const tcflag_t kept = ~(CSIZE | PARENB);
         EXPECT_EQ(cfgetospeed(&t), c.speed) << baud_rate_text(c.s.baud_rate);
         EXPECT_EQ(t.c_cflag & (c.cflag_set & kept), c.cflag_set & kept);
@@ -119,7 +115,7 @@ TEST_F(SerialPortTest, RatesWithoutATermiosConstant) {
         s.custom_baud_rate = custom;
         port.set_settings(s);
         port.open();
-        EXPECT_EQ(speed_seen(pty.path()), expected);
+        EXPECT_EQ(speed_seen(pty), expected);
         port.close();
     }
 }
@@ -129,7 +125,7 @@ TEST_F(SerialPortTest, NewSettingsApplyToAnOpenPort) {
     SerialSettings s = port.settings();
     s.baud_rate = BaudRate::br19200;
     port.set_settings(s);
-    termios t = settings_seen(pty.path());
+    termios t = settings_seen(pty);
     EXPECT_EQ(cfgetospeed(&t), B19200);
 }
 
@@ -177,12 +173,13 @@ TEST_F(SerialPortTest, WritesBelCharactersToTheDevice) {
 TEST_F(SerialPortTest, ClearInputDropsWhatArrivedBefore) {
     std::string received;
     port.on_data = [&](const std::string& bytes) { received += bytes; };
+    // Opened before the port takes the device exclusively, to watch its input queue.
+    int fd = ::open(pty.path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
     port.open();
     pty.send("stale data");
     // The bytes reach the port's queue without the loop running.
-    pollfd p{-1, POLLIN, 0};
-    int fd = ::open(pty.path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    p.fd = fd;
+    pollfd p{fd, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 5000), 1);
     ::close(fd);
     port.clear_input();
@@ -228,6 +225,17 @@ TEST_F(SerialPortTest, OpenCloseAndExclusiveUse) {
     EXPECT_FALSE(port.connected());
     EXPECT_TRUE(port_exists("\\\\.\\COM7", names));
     EXPECT_THROW(port.write("x"), SerialError);
+    // Closed, the device keeps no exclusive flag: any account may open it again.
+    int fd = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    int exclusive = -1;
+    EXPECT_EQ(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    ::close(fd);
+    port.open();
+    port.close();
+    other.open();
+    EXPECT_TRUE(other.connected());
 }
 
 TEST_F(SerialPortTest, ADeviceThatGoesAwayIsReported) {

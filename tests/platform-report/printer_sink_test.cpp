@@ -4,21 +4,12 @@
 
 #include "platform/io/errors.h"
 #include "platform/report/document.h"
+#include "tests/platform-report/one_page.h"
 #include "tests/support/private_cups.h"
 
 using namespace korva::report;
 
-namespace {
-
-Document one_page() {
-    Report r;
-    r.title = "Romaneio";
-    Band& title = r.add_band(BandKind::Title, 10, "title");
-    title.add_label({0, 0, 100, 8}, "Relação de cargas");
-    return lay_out(r, LayoutOptions{korva::core::DateTime::from_date(2026, 12, 15)});
-}
-
-}  // namespace
+using korva::test::one_page;
 
 TEST(PrinterSink, ReportReachesTheDefaultQueueAsPdf) {
     korva::test::PrivateCups cups({"laser"}, "laser");

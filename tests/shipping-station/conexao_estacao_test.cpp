@@ -37,13 +37,7 @@ constexpr const char* kCarga = R"(
                                         cancelado)
     VALUES (501, '10000001', 1, 9001, 1, 1, 20, 0.5, current_date - 3, 0, 0);)";
 
-const std::string kEtiqueta =
-    "789100000"
-    "10000001"
-    "001"
-    "002000"
-    "260115"
-    "00000000";
+const std::string kEtiqueta = testing::etiqueta_caixa("10000001");
 
 // A connection of the test's own, as another program on the server.
 struct Outra {

@@ -13,6 +13,12 @@
 
 namespace korva::shipping::testing {
 
+// A box label of the demo's 40-character layout: EAN, box number, quantity, weight (kg with
+// three decimals), production date (YYMMDD), filler.
+inline std::string etiqueta_caixa(const std::string& caixa, const std::string& peso = "002000") {
+    return "789100000" + caixa + "001" + peso + "260115" + "00000000";
+}
+
 class EstacaoTest : public test::ScreenTest {
 protected:
     // The list is made (not shown) with stock-control version 1; the station is not.

@@ -28,7 +28,17 @@ void write_text(const fs::path& path, const std::string& text, fs::perms perms) 
     fs::permissions(path, perms);
 }
 
-int spawn(const std::string& program, const std::vector<std::string>& args) {
+// The administration commands (lpadmin ...) live in /usr/sbin, which an ordinary account's
+// PATH often leaves out.
+std::string program_path(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    for (const char* dir : {"/usr/sbin/", "/usr/bin/"})
+        if (access((dir + program).c_str(), X_OK) == 0) return dir + program;
+    return program;
+}
+
+int spawn(const std::string& name, const std::vector<std::string>& args) {
+    const std::string program = program_path(name);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args)

@@ -31,20 +31,30 @@ protected:
         cups().clear_outputs();
     }
 
-    // The queues, default_queue among them as the default printer.
+    // The queues, default_queue among them as the default printer. A scheduler that does not
+    // start fails each test with the reason (thrown from SetUpTestSuite, GoogleTest would only
+    // mark them skipped).
     static void start_cups(const std::vector<std::string>& queues,
                            const std::string& default_queue) {
-        cups_ = std::make_unique<PrivateCups>(queues, default_queue);
+        cups_error_.clear();
+        try {
+            cups_ = std::make_unique<PrivateCups>(queues, default_queue);
+        } catch (const std::exception& e) {
+            cups_error_ = e.what();
+        }
     }
     static void TearDownTestSuite() { cups_.reset(); }
 
     static PrivateCups& cups() {
+        if (!cups_error_.empty())
+            throw std::runtime_error("the private CUPS did not start: " + cups_error_);
         if (!cups_) throw std::logic_error("the suite's SetUpTestSuite did not call start_cups");
         return *cups_;
     }
 
 private:
     static inline std::unique_ptr<PrivateCups> cups_;
+    static inline std::string cups_error_;
 };
 
 // A plain test with the suite's scheduler.

@@ -1,4 +1,4 @@
-// korva-sql --db CONNINFO [-p NAME=VALUE]... [FILE]
+// korva-sql [--db CONNINFO] [-p NAME=VALUE]... [FILE]   (korva-sql --help explains)
 // Runs Oracle SQL statements through the database layer in autocommit and prints their rows.
 #include <cstdlib>
 #include <fstream>
@@ -13,9 +13,19 @@
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: korva-sql --db CONNINFO [-p NAME=VALUE]... [FILE]\n"
-                 "       (CONNINFO defaults to $KORVA_DB)\n";
+const char* kUsage =
+    "uso: korva-sql [--db CONEXAO] [-p NOME=VALOR]... [ARQUIVO]\n"
+    "Roda SQL Oracle pela camada de banco do módulo, em autocommit, e imprime as linhas\n"
+    "separadas por tabulação (erros ORA- na saída de erros).\n"
+    "  --db CONEXAO   conexão libpq com usuário e senha (padrão: $KORVA_DB)\n"
+    "  -p NOME=VALOR  valor do parâmetro :NOME (pode repetir)\n"
+    "  ARQUIVO        o script (padrão, ou \"-\": a entrada); cada comando termina em ';',\n"
+    "                 um bloco BEGIN ... END; numa linha só com '/'\n"
+    "  -h, --help     mostra este texto\n";
+
+// A command line the tool refuses: one line with the reason, exit 2.
+int refuse(const std::string& reason) {
+    std::cerr << "korva-sql: " << reason << " (korva-sql --help)\n";
     return 2;
 }
 
@@ -42,22 +52,28 @@ int main(int argc, char** argv) {
     std::string file;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--db" && i + 1 < argc) {
+        if (a == "-h" || a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if ((a == "--db" || a == "-p") && i + 1 >= argc) {
+            return refuse(a + " pede um valor");
+        } else if (a == "--db") {
             conninfo = argv[++i];
-        } else if (a == "-p" && i + 1 < argc) {
+        } else if (a == "-p") {
             std::string nv = argv[++i];
             size_t eq = nv.find('=');
-            if (eq == std::string::npos || eq == 0) return usage();
+            if (eq == std::string::npos || eq == 0)
+                return refuse("-p pede NOME=VALOR: \"" + nv + "\"");
             values.emplace_back(nv.substr(0, eq), nv.substr(eq + 1));
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            return usage();
+            return refuse("opção desconhecida: " + a);
         } else if (file.empty()) {
             file = a;
         } else {
-            return usage();
+            return refuse("um só arquivo de comandos: " + a);
         }
     }
-    if (conninfo.empty()) return usage();
+    if (conninfo.empty()) return refuse("falta a conexão com o banco: --db CONEXAO ou KORVA_DB");
 
     std::vector<std::string> statements;
     if (file.empty() || file == "-") {
@@ -65,7 +81,7 @@ int main(int argc, char** argv) {
     } else {
         std::ifstream in(file);
         if (!in) {
-            std::cerr << "korva-sql: cannot read " << file << '\n';
+            std::cerr << "korva-sql: não foi possível ler " << file << '\n';
             return 2;
         }
         statements = korva::tools::split_script(in);

@@ -29,23 +29,54 @@ std::vector<std::string> split_script(std::istream& in) {
         if (!core::trim(current).empty()) out.push_back(current);
         current.clear();
     };
+    // Where the scan stands in the statement: inside a literal, a quoted name or a comment a
+    // ';' ends nothing.
+    enum class In { code, text, name, block_comment } in_ = In::code;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string trimmed = core::trim(line);
-        if (trimmed == "/") {  // ends a block; after a plain statement it adds nothing
+        if (trimmed == "/" && in_ == In::code) {  // ends a block; after a plain statement, nothing
             flush();
             continue;
         }
         if (current.empty() && trimmed.empty()) continue;
         if (!current.empty()) current += '\n';
-        current += line;
-        if (starts_block(current)) continue;
-        std::string right = core::trim_right(line);
-        if (!right.empty() && right.back() == ';') {
-            std::string s = core::trim_right(current);
-            s.pop_back();  // the ';' is the script's, not the statement's
-            current = s;
-            flush();
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+            if (in_ == In::text || in_ == In::name) {
+                current += c;
+                if (c == (in_ == In::text ? '\'' : '"')) in_ = In::code;  // '' reopens at once
+                continue;
+            }
+            if (in_ == In::block_comment) {
+                current += c;
+                if (c == '*' && next == '/') {
+                    current += next;
+                    ++i;
+                    in_ = In::code;
+                }
+                continue;
+            }
+            if (c == '-' && next == '-') {  // the rest of the line is a comment
+                current += line.substr(i);
+                break;
+            }
+            if (c == ';' && !starts_block(current)) {
+                flush();
+                while (i + 1 < line.size() && std::isspace(static_cast<unsigned char>(line[i + 1])))
+                    ++i;
+                continue;
+            }
+            if (current.empty() && std::isspace(static_cast<unsigned char>(c))) continue;
+            current += c;
+            if (c == '\'') in_ = In::text;
+            if (c == '"') in_ = In::name;
+            if (c == '/' && next == '*') {
+                current += next;
+                ++i;
+                in_ = In::block_comment;
+            }
         }
     }
     flush();

@@ -1,6 +1,7 @@
 #pragma once
-// A script of statements as SQL*Plus reads one: a statement ends at a ';' that ends a line;
-// one that begins with BEGIN or DECLARE ends at a line holding only '/'.
+// A script of statements as SQL*Plus reads one: a statement ends at a ';' outside quotes and
+// comments, so one line may hold several; one that begins with BEGIN or DECLARE ends at a line
+// holding only '/'.
 #include <istream>
 #include <string>
 #include <vector>

@@ -160,4 +160,8 @@ DatabaseError rolled_back_error() {
     return DatabaseError(ora(2091) + "transaction rolled back", "40000", 2091);
 }
 
+DatabaseError not_all_bound_error() {
+    return DatabaseError(ora(1008) + "not all variables bound", "07002", 1008);
+}
+
 }  // namespace korva::db::oracle

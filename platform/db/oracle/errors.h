@@ -45,6 +45,9 @@ DatabaseError error_from_text(const std::string& message);
 DatabaseError not_connected_error();
 // Work kept that the server had already undone: "ORA-02091: transaction rolled back".
 DatabaseError rolled_back_error();
+// A parameter of the statement that the call did not give: "ORA-01008: not all variables
+// bound".
+DatabaseError not_all_bound_error();
 }  // namespace oracle
 
 }  // namespace korva::db

@@ -14,6 +14,7 @@ struct TextHash {
 
 // A statement alone: trailing ';' and SQL*Plus '/' dropped.
 Rewritten translate(std::string_view sql) {
+    refuse_nul(sql);
     std::vector<Token> tokens = tokenize(sql);
     const size_t first = next_significant(tokens, 0);
     Rewritten out;
@@ -37,6 +38,13 @@ Rewritten translate(std::string_view sql) {
 }
 
 }  // namespace
+
+void refuse_nul(std::string_view sql) {
+    if (sql.find('\0') != std::string_view::npos)
+        throw core::Error(
+            "The statement holds a NUL character (byte 0): the server would run only the text "
+            "before it");
+}
 
 struct Rewriter::Impl {
     std::unordered_map<std::string, Rewritten, TextHash, std::equal_to<>> cache;

@@ -69,6 +69,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Raises for statement text holding a NUL byte: the server would run only the text before it.
+void refuse_nul(std::string_view sql);
+
 // Statements a fresh session runs before anything else (search path with the compatibility
 // schema before pg_catalog, day-month-year dates, ...).
 const std::vector<std::string>& session_setup_sql();

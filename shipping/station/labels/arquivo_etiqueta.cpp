@@ -6,11 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "frame/terminal.h"
 #include "peripherals/saida_impressora.h"
 #include "platform/core/errors.h"
+#include "platform/core/replace_file.h"
 #include "platform/core/text.h"
 #include "platform/io/errors.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
@@ -79,12 +79,12 @@ void GravaArquivoEtiqueta(const std::string& arquivo, const std::vector<std::str
     std::string dados;
     for (const std::string& linha : linhas)
         dados += TextoAnsiEtiqueta(linha) + "\r\n";
-    std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
-    if (f) f.write(dados.data(), static_cast<std::streamsize>(dados.size()));
-    if (f) f.close();
-    if (!f)
+    try {
+        core::replace_file(arquivo, dados);
+    } catch (const core::Error&) {
         throw core::Error("Não foi possível gravar o arquivo de etiqueta " + entre_aspas(arquivo) +
                           ".");
+    }
 }
 
 void ImpressaoEtiqueta::ImprimirArquivoEtiqueta(const std::string& arquivo,

@@ -1,7 +1,5 @@
 #include "shipping/station/orders/pedidos_itens.h"
 
-#include <functional>
-
 #include "frame/data_base.h"
 #include "frame/lookups.h"
 #include "platform/core/text.h"
@@ -286,13 +284,7 @@ void PedidosItens::AvancaPedidoExpedido(double sequencial_pedido) {
     // Reopened and put back on the order with one after-scroll, for the order it ends on.
     bool achou = false;
     {
-        auto rolagem = std::move(pedidos.after_scroll);
-        pedidos.after_scroll = nullptr;
-        struct Repoe {
-            db::Query& q;
-            std::function<void(db::Query&)>& rolagem;
-            ~Repoe() { q.after_scroll = std::move(rolagem); }
-        } repoe{pedidos, rolagem};
+        db::AfterScrollOff sem_rolagem(pedidos);
         pedidos.close();
         pedidos.open();
         achou = pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(sequencial_pedido));

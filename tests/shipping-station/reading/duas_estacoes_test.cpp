@@ -59,7 +59,7 @@ std::string caixa(int n) {
 }
 
 std::string etiqueta(int n) {
-    return "789100000" + caixa(n) + "001" + "002000" + "260115" + "00000000";
+    return testing::etiqueta_caixa(caixa(n));
 }
 
 bool par() {

@@ -49,9 +49,9 @@ constexpr const char* kCarga = R"(
            (502, '10000002', 1, 9001, 1, 1, 19.25, 0.8, '2026-01-15', '2026-03-15', 0, 0),
            (503, '10000003', 1, 9001, 1, 1, 18, 0.8, '2026-01-16', NULL, 0, 0);)";
 
-// A box label of 40 characters: EAN, box number, quantity, weight, production date, filler.
+// The labels of these boxes say 2.050 kg.
 std::string etiqueta(const std::string& caixa) {
-    return "789100000" + caixa + "001" + "002050" + "260115" + "00000000";
+    return testing::etiqueta_caixa(caixa, "002050");
 }
 
 class LeituraTest : public testing::EstacaoTest {

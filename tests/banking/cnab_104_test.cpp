@@ -1,0 +1,416 @@
+// Caixa's CNAB240 files: a remittance decoded back by the bank's tables, a return read into
+// the titles and the report.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "banking/cobranca.h"
+#include "platform/core/text.h"
+#include "tests/banking/cnab_support.h"
+#include "tests/support/erro_de.h"
+#include "tests/support/files.h"
+
+namespace korva::banking {
+namespace {
+
+namespace fs = std::filesystem;
+using core::DateTime;
+using test::erro_de;
+using teste::col;
+using teste::registro;
+
+void cedente_104(TgbTitulo& t) {
+    t.Cedente.ContaBancaria.Banco.SetCodigo("104");
+    t.Cedente.TipoInscricao = tiPessoaJuridica;
+    t.Cedente.NumeroCPFCGC = "09.018.380/0001-99";
+    t.Cedente.Nome = "Frigorífico Serra Azul";
+    t.Cedente.ContaBancaria.CodigoAgencia = "1234";
+    t.Cedente.ContaBancaria.DigitoAgencia = "2";
+    t.Cedente.CodigoCedente = "043210";
+}
+
+TgbTitulo& titulo(TgbCobranca& c, const char* documento, const char* nosso, const char* valor) {
+    TgbTitulo t;
+    cedente_104(t);
+    teste::titulo_remessa(t, documento, nosso, valor);
+    return c.Titulos.Items(c.Titulos.Add(t));
+}
+
+class Caixa : public ::testing::Test {
+protected:
+    teste::Pasta pasta;
+    TgbCobranca c;
+    void SetUp() override {
+        c.NomeArquivo = pasta.arquivo("caixa.rem");
+        c.NumeroArquivo = 1622;
+        c.DataArquivo = DateTime::from_parts(2026, 3, 5, 14, 30, 15);
+        TgbTitulo& a = titulo(c, "NF1001", "11136997", "1530.44");
+        a.ValorMulta = Money::parse("30.61");
+        a.ValorDesconto = Money::parse("15.00");
+        a.DataDesconto = DateTime::from_date(2026, 4, 5);
+        a.ValorMoraJuros = Money::parse("0.51");
+        titulo(c, "NF1002", "11136998", "80.00");
+        TgbTitulo& b = titulo(c, "NF0999", "11136990", "200.00");
+        b.TipoOcorrencia = toRemessaBaixar;
+    }
+};
+
+TEST_F(Caixa, RemittanceDecodesBackByTheBanksTables) {
+    ASSERT_TRUE(c.GerarRemessa());
+    auto l = teste::linhas_crlf(test::read_file(c.NomeArquivo));
+    // Header, batch header, P Q R, P Q, P Q, batch trailer, file trailer.
+    ASSERT_EQ(l.size(), 11u);
+    for (const auto& linha : l)
+        EXPECT_EQ(linha.size(), 240u);
+
+    const std::string& h = l[0];
+    EXPECT_EQ(col(h, 1, 8), "10400000");
+    EXPECT_EQ(col(h, 18, 32), "209018380000199");
+    EXPECT_EQ(col(h, 53, 64), "012342043210");
+    EXPECT_EQ(col(h, 73, 102), "FRIGORIFICO SERRA AZUL        ");
+    EXPECT_EQ(core::trim(col(h, 103, 132)), "CAIXA ECONOMICA FEDERAL");
+    EXPECT_EQ(col(h, 143, 166),
+              "1050320261430150016221"
+              "01");
+    EXPECT_EQ(core::trim(col(h, 192, 211)), "REMESSA-PRODUCAO");
+
+    const std::string& lote = l[1];
+    EXPECT_EQ(col(lote, 1, 17), "10400011R0100060 ");
+    EXPECT_EQ(col(lote, 34, 39), "043210");
+    EXPECT_EQ(col(lote, 54, 65), "012342043210");
+    EXPECT_EQ(col(lote, 184, 207),
+              "00001622"
+              "05032026"
+              "00000000");
+
+    struct Segmento {
+        size_t linha;
+        const char* controle;  // columns 1-17
+    };
+    const Segmento segs[] = {{2, "1040001300001P 01"}, {3, "1040001300002Q 01"},
+                             {4, "1040001300003R 01"}, {5, "1040001300004P 01"},
+                             {6, "1040001300005Q 01"}, {7, "1040001300006P 02"},
+                             {8, "1040001300007Q 02"}};
+    for (const auto& s : segs)
+        EXPECT_EQ(col(l[s.linha], 1, 17), s.controle) << s.linha;
+
+    const std::string& p = l[2];
+    EXPECT_EQ(col(p, 18, 29), "012342043210");
+    EXPECT_EQ(col(p, 40, 57), "014000000011136997");  // SIGCB 14 and the sequence
+    EXPECT_EQ(col(p, 58, 62), "11220");
+    EXPECT_EQ(col(p, 63, 73), "NF1001     ");
+    EXPECT_EQ(col(p, 78, 100),
+              "10042026"
+              "000000000153044");
+    EXPECT_EQ(col(p, 107, 117), "02N02032026");
+    EXPECT_EQ(col(p, 118, 141),
+              "1"
+              "00000000"
+              "000000000000051");
+    EXPECT_EQ(col(p, 142, 165),
+              "1"
+              "05042026"
+              "000000000001500");
+    EXPECT_EQ(col(p, 196, 220), "NF1001                   ");
+    EXPECT_EQ(col(p, 221, 229),
+              "300"
+              "1   "
+              "09");
+    const std::string& q = l[3];
+    EXPECT_EQ(col(q, 18, 33), "1000012345678909");
+    EXPECT_EQ(core::trim(col(q, 34, 73)), "ACOUGUE SAO JOAO");
+    EXPECT_EQ(core::trim(col(q, 74, 113)), "RUA DAS FLORES, 12");
+    EXPECT_EQ(col(q, 129, 153), "01310100SAO PAULO      SP");
+    EXPECT_EQ(col(q, 154, 169), "0000000000000000");
+    const std::string& r = l[4];
+    EXPECT_EQ(col(r, 18, 18), "0");
+    EXPECT_EQ(col(r, 66, 89),
+              "1"
+              "10042026"
+              "000000000003061");         // fine from the due date
+    EXPECT_EQ(col(l[5], 118, 118), "3");  // no interest
+    EXPECT_EQ(col(l[5], 142, 142), "0");  // no discount
+    EXPECT_EQ(col(l[7], 40, 57), "014000000011136990");
+
+    const std::string& tl = l[9];
+    EXPECT_EQ(col(tl, 1, 8), "10400015");
+    EXPECT_EQ(col(tl, 18, 46),
+              "000009"
+              "000003"
+              "00000000000181044");
+    const std::string& ta = l[10];
+    EXPECT_EQ(col(ta, 1, 29), "10499999         000001000011");
+}
+
+TEST_F(Caixa, OlderLayoutVersionsAndTheTestPhaseAreSettings) {
+    c.VersaoLayoutArquivo = "050";
+    c.VersaoLayoutLote = "030";
+    c.TipoMovimento = tmRemessaTeste;
+    ASSERT_TRUE(c.GerarRemessa());
+    auto l = teste::linhas_crlf(test::read_file(c.NomeArquivo));
+    EXPECT_EQ(col(l[0], 164, 166), "050");
+    EXPECT_EQ(col(l[1], 14, 16), "030");
+    EXPECT_EQ(core::trim(col(l[0], 192, 211)), "REMESSA-TESTE");
+}
+
+TEST_F(Caixa, RemittanceRefusalsNameTheTitleAndTheField) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TgbCobranca&)> mudar;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"value over its picture",
+         [](TgbCobranca& c) { c.Titulos.Items(1).ValorDocumento = Money::parse("10000000000000"); },
+         "O campo Valor do documento (ValorDocumento) do título 2 (documento NF1002) não cabe em "
+         "9(13)V99: \"10.000.000.000.000,00\""},
+        {"seven-digit beneficiary",
+         [](TgbCobranca& c) {
+             for (int i = 0; i < 3; ++i)
+                 c.Titulos.Items(i).Cedente.CodigoCedente = "1100001";
+         },
+         "O campo Código do cedente (CodigoCedente) do título 1 (documento NF1001) deve ter 6 "
+         "dígitos no leiaute CNAB240 da Caixa (códigos de 7 dígitos ainda não são aceitos): "
+         "\"1100001\""},
+        {"name over its picture",
+         [](TgbCobranca& c) { c.Titulos.Items(2).Sacado.Nome = std::string(41, 'A'); },
+         "O campo Nome do sacado (Nome) do título 3 (documento NF0999) não cabe em X(40): "
+         "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\""},
+        {"no file number", [](TgbCobranca& c) { c.NumeroArquivo = 0; },
+         "O número do arquivo (NumeroArquivo) deve ser informado e maior que zero: a Caixa "
+         "recusa um arquivo remessa sem sequência crescente"},
+        {"instruction without a movement",
+         [](TgbCobranca& c) { c.Titulos.Items(1).TipoOcorrencia = toRemessaDebitarEmConta; },
+         "O campo Tipo de ocorrência (TipoOcorrencia) do título 2 (documento NF1002) não tem "
+         "movimento de remessa no leiaute CNAB240 da Caixa"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TgbCobranca outra;
+        outra.NomeArquivo = c.NomeArquivo;
+        outra.NumeroArquivo = c.NumeroArquivo;
+        for (int i = 0; i < c.Titulos.Count(); ++i)
+            outra.Titulos.Add(c.Titulos.Items(i));
+        k.mudar(outra);
+        EXPECT_EQ(erro_de([&] { outra.GerarRemessa(); }), k.erro);
+        EXPECT_FALSE(fs::exists(c.NomeArquivo));
+    }
+}
+
+// The file-size limit makes the write fail after its first kilobyte, as a full disk would.
+class LimiteDeArquivo {
+public:
+    explicit LimiteDeArquivo(rlim_t bytes) {
+        antigo_sinal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &antigo_);
+        rlimit novo = antigo_;
+        novo.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &novo);
+    }
+    ~LimiteDeArquivo() {
+        setrlimit(RLIMIT_FSIZE, &antigo_);
+        std::signal(SIGXFSZ, antigo_sinal_);
+    }
+
+private:
+    rlimit antigo_{};
+    void (*antigo_sinal_)(int);
+};
+
+TEST_F(Caixa, AFailedWriteLeavesTheOldFile) {
+    teste::gravar(c.NomeArquivo, {"remessa anterior"});
+    std::string erro;
+    {
+        LimiteDeArquivo limite(1024);
+        erro = erro_de([&] { c.GerarRemessa(); });
+    }
+    EXPECT_EQ(erro,
+              "Não foi possível gravar o arquivo " + c.NomeArquivo + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(test::read_file(c.NomeArquivo), "remessa anterior\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(c.NomeArquivo).parent_path()),
+                            fs::directory_iterator()),
+              1);  // no temporary file left beside it
+}
+
+TEST_F(Caixa, APlantedLinkIsNeitherFollowedNorLeft) {
+    std::string alvo = pasta.arquivo("alvo");
+    teste::gravar(alvo, {"intocado"});
+    fs::create_symlink(alvo, c.NomeArquivo + ".tmp");
+    ASSERT_TRUE(c.GerarRemessa());
+    EXPECT_EQ(test::read_file(alvo), "intocado\r\n");
+    EXPECT_FALSE(fs::is_symlink(c.NomeArquivo));
+    EXPECT_EQ(teste::linhas_crlf(test::read_file(c.NomeArquivo)).size(), 11u);
+}
+
+// The return's records as Caixa writes them.
+std::string cabecalho_retorno() {
+    return registro(240, {{1, "10400000"},
+                          {18, "209018380000199"},
+                          {53, "012342043210"},
+                          {73, "FRIGORIFICO SERRA AZUL"},
+                          {103, "C ECON FEDERAL"},
+                          {143, "2060120140555110016220400000"},
+                          {192, "RETORNO-PRODUCAO"}});
+}
+std::string lote_retorno() {
+    return registro(240, {{1, "10400011T0100030"}, {54, "012342043210"}});
+}
+std::string seg_t(int seq, const char* mov, const char* nn, const char* doc, const char* valor,
+                  const char* tarifa, const char* motivos) {
+    char s[6];
+    std::snprintf(s, sizeof s, "%05d", seq);
+    return registro(240, {{1, std::string("10400013") + s + "T "},
+                          {16, mov},
+                          {18, "000000043210"},
+                          {36, "0  "},
+                          {39, std::string("0") + nn},
+                          {58, "1"},
+                          {59, doc},
+                          {74, std::string("02012014") + valor},
+                          {97, "00001086009"},
+                          {131, "09"},
+                          {149, "ACOUGUE SAO JOAO"},
+                          {199, tarifa},
+                          {214, motivos}});
+}
+std::string seg_u(int seq, const char* mov, const char* juros, const char* pago,
+                  const char* liquido, const char* data) {
+    char s[6];
+    std::snprintf(s, sizeof s, "%05d", seq);
+    return registro(240, {{1, std::string("10400013") + s + "U "},
+                          {16, mov},
+                          {18, juros},
+                          {33, "000000000000000000000000000000000000000000000"},
+                          {78, pago},
+                          {93, liquido},
+                          {108, "000000000000000000000000000000"},
+                          {138, std::string(data) + data},
+                          {154, "0000"}});
+}
+
+TEST_F(Caixa, ReturnFillsTheTitlesAndTheReport) {
+    std::string arquivo = pasta.arquivo("caixa.ret");
+    teste::gravar(
+        arquivo,
+        {cabecalho_retorno(), lote_retorno(),
+         seg_t(1, "06", "24000000011136997", "NF1001", "000000000008000", "000000000000125",
+               "020101"),
+         seg_u(2, "06", "000000000000000", "000000000008000", "000000000007875", "03012014"),
+         seg_t(3, "06", "24000000011136998", "NF1002", "000000000010000", "000000000000000",
+               "03    "),
+         seg_u(4, "06", "000000000000250", "000000000010250", "000000000010250", "03012014"),
+         seg_t(5, "03", "24000000011136999", "NF1003", "000000000005000", "000000000000000",
+               "0809"),
+         seg_u(6, "03", "000000000000000", "000000000000000", "000000000000000", "03012014"),
+         seg_t(7, "28", "24000000011136990", "NF0999", "000000000020000", "000000000000390", "04"),
+         seg_u(8, "28", "000000000000000", "000000000000000", "000000000000000", "03012014"),
+         seg_t(9, "77", "24000000011136991", "NF0998", "000000000020000", "000000000000000", ""),
+         seg_u(10, "77", "000000000000000", "000000000000000", "000000000000000", "03012014"),
+         registro(240, {{1, "10400015"}, {18, "000012"}}),
+         registro(240, {{1, "10499999"}, {18, "000001000016"}})});
+    TgbCobranca r;
+    r.NomeArquivo = arquivo;
+    ASSERT_TRUE(r.LerRetorno());
+    EXPECT_EQ(r.LayoutArquivo, laCNAB240);
+    EXPECT_EQ(r.NumeroArquivo, 1622);
+    ASSERT_EQ(r.Titulos.Count(), 5);
+
+    struct Esperado {
+        const char* original;
+        TTipoOcorrencia tipo;
+        const char* motivo;
+        const char* documento;
+        const char* valor;
+        const char* tarifa;
+        const char* juros;
+        const char* pago;
+    };
+    const Esperado esperado[] = {
+        {"06", toRetornoLiquidado, "06 Liquidação: 02 Casa lotérica", "NF1001", "80", "1.25", "0",
+         "80"},
+        {"06", toRetornoLiquidado, "06 Liquidação: 03 Agência CAIXA", "NF1002", "100", "0", "2.50",
+         "102.50"},
+        {"03", toRetornoRegistroRecusado,
+         "03 Entrada rejeitada: 08 Nosso número inválido; 09 Nosso número duplicado", "NF1003",
+         "50", "0", "0", "0"},
+        {"28", toRetornoDebitoTarifas, "28 Débito de tarifas/custas: 04 Tarifa de protesto",
+         "NF0999", "200", "3.90", "0", "0"},
+        {"77", toRetornoOutrasOcorrencias, "Ocorrência 77 desconhecida do leiaute CNAB240 da Caixa",
+         "NF0998", "200", "0", "0", "0"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const TgbTitulo& t = r.Titulos.Items(i);
+        const Esperado& e = esperado[i];
+        SCOPED_TRACE(e.documento);
+        EXPECT_EQ(t.OcorrenciaOriginal, e.original);
+        EXPECT_EQ(t.TipoOcorrencia, e.tipo);
+        EXPECT_EQ(t.MotivoRejeicaoComando, e.motivo);
+        EXPECT_EQ(t.NumeroDocumento, e.documento);
+        EXPECT_EQ(t.ValorDocumento, Money::parse(e.valor));
+        EXPECT_EQ(t.ValorDespesaCobranca, Money::parse(e.tarifa));
+        EXPECT_EQ(t.ValorMoraJuros, Money::parse(e.juros));
+        EXPECT_EQ(t.ValorCobrado, Money::parse(e.pago));
+        EXPECT_EQ(t.DataVencimento, DateTime::from_date(2014, 1, 2));
+        EXPECT_EQ(t.DataCredito, DateTime::from_date(2014, 1, 3));
+        EXPECT_EQ(t.Sacado.Nome, "ACOUGUE SAO JOAO");
+        EXPECT_EQ(t.Cedente.CodigoCedente, "043210");
+    }
+    EXPECT_EQ(r.Titulos.Items(0).NossoNumero, "24000000011136997");
+
+    std::string relatorio;
+    for (const auto& linha : r.GerarRelatorio())
+        relatorio += linha + "\n";
+    EXPECT_NE(relatorio.find("Motivo rejeição  : 03 Entrada rejeitada: 08 Nosso número inválido"),
+              std::string::npos);
+    EXPECT_NE(relatorio.find("Despesa cobrança : 1,25"), std::string::npos) << relatorio;
+    EXPECT_NE(relatorio.find("Valor do crédito : 78,75"), std::string::npos);
+    EXPECT_NE(relatorio.find("Valor mora/juros : 2,50"), std::string::npos);
+}
+
+TEST_F(Caixa, ReturnRefusalsKeepNothingHalfRead) {
+    std::string arquivo = pasta.arquivo("ruim.ret");
+    std::string t1 = seg_t(1, "06", "24000000011136997", "NF1001", "000000000008000",
+                           "000000000000125", "020101");
+    std::string u1 =
+        seg_u(2, "06", "000000000000000", "000000000008000", "000000000007875", "03012014");
+    std::string fim = registro(240, {{1, "10499999"}});
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> linhas;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"239 columns",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, u1.substr(0, 239), fim},
+         "A linha 5 do arquivo retorno tem 239 colunas; o leiaute tem 240"},
+        {"241 columns",
+         {cabecalho_retorno(), lote_retorno(), t1, u1 + "X", fim},
+         "A linha 4 do arquivo retorno tem 241 colunas; o leiaute tem 240"},
+        {"T without U",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, t1, fim},
+         "A linha 5 do arquivo retorno tem um segmento T sem o segmento U do seu título"},
+        {"U without T",
+         {cabecalho_retorno(), lote_retorno(), u1, fim},
+         "A linha 3 do arquivo retorno tem um segmento U sem o segmento T do seu título"},
+        {"value not numeric",
+         {cabecalho_retorno(), lote_retorno(), t1,
+          registro(240, {{1, u1.substr(0, 77)}, {78, "00000000000X000"}}), fim},
+         "A linha 4 do arquivo retorno, colunas 78 a 92 (Valor pago), não é numérica: "
+         "\"00000000000X000\""},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        teste::gravar(arquivo, k.linhas);
+        TgbCobranca r;
+        r.NomeArquivo = arquivo;
+        EXPECT_EQ(erro_de([&] { r.LerRetorno(); }), k.erro);
+        EXPECT_EQ(r.Titulos.Count(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace korva::banking

@@ -1,0 +1,85 @@
+#pragma once
+// What the collection-file tests share: a folder of their own, columns cut from a record.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "banking/titulo.h"
+
+namespace korva::banking::teste {
+
+class Pasta {
+public:
+    Pasta() {
+        std::string modelo = (std::filesystem::temp_directory_path() / "cnab-XXXXXX").string();
+        if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
+        caminho_ = modelo;
+    }
+    ~Pasta() {
+        std::error_code ec;
+        std::filesystem::remove_all(caminho_, ec);
+    }
+    std::string arquivo(const char* nome) const { return (caminho_ / nome).string(); }
+
+private:
+    std::filesystem::path caminho_;
+};
+
+// Columns de..ate (1-based, inclusive) of a record.
+inline std::string col(const std::string& linha, size_t de, size_t ate) {
+    return linha.substr(de - 1, ate - de + 1);
+}
+
+// The file's CR LF lines.
+inline std::vector<std::string> linhas_crlf(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t f = bytes.find("\r\n", i);
+        if (f == std::string::npos) throw std::runtime_error("line without CR LF");
+        out.push_back(bytes.substr(i, f - i));
+        i = f + 2;
+    }
+    return out;
+}
+
+inline void gravar(const std::string& caminho, const std::vector<std::string>& linhas) {
+    std::ofstream out(caminho, std::ios::binary);
+    for (const auto& l : linhas)
+        out << l << "\r\n";
+}
+
+// A record of the width filled with blanks, with fields laid at their columns.
+inline std::string registro(size_t largura,
+                            std::initializer_list<std::pair<size_t, std::string>> campos) {
+    std::string r(largura, ' ');
+    for (const auto& [de, valor] : campos)
+        r.replace(de - 1, valor.size(), valor);
+    return r;
+}
+
+// The document, dates and value of a remittance's title, and its payer.
+inline void titulo_remessa(TgbTitulo& t, const char* documento, const char* nosso,
+                           const char* valor) {
+    t.NumeroDocumento = documento;
+    t.NossoNumero = nosso;
+    t.EspecieDocumento = edDuplicataMercantil;
+    t.DataDocumento = core::DateTime::from_date(2026, 3, 2);
+    t.DataVencimento = core::DateTime::from_date(2026, 4, 10);
+    t.ValorDocumento = Money::parse(valor);
+    t.Sacado.TipoInscricao = tiPessoaFisica;
+    t.Sacado.NumeroCPFCGC = "123.456.789-09";
+    t.Sacado.Nome = "Açougue São João";
+    t.Sacado.Endereco.Rua = "Rua das Flores";
+    t.Sacado.Endereco.Numero = "12";
+    t.Sacado.Endereco.Bairro = "Centro";
+    t.Sacado.Endereco.CEP = "01310100";
+    t.Sacado.Endereco.Cidade = "São Paulo";
+    t.Sacado.Endereco.Estado = "SP";
+}
+
+}  // namespace korva::banking::teste
