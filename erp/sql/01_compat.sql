@@ -65,6 +65,24 @@ CREATE FUNCTION compat.days_between(a oracle.date, b oracle.date) RETURNS numeri
     AS $$ SELECT compat.days_between(a::timestamp, b::timestamp) $$;
 CREATE OPERATOR compat.- (LEFTARG = oracle.date, RIGHTARG = oracle.date, FUNCTION = compat.days_between);
 
+-- Oracle divides integers exactly (SYSDATE - 1 / 8640 is ten seconds ago, not now): each pair of
+-- integer types gets an exact match here, ahead of pg_catalog's truncating ones.
+DO $$
+DECLARE
+    a text;
+    b text;
+BEGIN
+    FOREACH a IN ARRAY ARRAY['smallint', 'integer', 'bigint'] LOOP
+        FOREACH b IN ARRAY ARRAY['smallint', 'integer', 'bigint'] LOOP
+            EXECUTE format('CREATE FUNCTION compat.divide(a %s, b %s) RETURNS numeric '
+                           'LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE '
+                           'AS $f$ SELECT a::numeric / b::numeric $f$', a, b);
+            EXECUTE format('CREATE OPERATOR compat./ (LEFTARG = %s, RIGHTARG = %s, '
+                           'FUNCTION = compat.divide)', a, b);
+        END LOOP;
+    END LOOP;
+END $$;
+
 -- SYSDATE: the server's clock to the second, the same throughout one statement.
 CREATE FUNCTION compat.sysdate() RETURNS timestamp(0)
     LANGUAGE sql STABLE PARALLEL SAFE

@@ -204,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
              "KORVA.PKG_KORVA.Get_Empresa, :CODIGO_EMPRESA)",
              {{"CODIGO_EMPRESA", 1.0}},
              {"TARA\tCANCELADO", "5.5\t0"}},
+        Case{"IntegerDivisionIsExact",
+             {},
+             "SELECT 7 / 2 MEIO, COUNT(*) / 4 QUARTO, "
+             "CASE WHEN P.DATA_CRIACAO < P.DATA_CRIACAO + 1 / 8640 THEN 1 ELSE 0 END DEZ_SEGUNDOS "
+             "FROM KORVA_PEC.PESAGEM P WHERE P.ID_PESAGEM = 10 GROUP BY P.DATA_CRIACAO",
+             {},
+             {"MEIO\tQUARTO\tDEZ_SEGUNDOS", "3.5\t0.25\t1"}},
         Case{"Rights",
              {},
              "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, "
