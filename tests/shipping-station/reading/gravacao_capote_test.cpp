@@ -149,6 +149,48 @@ TEST_F(GravacaoCapoteTest, TheCapoteOfACarcassIsWrittenWholeOnTheFirstRowsKey) {
     }
 }
 
+// Item 13 of a kit whose child 2000 is a capote; box 000555 holds its piece 2001, the other two
+// pieces have no label: they are written on the box read, each with its share of the weight.
+TEST_F(GravacaoCapoteTest, PiecesOfACapoteWithoutALabelTakeTheirShareOfTheWeight) {
+    db.exec(R"(
+        INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao)
+        VALUES (30, '3000', 'Kit');
+        UPDATE korva_ven.composicao SET capote = 0;
+        INSERT INTO korva_ven.composicao (sequencial_produto, sequencial_produto_filho,
+                                          codigo_almoxarifado, percentual_peso, capote)
+        VALUES (30, 20, 1, 100, 1);
+        INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                           sequencial_produto, quantidade, quantidade_original)
+        VALUES (13, 1, 30, 5, 5);
+        INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                            sequencial_produto, codigo_almoxarifado, quantidade,
+                                            peso_liquido, tara_total)
+        VALUES (530, '000555', 1, 21, 1, 1, 30, 0);)");
+    auto& e = *estacao;
+    e.Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
+    ASSERT_TRUE(e.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(13.0)));
+    e.Q_Composicao.reabre({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 13.0}});
+    e.estado.gravou = true;
+    e.estado.vComposicaoCapote = false;
+    e.estado.CodBarra = "000555";
+    e.estado.peso = 60;
+    e.estado.peso_liquido_estabilizado = 0;
+    e.estado.xquantidade = 1;
+    ContextoLeitura& c = e.Leitura.Contexto;
+    c.Limpa();
+    c.numero_caixa = "000555";
+    c.codigo_produto = c.codigo_produto_expedido = "2001";
+    c.sequencial_item_pedido = 13;
+    c.data_producao = core::DateTime::from_date(2026, 12, 10);
+    e.Gravacao.GravaItemPedidoLote(true, false);
+    EXPECT_TRUE(e.estado.gravou);
+    EXPECT_EQ(pecas(), "000555=30:first,000555=20:first key,000555=20:first key");
+    EXPECT_EQ(visto("SELECT string_agg(codigo_produto, ',' ORDER BY id_item_pedido_lote) FROM "
+                    "korva_ven.item_pedido_lote L JOIN korva_ven.produto P ON "
+                    "P.sequencial_produto = L.sequencial_produto"),
+              "2001,2002,2003");
+}
+
 TEST_F(GravacaoCapoteTest, ASubstituteIsLoggedAndAShelfBoxLeavesItsPlace) {
     caixa();
     estacao->Leitura.Contexto.substituido = true;
