@@ -1,7 +1,8 @@
 // The stock checks of a read box, one table of their edge cases on a fresh demo database:
 // second reads, requisitions, weights and dates printed on labels without stock, traceability
 // labels in reader mode, shelves, outside parties' and other companies' warehouses, cancelled
-// entries. A refusal leaves the database as it was, but for the load's stoppage it ends.
+// entries, open returns, inspection services, production leftovers, the delivery deadline. A
+// refusal leaves the database as it was, but for the load's stoppage it ends.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,7 +44,21 @@ constexpr const char* kCarga = R"(
            (624, '10000024', 1, 9001, 1, 1, 20, 0.8, '2026-01-01', '2026-02-01', 0, 0),
            (631, '10000031', 1, 9001, 3, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
            (641, '10000041', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 1),
-           (651, '10000051', 2, 9001, 9, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0);
+           (651, '10000051', 2, 9001, 9, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (661, '10000061', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (662, '10000062', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (663, '10000063', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (664, '10000064', 1, 9001, 1, 1, 20, 0.8, current_date, current_date + 5, 0, 0),
+           (665, '10000065', 1, 9001, 1, 1, 20, 0.8, current_date, current_date + 5, 0, 0);
+    INSERT INTO korva_pcp.lote_devolucao (id_lote_devolucao, codigo_empresa) VALUES (1, 1);
+    INSERT INTO korva_pcp.item_lote_devolucao VALUES (1, 1);
+    UPDATE korva_pcp.lote_entrada SET id_item_lote_devolucao = 1, liberado = 0
+     WHERE id_lote_entrada = 661;
+    UPDATE korva_pcp.lote_entrada SET codigo_sif = 123 WHERE id_lote_entrada = 662;
+    UPDATE korva_pcp.lote_entrada SET sobra_producao = 1 WHERE id_lote_entrada = 663;
+    UPDATE korva_ven.produto SET id_linha_produto = 77, dias_validade = 30
+     WHERE sequencial_produto = 9001;
+    INSERT INTO korva_ven.restricao_sif_cliente VALUES (100, 77, 123);
     INSERT INTO korva_pcp.prateleira VALUES (2, 1, 'A', '01', '2');
     INSERT INTO korva_pcp.item_prateleira VALUES (13, 2, '3', 621), (15, 2, '5', 623),
                                                  (16, 2, '6', 624);
@@ -216,6 +231,54 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
          "caixa!",
          20,
          Fim::Recusa,
+         {}},
+        {"a box of a return still open",
+         {},
+         etiqueta("10000061"),
+         "Operação não permitida! Esta etiqueta é de origem \"Devolução\" e a mesma encontra-se "
+         "em aberto! É necessário concluir a Devolução para efetuar a saida desta etiqueta!",
+         20,
+         Fim::Recusa,
+         {}},
+        {"an inspection service the customer may not receive",
+         {},
+         etiqueta("10000062"),
+         "~Não é permitido enviar produtos do SIF 123 para o cliente 100 - ",
+         20,
+         Fim::Recusa,
+         {}},
+        {"a production leftover",
+         {},
+         etiqueta("10000063"),
+         "Não é possível expedir este produto, ele foi produzido como \"Sobra de Produção\", só "
+         "pode ser lido na Entrada da Desossa!",
+         20,
+         Fim::Recusa,
+         {}},
+        {"a validity within the delivery deadline",
+         [&] {
+             db.exec(
+                 "UPDATE korva_ven.parametros SET trava_data_validade_expedicao = 1, "
+                 "limite_dias_entrega = 10");
+             e.Q_Parametro_Venda.close();
+             e.Q_Parametro_Venda.open();
+         },
+         etiqueta("10000064"),
+         "~ atingiu o prazo de entrega ",
+         17,
+         Fim::Recusa,
+         {}},
+        {"a validity within the deadline, released for the order",
+         [&] {
+             db.exec(
+                 "UPDATE korva_fin.cliente SET permite_expedir_prod_vencido = 1 WHERE "
+                 "codigo_cliente = 100; INSERT INTO korva_ven.liberacao_vencidos VALUES (9101, "
+                 "9001)");
+         },
+         etiqueta("10000065"),
+         "",
+         0,
+         Fim::Expede,
          {}},
         {"another company's warehouse",
          {},
