@@ -1,8 +1,9 @@
 // The stock checks of a read box, one table of their edge cases on a fresh demo database:
 // second reads, requisitions, weights and dates printed on labels without stock, traceability
 // labels in reader mode, shelves, outside parties' and other companies' warehouses, cancelled
-// entries, open returns, inspection services, production leftovers, the delivery deadline. A
-// refusal leaves the database as it was, but for the load's stoppage it ends.
+// entries, open returns, the returns warehouse, inspection services, production leftovers, a
+// tendal box's shipping weight, the delivery deadline. A refusal leaves the database as it was,
+// but for the load's stoppage it ends.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,7 +50,13 @@ constexpr const char* kCarga = R"(
            (662, '10000062', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
            (663, '10000063', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
            (664, '10000064', 1, 9001, 1, 1, 20, 0.8, current_date, current_date + 5, 0, 0),
-           (665, '10000065', 1, 9001, 1, 1, 20, 0.8, current_date, current_date + 5, 0, 0);
+           (665, '10000065', 1, 9001, 1, 1, 20, 0.8, current_date, current_date + 5, 0, 0),
+           (666, '10000066', 1, 9001, 4, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
+           (667, '10000067', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0);
+    INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa)
+    VALUES (4, 'Devolução', 1);
+    INSERT INTO korva_pcp.tabela_pcp VALUES (5, 'Tendal', 'T');
+    UPDATE korva_pcp.lote_entrada SET id_tabela_pcp = 5 WHERE id_lote_entrada = 667;
     INSERT INTO korva_pcp.lote_devolucao (id_lote_devolucao, codigo_empresa) VALUES (1, 1);
     INSERT INTO korva_pcp.item_lote_devolucao VALUES (1, 1);
     UPDATE korva_pcp.lote_entrada SET id_item_lote_devolucao = 1, liberado = 0
@@ -255,6 +262,34 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
          20,
          Fim::Recusa,
          {}},
+        {"a box in the returns warehouse",
+         [&] {
+             db.exec(
+                 "UPDATE korva_ven.parametros SET almoxarifado_devolucao = 4, devolucao = 1, "
+                 "descricao = 'Qualidade'");
+             e.Q_Parametro_Venda.close();
+             e.Q_Parametro_Venda.open();
+         },
+         etiqueta("10000066"),
+         "Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: "
+         "\"Qualidade\".\r É Necessário Finalizar o Controle de Qualidade para Transferir esta "
+         "Etiqueta para o Almoxarifado de Produção!",
+         18,
+         Fim::Recusa,
+         {}},
+        {"a tendal box weighed at shipping keeps that weight",
+         [&] {
+             e.estado.v_confirma_peso_expedicao = 1;
+             e.estado.peso_liquido_estabilizado = 21.5;
+         },
+         etiqueta("10000067"), "", 0, Fim::Expede,
+         [&] {
+             e.estado.v_confirma_peso_expedicao = 0;
+             EXPECT_EQ(db.scalar("SELECT peso_expedido FROM korva_pcp.lote_entrada WHERE "
+                                 "id_lote_entrada = 667"),
+                       "21.500");
+             EXPECT_EQ(registro("10000067", "peso"), "21.5");
+         }},
         {"a validity within the delivery deadline",
          [&] {
              db.exec(
