@@ -13,6 +13,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
 #include "shipping/station/mensagem_som.h"
 
 namespace korva::bench {
@@ -76,9 +77,13 @@ EstacaoBench::~EstacaoBench() {
 bool EstacaoBench::le(const std::string& etiqueta) {
     // A refused box (one another station took) shows its message: the operator closes it.
     ui::TestDriver& drv = ui::test_driver(*frame::Application);
-    if (drv.pending() == 0)
-        drv.expect_modal("TF_MensagemExpedicaoNovo",
-                         [&drv](ui::Form& f) { drv.press(f, ui::keys::enter); });
+    mensagem_.clear();
+    drv.drop_pending();
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [this, &drv](ui::Form& f) {
+        auto& m = static_cast<shipping::TF_MensagemExpedicaoNovo&>(f);
+        mensagem_ = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+        drv.press(f, ui::keys::enter);
+    });
     e_->Fila.entrega(shipping::OrigemEntrada::Leitor, etiqueta);
     return e_->estado.gravou;
 }

@@ -33,6 +33,8 @@ public:
     shipping::TF_ExpedicaoNovoDetalhe& estacao() { return *e_; }
     // Reads one label through the input queue and the reader's route; true when it shipped.
     bool le(const std::string& etiqueta);
+    // The message the last read showed (empty: none), to say why a box was refused.
+    const std::string& mensagem() const { return mensagem_; }
 
 private:
     struct Mudo : io::SoundBackend {
@@ -43,6 +45,7 @@ private:
     PGconn* host_ = nullptr;
     shipping::TF_ExpedicaoNovo* lista_ = nullptr;
     shipping::TF_ExpedicaoNovoDetalhe* e_ = nullptr;
+    std::string mensagem_;
 };
 
 }  // namespace korva::bench

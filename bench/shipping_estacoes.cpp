@@ -2,8 +2,8 @@
 // loaded as the host loads it, on its own order: each reads its own boxes and, one read in ten,
 // a box that ten other stations read too. Prints reads per second, the median and 99th
 // percentile read time, and the lock waits seen on the server (their number and the longest);
-// fails when a box is shipped twice, a contested box by none, an own box is not shipped, or an
-// item's totals differ from its rows.
+// fails when a box is shipped twice, a contested box by none, an own box is not shipped (each
+// such box is printed with the message it got), or an item's totals differ from its rows.
 //
 // --latencia-ms N: each station works through a proxy that makes each request reach the
 // server N ms late.
@@ -63,10 +63,10 @@ std::string carga() {
     sql +=
         "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
         "sequencial_produto, codigo_almoxarifado, peso_liquido, data_producao) "
-        "SELECT 200000 + g, to_char(50000000 + (g / 100) * 1000 + g % 100, 'FM00000000'), "
+        "SELECT 200000 + g, to_char(50000000 + div(g, 100) * 1000 + g % 100, 'FM00000000'), "
         "1, 9001, 1, 20, current_date - 3 FROM generate_series(1, " +
         std::to_string(kEstacoes * 100 + kProprias) + ") g WHERE g % 100 BETWEEN 1 AND " +
-        std::to_string(kProprias) + " AND g / 100 BETWEEN 1 AND " + std::to_string(kEstacoes) +
+        std::to_string(kProprias) + " AND div(g, 100) BETWEEN 1 AND " + std::to_string(kEstacoes) +
         ";" +
         "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
         "sequencial_produto, codigo_almoxarifado, peso_liquido, data_producao) "
@@ -95,6 +95,9 @@ std::string carga() {
             const auto t = Clock::now();
             const bool gravou = e.le(bench::etiqueta_caixa(caixa));
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+            if (!gravou && !disputada)
+                std::fprintf(stderr, "DOCA%d: box %08d not shipped: %s\n", s, caixa,
+                             e.mensagem().c_str());
             char linha[64];
             std::snprintf(linha, sizeof linha, "%.3f %d %d\n", ms, gravou ? 1 : 0,
                           disputada ? 1 : 0);
