@@ -19,6 +19,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/speed_button.h"
 #include "shipping/loads/fechamento_sql.h"
+#include "shipping/loads/recusa.h"
 #include "shipping/loads/romaneio_detalhe.h"
 #include "shipping/loads/romaneio_detalhe_sql.h"
 #include "shipping/loads/u_expedicao_novo.h"
@@ -30,11 +31,6 @@ TF_ExpedicaoNovoRomaneioDetalhe* F_ExpedicaoNovoRomaneioDetalhe = nullptr;
 namespace {
 
 namespace sqlf = sql_fechamento;
-
-[[noreturn]] void recusa(ui::Application& app, const std::string& texto, ui::DialogType tipo) {
-    ui::message_dlg(app, texto, tipo, ui::mb_ok);
-    core::abort_silently();
-}
 
 // The load number as the announcement and the outside ERP take it.
 std::string numero_romaneio(const core::Value& v) {

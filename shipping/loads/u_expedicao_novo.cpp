@@ -21,6 +21,7 @@
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 #include "shipping/loads/expedicao_novo_sql.h"
+#include "shipping/loads/inicio_sql.h"
 
 namespace korva::shipping {
 
@@ -56,6 +57,8 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(ui::Component* owner, db::Session& session)
       DS_Empresa(&Q_Empresa),
       Q_Parametros(session, frame::kDataBase),
       Q_ParametroBalanca(session, frame::kDataBase),
+      Q_RomaneioLog(session, frame::kDataBase),
+      Q_ValidaItem(session, frame::kDataBase),
       session_(session) {
     // A second screen beside the first takes the next free name, as the original's did.
     std::string nome = peripherals::kSecaoPortaImpressora;
@@ -85,6 +88,10 @@ void TF_ExpedicaoNovo::cria_datasets() {
     define_sql(Q_Parametros.sql(), sql::kParametros);
     Q_ParametroBalanca.name = "Q_ParametroBalanca";
     define_sql(Q_ParametroBalanca.sql(), sql::kParametroBalanca);
+    Q_RomaneioLog.name = "Q_RomaneioLog";
+    Q_RomaneioLog.sql().add(sql_inicio::kRomaneioLog);
+    Q_ValidaItem.name = "Q_ValidaItem";
+    define_sql(Q_ValidaItem.sql(), sql_inicio::kValidaItem);
 }
 
 void TF_ExpedicaoNovo::cria_controles() {
@@ -103,6 +110,7 @@ void TF_ExpedicaoNovo::cria_controles() {
         botao("B_EstornarFechamento", "&Estornar Fechamento", "Estornar Fechamento da Carga");
     B_LiberarCarga =
         botao("B_LiberarCarga", "&Liberar Carga", "Liberação de Carga Máxima Romaneio");
+    b_contar->on_click = [this](ui::Component& s) { b_contarClick(s); };
     b_imprimir->on_click = [this](ui::Component& s) { b_imprimirClick(s); };
     b_fechamento->on_click = [this](ui::Component& s) { b_fechamentoClick(s); };
     B_EstornarFechamento->on_click = [this](ui::Component& s) { B_EstornarFechamentoClick(s); };

@@ -53,6 +53,8 @@ public:
     db::DataSource DS_Empresa;
     db::Query Q_Parametros;
     db::Query Q_ParametroBalanca;
+    db::Query Q_RomaneioLog;
+    db::Query Q_ValidaItem;
 
     std::string arquivo_balanca;
     std::string porta_impressora;
@@ -115,6 +117,14 @@ public:
     void Q_RomaneioBeforeOpen(db::Query& q);
     void Q_RomaneioAfterOpen(db::Query& q);
     void Q_RomaneioAfterScroll(db::Query& q);
+
+    // --- starting a dispatch (inicio_expedicao.cpp) -----------------------------------------
+    // "&Detalhes": the gates the configuration asks for, the log's start, then the station.
+    void b_contarClick(ui::Component& sender);
+    // Refuses a station without scale parameters unless the list weighs from a scale file.
+    void PossuiBalancaParametrizada();
+    // Whether an order of the load has a category that requires the truck's weighing check.
+    bool PossuiPedidoConferenciaPesagem(const core::Value& sequencial_romaneio);
 
     // --- closing, undoing a closing, finishing (fechamento_romaneio.cpp) --------------------
     void b_fechamentoClick(ui::Component& sender);

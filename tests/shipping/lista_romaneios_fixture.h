@@ -59,13 +59,17 @@ inline std::string pedido(int seq_pedido, int seq_romaneio, bool expedido, int c
 
 class ListaRomaneiosTest : public test::ScreenTest {
 protected:
-    ListaRomaneiosTest() : ScreenTest("korva_tpl") {
+    // The host logs in as user/password.
+    explicit ListaRomaneiosTest(const std::string& user = "korva",
+                                const std::string& password = "korva")
+        : ScreenTest("korva_tpl", user, password) {
         setenv("TMPDIR", temp.path().c_str(), 1);
         setenv("ClientName", "DOCA01", 1);
         db.exec(
             "INSERT INTO korva_fis.empresa (codigo_empresa, razao_social) VALUES "
             "(1, 'Matriz'), (2, 'Filial');"
-            "INSERT INTO korva.empresa_usuario (usuario, codigo_empresa) VALUES ('KORVA', 1);"
+            "INSERT INTO korva.empresa_usuario (usuario, codigo_empresa) VALUES ('KORVA', 1), "
+            "('SUPERVISOR', 1);"
             "INSERT INTO korva.config_korva (forma_faturamento, versao_controle_estoque, "
             "utiliza_validacao_carga_exped) VALUES ('R', 1, 0);"
             "INSERT INTO korva_ven.parametros (codigo_empresa, ativar_controle_pallet) "
