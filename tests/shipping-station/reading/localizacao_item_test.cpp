@@ -137,6 +137,38 @@ TEST_F(LocalizacaoItemTest,
     }
 }
 
+TEST_F(LocalizacaoItemTest, ByProductionTheAlertAddsItsWordAndTheBlockDaysRefuse) {
+    // The line goes by production date; the oldest rump steak was printed 20 days ago.
+    db.exec("UPDATE korva_ven.linha_produto SET habilita_peps = 1 WHERE id_linha_produto = 21");
+    const std::string texto =
+        "Etiqueta lida não atende o critério de PEPS.\r Existem etiquetas produzidas com data de "
+        "Produção mais antiga disponível no estoque.";
+    struct Caso {
+        const char* caixa;
+        int dias;  // printed this many days ago
+        std::string mensagem;
+        bool expede;
+    };
+    const Caso casos[] = {
+        {"20000002", 19, "", true},
+        {"20000003", 17, texto + "\r\nAlerta!", true},
+        {"20000004", 10, texto, false},
+    };
+    caixa("20000001", 9011, "current_date + 60");
+    db.exec("UPDATE korva_pcp.lote_entrada SET data_impressa = current_date - 20");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        caixa(c.caixa, 9011, "current_date + 60");
+        db.exec("UPDATE korva_pcp.lote_entrada SET data_impressa = current_date - " +
+                std::to_string(c.dias) + " WHERE numero_caixa = '" + c.caixa + "'");
+        no_item(91013);
+        if (!c.mensagem.empty()) espera_mensagem(c.mensagem, 16);
+        processa_caixa(c.caixa);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(!item_de(c.caixa).empty(), c.expede);
+    }
+}
+
 TEST_F(LocalizacaoItemTest, OutsidePartiesWarehousesAndScaleModeSkipTheRuleButNotTheCampaign) {
     caixa("20000001", 9011, "current_date + 30");
     // The order returns goods to the outside party whose warehouse 3 holds the box.
