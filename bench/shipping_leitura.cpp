@@ -33,8 +33,10 @@ constexpr int kCaixasComLatencia = 40;
 
 // Round trips a box read may take on the reading course: the box's layout, company and stock
 // entry (4), its hook and order checks (1), the writer's locks and block (2), the orders
-// reopened with one after-scroll (5). A step a later change adds raises it by what it costs.
-constexpr double kIdasEVoltasPorCaixa = 12;
+// reopened with one after-scroll (5); the item matching (the box's product, the item, its
+// criterion and line, the campaigns) and the item's weight rules (9). A step a later change
+// adds raises it by what it costs.
+constexpr double kIdasEVoltasPorCaixa = 21;
 
 int latencia_ms = 0;
 

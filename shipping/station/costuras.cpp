@@ -12,38 +12,6 @@
 
 namespace korva::shipping {
 
-// --- reading: order-item matching ----------------------------------------------------------
-
-// The station's current item, when its product is the product read.
-bool LocalizacaoItem::LocalizaItemCaixa() {
-    ContextoLeitura& c = e_.Leitura.Contexto;
-    if (!e_.Q_Itens.active() || e_.Q_Itens.is_empty() ||
-        e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string() != c.codigo_produto)
-        return true;
-    SetaDadosMensagem(e_.estado.CodBarra, "0.00",
-                      e_.Q_Itens.field_by_name("QUANTIDADE_PEDIDO").as_float(),
-                      e_.Q_Itens.field_by_name("PESADO").as_float(),
-                      e_.Q_Itens.field_by_name("QUANTIDADE_MINIMA").as_float(),
-                      e_.Q_Itens.field_by_name("QUANTIDADE_MAXIMA").as_float());
-    c.sequencial_item_pedido = e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
-    c.codigo_produto_expedido = c.codigo_produto;
-    c.item_localizado = true;
-    return true;
-}
-
-// --- reading: substitution, contract, criteria and weight limits ---------------------------
-
-// A box no item takes is refused.
-bool ValidacaoProduto::ValidaProdutoItem() {
-    const ContextoLeitura& c = e_.Leitura.Contexto;
-    if (c.item_localizado) return true;
-    db::Field* descricao = e_.Q_LoteEntrada.find_field("DESCRICAO");
-    return e_.Leitura.RecusaLeitura("O produto " + c.codigo_produto + " - " +
-                                        (descricao != nullptr ? descricao->as_string() : "") +
-                                        " não Pertence a este Pedido",
-                                    19, true);
-}
-
 // --- reading: vehicle capacity and the quantity decision -----------------------------------
 
 // A complete item takes no more boxes; any other box is accepted, and a full item is closed
@@ -57,12 +25,6 @@ bool DecisaoQuantidade::DecideQuantidadeCaixa() {
     return !c.gravacao_recusada;
 }
 
-// --- reading: destination-market rules -----------------------------------------------------
-
-bool RegrasMercado::ValidaDestinoMercado() {
-    return true;
-}
-
 // --- reading: items with a composition -----------------------------------------------------
 
 // Items with a composition are not shipped.
@@ -70,10 +32,6 @@ bool ExpedicaoComposicao::ExpedeComposicao() {
     e_.FinalizaGravacao(false);
     return false;
 }
-
-// --- reading: composition lookups ----------------------------------------------------------
-
-void LocalizacaoComposicao::localizaComposicaoSimilar(const std::string&, double) {}
 
 // --- reading: reversal ---------------------------------------------------------------------
 

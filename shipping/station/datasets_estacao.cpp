@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "shipping/station/reading/layout_etiqueta.h"
+#include "shipping/station/reading/localiza_sql.h"
 
 namespace korva::shipping {
 
@@ -89,7 +90,12 @@ constexpr const char* kItens = R"(SELECT /*PRG #7843*/ X.*, X.UNIDADE TIPO_UNIDA
                    AND NVL(IP.COMPOSICAO, 0) = 0) CAPOTE,
                (SELECT COUNT(*) FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
                  WHERE L.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO) TEM_ITEM_LOTE,
-               IP.NUMERO_PEDIDO_VENDA, IP.PAIS_DESTINO
+               IP.NUMERO_PEDIDO_VENDA, IP.PAIS_DESTINO, IP.ID_ORDEM_VENDA, IP.ID_DESTINO_ABATE,
+               (SELECT D.DESCRICAO FROM KORVA_PEC.DESTINO_ABATE D
+                 WHERE D.ID_DESTINO_ABATE =
+                       NVL(IP.ID_DESTINO_ABATE,
+                           (SELECT OV.ID_DESTINO_ABATE FROM KORVA_VEN.ORDEM_VENDA OV
+                             WHERE OV.ID_ORDEM_VENDA = IP.ID_ORDEM_VENDA))) DESCRICAO_DESTINO
           FROM KORVA_VEN.ITEM_PEDIDO IP
           JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
           JOIN KORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO
@@ -255,12 +261,14 @@ constexpr const char* kLoteEntrada = R"(SELECT /*PRG #7843*/
        NVL(PR.EMITIR_ETIQUETA, 0) EMITIR_ETIQUETA, PL.NUMERO_LOTE,
        NVL(PR.APURACAO_QUANTIDADE_EXPEDIDA, 0) APURACAO_QUANTIDADE_EXPEDIDA,
        NVL(PR.PERMITI_EXPEDIR_SOBRA, 0) PERMITI_EXPEDIR_SOBRA,
+       NVL(LE.ID_ORDEM_VENDA_LOTE, NVL(ITP.ID_ORDEM_VENDA, T.ID_ORDEM_VENDA)) ID_ORDEM_VENDA,
        DECODE(PR.MOVIMENTACAO_PRODUCAO, 'A', DECODE(PR.FORMA_MOVIMENTACAO, 'S', 1, 0), 0)
            PRODUTO_SEM_ETIQUETA
   FROM KORVA_PCP.LOTE_ENTRADA LE
   LEFT JOIN KORVA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = LE.CODIGO_ALMOXARIFADO
   JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO
   LEFT JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = LE.ID_TABELA_PCP
+  LEFT JOIN KORVA_PCP.ITEM_TABELA_PCP ITP ON ITP.ID_ITEM_TABELA_PCP = LE.ID_ITEM_TABELA_PCP
   LEFT JOIN KORVA_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = LE.ID_PARAMETRO_LOTE
  WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA
    AND NVL(A.CODIGO_EMPRESA, LE.CODIGO_EMPRESA) = :CODIGO_EMPRESA
@@ -274,54 +282,6 @@ constexpr const char* kCarneComOsso = R"(SELECT /*PRG #7843*/
   FROM KORVA_PCP.LOTE_ENTRADA LE
   JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO
  WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA)";
-
-// The order items of a product, with the columns every text of Q_Localiza shares: with
-// Sequencial_Item_Pedido 0 the order's items of the product (loaded at the dock, not wholly
-// cut, not the parent of a composition that ships as one); with an item, that item too when
-// its product has a composition. The band is 0 for unit items and products of standard weight.
-// The item's earliest accepted production date has no criteria here: null.
-constexpr const char* kLocaliza = R"(SELECT /*PRG #7843*/ X.SEQUENCIAL_ITEM_PEDIDO,
-       X.DATA_VALIDADE, X.QUANTIDADE_PEDIDO,
-       X.QUANTIDADE_PEDIDO - X.FAIXA_LIMITE QUANTIDADE_MINIMA,
-       X.QUANTIDADE_PEDIDO + X.FAIXA_LIMITE QUANTIDADE_MAXIMA, X.PESADO,
-       GREATEST(X.QUANTIDADE_PEDIDO - X.PESADO, 0) RESTANTE, X.PESO_TOTAL, X.TIPO_UNIDADE_MEDIDA,
-       X.EXPEDIDO, X.LIBERADO, X.SITUACAO_PEDIDO, X.SITUACAO_SEFAZ_EXPEDICAO, X.PEDIDO_EXPEDIDO,
-       X.NUMERO_PEDIDO, X.APURACAO_QUANTIDADE_EXPEDIDA, X.SITUACAO_SEFAZ_REMESSA
-  FROM (SELECT IP.SEQUENCIAL_ITEM_PEDIDO, CAST(NULL AS TIMESTAMP(0)) DATA_VALIDADE,
-               NVL(IP.QUANTIDADE, 0) QUANTIDADE_PEDIDO,
-               CASE WHEN NVL(IP.TIPO_QUANTIDADE, 'U') = 'U' OR NVL(PR.PERMITE_PESO_PADRAO, 0) = 1
-                    THEN 0 ELSE NVL(PR.PESO_BRUTO, 0) END FAIXA_LIMITE,
-               CASE WHEN NVL(IP.TIPO_QUANTIDADE, 'U') = 'U'
-                    THEN (SELECT DECODE(NVL(PR.APURACAO_QUANTIDADE_EXPEDIDA, 0), 1,
-                                        NVL(SUM(L.QUANTIDADE), 0), COUNT(*))
-                            FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
-                           WHERE L.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO)
-                    ELSE (SELECT NVL(SUM(L.PESO), 0) FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
-                           WHERE L.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO) END PESADO,
-               (SELECT NVL(SUM(L.PESO), 0) FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
-                 WHERE L.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO) PESO_TOTAL,
-               NVL(IP.TIPO_QUANTIDADE, 'U') TIPO_UNIDADE_MEDIDA, NVL(IP.EXPEDIDO, 0) EXPEDIDO,
-               (SELECT COUNT(*) FROM KORVA_VEN.ITEM_PEDIDO_LOG G
-                 WHERE G.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO
-                   AND NVL(G.LIBERACAO, 0) = 1) LIBERADO,
-               P.SITUACAO SITUACAO_PEDIDO, P.SITUACAO_SEFAZ_EXPEDICAO,
-               NVL(P.EXPEDIDO, 0) PEDIDO_EXPEDIDO, P.NUMERO_PEDIDO,
-               NVL(PR.APURACAO_QUANTIDADE_EXPEDIDA, 0) APURACAO_QUANTIDADE_EXPEDIDA,
-               P.SITUACAO_SEFAZ_REMESSA
-          FROM KORVA_VEN.ITEM_PEDIDO IP
-          JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
-          JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO
-         WHERE NVL(IP.MODO_EMBARQUE, 'L') = 'L'
-           AND ((IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
-                 AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO
-                 AND NVL(IP.QUANTIDADE_ORIGINAL, IP.QUANTIDADE) - NVL(IP.QUANTIDADE_CORTE, 0) > 0
-                 AND NOT EXISTS (SELECT 1 FROM KORVA_VEN.COMPOSICAO CO
-                                  WHERE CO.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO
-                                    AND NVL(CO.ROMANEIO_COMPOSICAO, 0) = 1))
-                OR (IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
-                    AND EXISTS (SELECT 1 FROM KORVA_VEN.COMPOSICAO CO
-                                 WHERE CO.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO)))) X
- ORDER BY X.EXPEDIDO, X.SEQUENCIAL_ITEM_PEDIDO)";
 
 // The fields of the layout of one code length; an empty field name keeps every named field.
 constexpr const char* kParametroCodigoBarras = R"(SELECT /*PRG #7843*/ I.*
@@ -386,7 +346,7 @@ DatasetsEstacao::DatasetsEstacao(db::Session& session, EstadoEstacao& estado)
     prepara(Q_DetalhesProduto, "Q_DetalhesProduto", kDetalhesProduto);
     prepara(Q_LoteEntrada, "Q_LoteEntrada", kLoteEntrada);
     prepara(Q_CarneComOsso, "Q_CarneComOsso", kCarneComOsso);
-    prepara(Q_Localiza, "Q_Localiza", kLocaliza);
+    prepara(Q_Localiza, "Q_Localiza", sql_localiza::TextoEstacao().c_str());
     prepara(Q_ParametoCodigoBarras, "Q_ParametoCodigoBarras", kParametroCodigoBarras);
     prepara(Q_enderecoAlmoxarifado, "Q_enderecoAlmoxarifado", kEnderecoAlmoxarifado);
     cdsPalletTendal.name = "cdsPalletTendal";

@@ -108,6 +108,9 @@ struct EstadoEstacao {
     bool vNaoImprimirEtiqueta = false;
     bool EtiquetaClienteUnica = false;
     bool vPermiteLiberarProdutoVencido = false;
+    // The product last typed in the manual entry is an outside supplier's: boxes produced
+    // today may go (kept for the labels read afterwards).
+    int32_t vProdutoTerceiro = 0;
 
     // The four multi-box markers: a hook, several labels for one weighing, a tendal pallet,
     // the parts of a capote weighed without labels.

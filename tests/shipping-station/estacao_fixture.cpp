@@ -78,6 +78,24 @@ void EstacaoTest::le(const std::string& codigo) {
     estacao->Fila.entrega(OrigemEntrada::Leitor, codigo);
 }
 
+void EstacaoTest::processa_caixa(const std::string& caixa) {
+    estacao->estado.CodBarra = etiqueta_caixa(caixa);
+    estacao->Leitura.ProcessaLeituraEtiqueta();
+}
+
+void EstacaoTest::no_item(double item) {
+    estacao->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(item));
+}
+
+bool EstacaoTest::expedida(const std::string& caixa) {
+    return db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE numero_caixa = '" +
+                     caixa + "'") != "0";
+}
+
+std::string EstacaoTest::registros() {
+    return db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote");
+}
+
 void EstacaoTest::espera(std::function<void(const std::string&)> confere, int tamanho,
                          std::function<void()> aberta) {
     drv.expect_modal("TF_MensagemExpedicaoNovo", [this, confere, tamanho, aberta](ui::Form& f) {

@@ -39,6 +39,13 @@ protected:
     void na_tela(const std::function<void()>& fn);
     // A label as the serial reader delivers it: through the input queue and the reader's route.
     void le(const std::string& codigo);
+    // The box-label core on the box's label, called directly as the entry paths call it.
+    void processa_caixa(const std::string& caixa);
+    // The station on the order item.
+    void no_item(double item);
+    // The box has a shipping record; the number of shipping records.
+    bool expedida(const std::string& caixa);
+    std::string registros();
 
     // The station's message box will show exactly `texto` (its label area when multi-line,
     // else its panel), at `tamanho` points unless that is 0; `aberta` runs while it is open;

@@ -2,6 +2,7 @@
 
 #include "frame/data_base.h"
 #include "shipping/station/reading/contexto_leitura_sql.h"
+#include "shipping/station/reading/validacao_produto_sql.h"
 #include "shipping/station/reading/verificacao_caixa_sql.h"
 
 namespace korva::shipping {
@@ -104,7 +105,8 @@ DatasetsLeitura::DatasetsLeitura(db::Session& session)
       Q_Cliente(session, frame::kDataBase),
       Q_CapoteDaComposicao(session, frame::kDataBase),
       Q_EtiquetasComposicaoCapote(session, frame::kDataBase),
-      Q_LocalizaComposicaoCaixa(session, frame::kDataBase) {
+      Q_LocalizaComposicaoCaixa(session, frame::kDataBase),
+      Q_ItemPedidoCriterio(session, frame::kDataBase) {
     prepara(Q_VerificaEtiquetaGancheira, "Q_VerificaEtiquetaGancheira", kVerificaEtiquetaGancheira);
     prepara(Q_CaixaExpedidaPedido, "Q_CaixaExpedidaPedido", kCaixaExpedidaPedido);
     prepara(Q_CaixaGravada, "Q_CaixaGravada", kCaixaGravada);
@@ -115,6 +117,7 @@ DatasetsLeitura::DatasetsLeitura(db::Session& session)
     prepara(Q_CapoteDaComposicao, "Q_CapoteDaComposicao", kCapoteDaComposicao);
     prepara(Q_EtiquetasComposicaoCapote, "Q_EtiquetasComposicaoCapote", kEtiquetasComposicaoCapote);
     prepara(Q_LocalizaComposicaoCaixa, "Q_LocalizaComposicaoCaixa", kLocalizaComposicaoCaixa);
+    prepara(Q_ItemPedidoCriterio, "Q_ItemPedidoCriterio", sql_validacao::kItemPedidoCriterio);
 }
 
 }  // namespace korva::shipping

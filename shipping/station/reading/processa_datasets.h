@@ -29,6 +29,8 @@ struct DatasetsLeitura {
     db::Query Q_EtiquetasComposicaoCapote;
     // The sub-composition of the current item that holds a box's product.
     db::Query Q_LocalizaComposicaoCaixa;
+    // What the current order item asks of its boxes: its market, contract, criteria, weight.
+    db::Query Q_ItemPedidoCriterio;
 };
 
 }  // namespace korva::shipping

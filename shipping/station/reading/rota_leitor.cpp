@@ -1,5 +1,6 @@
 #include "shipping/station/reading/rota_leitor.h"
 
+#include <exception>
 #include <optional>
 
 #include "frame/lookups.h"
@@ -47,6 +48,18 @@ void RotaLeitor::LeCodigo(const std::string& Str) {
     e.origemOp.clear();
     e.LendoMultiplasEtiquetas = false;
     e.vLendoPalletTendal = false;
+
+    // The station on the item that takes the box; only its own refusal ends the read.
+    if (numero) {
+        try {
+            e_.Localizacao.SetaItemPedido(e.CodBarra);
+        } catch (const std::exception&) {
+            if (e.vErro) {
+                e.CodBarra.clear();
+                return;
+            }
+        }
+    }
 
     e_.Q_LoteEntrada.reabre(
         {{"NUMERO_CAIXA", core::trim(e.CodBarra)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});

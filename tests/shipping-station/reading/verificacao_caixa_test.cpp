@@ -114,6 +114,10 @@ protected:
 
 TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShould) {
     auto& e = *estacao;
+    // Weights decoded from labels reach 1234.5 kg: the sales parameters' limit holds them.
+    db.exec(
+        "UPDATE korva_ven.parametros SET peso_limite_expedicao = 9000 WHERE codigo_empresa = 1");
+    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
     enum class Fim { Recusa, Expede, Aborta };
     struct Caso {
         const char* nome;

@@ -1,0 +1,243 @@
+// Order-item matching: the item that takes the product read (the current one while it has a
+// remainder), the line's oldest-stock rule by production or validity date with the FIFO
+// campaigns, and the line's palletization rule.
+#include "shipping/station/reading/localizacao_item.h"
+
+#include <cmath>
+
+#include "frame/data_base.h"
+#include "platform/db/field.h"
+#include "platform/db/one_line.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/localiza_sql.h"
+#include "shipping/station/reading/localizacao_item_sql.h"
+#include "shipping/station/reading/processa_datasets.h"
+
+namespace korva::shipping {
+
+namespace {
+
+// The day of a date, without its time.
+double dia(const core::DateTime& d) {
+    return std::floor(d.value());
+}
+
+constexpr const char* kPepsValidade =
+    "Etiqueta lida não atende o critério de PEPS.\r Existem etiquetas produzidas com data de "
+    "Validade mais antiga disponível no estoque.";
+constexpr const char* kPepsProducao =
+    "Etiqueta lida não atende o critério de PEPS.\r Existem etiquetas produzidas com data de "
+    "Produção mais antiga disponível no estoque.";
+constexpr const char* kObrigaPallet = "\rA linha desse produto obriga a montagem de pallet!";
+
+}  // namespace
+
+LocalizacaoItem::LocalizacaoItem(TF_ExpedicaoNovoDetalhe& estacao)
+    : Q_ExisteCriterio(estacao.Sessao(), frame::kDataBase),
+      Q_Linha(estacao.Sessao(), frame::kDataBase),
+      Q_Liberacao(estacao.Sessao(), frame::kDataBase),
+      Q_CaixaPalletizada(estacao.Sessao(), frame::kDataBase),
+      e_(estacao) {
+    db::Database& banco = e_.BancoEstacao();
+    PreparaConsulta(Q_ExisteCriterio, banco, "Q_ExisteCriterio", sql_localizacao::kExisteCriterio);
+    PreparaConsulta(Q_Linha, banco, "Q_Linha", sql_localizacao::kLinha);
+    PreparaConsulta(Q_Liberacao, banco, "Q_Liberacao", sql_localizacao::kLiberacao);
+    PreparaConsulta(Q_CaixaPalletizada, banco, "Q_CaixaPalletizada",
+                    sql_localizacao::kCaixaPalletizada);
+    e_.DBGrid1->on_cell_click = [this](ui::Column&) { DBGrid1CellClick(); };
+    e_.DBGrid3->on_cell_click = [this](ui::Column&) { DBGrid3CellClick(); };
+}
+
+bool LocalizacaoItem::LocalizaItemCaixa() {
+    LocalizaItem();
+    if (!RegraPeps()) return false;
+    if (!RegraPalletizacao()) return false;
+    if (e_.Leitura.ItemComposto() && e_.Q_Composicao.active())
+        e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(e_.Leitura.Contexto.codigo_produto));
+    return true;
+}
+
+void LocalizacaoItem::LocalizaItem() {
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    db::Query& q = e_.Q_Localiza;
+    const bool itens = e_.Q_Itens.active() && !e_.Q_Itens.is_empty();
+    const core::Value item_atual =
+        itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value() : core::Value(0.0);
+    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    c.codigo_produto_expedido = c.codigo_produto;
+    auto registra = [&] {
+        SetaDadosMensagem(
+            e_.estado.CodBarra, "0.00", q.field_by_name("QUANTIDADE_PEDIDO").as_float(),
+            q.field_by_name("PESADO").as_float(), q.field_by_name("QUANTIDADE_MINIMA").as_float(),
+            q.field_by_name("QUANTIDADE_MAXIMA").as_float());
+        c.item_localizado = true;
+    };
+    q.close();
+    if (e_.Leitura.ItemComposto()) {
+        q.sql().set_text(sql_localiza::TextoComposicao());
+        q.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item_atual);
+        q.param_by_name("CODIGO_PRODUTO").set_as_string(c.codigo_produto);
+        q.open();
+    } else {
+        q.sql().set_text(sql_localiza::TextoSimilares());
+        q.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
+        if (q.record_count() > 1) q.locate("SEQUENCIAL_ITEM_PEDIDO", item_atual);
+        if (!q.is_empty() && itens && e_.Q_Itens.field_by_name("RESTANTE").as_float() > 0) {
+            registra();
+        } else if (!q.is_empty()) {
+            // The same rows again: the first takes the box.
+            q.first();
+            registra();
+        } else {
+            q.close();
+            q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
+                                                            : e_.estado.SQL_Localiza);
+            q.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
+        }
+    }
+    c.sequencial_item_pedido = NumeroConsulta(q, "SEQUENCIAL_ITEM_PEDIDO");
+    Q_ExisteCriterio.reabre({{"SEQUENCIAL_ITEM_PEDIDO", c.sequencial_item_pedido}});
+}
+
+bool LocalizacaoItem::CampanhaFIFO() {
+    const ContextoLeitura& c = e_.Leitura.Contexto;
+    const bool itens = e_.Q_Itens.active() && !e_.Q_Itens.is_empty();
+    if (e_.Estoque.ValidaCampanhaFIFO(
+            c.numero_caixa, EmpresaDaLista(),
+            e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), c.sequencial_item_pedido,
+            itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0))
+        return true;
+    e_.FinalizaGravacao(false);
+    return false;
+}
+
+bool LocalizacaoItem::RegraPeps() {
+    ContextoLeitura& c = e_.Leitura.Contexto;
+    EstadoEstacao& e = e_.estado;
+    const bool composto = e_.Leitura.ItemComposto();
+    produto_linha_ = composto && e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
+                         ? e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string()
+                         : c.codigo_produto;
+    Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+
+    const bool balanca = e_.rbEmbarqueBalanca->checked();
+    double almoxarifado = c.codigo_almoxarifado;
+    if (almoxarifado == 0 && balanca)
+        almoxarifado = NumeroConsulta(e_.Q_LinhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
+    // Warehouse 0 is nobody's; the box's own warehouse, when the stock checks found it no
+    // outside party's, is not asked again.
+    const auto& consultada = c.consultada;
+    const bool propria = consultada && consultada->caixa == c.numero_caixa &&
+                         consultada->almoxarifado &&
+                         consultada->almoxarifado->codigo_almoxarifado == almoxarifado &&
+                         !consultada->almoxarifado->terceiro;
+    if (almoxarifado != 0 && !propria && e_.Estoque.AlmoxarifadoTerceiros(almoxarifado))
+        return true;
+
+    const double habilita = NumeroConsulta(Q_Linha, "HABILITA_PEPS");
+    auto isento = [&] {
+        db::Query& cliente = e_.Leitura.DadosLeitura().Q_Cliente;
+        cliente.reabre({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
+        return NumeroConsulta(cliente, "ISENTA_PEPS") != 0;
+    };
+    if ((habilita != 1 && habilita != 2) || balanca || isento()) return CampanhaFIFO();
+
+    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    Q_Liberacao.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
+    if (TemLinha(Q_Liberacao)) return true;
+
+    const double bloqueio = NumeroConsulta(Q_Linha, "DIAS_BLOQUEIO_PEPS");
+    const double alerta = NumeroConsulta(Q_Linha, "DIAS_ALERTA_PEPS");
+    // The load's company (the list's, when its load row is not at hand).
+    core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
+    if (empresa.is_null()) empresa = core::Value(EmpresaDaLista());
+    const core::Value devolucao = CampoParametrosLista("INCLUIR_DEVOLUCAO_PEPS");
+    if (habilita == 2) {
+        db::Query& menor = e_.Estoque.Q_MenorDataValidade;
+        menor.reabre({{"CODIGO_PRODUTO", c.codigo_produto},
+                      {"CODIGO_EMPRESA", empresa},
+                      {"INCLUIR_DEVOLUCAO_PEPS", devolucao}});
+        const db::Field* data = TemLinha(menor) ? menor.find_field("MENOR_DATA_VALIDADE") : nullptr;
+        if (data == nullptr || data->is_null() ||
+            data->as_date_time().value() >= c.data_validade.value())
+            return CampanhaFIFO();
+        e.codigo_produto_msg = c.codigo_produto;
+        e.data_base_msg = c.data_validade;
+        const double d = dia(c.data_validade) - data->as_date_time().value();
+        if (bloqueio <= d) return e_.Leitura.RecusaLeitura(kPepsValidade, 16, true, true);
+        if (alerta <= d) MensagemAviso(kPepsValidade, 16, true, true);
+        return true;
+    }
+
+    const double campanha =
+        db::query_value<double>(e_.Sessao(), frame::kDataBase, sql_localizacao::kCampanhaItem,
+                                pedido, core::Value(c.codigo_produto))
+            .value_or(0);
+    db::Query& menor = e_.Estoque.Q_MenorDataProducao;
+    const bool criterio =
+        TemLinha(Q_ExisteCriterio) && !Q_ExisteCriterio.field_by_name("DATA_INICIAL").is_null();
+    const core::DateTime data_criterio =
+        criterio
+            ? core::DateTime(dia(Q_ExisteCriterio.field_by_name("DATA_INICIAL").as_date_time()))
+            : core::DateTime::from_date(1899, 1, 1);
+    menor.reabre({{"CODIGO_PRODUTO", c.codigo_produto},
+                  {"INCLUIR_DEVOLUCAO_PEPS", devolucao},
+                  {"CODIGO_EMPRESA", empresa},
+                  {"DATA_CRITERIO", core::Value(data_criterio)},
+                  {"ID_CAMPANHA_FIFO", campanha}});
+    const db::Field* data = TemLinha(menor) ? menor.find_field("MENOR_DATA_PRODUCAO") : nullptr;
+    if (data == nullptr || data->is_null() ||
+        data->as_date_time().value() >= c.data_producao.value())
+        return CampanhaFIFO();
+    e.codigo_produto_msg = c.codigo_produto;
+    e.data_base_msg = c.data_producao;
+    const double d = dia(c.data_producao) - data->as_date_time().value();
+    if (bloqueio <= d) return e_.Leitura.RecusaLeitura(kPepsProducao, 16, true, true);
+    if (alerta <= d) {
+        MensagemAviso(std::string(kPepsProducao) + "\r\nAlerta!", 16, true, true);
+        return true;
+    }
+    return CampanhaFIFO();
+}
+
+bool LocalizacaoItem::RegraPalletizacao() {
+    const ContextoLeitura& c = e_.Leitura.Contexto;
+    // The line of the product read: asked again only when the rule above read another's.
+    if (produto_linha_ != c.codigo_produto) {
+        produto_linha_ = c.codigo_produto;
+        Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    }
+    if (NumeroConsulta(Q_Linha, "VALIDA_PALLETIZACAO_EXPEDICAO") != 1) return true;
+    const std::string& caixa = c.numero_caixa;
+    if (!TemLinha(e_.Q_LoteEntrada)) {
+        e_.FinalizaGravacao(false);
+        MensagemAviso(
+            "Foi obtida a Etiqueta " + caixa + " porém ela não está Palletizada!" + kObrigaPallet,
+            20, true, false);
+        return false;
+    }
+    Q_CaixaPalletizada.reabre(
+        {{"ID_LOTE_ENTRADA", e_.Q_LoteEntrada.field_by_name("ID_LOTE_ENTRADA").value()}});
+    std::string texto;
+    if (!TemLinha(Q_CaixaPalletizada)) {
+        texto = "A Etiqueta " + caixa + " não está Palletizada!";
+    } else {
+        const double operacao = NumeroConsulta(Q_CaixaPalletizada, "OPERACAO");
+        const std::string pallet = Q_CaixaPalletizada.field_by_name("ID_PALLET").as_string();
+        if (operacao == 2)
+            texto = "A Etiqueta " + caixa + " foi retirada do Pallet " + pallet +
+                    " e neste momento não está Palletizada!";
+        else if (operacao == 3)
+            texto = "A Etiqueta " + caixa + " pertence ao Pallet " + pallet + " desmontado!";
+        else
+            return true;
+    }
+    MensagemAviso(texto + kObrigaPallet, 20, true, false);
+    e_.FinalizaGravacao(false);
+    return false;
+}
+
+}  // namespace korva::shipping

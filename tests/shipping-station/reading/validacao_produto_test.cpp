@@ -1,0 +1,274 @@
+// The box against its item: weight limits (the worked example, no gross weight, leftovers),
+// the criteria and production-date rules, the contract, and the substitution search; on a
+// fresh demo database with the station's messages and the search answered by the driver.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "frame/search/pesquisa_global2.h"
+#include "platform/core/format_settings.h"
+#include "platform/core/value.h"
+#include "platform/db/field.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
+#include "tests/shipping-station/estacao_fixture.h"
+
+namespace korva::shipping {
+namespace {
+
+// A closed order of company 1 with an item of picanha (1010, 9001), one of rump steak (5011,
+// 9011, which substitutes its frozen form 5012) and a barbecue kit (5013).
+constexpr const char* kCarga = R"(
+    INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao_romaneio)
+    VALUES (7001, 1, 'A');
+    INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                  codigo_cliente, codigo_empresa, situacao, expedido, fechado)
+    VALUES (9101, 7001, '47001', 100, 1, 'A', 0, 1);
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (91011, 9101, 9001, 50, 0), (91013, 9101, 9011, 50, 0), (91015, 9101, 9013, 5, 0);
+    UPDATE korva_ven.linha_produto SET habilita_peps = 0 WHERE id_linha_produto = 21;)";
+
+class ValidacaoProdutoTest : public testing::EstacaoTest {
+protected:
+    ValidacaoProdutoTest() : EstacaoTest("korva_tpl_demo") {
+        db.exec(kCarga);
+        cria().estado.nomeTerminal = "DOCA1";
+        abre_carga(7001, 9101);
+        no_item(91011);
+    }
+    ~ValidacaoProdutoTest() override { core::format_settings().decimal_separator = separador_; }
+    // A box in stock, produced `producao` (SQL) with weight `peso`.
+    void caixa(const std::string& numero, double peso, int produto = 9001,
+               const std::string& producao = "current_date - 10") {
+        db.exec(
+            "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, "
+            "codigo_empresa, sequencial_produto, codigo_almoxarifado, quantidade, "
+            "peso_liquido, tara_total, data_producao) VALUES (" +
+            numero.substr(4) + ", '" + numero + "', 1, " + std::to_string(produto) + ", 1, 1, " +
+            std::to_string(peso) + ", 0.8, " + producao + ")");
+    }
+    // The sales parameters' bands (percent) and the product's gross weight.
+    void faixas(double maximo, double limite, double minimo, double bruto) {
+        db.exec("UPDATE korva_ven.parametros SET peso_maximo_expedicao = " +
+                std::to_string(maximo) + ", peso_limite_expedicao = " + std::to_string(limite) +
+                ", peso_minimo_expedicao = " + std::to_string(minimo) +
+                " WHERE codigo_empresa = 1; UPDATE korva_ven.produto SET peso_bruto = " +
+                std::to_string(bruto) + " WHERE sequencial_produto = 9001");
+        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    }
+    // The station's message box shows a text that begins with `inicio`.
+    void espera_inicio(const std::string& inicio, int tamanho) {
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [this, inicio, tamanho](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            const std::string visto =
+                m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+            EXPECT_EQ(visto.substr(0, inicio.size()), inicio) << visto;
+            EXPECT_EQ(m.PanelMsg->font().size, tamanho) << visto;
+            drv.press(f, ui::keys::enter);
+        });
+    }
+    const char separador_ = core::format_settings().decimal_separator;
+};
+
+TEST_F(ValidacaoProdutoTest, TheWorkedExampleGivesMaximum27Point5AndLimit30AndRefusesAbove) {
+    core::format_settings().decimal_separator = ',';
+    faixas(10, 20, 0, 25);
+    caixa("10000001", 28);
+    processa_caixa("10000001");
+    EXPECT_TRUE(expedida("10000001")) << "within the limit: the decision's to take";
+    EXPECT_DOUBLE_EQ(estacao->Leitura.Contexto.peso_maximo, 27.5);
+    EXPECT_DOUBLE_EQ(estacao->Leitura.Contexto.peso_limite, 30);
+
+    caixa("10000002", 31);
+    const std::string antes = registros();
+    espera_mensagem(
+        "PESO INVÁLIDO !\rAcima do Limite de 30,00.\rVerifique Cadastro de Produtos aba "
+        "\"Geral\" - \"Expedição\", ou o Percentual de Tolerância nos Parâmetros de Vendas, aba "
+        "\"Expedição\"",
+        19);
+    processa_caixa("10000002");
+    EXPECT_TRUE(drv.verify());
+    EXPECT_TRUE(multilinha_mostrada);
+    EXPECT_EQ(registros(), antes);
+    EXPECT_FALSE(estacao->estado.gravou);
+}
+
+TEST_F(ValidacaoProdutoTest,
+       WithoutGrossWeightEveryBoxIsAboveTheLimitAndALeftoverPassesTheMinimum) {
+    struct Caso {
+        const char* nome;
+        double bruto, minimo, peso;
+        int sobra;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"no gross weight", 0, 0, 20, 0, "PESO INVÁLIDO !\rAcima do Limite de "},
+        {"under the minimum", 20, 50, 8, 0, "PESO INVÁLIDO !\rAbaixo do Limite de "},
+        {"a leftover under the minimum", 20, 50, 8, 1, ""},
+    };
+    int n = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        faixas(10, 100, c.minimo, c.bruto);
+        db.exec("UPDATE korva_ven.produto SET permiti_expedir_sobra = " + std::to_string(c.sobra) +
+                " WHERE sequencial_produto = 9001");
+        const std::string numero = "1000000" + std::to_string(n++);
+        caixa(numero, c.peso);
+        if (*c.mensagem) espera_inicio(c.mensagem, 19);
+        processa_caixa(numero);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(expedida(numero), !*c.mensagem);
+    }
+}
+
+TEST_F(ValidacaoProdutoTest, ACriterionRowSkipsTheSameDayAndFutureRulesWhichOtherwiseRefuse) {
+    db.exec("UPDATE korva_ven.parametros SET validar_producao_expedicao = 1");
+    estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    struct Caso {
+        const char* nome;
+        const char* producao;
+        bool criterio;
+        int terceiro;  // vProdutoTerceiro
+        const char* mensagem;
+        int tamanho;
+    };
+    const Caso casos[] = {
+        {"today", "current_date", false, 0, "Não carregar produtos produzidos hoje !", 28},
+        {"today, an outside supplier's", "current_date", false, 1, "", 0},
+        {"tomorrow", "current_date + 1", false, 1,
+         "Etiqueta com data de produção maior que a data do dia!", 20},
+        {"today in the criterion", "current_date", true, 0, "", 0},
+        {"tomorrow in the criterion", "current_date + 1", true, 0, "", 0},
+        {"outside the criterion", "current_date - 10", true, 0,
+         "Produto com Data de Produção fora da especificação dos critérios do pedido!", 15},
+    };
+    int n = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db.exec("DELETE FROM korva_ven.criterio_expedicao");
+        if (c.criterio)
+            db.exec(
+                "INSERT INTO korva_ven.criterio_expedicao (id_criterio_expedicao, "
+                "sequencial_item_pedido, criterio, data_inicial, data_final, quantidade) "
+                "VALUES (1, 91011, 'P', current_date, current_date + 1, 10)");
+        estacao->estado.vProdutoTerceiro = c.terceiro;
+        const std::string numero = "1000000" + std::to_string(n++);
+        caixa(numero, 20, 9001, c.producao);
+        if (*c.mensagem) espera_mensagem(c.mensagem, c.tamanho);
+        processa_caixa(numero);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(expedida(numero), !*c.mensagem);
+    }
+}
+
+TEST_F(ValidacaoProdutoTest, TheContractRefusesABoxOfAnotherSalesOrderCuttingItsLineTo60) {
+    const std::string longa = core::Value(1e20).as_text();
+    const std::string d = "Etiqueta lida foi produzida para a O.V. " + longa;
+    ASSERT_GT(d.size(), 60u);
+    const std::string destino = "Etiqueta não pertence a Ordem Venda 301 - União Europeia\r\r";
+    struct Caso {
+        const char* nome;
+        const char* item_ov;
+        const char* caixa_ov;
+        int desativar;
+        std::string mensagem;
+    };
+    const Caso casos[] = {
+        {"the item's sales order", "301", "301", 0, ""},
+        {"a box without one", "301", "NULL", 0,
+         destino + "Etiqueta lida foi produzida SEM CONTRATO"},
+        {"another one", "301", "1e20", 0, destino + d.substr(0, 60)},
+        {"an item without one", "NULL", "302", 0,
+         "Etiqueta não pode ser expedida pois pertence a Ordem de Venda 302"},
+        {"the contract switched off", "301", "302", 1, ""},
+    };
+    int n = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db.exec(std::string("UPDATE korva_ven.item_pedido SET id_ordem_venda = ") + c.item_ov +
+                ", desativar_contrato = " + std::to_string(c.desativar) +
+                " WHERE sequencial_item_pedido = 91011");
+        estacao->Q_Itens.close();
+        estacao->Q_Itens.open();
+        no_item(91011);
+        const std::string numero = "1000000" + std::to_string(n++);
+        caixa(numero, 20);
+        db.exec(std::string("UPDATE korva_pcp.lote_entrada SET id_ordem_venda_lote = ") +
+                c.caixa_ov + " WHERE numero_caixa = '" + numero + "'");
+        if (!c.mensagem.empty()) espera_mensagem(c.mensagem, 20);
+        processa_caixa(numero);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(expedida(numero), c.mensagem.empty());
+    }
+}
+
+TEST_F(ValidacaoProdutoTest, AProductNotInTheOrderAsksToReplaceItAndTheSearchOffersSubstitutes) {
+    // Contrafilé is no item of the order; the current item's rump steak takes its frozen form.
+    no_item(91013);
+    struct Caso {
+        const char* nome;
+        bool substituir;
+        const char* escolha;  // nullptr: the search is left
+        bool diferenca;
+    };
+    const Caso casos[] = {
+        {"cancel", false, nullptr, false},
+        {"replace, nothing chosen", true, nullptr, false},
+        {"replace with another product", true, "5012", true},
+    };
+    int n = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string numero = "1000000" + std::to_string(n++);
+        caixa(numero, 20, 9002);
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
+            auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+            EXPECT_TRUE(m.PanelMsgTroca->visible());
+            if (!c.substituir) {
+                drv.press(f, ui::keys::enter);
+                return;
+            }
+            for (ui::Control* b : m.PanelMsgTroca->controls())
+                if (b->caption() == "Deseja substituir este produto por outro ?") drv.click(*b);
+        });
+        if (c.substituir)
+            drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
+                auto& p = static_cast<frame::TF_PesquisaGlobal2&>(f);
+                std::string oferecidos;
+                for (p.Query.first(); !p.Query.eof(); p.Query.next())
+                    oferecidos += p.Query.field(0).as_string() + " ";
+                EXPECT_EQ(oferecidos, "5012 ");
+                if (c.escolha == nullptr) {
+                    drv.click(*p.B_Cancela);
+                    return;
+                }
+                p.Query.first();
+                drv.click(*p.B_OK);
+            });
+        if (c.diferenca)
+            drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
+                EXPECT_TRUE(static_cast<TF_MensagemExpedicaoNovo&>(f).PanelMsgDiferenca->visible());
+                drv.press(f, ui::keys::enter);
+            });
+        processa_caixa(numero);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_FALSE(expedida(numero));
+        EXPECT_FALSE(estacao->estado.gravou);
+    }
+}
+
+TEST_F(ValidacaoProdutoTest, ACompositionItemDoesNotRunTheseSteps) {
+    // Far above any limit: a message would fail the test.
+    no_item(91015);
+    caixa("10000001", 500, 9011);
+    processa_caixa("10000001");
+    EXPECT_TRUE(drv.verify());
+    EXPECT_FALSE(expedida("10000001"));
+}
+
+}  // namespace
+}  // namespace korva::shipping
