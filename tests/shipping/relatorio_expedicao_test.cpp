@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/preview.h"
+#include "frame/search/pesquisa_multipla_selecao.h"
 #include "frame/visualizador.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
@@ -264,6 +265,34 @@ TEST_F(RelatorioTest, CriteriaFollowTheFirstCriterionsKindAndTheTimeLinesTheirBo
             3)
             << "after each order: " << linha;
     }
+}
+
+TEST_F(RelatorioTest, TheSearchesAppendTheChosenFamiliesAndTheirGroups) {
+    // Family 3 has no product material: not offered.
+    db.exec("INSERT INTO korva_mat.familia VALUES (3, 'OVINOS')");
+    auto escolhe_todos = [&](const std::string& colunas) {
+        drv.expect_modal("TF_PesquisaMultiplaSelecao", [&, colunas](ui::Form& f) {
+            auto& p = static_cast<frame::TF_PesquisaMultiplaSelecao&>(f);
+            std::string vistas;
+            for (auto& q = p.QueryConsulta; !q.eof(); q.next())
+                vistas += q.field(1).as_string() + " ";
+            EXPECT_EQ(vistas, colunas);
+            drv.click(*p.b_SelecionarTodos);
+            drv.click(*p.B_OK);
+        });
+    };
+    drv.expect_modal("F_ExpedicaoNovoRelatorio", [&](ui::Form& f) {
+        auto& r = static_cast<TF_ExpedicaoNovoRelatorio&>(f);
+        escolhe_todos("1 2 ");
+        drv.click(*r.btnFamilia);
+        EXPECT_EQ(r.MemoFamilia->lines().comma_text(), "1,2");
+        r.MemoFamilia->set_text("1");
+        escolhe_todos("11 12 ");
+        drv.click(*r.btngrupo);
+        EXPECT_EQ(r.MemoGrupo->lines().comma_text(), "11,12");
+        drv.click(*r.B_Sair);
+    });
+    ui::make_owned<TF_ExpedicaoNovoRelatorio>(&app, session, *tela)->show_modal();
 }
 
 TEST_F(RelatorioTest, BadInputStopsBeforeTheReport) {
