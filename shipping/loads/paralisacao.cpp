@@ -8,6 +8,7 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/label.h"
+#include "platform/ui/menu_item.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/types.h"
 #include "shipping/loads/motivo_paralisacao.h"
@@ -48,7 +49,11 @@ TF_ExpedicaoParalisacao::TF_ExpedicaoParalisacao(ui::Component* owner, db::Sessi
         ui::add<ui::SpeedButton>(*this, "b_motivo", {100, 160, 170, 26}, "Pesquisa Motivos (F3)");
     b_CadastroMotivo = ui::add<ui::SpeedButton>(*this, "b_CadastroMotivo", {274, 160, 190, 26},
                                                 "Cadastra um Novo Motivo (F4)");
+    // One stoppage per showing: no new record, by the button or by its menu entry.
     B_Novo->set_visible(false);
+    B_Novo->set_enabled(false);
+    Novo1->set_visible(false);
+    Novo1->set_enabled(false);
 
     b_motivo->on_click = [this](ui::Component& c) { b_motivoClick(c); };
     b_CadastroMotivo->on_click = [this](ui::Component& c) { b_CadastroMotivoClick(c); };

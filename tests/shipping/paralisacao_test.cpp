@@ -10,6 +10,7 @@
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/label.h"
+#include "platform/ui/menu_item.h"
 #include "platform/ui/speed_button.h"
 #include "shipping/loads/motivo_paralisacao.h"
 #include "shipping/loads/paralisacao.h"
@@ -50,6 +51,7 @@ TEST_F(ParalisacaoTest, AStoppageKeepsTheLoadTheUserAndTheTimeTheScreenOpened) {
         db.scalar("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')"));
     paralisacao([&](TF_ExpedicaoParalisacao& p) {
         EXPECT_FALSE(p.B_Novo->visible());
+        EXPECT_FALSE(p.Novo1->enabled());
         EXPECT_EQ(p.DBText1->caption(), "7001");
         EXPECT_EQ(p.DBText2->caption(), "70011");
         EXPECT_EQ(p.DBText4->caption(), "KORVA");
