@@ -140,7 +140,13 @@ void DetailGridBase::FormActivate(ui::Component&) {
 // --- entry points ----------------------------------------------------------------------------
 
 void DetailGridBase::mostra_modal() {
-    show_modal();
+    // Also when the screen fails to open: the caller's query is not left in insert state.
+    try {
+        show_modal();
+    } catch (...) {
+        if (MainTable && editando(*MainTable)) MainTable->cancel();
+        throw;
+    }
     if (MainTable && editando(*MainTable)) MainTable->cancel();
 }
 

@@ -121,7 +121,8 @@ protected:
     void grava_transacao();
     // Deletes the current row of MTable in one transaction with OnCommit(true).
     void exclui_transacao(db::Query& MTable);
-    // Shows the screen modally; afterwards an edit or insert left open is cancelled.
+    // Shows the screen modally; afterwards, also when it fails to open, an edit or insert left
+    // open is cancelled.
     void mostra_modal();
 
 private:

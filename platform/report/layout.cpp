@@ -66,8 +66,13 @@ public:
                 }
                 if (any && changed < headers.size())
                     print_footers(footers, headers, changed, previous);
-                for (size_t i = changed; i < headers.size(); ++i)
+                for (size_t i = changed; i < headers.size(); ++i) {
+                    if (any && headers[i]->new_page && page_has_body_) {
+                        end_page();
+                        start_page(true);
+                    }
                     print(*headers[i], row_);
+                }
                 for_each(BandKind::Detail, [&](Band& b) { print(b, row_); });
                 any = true;
             }

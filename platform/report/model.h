@@ -129,6 +129,7 @@ struct Band {
     double height = 10;
     bool enabled = true;
     std::string group_field;  // group header and footer
+    bool new_page = false;    // a group header: each group after the first starts a page
     std::optional<Color> background;
     std::vector<Item> items;
     // Runs each time the band is about to print; it may change the band's items. Returning

@@ -6,6 +6,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/ini_file.h"
 #include "platform/db/one_line.h"
+#include "platform/ui/application.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/date_edit.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/tool_bar.h"
 #include "shipping/loads/expedicao_novo_sql.h"
 #include "shipping/loads/inicio_sql.h"
+#include "shipping/loads/relatorio_expedicao.h"
 
 namespace korva::shipping {
 
@@ -398,6 +400,8 @@ void TF_ExpedicaoNovo::b_imprimirClick(ui::Component&) {
         }
         Q_Romaneio.first();
     });
+    ui::show_modal(ui::make_owned<TF_ExpedicaoNovoRelatorio>(&app(), session(), *this),
+                   [](TF_ExpedicaoNovoRelatorio&, ui::ModalResult) {});
 }
 
 void TF_ExpedicaoNovo::SemRolagem(const std::function<void()>& fn) {

@@ -103,7 +103,8 @@ public:
     void AtualizaRomaneio();
     // Reopens the list and goes back to the row that was current.
     void ReabreRomaneio();
-    // The report's selection: the numbers of the grid's selected loads into clausula_in.
+    // The report's selection: the numbers of the grid's selected loads into clausula_in,
+    // then the shipping report on them.
     void b_imprimirClick(ui::Component& sender);
 
     // Whether the load has no order item left unshipped.

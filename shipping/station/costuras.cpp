@@ -47,10 +47,9 @@ void EntradaProduto::ExibeProdutoComposicao() {}
 
 void ConexaoBalanca::PreparaModoPesagem() {}
 
-// --- dialogs: the small station dialogs and the stoppages ----------------------------------
+// --- dialogs: the small station dialogs ------------------------------------------------------
 
 void DialogosEstacao::MostraDetalhesItens(double) {}
 void DialogosEstacao::MostraExpedidos(double) {}
-void DialogosEstacao::MostraParalisacao(double) {}
 
 }  // namespace korva::shipping

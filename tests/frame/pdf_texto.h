@@ -1,5 +1,6 @@
 #pragma once
-// A laid-out report drawn to PDF and read back as text with poppler's pdftotext.
+// A laid-out report drawn to PDF, or a PDF as printed, read back as text with poppler's
+// pdftotext; pages end in a form feed.
 #include <cstdio>
 #include <string>
 
@@ -9,9 +10,9 @@
 
 namespace korva::frame::teste {
 
-inline std::string texto_pdf(const report::Document& doc) {
+inline std::string texto_pdf(const std::string& pdf) {
     test::TempDir dir;
-    const std::string arquivo = dir.write("r.pdf", report::render_pdf(doc));
+    const std::string arquivo = dir.write("r.pdf", pdf);
     std::string saida;
     FILE* p = popen(("pdftotext -layout -enc UTF-8 '" + arquivo + "' - 2>&1").c_str(), "r");
     if (!p) return saida;
@@ -21,6 +22,10 @@ inline std::string texto_pdf(const report::Document& doc) {
         saida.append(buf, n);
     pclose(p);
     return saida;
+}
+
+inline std::string texto_pdf(const report::Document& doc) {
+    return texto_pdf(report::render_pdf(doc));
 }
 
 }  // namespace korva::frame::teste

@@ -251,6 +251,14 @@ TEST(ReportLayout, GroupsPrintHeadersAndFootersWithTheirOwnRows) {
     EXPECT_EQ(texts_of(doc.pages[0]),
               (std::vector<std::string>{"Ana", "Pedido 1", "Pedido 2", "Último 2", "Bia",
                                         "Pedido 3", "Último 3", "Total"}));
+
+    r.bands[0].new_page = true;  // each group after the first on a page of its own
+    const Document paged = lay_out(r, kAt);
+    ASSERT_EQ(paged.page_count(), 2);
+    EXPECT_EQ(texts_of(paged.pages[0]),
+              (std::vector<std::string>{"Ana", "Pedido 1", "Pedido 2", "Último 2"}));
+    EXPECT_EQ(texts_of(paged.pages[1]),
+              (std::vector<std::string>{"Bia", "Pedido 3", "Último 3", "Total"}));
 }
 
 TEST(ReportLayout, EventsAndSwitchesDecideWhatPrints) {

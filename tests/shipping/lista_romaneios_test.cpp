@@ -17,6 +17,7 @@
 #include "platform/ui/menu_item.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/speed_button.h"
+#include "shipping/loads/relatorio_expedicao.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "tests/shipping/lista_romaneios_fixture.h"
 
@@ -338,6 +339,10 @@ TEST_F(ListaRomaneiosTest, TheReportTakesTheSelectedLoadsInListOrder) {
         ++rolagens;
         rolagem(q);
     };
+    // The report opens on them; leaving it leaves the list as it was.
+    drv.expect_modal("F_ExpedicaoNovoRelatorio", [&](ui::Form& f) {
+        drv.click(*static_cast<TF_ExpedicaoNovoRelatorio&>(f).B_Sair);
+    });
     drv.click(*tela->Imprimir1);
     EXPECT_EQ(tela->clausula_in, "7003,7001");
     EXPECT_EQ(rolagens, 0) << "the walk runs without the after-scroll handler";

@@ -9,7 +9,9 @@
 
 #include "frame/dataset_routines.h"
 #include "frame/forms/verifica_senha.h"
+#include "platform/ui/db_text.h"
 #include "platform/ui/headless.h"
+#include "shipping/loads/paralisacao.h"
 #include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
@@ -450,6 +452,19 @@ TEST_F(PedidosItensTest, ACompletedOrderMovesToTheNextWithTheOrderSound) {
     estacao->Pedidos.AvancaPedidoExpedido(9103);
     EXPECT_EQ(estacao->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9103);
     EXPECT_EQ(som.played.size(), 1u);
+}
+
+TEST_F(PedidosItensTest, TheStoppageButtonOpensTheStoppageOnTheCurrentOrder) {
+    no_pedido(9102);
+    drv.expect_modal("TF_ExpedicaoParalisacao", [&](ui::Form& f) {
+        auto& p = static_cast<TF_ExpedicaoParalisacao&>(f);
+        EXPECT_EQ(p.owner(), estacao);
+        EXPECT_EQ(p.vSequencialPedido, 9102);
+        EXPECT_EQ(p.DBText1->caption(), "9100");
+        EXPECT_EQ(p.DBText2->caption(), "9102");
+        drv.click(*p.B_Sair);
+    });
+    estacao->Pedidos.B_ParalisacaoClick(*estacao->B_Paralisacao);
 }
 
 }  // namespace
