@@ -12,19 +12,6 @@
 
 namespace korva::shipping {
 
-// --- reading: vehicle capacity and the quantity decision -----------------------------------
-
-// A complete item takes no more boxes; any other box is accepted, and a full item is closed
-// by the refresh. A box the writer found taken meanwhile ends the read.
-bool DecisaoQuantidade::DecideQuantidadeCaixa() {
-    if (e_.Q_Itens.field_by_name("EXPEDIDO").as_float() == 1)
-        return e_.Leitura.RecusaLeitura("A quantidade total desse produto já foi atingida !", 20);
-    e_.Gravacao.GravaItemPedidoLote(true, false);
-    ContextoLeitura& c = e_.Leitura.Contexto;
-    c.sucesso = e_.estado.gravou;
-    return !c.gravacao_recusada;
-}
-
 // --- reading: items with a composition -----------------------------------------------------
 
 // Items with a composition are not shipped.

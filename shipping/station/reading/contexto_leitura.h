@@ -73,6 +73,7 @@ struct ContextoLeitura {
     bool substituido = false;                // the product shipped replaces the one ordered
     bool prateleira_verificada = false;      // the box sits on a shelf and passed its order check
     bool gravacao_recusada = false;          // the writer found the box or its item taken meanwhile
+    bool item_liberado = false;              // a supervisor released the complete item for this box
     bool registro_gravado = false;           // the writer wrote the box's shipping record
     std::optional<bool> expedida_no_pedido;  // asked with the hook check, for the course
     std::string expedida_caixa;              // the box it was asked for

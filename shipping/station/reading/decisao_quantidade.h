@@ -1,6 +1,8 @@
 #pragma once
 // Vehicle capacity and the quantity decision: the course step that ships the box into its item
 // through the writer, or refuses it.
+#include <string>
+
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
@@ -9,10 +11,25 @@ class DecisaoQuantidade {
 public:
     explicit DecisaoQuantidade(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
-    // False when it ended the read without a decision (its refusal done).
+    // False when it ended the read without a decision (its refusal done): then no customer
+    // label and no refresh.
     bool DecideQuantidadeCaixa();
 
 private:
+    // The box above the item's maximum weight.
+    bool AcimaDoMaximo();
+    // The box within it: the quantity rules of weight and unit items.
+    bool QuantidadeItem();
+    // A complete item takes the box only by a supervisor's release; acima: the box is above
+    // the maximum.
+    bool LiberaItemCompleto(bool acima);
+    // The answers of the three-option boxes that ship or close: 1 closes without a record,
+    // 2 or 3 ship (closing with fecha), anything else ends the read.
+    bool OpcaoGrava(int resposta, bool fecha);
+    // Writes through the writer; false when it found the box or its item taken meanwhile.
+    bool Grava(bool aceita, bool encerra);
+    void Log(const std::string& descricao, const std::string& usuario, bool liberacao, double item);
+
     TF_ExpedicaoNovoDetalhe& e_;
 };
 

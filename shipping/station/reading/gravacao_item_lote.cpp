@@ -129,7 +129,7 @@ std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const Tr
                            " pela estação " + r->nome_terminal + "!";
         return recusa;
     }
-    if (t.item_expedido)
+    if (t.item_expedido && !e.Leitura.Contexto.item_liberado)
         return RecusaGravacao{"A quantidade total desse produto já foi atingida !", 20, false};
     return std::nullopt;
 }

@@ -291,7 +291,7 @@ TEST_F(LeituraTest, ASerialReaderShipsEveryLabelOfABurstAndOneSentDuringAReadInO
     EXPECT_EQ(e.txtContador->caption(), "000006");
 }
 
-TEST_F(LeituraTest, ACompleteItemAnotherProductAndABoxOutOfStockAreRefusedAloud) {
+TEST_F(LeituraTest, AnotherProductAndABoxOutOfStockAreRefusedAloud) {
     auto& e = *estacao;
     test::TempDir pasta;
     std::filesystem::create_directories(pasta.path() / "work");
@@ -302,8 +302,7 @@ TEST_F(LeituraTest, ACompleteItemAnotherProductAndABoxOutOfStockAreRefusedAloud)
                                             sequencial_produto, codigo_almoxarifado, quantidade,
                                             peso_liquido, tara_total, data_producao, expedido,
                                             cancelado)
-        VALUES (504, '10000004', 1, 9002, 1, 1, 20, 0.8, '2026-01-15', 0, 0);
-        UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_item_pedido = 91011;)");
+        VALUES (504, '10000004', 1, 9002, 1, 1, 20, 0.8, '2026-01-15', 0, 0);)");
     e.Q_Itens.close();
     e.Q_Itens.open();
     struct Caso {
@@ -313,7 +312,6 @@ TEST_F(LeituraTest, ACompleteItemAnotherProductAndABoxOutOfStockAreRefusedAloud)
         int tamanho;
     };
     const Caso casos[] = {
-        {"complete item", "10000003", "A quantidade total desse produto já foi atingida !", 20},
         {"another product", "10000004",
          "O produto 2040 - Contrafilé bovino resfriado não Pertence a este Pedido", 19},
         // Without stock the label names its product by EAN: this one names none.

@@ -12,6 +12,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/panel.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tests/shipping-station/estacao_fixture.h"
@@ -78,7 +79,18 @@ TEST_F(ValidacaoProdutoTest, TheWorkedExampleGivesMaximum27Point5AndLimit30AndRe
     core::format_settings().decimal_separator = ',';
     faixas(10, 20, 0, 25);
     caixa("10000001", 28);
+    // Within the limit, above the maximum: the decision asks, and the operator accepts.
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [this](ui::Form& f) {
+        auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+        EXPECT_TRUE(m.PanelOpcaoPeso->visible());
+        ui::Button* ultimo = nullptr;
+        for (ui::Control* c : m.PanelOpcaoPeso->controls())
+            if (c->class_name() == "TButton" && c->visible()) ultimo = static_cast<ui::Button*>(c);
+        ASSERT_NE(ultimo, nullptr);
+        drv.click(*ultimo);
+    });
     processa_caixa("10000001");
+    EXPECT_TRUE(drv.verify());
     EXPECT_TRUE(expedida("10000001")) << "within the limit: the decision's to take";
     EXPECT_DOUBLE_EQ(estacao->Leitura.Contexto.peso_maximo, 27.5);
     EXPECT_DOUBLE_EQ(estacao->Leitura.Contexto.peso_limite, 30);
