@@ -20,10 +20,6 @@ bool ExpedicaoComposicao::ExpedeComposicao() {
     return false;
 }
 
-// --- reading: reversal ---------------------------------------------------------------------
-
-void EstornoCaixa::EstornaCaixaLida() {}
-
 // --- reading: carcass and product entry ----------------------------------------------------
 
 void EntradaProduto::NumEdit3Exit(ui::Component*) {}

@@ -142,8 +142,7 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
         }
 
         if (e.Estorno) {
-            e_.Reversao.EstornaCaixaLida();
-            AtualizacaoLeitura();
+            if (e_.Reversao.EstornaCaixaLida()) AtualizacaoLeitura();
         } else if (CursoExpedicao()) {
             EtiquetaClienteLeitura();
             AtualizacaoLeitura();

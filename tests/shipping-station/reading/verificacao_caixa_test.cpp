@@ -49,8 +49,8 @@ constexpr const char* kCarga = R"(
            (661, '10000061', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
            (662, '10000062', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
            (663, '10000063', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
-           (664, '10000064', 1, 9001, 1, 1, 20, 0.8, current_date, current_date + 5, 0, 0),
-           (665, '10000065', 1, 9001, 1, 1, 20, 0.8, current_date, current_date + 5, 0, 0),
+           (664, '10000064', 1, 9001, 1, 1, 20, 0.8, current_date - 10, current_date + 5, 0, 0),
+           (665, '10000065', 1, 9001, 1, 1, 20, 0.8, current_date - 10, current_date + 5, 0, 0),
            (666, '10000066', 1, 9001, 4, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0),
            (667, '10000067', 1, 9001, 1, 1, 20, 0.8, '2026-01-15', '2026-03-15', 0, 0);
     INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa)
@@ -114,9 +114,11 @@ protected:
 
 TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShould) {
     auto& e = *estacao;
-    // Weights decoded from labels reach 1234.5 kg: the sales parameters' limit holds them.
+    // Weights decoded from labels reach 1234.5 kg: the sales parameters' band holds them.
     db.exec(
-        "UPDATE korva_ven.parametros SET peso_limite_expedicao = 9000 WHERE codigo_empresa = 1");
+        "UPDATE korva_ven.parametros SET peso_maximo_expedicao = 9000, peso_limite_expedicao = "
+        "9000 "
+        "WHERE codigo_empresa = 1");
     e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
     enum class Fim { Recusa, Expede, Aborta };
     struct Caso {
