@@ -54,8 +54,8 @@ constexpr const char* kVerificaQuarteio = R"(SELECT /*PRG #7843*/ Q.ID_QUARTEIO,
     "                 WHERE PP.CODIGO_PRODUTO = CAST(:CODIGO_PRODUTO AS VARCHAR(30))"             \
     "                   AND NVL(C.ROMANEIO_COMPOSICAO, 0) = 0)))"
 
-// Q_Estorna's statements in the block's order; the block is built per call and its COMMIT is
-// left to the unit of work.
+// Q_Estorna's statements in the block's order; the block is built per call and ends with the
+// station's unit of work (ExecutaUnidade), having no end of its own.
 // With QUARTEIO 1: the box's shipping quarter reversed and its package told.
 constexpr const char* kEstornaQuarteio =
     "UPDATE KORVA_PCP.QUARTEIO SET DATA_ESTORNO = SYSDATE, USUARIO_ESTORNO = :USUARIO_BANCO"
