@@ -16,6 +16,10 @@ public:
     // a remittance import, a box not shipped): nothing changed, no refresh to follow.
     bool EstornaCaixaLida();
 
+    // Reverses the shipped line of a product without labels whose batch id is IdLote (a code
+    // typed in manual entry that fits no barcode layout). False when there is none: nothing done.
+    bool EstornaItemSemEtiqueta(const std::string& IdLote);
+
 private:
     // The product whose composition children of the box's prefix go back with it; empty: the
     // box alone.
