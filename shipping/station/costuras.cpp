@@ -8,7 +8,6 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
-#include "shipping/station/reading/estorno_caixa.h"
 #include "shipping/station/reading/processa_datasets.h"
 
 namespace korva::shipping {
@@ -18,13 +17,6 @@ namespace korva::shipping {
 // Items with a composition are not shipped.
 bool ExpedicaoComposicao::ExpedeComposicao() {
     e_.FinalizaGravacao(false);
-    return false;
-}
-
-// --- reading: reversal of a product without labels ----------------------------------------
-
-// No line of a product without labels is reversed yet.
-bool EstornoCaixa::EstornaItemSemEtiqueta(const std::string&) {
     return false;
 }
 

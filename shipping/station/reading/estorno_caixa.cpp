@@ -2,6 +2,7 @@
 // in the order, its shelf place and quarter, then the block that takes it back with the item
 // log as one unit of work, and the count that returns the station to shipping mode.
 #include <string>
+#include <utility>
 
 #include "frame/lookups.h"
 #include "platform/core/text.h"
@@ -21,7 +22,7 @@ namespace korva::shipping {
 namespace {
 
 // Columns of the reversal's queries, in their statements' order.
-enum ColunaRegistro { kRegistro, kItem, kCaixa, kLugar, kProduto, kLoteEntrada };
+enum ColunaRegistro { kRegistro, kItem, kCaixa, kLugar, kProduto, kLoteEntrada, kComposto };
 enum ColunaQuarteio { kQuarteio, kRegistroAbate, kBanda, kOrigem };
 
 double Numero(const db::Result& r, int coluna) {
@@ -41,6 +42,39 @@ std::string EstornoCaixa::ProdutoComposicao() const {
     if (aberta && e_.GB_Composicao->visible())
         return composicao.field_by_name("CODIGO_PRODUTO").as_string();
     return {};
+}
+
+void EstornoCaixa::Executa(Estorno& x) {
+    db::Connection& conexao = e_.BancoEstacao().connection();
+    const std::string usuario_banco = frame::UsuarioBanco(e_.Sessao());
+    db::Params& pe = x.parametros;
+    pe.add("SEQUENCIAL_ITEM_PEDIDO").set_as_float(x.item);
+    pe.add("NUMERO").set_as_string(x.numero);
+    const std::string composto = ProdutoComposicao();
+    if (composto.empty())
+        pe.add("CODIGO_PRODUTO").set_value(core::Value());
+    else
+        pe.add("CODIGO_PRODUTO").set_as_string(composto);
+    pe.add("Usuario").set_as_string(e_.estado.UsuarioEstorno);
+    pe.add("DataOperacao").set_as_date_time(frame::DataHoraServidor(e_.Sessao()));
+    pe.add("Quantidade").set_as_float(e_.estado.quantidadeEstorno);
+    pe.add("MotivoEstorno").set_as_float(e_.estado.codigoMotivoEstorno);
+    pe.add("USUARIO_BANCO").set_as_string(usuario_banco);
+    const std::string bloco = std::string("BEGIN /*PRG #7843*/\n") + x.antes +
+                              sql_estorno::kCopiaEstorno + sql_estorno::kEstornaCapote +
+                              sql_estorno::kApagaEntrada + sql_estorno::kApagaRegistros +
+                              sql_estorno::kReabreItem + "END;";
+
+    // The shelf return, the block and the item log: all or nothing.
+    e_.ExecutaUnidade([&] {
+        if (x.primeiro) x.primeiro();
+        conexao.execute(bloco, pe);
+        conexao.keep_unit_with_next();
+        e_.Servicos.GravaLogItemPedido("(ESTORNO) - PRODUTO : " + x.produto + " - PEDIDO : " +
+                                           e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() +
+                                           " - NUMERO CAIXA : " + x.caixa_log,
+                                       usuario_banco, false, x.item);
+    });
 }
 
 bool EstornoCaixa::EstornaCaixaLida() {
@@ -126,48 +160,42 @@ bool EstornoCaixa::EstornaCaixaLida() {
         }
     }
 
-    const std::string usuario_banco = frame::UsuarioBanco(e_.Sessao());
-    db::Params pe;
-    pe.add("SEQUENCIAL_ITEM_PEDIDO").set_as_float(item);
-    pe.add("NUMERO").set_as_string(c.numero_caixa);
-    const std::string composto = ProdutoComposicao();
-    if (composto.empty())
-        pe.add("CODIGO_PRODUTO").set_value(core::Value());
-    else
-        pe.add("CODIGO_PRODUTO").set_as_string(composto);
-    pe.add("Usuario").set_as_string(e.UsuarioEstorno);
-    pe.add("DataOperacao").set_as_date_time(frame::DataHoraServidor(e_.Sessao()));
-    pe.add("Quantidade").set_as_float(e.quantidadeEstorno);
-    pe.add("MotivoEstorno").set_as_float(e.codigoMotivoEstorno);
-    pe.add("USUARIO_BANCO").set_as_string(usuario_banco);
-    std::string bloco = "BEGIN /*PRG #7843*/\n";
-    if (quarteio) {
-        bloco += sql_estorno::kEstornaQuarteio;
-        for (const char* nome : {"ID_QUARTEIO", "ID_REGISTRO_ABATE", "BANDA"})
-            pe.add(nome).set_value(pq.param_by_name(nome).value());
+    Estorno x;
+    x.item = item;
+    x.numero = x.caixa_log = c.numero_caixa;
+    x.produto = produto;
+    if (Numero(registros, kComposto) == 1) {
+        // The composed product the box was cut from is valid again.
+        x.antes += sql_estorno::kReativaComposto;
+        const std::pair<const char*, int> composicao[] = {
+            {"ID_LOTE_ENTRADA_COMPOSICAO", kComposto + 1},
+            {"ESPECIE_MOVIMENTO_COMPOSICAO", kComposto + 2},
+            {"PESO_COMPOSICAO", kComposto + 3},
+            {"TIPO_MOVIMENTO_COMPOSTO", kComposto + 4},
+            {"NUMERO_CAIXA_COMPOSICAO", kComposto + 5},
+            {"ID_PARAMETRO_LOTE_COMPOSICAO", kComposto + 6},
+            {"QUANTIDADE_COMPOSICAO", kComposto + 7},
+            {"CODIGO_ALMOXARIFADO_COMPOSICAO", kComposto + 8},
+            {"SEQUENCIAL_PRODUTO", kComposto + 9}};
+        for (const auto& [nome, coluna] : composicao)
+            x.parametros.add(nome).set_value(CelulaResultado(registros, 0, coluna));
+        x.parametros.add("ID_LINHA_PRODUCAO_COMPOSICAO").set_value(core::Value());
     }
-    bloco += sql_estorno::kCopiaEstorno;
-    bloco += sql_estorno::kEstornaCapote;
-    bloco += sql_estorno::kApagaEntrada;
-    bloco += sql_estorno::kApagaRegistros;
-    bloco += sql_estorno::kReabreItem;
-    bloco += "END;";
-
-    // The shelf return, the block and the item log: all or nothing.
-    e_.ExecutaUnidade([&] {
-        if (volta_prateleira) {
+    if (quarteio) {
+        x.antes += sql_estorno::kEstornaQuarteio;
+        for (const char* nome : {"ID_QUARTEIO", "ID_REGISTRO_ABATE", "BANDA"})
+            x.parametros.add(nome).set_value(pq.param_by_name(nome).value());
+    }
+    // The shelf return rides in the same unit.
+    if (volta_prateleira) {
+        x.primeiro = [&] {
             db::Params ps;
             ps.add("ID_ITEM_PRATELEIRA").set_as_float(lugar);
             ps.add("ID_LOTE_ENTRADA").set_as_float(Numero(registros, kLoteEntrada));
             conexao.execute(sql_estorno::kEstornaPrateleira, ps);
-        }
-        conexao.execute(bloco, pe);
-        conexao.keep_unit_with_next();
-        e_.Servicos.GravaLogItemPedido("(ESTORNO) - PRODUTO : " + produto + " - PEDIDO : " +
-                                           e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() +
-                                           " - NUMERO CAIXA : " + c.numero_caixa,
-                                       usuario_banco, false, item);
-    });
+        };
+    }
+    Executa(x);
     if (prateleira_ocupada)
         MensagemAviso("A caixa deve ser Reprocessada antes de voltar ao estoque !", 18, false,
                       false);
@@ -184,16 +212,6 @@ bool EstornoCaixa::EstornaCaixaLida() {
     }
     ContaEstorno();
     return true;
-}
-
-void EstornoCaixa::ContaEstorno() {
-    EstadoEstacao& e = e_.estado;
-    if (++e.quantidadeEstornada != e.quantidadeEstorno) return;
-    e.Estorno = false;
-    e_.B_Processo->set_caption("E&stornar");
-    e_.set_caption("Detalhes da Expedição");
-    e_.pnlEstorno->set_visible(false);
-    e_.ConfiguraModoLeitura();
 }
 
 }  // namespace korva::shipping

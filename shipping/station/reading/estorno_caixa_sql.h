@@ -3,17 +3,44 @@
 // the block that takes the box (and a capote's children) back, as statements in their order.
 namespace korva::shipping::sql_estorno {
 
-// Q_NumeroCaixaEstorno: the box's shipping records in items of the order, with the product
-// and the record's stock entry.
+// Q_NumeroCaixaEstorno: the box's shipping records in items of the order, with the product,
+// the record's stock entry and the entry it was made from: a composed product of a goods
+// receipt, which the reversal makes valid again.
 constexpr const char* kNumeroCaixaEstorno = R"(SELECT /*PRG #7843*/ L.ID_ITEM_PEDIDO_LOTE,
        L.SEQUENCIAL_ITEM_PEDIDO, L.NUMERO_CAIXA, L.ID_ITEM_PRATELEIRA, P.CODIGO_PRODUTO,
-       (SELECT MIN(LE.ID_LOTE_ENTRADA) FROM KORVA_PCP.LOTE_ENTRADA LE
-         WHERE LE.NUMERO_CAIXA = L.NUMERO_CAIXA AND NVL(LE.ORIGEM, ' ') <> 'E') ID_LOTE_ENTRADA
+       LE.ID_LOTE_ENTRADA,
+       CASE WHEN NVL(AN.PRODUTO_COMPOSTO, 0) = 1 AND AN.ID_ITEM_RECEPCAO_PRODUTO IS NOT NULL
+            THEN 1 ELSE 0 END PRODUTO_COMPOSTO_ESTORNO,
+       AN.ID_LOTE_ENTRADA ID_LOTE_ENTRADA_COMPOSTO, AN.ESPECIE_MOVIMENTO ESP_MOVIMENTO_COMPOSICAO,
+       AN.PESO_LIQUIDO PESO_COMPOSICAO, AN.TIPO_MOVIMENTO TIPO_MOVIMENTO_COMPOSTO,
+       AN.NUMERO_CAIXA NUMERO_CAIXA_COMPOSICAO, AN.ID_PARAMETRO_LOTE ID_PARAMETRO_LOTE_COMPOSICAO,
+       AN.QUANTIDADE QUANTIDADE_COMPOSICAO,
+       AN.CODIGO_ALMOXARIFADO CODIGO_ALMOXARIFADO_COMPOSICAO, AN.SEQUENCIAL_PRODUTO
   FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
   JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
   JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO
+  LEFT JOIN KORVA_PCP.LOTE_ENTRADA LE
+    ON LE.ID_LOTE_ENTRADA = (SELECT MIN(E.ID_LOTE_ENTRADA) FROM KORVA_PCP.LOTE_ENTRADA E
+                              WHERE E.NUMERO_CAIXA = L.NUMERO_CAIXA
+                                AND NVL(E.ORIGEM, ' ') <> 'E')
+  LEFT JOIN KORVA_PCP.LOTE_ENTRADA AN ON AN.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA_ANTERIOR
  WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA
    AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
+ ORDER BY L.ID_ITEM_PEDIDO_LOTE)";
+
+// Q_ItemPedidoLoteSemCodBarra: the shipped lines with the batch id of a product that moves
+// without labels, in the station's load's orders not invoiced.
+constexpr const char* kItemPedidoLoteSemCodBarra = R"(SELECT /*PRG #7843*/
+       L.ID_ITEM_PEDIDO_LOTE, L.SEQUENCIAL_ITEM_PEDIDO, L.NUMERO_CAIXA, P.CODIGO_PRODUTO
+  FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
+  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
+  JOIN KORVA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
+  JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO
+ WHERE L.ID_LOTE = :ID_LOTE
+   AND P.FORMA_MOVIMENTACAO = 'S'
+   AND P.MOVIMENTACAO_PRODUCAO = 'A'
+   AND PE.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
+   AND NVL(PE.SITUACAO, 'A') <> 'F'
  ORDER BY L.ID_ITEM_PEDIDO_LOTE)";
 
 // The shelf place of the record and what fills it now.
@@ -56,6 +83,15 @@ constexpr const char* kVerificaQuarteio = R"(SELECT /*PRG #7843*/ Q.ID_QUARTEIO,
 
 // Q_Estorna's statements in the block's order; the block is built per call and ends with the
 // station's unit of work (ExecutaUnidade), having no end of its own.
+// With PRODUTO_COMPOSTO 1: the composed product's entry valid again and in the stock account.
+constexpr const char* kReativaComposto =
+    "UPDATE KORVA_PCP.LOTE_ENTRADA SET CANCELADO = 0, EXPEDIDO = 0"
+    " WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA_COMPOSICAO;\n"
+    "KORVA_PCP.PKG_LOTE_ENTRADA.INCLUIR_CONTA_CORRENTE(SYSDATE, :ESPECIE_MOVIMENTO_COMPOSICAO,"
+    " :ID_LOTE_ENTRADA_COMPOSICAO, :PESO_COMPOSICAO, :SEQUENCIAL_PRODUTO,"
+    " :TIPO_MOVIMENTO_COMPOSTO, :NUMERO_CAIXA_COMPOSICAO, 0, 0, 0, KORVA.PKG_KORVA.GET_EMPRESA,"
+    " :ID_PARAMETRO_LOTE_COMPOSICAO, :QUANTIDADE_COMPOSICAO, :ID_LINHA_PRODUCAO_COMPOSICAO,"
+    " :CODIGO_ALMOXARIFADO_COMPOSICAO, 0, 0, 'E', NULL);\n";
 // With QUARTEIO 1: the box's shipping quarter reversed and its package told.
 constexpr const char* kEstornaQuarteio =
     "UPDATE KORVA_PCP.QUARTEIO SET DATA_ESTORNO = SYSDATE, USUARIO_ESTORNO = :USUARIO_BANCO"
