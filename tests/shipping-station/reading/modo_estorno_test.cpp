@@ -235,8 +235,8 @@ TEST_F(ModoEstornoTest, TheOperatorReversesTheShelfBoxByTheReaderAndShipsItAgain
                     "id_motivo_estorno_expedicao || ':' || peso FROM "
                     "korva_ven.item_pedido_lote_estorno"),
               "4101:KORVA:1:2:12.4");
-    EXPECT_EQ(visto("SELECT string_agg(id_lote_entrada || ':' || expedido, ',' ORDER BY 1) FROM "
-                    "korva_pcp.lote_entrada WHERE numero_caixa = '00020041'"),
+    EXPECT_EQ(visto("SELECT string_agg(id_lote_entrada || ':' || expedido, ',' ORDER BY "
+                    "id_lote_entrada) FROM korva_pcp.lote_entrada WHERE numero_caixa = '00020041'"),
               "7041:0")
         << "the shipping's entry is gone and the box is in stock";
     EXPECT_EQ(visto("SELECT id_lote_entrada FROM korva_pcp.item_prateleira "
