@@ -104,12 +104,15 @@ void EstornoCaixa::ContaEstorno() {
     EstadoEstacao& e = e_.estado;
     if (++e.quantidadeEstornada != e.quantidadeEstorno) return;
     DefineModo(false);
-    // The manual entry has nothing left to reverse.
+    // The manual entry has nothing left to reverse. Shown modally, its caller frees it once
+    // the close ends its loop.
     if (F_ExpedicaoNovoManual != nullptr && F_ExpedicaoNovoManual->showing()) {
         try {
             F_ExpedicaoNovoManual->close();
-            F_ExpedicaoNovoManual->release();
-            F_ExpedicaoNovoManual = nullptr;
+            if (!F_ExpedicaoNovoManual->modal()) {
+                F_ExpedicaoNovoManual->release();
+                F_ExpedicaoNovoManual = nullptr;
+            }
         } catch (const ui::UnexpectedInteraction&) {
             throw;
         } catch (...) {

@@ -76,6 +76,8 @@ protected:
         return std::stoi(
             db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE " + where));
     }
+    // The demo's own shipping records.
+    const int demo_ = linhas();
 };
 
 TEST_F(LeituraTest, AnEmptyLabelCommitsTheCallersTransactionAndClearsTheEditsAndTheWeight) {
@@ -186,7 +188,7 @@ TEST_F(LeituraTest, EveryEntryRefusalShowsItsMessageWritesNothingAndLeavesAHeldT
         EXPECT_EQ(e.estado.CodBarra, "");
         EXPECT_TRUE(e.BancoEstacao().in_transaction()) << "the holder ends it";
         e.EncerraTransacaoRetida(false);
-        EXPECT_EQ(linhas(), 3) << "the demo's rows only";
+        EXPECT_EQ(linhas(), demo_) << "the demo's rows only";
         if (std::string(c.nome) != "no layout" && std::string(c.nome) != "short") {
             EXPECT_FALSE(e.estado.etiqueta_lida);
         }
@@ -359,7 +361,7 @@ TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSent
     leitor.send(etiqueta("10000001") + "\r\n");
     ASSERT_TRUE(app.loop().run_until([&] { return lidas.size() == 2 && e.Fila.ociosa(); }, 5s));
     EXPECT_EQ(lidas, (std::vector<bool>{false, true}));
-    EXPECT_EQ(linhas(), 3) << "the demo's rows only";
+    EXPECT_EQ(linhas(), demo_) << "the demo's rows only";
     EXPECT_FALSE(e.estado.etiqueta_lida);
 }
 
@@ -483,7 +485,7 @@ TEST_F(LeituraTest,
     EXPECT_TRUE(multilinha_mostrada);
     EXPECT_FALSE(e.b_Liga->on());
     EXPECT_FALSE(e.b_Liga->enabled());
-    EXPECT_EQ(linhas(), 3);
+    EXPECT_EQ(linhas(), demo_);
 }
 
 }  // namespace

@@ -66,13 +66,19 @@ protected:
             drv.click(*d.B_OK);
         });
     }
-    // The quantity dialog answered with the text and reason; cancelled without a text.
-    void quantidade(const char* texto, double motivo) {
+    // The quantity dialog answered with the text and reason (after `acima`, refused as more
+    // than the load shipped, when given); cancelled without a text.
+    void quantidade(const char* texto, double motivo, const char* acima = nullptr) {
         drv.expect_modal("TF_ExpedicaoNovoDetalheQtdeEstorno", [=, this](ui::Form& f) {
             auto& d = static_cast<TF_ExpedicaoNovoDetalheQtdeEstorno&>(f);
             if (texto == nullptr) {
                 drv.click(*d.SpeedButton1);
                 return;
+            }
+            if (acima != nullptr) {
+                drv.expect_dialog(ui::ModalResult::Ok, "A Quantidade Informada Excede");
+                d.edtQuantidadeEstorno->set_text(acima);
+                drv.click(*d.SpeedButton2);
             }
             d.edtQuantidadeEstorno->set_text(texto);
             d.cmbMotivoEstorno->set_key_value(core::Value(motivo));
@@ -81,10 +87,10 @@ protected:
     }
     void processo() { estacao->Reversao.B_ProcessoClick(*estacao->B_Processo); }
     // Into reversal mode as KORVA, for n labels and the reason "Erro de leitura".
-    void entra(const char* n) {
+    void entra(const char* n, const char* acima = nullptr) {
         pergunta(ui::ModalResult::Yes, "ESTORNO");
         senha("KORVA", "korva");
-        quantidade(n, 2);
+        quantidade(n, 2, acima);
         processo();
     }
     void confere_modo(bool estorno) {
@@ -218,8 +224,9 @@ TEST_F(ModoEstornoTest, TheQuantityDialogRefusesAboveTheLoadZeroAndNoReason) {
 
 TEST_F(ModoEstornoTest, TheOperatorReversesTheShelfBoxByTheReaderAndShipsItAgain) {
     auto& e = *estacao;
+    // The load shipped five labels: six are refused.
     EXPECT_EQ(e.Q_Totalizacao_Romaneio.field_by_name("QUANTIDADE_ETIQUETA").as_integer(), 5);
-    entra("1");
+    entra("1", "6");
     EXPECT_TRUE(drv.verify());
     confere_modo(true);
     EXPECT_EQ(e.estado.UsuarioEstorno, "KORVA");
