@@ -1,6 +1,6 @@
 // The reversal course of a box-label read: the order may still be reversed, the box's records
-// in the order, its shelf place and quarter, then the block that takes it back with the item
-// log as one unit of work, and the count that returns the station to shipping mode.
+// in the order, its shelf place, quarter and the composed product it was cut from, then the
+// block that takes it back with the item log as one unit of work.
 #include <string>
 #include <utility>
 
