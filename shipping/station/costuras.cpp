@@ -25,6 +25,33 @@ bool ExpedicaoComposicao::ExpedeComposicao() {
 void EntradaProduto::NumEdit3Exit(ui::Component*) {}
 void EntradaProduto::ExibeProdutoItem() {}
 void EntradaProduto::ExibeProdutoComposicao() {}
+void EntradaProduto::ConfiguraImpressaoEtiqueta(const std::string&) {}
+
+// --- weighing: pallets, hooks, quarters, the carcass lot --------------------------------------
+
+// No carcass pallet is weighed yet, and no pallet's boxes are shipped by its label.
+bool PalletsEstacao::LerPalletTendal() {
+    return false;
+}
+void PalletsEstacao::LerEtiquetaPallet() {}
+
+// Hook labels ship nothing yet.
+void LeituraGancheira::lerEtiquetaGancheira(const std::string&, double) {}
+
+// No quarter is made at shipping yet.
+bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const std::string&,
+                                                      std::string&) {
+    return false;
+}
+
+void RastreabilidadeCarcaca::NumEdit1Exit(ui::Component*) {}
+
+// --- labels: the label of a box read at a scale station ---------------------------------------
+
+// The box ships through the box-label core; no label of its own is printed yet.
+void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
+    e_.Leitura.ProcessaLeituraEtiqueta();
+}
 
 // --- weighing: scale choice and connection -------------------------------------------------
 

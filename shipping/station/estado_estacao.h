@@ -125,6 +125,9 @@ struct EstadoEstacao {
     bool etiqueta_lida = false;
     bool gerou_quarteio = false;
     bool v_expediu_quarteio = false;
+    // Message boxes shown so far: a route that tells "not found" tells it only when the read
+    // told nothing else.
+    int32_t mensagens_exibidas = 0;
 
     // Reversal.
     int32_t quantidadeEstorno = 0;

@@ -31,7 +31,10 @@ long MostraCaixa(std::uint8_t id, bool com_barras,
     caixa->SinalizarErro();
     // A reader packet arriving meanwhile waits for the box to close.
     std::optional<FilaEntrada::Ocupacao> ocupada;
-    if (TF_ExpedicaoNovoDetalhe* estacao = F_ExpedicaoNovoDetalhe) ocupada.emplace(estacao->Fila);
+    if (TF_ExpedicaoNovoDetalhe* estacao = F_ExpedicaoNovoDetalhe) {
+        ocupada.emplace(estacao->Fila);
+        ++estacao->estado.mensagens_exibidas;
+    }
     caixa->show_modal();
     return caixa->tag();
 }

@@ -8,10 +8,15 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Tara(estacao),
       Impressao(estacao),
       Etiquetas(estacao),
+      CaixaLida(estacao),
       Pedidos(estacao),
       Encerramento(estacao),
       Dialogos(estacao),
       Balanca(estacao),
+      Gancheiras(estacao),
+      Pallets(estacao),
+      Quarteios(estacao),
+      Rastreabilidade(estacao),
       Regras(estacao),
       Estoque(estacao),
       Entrada(estacao),
@@ -25,6 +30,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Gravacao(estacao),
       Reversao(estacao),
       Leitura(estacao),
-      Rota(estacao) {}
+      Rota(estacao),
+      CodigoBarras(estacao) {}
 
 }  // namespace korva::shipping

@@ -5,11 +5,13 @@
 // shipping/station/README.md lists them with their routines, tests and open seams.
 #include "shipping/station/conexao_estacao.h"
 #include "shipping/station/dialogs/dialogos_estacao.h"
+#include "shipping/station/labels/etiqueta_caixa_lida.h"
 #include "shipping/station/labels/etiqueta_cliente.h"
 #include "shipping/station/labels/impressao_etiqueta.h"
 #include "shipping/station/orders/encerramento_item.h"
 #include "shipping/station/orders/pedidos_itens.h"
 #include "shipping/station/reading/decisao_quantidade.h"
+#include "shipping/station/reading/entrada_codigo_barras.h"
 #include "shipping/station/reading/entrada_produto.h"
 #include "shipping/station/reading/estorno_caixa.h"
 #include "shipping/station/reading/expedicao_composicao.h"
@@ -25,6 +27,10 @@
 #include "shipping/station/reading/verificacao_caixa.h"
 #include "shipping/station/servicos_estacao.h"
 #include "shipping/station/weighing/conexao_balanca.h"
+#include "shipping/station/weighing/gancheira_estacao.h"
+#include "shipping/station/weighing/pallets_estacao.h"
+#include "shipping/station/weighing/quarteio_expedicao.h"
+#include "shipping/station/weighing/rastreabilidade_carcaca.h"
 #include "shipping/station/weighing/tara_estacao.h"
 
 namespace korva::shipping {
@@ -42,12 +48,17 @@ struct UnidadesEstacao {
     TaraEstacao Tara;
     ImpressaoEtiqueta Impressao;
     EtiquetasCliente Etiquetas;
+    EtiquetaCaixaLida CaixaLida;
     // Orders, items and the station's dialogs.
     PedidosItens Pedidos;
     EncerramentoItem Encerramento;
     DialogosEstacao Dialogos;
     // Weighing.
     ConexaoBalanca Balanca;
+    LeituraGancheira Gancheiras;
+    PalletsEstacao Pallets;
+    QuarteioExpedicao Quarteios;
+    RastreabilidadeCarcaca Rastreabilidade;
     // Reading: the rules, the course's steps, the writer, the core and its entry routes.
     RegrasCaixa Regras;
     RegrasEstoque Estoque;
@@ -63,6 +74,7 @@ struct UnidadesEstacao {
     EstornoCaixa Reversao;
     LeituraCaixa Leitura;
     RotaLeitor Rota;
+    EntradaCodigoBarras CodigoBarras;
 };
 
 }  // namespace korva::shipping

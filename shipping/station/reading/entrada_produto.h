@@ -1,6 +1,8 @@
 #pragma once
 // The carcass and product entry: the product edit and what the station shows of the product of
 // the current item or composition row.
+#include <string>
+
 namespace korva::ui {
 class Component;
 }
@@ -18,6 +20,8 @@ public:
     // The product of the current item or composition row.
     void ExibeProdutoItem();
     void ExibeProdutoComposicao();
+    // The customer label the product's boxes get at this station.
+    void ConfiguraImpressaoEtiqueta(const std::string& codigo_produto);
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

@@ -3,86 +3,310 @@
 #include <exception>
 #include <optional>
 
+#include "frame/data_base.h"
 #include "frame/lookups.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/db/one_line.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 
 namespace korva::shipping {
 
+namespace {
+
+constexpr const char* kBloqueioCamara =
+    "Esta etiqueta não pode ser expedida, pois está endereçada em uma câmara marcada como "
+    "\"Não disponível para venda\". Verifique Cadastro de Camara!";
+constexpr const char* kBloqueioLiberacao =
+    "Esta etiqueta não pode ser expedida, pois não atingiu o tempo de liberação para venda "
+    "(Bloqueio Produção). Verifique o cadastro de produtos, aba Informações "
+    "Complementares/Produção!";
+constexpr const char* kCompostoLeitor =
+    "Esta etiqueta não é permitida para o Modo de Embarque leitor , é necessário informar "
+    "Leitor/Balança , pois foi feita uma recepção de terceiro com produto composto.";
+constexpr const char* kNaoLocalizada = "Etiqueta não localizada ou já Expedida!";
+
+constexpr const char* kPesagemPallet =
+    "SELECT /*PRG #7843*/ ID_PALLET FROM KORVA_PCP.PALLET_PESAGEM WHERE ID_PALLET = :ID_PALLET";
+
+constexpr const char* kQuarteio = R"(SELECT /*PRG #7843*/ LE.NUMERO_CAIXA
+  FROM KORVA_PCP.QUARTEIO Q
+  JOIN KORVA_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+ WHERE Q.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE
+   AND Q.TIPO_PECA = :TIPO_PECA
+   AND Q.BANDA = :BANDA
+   AND Q.DATA_ESTORNO IS NULL)";
+
+double campo_numero(db::Query& q, const char* campo) {
+    if (!q.active() || q.is_empty()) return 0;
+    db::Field* f = q.find_field(campo);
+    return f == nullptr || f->is_null() ? 0 : f->as_float();
+}
+
+}  // namespace
+
 RotaLeitor::RotaLeitor(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
     e_.Fila.on_leitor = [this](const std::string& pacote) { ComDataPacket1Packet(pacote); };
+    e_.on_key_down = [this](ui::Component&, int& key, ui::ShiftState shift) {
+        FormKeyDown(key, shift);
+    };
+    auto manual = [this](ui::Component&) { CheckBoxManualClick(); };
+    e_.CheckBoxManual->on_click = manual;
+    e_.CheckBox_LerEtiqueta->on_click = manual;
+    e_.cbLeituraDePallets->on_click = [this](ui::Component&) { cbLeituraDePalletsClick(); };
+    e_.EditCodBarra->on_change = [this](ui::Component&) { EditCodBarraChange(); };
 }
 
 void RotaLeitor::ComDataPacket1Packet(const std::string& Str) {
-    e_.Conexao.Executa([&] { LeCodigo(Str); });
+    e_.Conexao.Executa([&] { LeCodigo(Str, EntradaLeitura::Leitor); });
 }
 
-void RotaLeitor::LeCodigo(const std::string& Str) {
+void RotaLeitor::ChaveiaPallets(bool ligado) {
+    if (e_.cbLeituraDePallets->checked() == ligado) return;
+    std::string codigo = e_.estado.CodBarra;
+    e_.cbLeituraDePallets->set_checked(ligado);
+    e_.estado.CodBarra = codigo;
+}
+
+void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     EstadoEstacao& e = e_.estado;
     e.vErro = false;
-    e.CodBarra = core::upper(core::trim(Str));
-    // Switching the pallet reading clears CodBarra: the code is kept across it.
-    auto pallets = [&](bool ligado) {
-        std::string codigo = e.CodBarra;
-        e_.cbLeituraDePallets->set_checked(ligado);
-        e.CodBarra = codigo;
-    };
-    // A pallet label switches the pallet reading on; no box is read from it here.
-    if (TipoEtiquetaCodigo(e.CodBarra) == TipoEtiqueta::Pallet) {
-        if (!e_.cbLeituraDePallets->checked()) pallets(true);
-        e.CodBarra.clear();
+    e.CodBarra = core::upper(core::trim(texto));
+    if (e.CodBarra.empty()) return;
+    const TipoEtiqueta tipo = TipoEtiquetaCodigo(e.CodBarra);
+    e.origemOp.clear();
+    // Labels collected for one weighing keep waiting for it: the next label may join them.
+    if (!e.multiplas_etiquetas) e.LendoMultiplasEtiquetas = false;
+    e.vLendoPalletTendal = false;
+    e_.EsqueceLayouts();
+    if (tipo == TipoEtiqueta::Pallet) {
+        ChaveiaPallets(true);
+        RotaPallet(entrada);
         return;
     }
-    if (e_.cbLeituraDePallets->checked()) pallets(false);
-    e.vLendoPalletTendal = false;
-    // The box number, its layout and the company once: the core takes them from here.
-    e_.EsqueceLayouts();
-    const EmpresaEtiqueta empresa = EmpresaAtualEtiqueta(e_.Sessao());
-    const std::optional<std::string> numero =
-        NumeroCaixaEtiquetaLida(e_, e.CodBarra, empresa.imprime_empresa);
-    e.CodBarra = numero.value_or("");
-    e.origemOp.clear();
-    e.LendoMultiplasEtiquetas = false;
-    e.vLendoPalletTendal = false;
+    ChaveiaPallets(false);
 
-    // The station on the item that takes the box; only its own refusal ends the read.
-    if (numero) {
-        try {
-            e_.Localizacao.SetaItemPedido(e.CodBarra);
-        } catch (const std::exception&) {
-            if (e.vErro) {
-                e.CodBarra.clear();
-                return;
-            }
+    // A box label stands for its box number; the company is asked once, for the core too.
+    std::optional<EmpresaEtiqueta> empresa;
+    if (tipo == TipoEtiqueta::Caixa) {
+        empresa = EmpresaAtualEtiqueta(e_.Sessao());
+        const std::optional<std::string> numero =
+            NumeroCaixaEtiquetaLida(e_, e.CodBarra, empresa->imprime_empresa);
+        if (!numero) {
+            e_.DesligaPesagemArquivo();
+            EncerraLeitura(entrada);
+            return;
+        }
+        e.CodBarra = *numero;
+        if (entrada == EntradaLeitura::Teclado && !BloqueioProducao()) {
+            e.CodBarra.clear();
+            return;
         }
     }
+
+    // The station on the item that takes the box; only its own refusal ends the read.
+    try {
+        e_.Localizacao.SetaItemPedido(e.CodBarra);
+    } catch (const std::exception&) {
+        if (e.vErro) {
+            EncerraLeitura(entrada);
+            return;
+        }
+    }
+    if (tipo == TipoEtiqueta::Quarto && !e.ProcessoEtiqueta) QuarteioEtiqueta();
 
     e_.Q_LoteEntrada.reabre(
         {{"NUMERO_CAIXA", core::trim(e.CodBarra)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
+    ProdutoComposto();
+    if (!CompostoPermitido(entrada)) return;
+    if (empresa) e_.Leitura.EntregaEmpresa(*empresa);
+    if (RotaRastreabilidade())
+        LeRastreabilidade(entrada);
+    else
+        LeCaixa(entrada);
+}
 
-    // Without a layout for the box number its message was shown.
-    if (!numero) {
-        e_.DesligaPesagemArquivo();
-        return;
+bool RotaLeitor::BloqueioProducao() {
+    switch (e_.Localizacao.ValidaBloqueioProducao(e_.estado.CodBarra)) {
+        case 1:
+            MensagemAviso(kBloqueioCamara, 18, true, false);
+            return false;
+        case 2:
+            MensagemAviso(kBloqueioLiberacao, 18, true, false);
+            return false;
+        default:
+            return true;
     }
-    // Version 2 of stock control ships nothing on this route.
-    if (VersaoControleEstoque() == 2) return;
+}
+
+bool RotaLeitor::PalletPesado() {
+    if (campo_numero(e_.Q_Parametro_Venda, "ATIVAR_PESO_PALLET_EXPEDICAO") != 1) return true;
+    const std::string numero = e_.estado.CodBarra.substr(1);
+    std::optional<double> pesagem;
+    try {
+        pesagem = db::query_value<double>(e_.Sessao(), frame::kDataBase, kPesagemPallet,
+                                          core::Value(IdPalletTendalEtiqueta(e_.estado.CodBarra)));
+    } catch (const core::ConversionError&) {
+    }
+    if (pesagem) return true;
+    MensagemAviso(
+        "Atenção! Está ativo o processo Pesagem de Pallet´s antes da Expedição. O "
+        "Pallet " +
+            numero + " não possui pesagem, verifique!",
+        19, true, false);
+    return false;
+}
+
+void RotaLeitor::RotaPallet(EntradaLeitura entrada) {
+    EstadoEstacao& e = e_.estado;
+    if (PalletPesado())
+        ComLeitorSuspenso([&] {
+            e.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
+            if (!e.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
+        });
+    e.CodBarra.clear();
+    if (entrada == EntradaLeitura::Teclado) {
+        e_.EditCodBarra->set_text("");
+        if (e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
+    }
+}
+
+void RotaLeitor::QuarteioEtiqueta() {
+    EstadoEstacao& e = e_.estado;
+    const EtiquetaQuarto quarto = LeEtiquetaQuarto(e.CodBarra);
+    e.id_registro_abate = quarto.id_registro_abate;
+    e.banda = quarto.banda;
+    e.tipo_peca = quarto.tipo_peca;
+    if (std::optional<std::string> caixa = CaixaDoQuarteio(quarto)) e.CodBarra = *caixa;
+}
+
+std::optional<std::string> RotaLeitor::CaixaDoQuarteio(const EtiquetaQuarto& quarto) {
+    return db::query_value<std::string>(e_.Sessao(), frame::kDataBase, kQuarteio,
+                                        core::Value(quarto.id_registro_abate),
+                                        core::Value(static_cast<double>(quarto.tipo_peca)),
+                                        core::Value(static_cast<double>(quarto.banda)));
+}
+
+void RotaLeitor::ProdutoComposto() {
+    EstadoEstacao& e = e_.estado;
+    db::Query& le = e_.Q_LoteEntrada;
+    e.LeuProdutoCompostoBalanca = false;
+    if (TipoEtiquetaCodigo(e.CodBarra) == TipoEtiqueta::Quarto || e.Estorno || le.is_empty() ||
+        le.field_by_name("PRODUTO_ORIGEM_RECEPCAO").is_null() || campo_numero(le, "CANCELADO") != 0)
+        return;
+    e.LeuProdutoCompostoBalanca = true;
+    e.codigo_almox = static_cast<int32_t>(campo_numero(le, "CODIGO_ALMOXARIFADO"));
+    e.V_CODIGO_ALMOXARIFADO_COMPOSICAO = e.codigo_almox;
+    e.id_endereco_almox = static_cast<int32_t>(campo_numero(le, "ID_ENDERECO_ALMOXARIFADO"));
+    e.V_ID_LOTE_ENTRADA_COMPOSTO = campo_numero(le, "ID_LOTE_ENTRADA");
+    e.V_PESO_COMPOSICAO = campo_numero(le, "PESO");
+    e.V_TIPO_MOVIMENTO_COMPOSTO = le.field_by_name("TIPO_MOVIMENTO").as_string();
+    e.V_NUMERO_CAIXA_COMPOSICAO = le.field_by_name("NUMERO_CAIXA").as_string();
+    e.V_ID_PARAMETRO_LOTE_COMPOSICAO = campo_numero(le, "ID_PARAMETRO_LOTE");
+    e.V_QUANTIDADE_COMPOSICAO = campo_numero(le, "QUANTIDADE");
+    e.V_ESPECIE_MOVIMENRO_COMPOSICAO = le.field_by_name("ESPECIE_MOVIMENTO").as_string();
+    db::Field* entrada = e_.Q_Parametros.active() && !e_.Q_Parametros.is_empty()
+                             ? e_.Q_Parametros.find_field("TIPO_MOV_QUARTEIO_ENTRADA")
+                             : nullptr;
+    if (entrada != nullptr && !entrada->is_null()) e.tipo_movimento_entrada = entrada->as_float();
+}
+
+bool RotaLeitor::CompostoPermitido(EntradaLeitura entrada) {
+    // Typed into the reader's edit, a composed product received from another cannot be told
+    // from its source: it needs the scale.
+    const TipoEtiqueta tipo = TipoEtiquetaCodigo(e_.estado.CodBarra);
+    if (entrada != EntradaLeitura::Teclado || !e_.estado.LeuProdutoCompostoBalanca ||
+        tipo != TipoEtiqueta::Caixa || VersaoControleEstoque() != 1)
+        return true;
+    MensagemAviso(kCompostoLeitor, 19, true, false);
+    EncerraLeitura(entrada);
+    return false;
+}
+
+bool RotaLeitor::RotaRastreabilidade() const {
+    if (campo_numero(e_.Q_Parametro_Venda, "UTILIZA_ETIQUETA_RAST") != 1) return false;
+    if (e_.rbEmbarqueBalanca->checked()) return true;
+    return e_.estado.v_confirma_peso_expedicao == 1 && e_.Q_DetalhesProduto.active() &&
+           !e_.Q_DetalhesProduto.is_empty() &&
+           e_.Q_DetalhesProduto.field_by_name("TIPO_CLASSIFICACAO").as_string() == "CCO";
+}
+
+void RotaLeitor::ComLeitorSuspenso(const std::function<void()>& fn) {
     e_.SuspendeLeitorSerial();
     try {
-        e_.Leitura.EntregaEmpresa(empresa);
-        e_.Leitura.ProcessaLeituraEtiqueta();
+        fn();
     } catch (...) {
         e_.LiberaLeitorSerial();
-        e.CodBarra.clear();
+        e_.estado.CodBarra.clear();
         throw;
     }
     e_.LiberaLeitorSerial();
-    e.CodBarra.clear();
+    e_.estado.CodBarra.clear();
+}
+
+void RotaLeitor::ExpedeNoNucleo() {
+    ComLeitorSuspenso([this] { e_.Leitura.ProcessaLeituraEtiqueta(); });
+}
+
+void RotaLeitor::EncerraLeitura(EntradaLeitura entrada) {
+    e_.estado.CodBarra.clear();
+    if (entrada != EntradaLeitura::Teclado) return;
+    e_.EditCodBarra->set_text("");
+    if (e_.EditCodBarra->enabled() && e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
+}
+
+void RotaLeitor::LeCaixa(EntradaLeitura entrada) {
+    EstadoEstacao& e = e_.estado;
+    const TipoEtiqueta tipo = TipoEtiquetaCodigo(e.CodBarra);
+    if (tipo == TipoEtiqueta::Gancheira) {
+        MensagemAviso("Para ler Etiqueta de Gancheira é Necessário informar a Opção Balança!", 19,
+                      true, false);
+        e_.DesligaPesagemArquivo();
+        EncerraLeitura(entrada);
+        return;
+    }
+    // A quarter label that stayed one: the layout of its length decides.
+    if (tipo == TipoEtiqueta::Quarto && !ExisteLayoutCodigo(e_, e.CodBarra)) {
+        MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);
+        e_.DesligaPesagemArquivo();
+        EncerraLeitura(entrada);
+        return;
+    }
+    if (VersaoControleEstoque() != 2) {
+        ExpedeNoNucleo();
+        EncerraLeitura(entrada);
+        return;
+    }
+    if (e.origemOp == "T" && e.v_confirma_peso_expedicao == 1) {
+        PreparaPesagemItem();
+        return;
+    }
+    if (tipo == TipoEtiqueta::Quarto &&
+        campo_numero(e_.Q_Parametros, "UTILIZA_QUARTEIO_EXPEDICAO") == 1) {
+        std::string produto;
+        e_.Quarteios.GerarQuarteioExpedicaoValidar(e.CodBarra, "0", produto);
+        return;
+    }
+    // Told only when the core told nothing: the box is not in stock (as it was before).
+    const bool estornando = e.Estorno;
+    const bool sem_estoque = e_.Q_LoteEntrada.is_empty();
+    const int32_t mensagens = e.mensagens_exibidas;
+    ExpedeNoNucleo();
+    EncerraLeitura(entrada);
+    if (sem_estoque && !e.Estorno && !e.vErro && !estornando && !e_.Leitura.Contexto.sucesso &&
+        e.mensagens_exibidas == mensagens) {
+        MensagemAviso(kNaoLocalizada, 20, false, false);
+        e.CodBarra.clear();
+        e_.EditCodBarra->set_text("");
+        e_.Edit_Carcaca->set_text("");
+        e.vErro = false;
+    }
 }
 
 }  // namespace korva::shipping

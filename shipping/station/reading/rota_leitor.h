@@ -1,21 +1,78 @@
 #pragma once
-// The reader's route: a label the serial reader (or a code typed with the manual right)
-// delivered becomes its box number, which the box-label core ships with the reader suspended.
-// It runs from the station's input queue, so a packet that arrives meanwhile waits for it.
+// The reading route every label takes, whichever entry delivered it: the serial reader's
+// packet (or a code typed with Ctrl+Shift+E, which enters the queue as one), and the barcode
+// edit. The code is told by its first character, a box label becomes its box number, the
+// station moves to the item that takes it, and the box goes to the box-label core, a pallet to
+// the pallet reading, a hook to the hook reading, and, on a traceability station, to the
+// weighing. It also owns the station's function keys and the reader/typed-carcass switch.
+// A read runs from the station's input queue or under its busy guard, so an entry that
+// arrives meanwhile waits for it.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "shipping/station/reading/layout_etiqueta.h"
+
+namespace korva::ui {
+class Component;
+}
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+
+// Who delivered the code: the reader's route and the barcode edit differ in a few checks.
+enum class EntradaLeitura { Leitor, Teclado };
 
 class RotaLeitor {
 public:
     explicit RotaLeitor(TF_ExpedicaoNovoDetalhe& estacao);
 
     void ComDataPacket1Packet(const std::string& Str);
+    // The read of one code, as the entry delivered it.
+    void LeCodigo(const std::string& texto, EntradaLeitura entrada);
+
+    // The station's key handler (it sees keys before its controls).
+    void FormKeyDown(int& key, uint8_t shift);
+    // The serial reader or typing the carcass code.
+    void CheckBoxManualClick();
+    // The shared click of the printing, automatic weighing and pallet-reading check boxes.
+    void cbLeituraDePalletsClick();
+    // The "Etiqueta Expedida" indicator goes as soon as a code is typed.
+    void EditCodBarraChange();
+    // The tare is computed again: none yet, or not fixed.
+    bool RecalculaTara();
+    // The box number of the quarter a carcass-quarter label names, while not reversed.
+    std::optional<std::string> CaixaDoQuarteio(const EtiquetaQuarto& quarto);
 
 private:
-    void LeCodigo(const std::string& Str);
+    // The pallet switch follows the code's kind; CodBarra survives the switch's click.
+    void ChaveiaPallets(bool ligado);
+    // A pallet label: refused or read as a pallet (the read ends).
+    void RotaPallet(EntradaLeitura entrada);
+    // Steps of a box code before the routes: false when the read ended.
+    bool BloqueioProducao();
+    bool PalletPesado();
+    void QuarteioEtiqueta();
+    void ProdutoComposto();
+    bool CompostoPermitido(EntradaLeitura entrada);
+    bool RotaRastreabilidade() const;
+    // The traceability route and the box route.
+    void LeRastreabilidade(EntradaLeitura entrada);
+    void LeCaixa(EntradaLeitura entrada);
+    // fn inside the reader's bracket; CodBarra empty afterwards, also on an error.
+    void ComLeitorSuspenso(const std::function<void()>& fn);
+    // The core on CodBarra in the bracket.
+    void ExpedeNoNucleo();
+    // A tendal box whose weight is confirmed: the station is prepared to weigh its product.
+    void PreparaPesagemItem();
+    // The product of the current composition row or item is shown.
+    void ExibeProdutoAtual(const std::string& produto);
+    // The label goes to the "Etiquetas Lidas" dialog, which lists it for the weighing.
+    void EntregaDialogoEtiquetas(const std::string& codigo);
+    // The read ended: the code and the edits the entry shows it in emptied.
+    void EncerraLeitura(EntradaLeitura entrada);
     TF_ExpedicaoNovoDetalhe& e_;
 };
 

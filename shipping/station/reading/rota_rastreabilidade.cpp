@@ -1,0 +1,171 @@
+// The reading route's traceability stations: the weighing is prepared for the label read
+// instead of shipping it at once (several labels for one weighing, the chilling loss, a
+// tendal box whose weight is confirmed at the scale).
+#include <cmath>
+
+#include "platform/core/text.h"
+#include "platform/core/value.h"
+#include "platform/db/field.h"
+#include "platform/ui/dialogs.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/layout_etiqueta.h"
+#include "shipping/station/reading/rota_leitor.h"
+
+namespace korva::shipping {
+
+namespace {
+
+constexpr const char* kEtiquetasAguardando =
+    "Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as mesmas e ler esta nova "
+    "Etiqueta?";
+
+double numero(db::Query& q, const char* campo) {
+    if (!q.active() || q.is_empty()) return 0;
+    db::Field* f = q.find_field(campo);
+    return f == nullptr || f->is_null() ? 0 : f->as_float();
+}
+
+bool mesmo_produto(const std::string& a, double b) {
+    try {
+        return core::Value(a).as_float() == b;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
+    EstadoEstacao& e = e_.estado;
+    const TipoEtiqueta tipo = TipoEtiquetaCodigo(e.CodBarra);
+    const std::string codigo = core::trim(e.CodBarra);
+    // A box not in stock ends here: nothing is prepared for an empty code.
+    if (tipo == TipoEtiqueta::Caixa && e_.Q_LoteEntrada.is_empty() && !e.Estorno) {
+        MensagemAviso("Etiqueta não localizada ou já Expedida!", 20, false, false);
+        e.CodBarra.clear();
+        e_.EditCodBarra->set_text("");
+        e_.Edit_Carcaca->set_text("");
+        return;
+    }
+    if (e.Estorno) {
+        ComLeitorSuspenso([&] {
+            if (tipo == TipoEtiqueta::Gancheira) {
+                e_.Gancheiras.lerEtiquetaGancheira(e.CodBarra, 0);
+                return;
+            }
+            if (e_.Leitura.ItemComposto() && e_.Q_Composicao.active()) {
+                e_.Q_Composicao.first();
+                e_.Composicoes.LocalizaComposicaoCaixa(e.CodBarra);
+            }
+            e_.Leitura.ProcessaLeituraEtiqueta();
+        });
+        EncerraLeitura(entrada);
+        return;
+    }
+
+    if (!e_.Q_DetalhesProduto.active())
+        e_.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", e_.NumEdit3->text()}});
+    db::Query& fonte = tipo == TipoEtiqueta::Quarto ? e_.Q_DetalhesProduto : e_.Q_LoteEntrada;
+    TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
+    const bool coletando = e.LendoMultiplasEtiquetas && e.multiplas_etiquetas &&
+                           dialogo != nullptr && dialogo->Q_Etq.active() &&
+                           !dialogo->Q_Etq.is_empty();
+    e.multiplas_etiquetas =
+        numero(fonte, "MULTIPLAS_ETQ_EXPEDICAO") == 1 && ValorNumEdit(*e_.NumEdit4) > 1;
+    // A label of another kind while labels wait for their weighing drops them only when the
+    // operator says so; one more of the same weighing joins them.
+    if (coletando && !e.multiplas_etiquetas) {
+        const ui::ModalResult r = e_.PassoModal([&] {
+            return ui::message_dlg(e_.app(), kEtiquetasAguardando, ui::DialogType::Confirmation,
+                                   ui::mb_yes_no);
+        });
+        if (r != ui::ModalResult::Yes) {
+            e.multiplas_etiquetas = true;
+            EncerraLeitura(entrada);
+            return;
+        }
+        dialogo->EsvaziaEtiquetas();
+        e.LendoMultiplasEtiquetas = false;
+    }
+
+    if (tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca && e.utiliza_quebra_frio != 1 &&
+        !e.multiplas_etiquetas) {
+        ComLeitorSuspenso([this] { e_.CaixaLida.GerarEtiquetaCaixaLida(); });
+        EncerraLeitura(entrada);
+        return;
+    }
+    if ((e.utiliza_quebra_frio == 1 || e.multiplas_etiquetas) && !codigo.empty() &&
+        tipo != TipoEtiqueta::Gancheira) {
+        if (e.multiplas_etiquetas) {
+            EntregaDialogoEtiquetas(codigo);
+            e_.Edit_Carcaca->set_text("");
+        } else if (entrada == EntradaLeitura::Teclado && e_.EditCodBarra->can_focus()) {
+            e_.EditCodBarra->set_focus();
+        }
+        e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
+        ExibeProdutoAtual(e_.Q_LoteEntrada.field_by_name("CODIGO_PRODUTO").as_string());
+    }
+    e_.Edit_Carcaca->set_text(core::upper(codigo));
+}
+
+void RotaLeitor::EntregaDialogoEtiquetas(const std::string& codigo) {
+    TF_ExpedicaoNovoDetalheLeituraEtiqueta* d = F_ExpedicaoNovoDetalheLeituraEtiqueta;
+    if (d == nullptr) return;
+    EstadoEstacao& e = e_.estado;
+    // The first label of a weighing starts the list; the next ones add to it.
+    if (!e.LendoMultiplasEtiquetas || !d->Q_Etq.active()) d->EsvaziaEtiquetas();
+    const double pecas = ValorNumEdit(*e_.NumEdit4);
+    d->qtd_registros = static_cast<int>(pecas);
+    d->edtQuantidadePecas->set_value(static_cast<int>(pecas));
+    d->CodigoProduto = e_.NumEdit3->text();
+    d->edtCodBarManual->set_text(codigo);
+    if (d->edtCodBarManual->on_exit) d->edtCodBarManual->on_exit(*d->edtCodBarManual);
+    e.LendoMultiplasEtiquetas = true;
+    if (!d->visible()) d->show();
+}
+
+void RotaLeitor::ExibeProdutoAtual(const std::string& produto) {
+    if (!e_.Leitura.ItemComposto()) {
+        e_.Entrada.ExibeProdutoItem();
+        return;
+    }
+    if (e_.Q_Composicao.active() && e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(produto)))
+        e_.Entrada.ExibeProdutoComposicao();
+    else
+        e_.Composicoes.LocalizaComposicaoCaixa(e_.estado.CodBarra);
+}
+
+void RotaLeitor::PreparaPesagemItem() {
+    EstadoEstacao& e = e_.estado;
+    const std::string produto = e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string();
+    if (!mesmo_produto(produto, ValorNumEdit(*e_.NumEdit3))) {
+        e_.NumEdit3->SetValue(core::Value(produto).as_float());
+        e_.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", produto}});
+        e_.Label18->set_caption(e_.Q_DetalhesProduto.field_by_name("DESCRICAO").as_string());
+        if (e.metodo == "METODO_E" || e.metodo == "METODO_J") {
+            e.peso_maximo = 99999999999.0;
+            e.peso_minimo = 1;
+        } else {
+            const double bruto = numero(e_.Q_DetalhesProduto, "PESO_BRUTO");
+            e.peso_maximo = bruto * e.xquantidade * 1.6;
+            e.peso_minimo = bruto * e.xquantidade * 0.4;
+        }
+        if (RecalculaTara()) {
+            e_.NumEdit2->SetValue(e_.Tara.CalculaTaraProduto(
+                produto, static_cast<int>(std::trunc(ValorNumEdit(*e_.NumEdit4)))));
+            e_.Tara.CalculaValorTara();
+        }
+        e_.Entrada.ConfiguraImpressaoEtiqueta(produto);
+        ExibeProdutoAtual(produto);
+    }
+    e.CodBarra.clear();
+    if (e_.EditCodBarra->enabled() && e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
+}
+
+bool RotaLeitor::RecalculaTara() {
+    return ValorNumEdit(*e_.NumEdit2) == 0 || !e_.chktarafixa->checked();
+}
+
+}  // namespace korva::shipping

@@ -1,0 +1,22 @@
+#pragma once
+// Carcass traceability at weighing: the lot a weighed carcass part comes from.
+namespace korva::ui {
+class Component;
+}
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class RastreabilidadeCarcaca {
+public:
+    explicit RastreabilidadeCarcaca(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+
+    // The exit of the lot edit.
+    void NumEdit1Exit(ui::Component* sender);
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+};
+
+}  // namespace korva::shipping
