@@ -14,6 +14,10 @@ public:
     // False when it ended the read without a decision (its refusal done): then no customer
     // label and no refresh.
     bool DecideQuantidadeCaixa();
+    // With the list's capacity control: the load needs a truck weighing with a tare, and a box
+    // that takes the truck past its capacity and tolerance needs the load's release (asked
+    // now when there is none). False when it ended the read.
+    bool VerificaCapacidadeVeiculo();
 
 private:
     // The box above the item's maximum weight.
