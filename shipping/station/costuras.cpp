@@ -13,14 +13,6 @@
 
 namespace korva::shipping {
 
-// --- reading: items with a composition -----------------------------------------------------
-
-// Items with a composition are not shipped.
-bool ExpedicaoComposicao::ExpedeComposicao() {
-    e_.FinalizaGravacao(false);
-    return false;
-}
-
 // --- reading: reversal of a product without labels ----------------------------------------
 
 // No line of a product without labels is reversed yet.
