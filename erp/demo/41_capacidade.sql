@@ -1,11 +1,12 @@
--- A truck near its capacity: master load 6041 and load 6042 under it, weighed together on
--- a truck of 1000 kg with 960 kg shipped; the master's order also sells the barbecue kit, a
--- composition of rump steak and picanha. The e-mail of a release goes to the logistics team.
+-- A truck near its capacity: master load 6041 and load 6042 under it, weighed together on a
+-- truck that carries 50 kg (2 % more with the tolerance), so that the third box of 20 kg needs
+-- a supervisor's release; the master's order also sells the barbecue kit, a composition of
+-- rump steak and picanha. The e-mail of a release goes to the logistics team.
 INSERT INTO korva_pec.pesagem (id_pesagem, codigo_empresa, id_categoria_pesagem, tara, cancelado,
                                data_criacao, placa)
 VALUES (741, 1, 1, 7200, 0, localtimestamp - interval '1 hour', 'qrs 5t67');
 INSERT INTO korva_fro.equipamento (codigo_equipamento, numero_placa, descricao, capacidade_carga)
-VALUES (41, 'QRS-5T67', 'Caminhão toco', 1000);
+VALUES (41, 'QRS-5T67', 'Caminhão toco', 50);
 
 INSERT INTO korva_ven.romaneio (sequencial_romaneio, sequencial_romaneio_mestre, codigo_empresa,
                                 id_pesagem, data, placa_veiculo, situacao_romaneio,
@@ -18,13 +19,9 @@ INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_ped
     (8942, 6042, '46142', 110, 1, 'A', 0, 1);
 INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,
                                    quantidade, expedido) VALUES
-    (89411, 8941, 9001, 600, 0),
+    (89411, 8941, 9001, 60, 0),
     (89412, 8941, 9013, 4, 0),
-    (89421, 8942, 9011, 500, 0);
-INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, peso,
-                                        data) VALUES
-    (nextval('korva_ven.sq_item_pedido_lote'), 89411, 480, localtimestamp),
-    (nextval('korva_ven.sq_item_pedido_lote'), 89421, 480, localtimestamp);
+    (89421, 8942, 9011, 40, 0);
 SELECT setval('korva_ven.sq_romaneio', 6042);
 
 INSERT INTO korva.processo_notificacao (id_processo_notificacao, descricao, remetente_default)

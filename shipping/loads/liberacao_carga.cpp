@@ -68,6 +68,8 @@ void TF_ExpedicaoNovo::cria_datasets_liberacao() {
     Q_JustificativaLiberacaoCarga.update_object = &Upd_JustificativaLiberacaoCarga;
     qryRemetente.name = "qryRemetente";
     qryRemetente.sql().set_text(s::kRemetente);
+    Q_InserirNotificacao.name = "Q_InserirNotificacao";
+    Q_InserirNotificacao.sql().set_text(s::kInsereNotificacao);
 }
 
 bool TF_ExpedicaoNovo::possuiLiberacaoCargaMaxima() {
@@ -183,14 +185,16 @@ void TF_ExpedicaoNovo::EnviarEmailDivergenciaCarga(const std::string& motivo,
     mensagem = SubstituiSemCaixa(mensagem, "<TARA_VEICULO>", Numero(tara));
     mensagem = SubstituiSemCaixa(mensagem, "<PLACA_VEICULO>", placa);
     mensagem = SubstituiSemCaixa(mensagem, "<MOTIVO_LIBERACAO>", motivo);
+    db::Query& q = Q_InserirNotificacao;
+    q.param_by_name("REMETENTE").set_value(qryRemetente["REMETENTE_DEFAULT"].value());
+    q.param_by_name("DESTINATARIO").set_value(Q_Parametros["EMAIL_DEST_EXPED_LOGISTICA"].value());
+    q.param_by_name("ASSUNTO").set_value(Q_Parametros["ASSUNTO"].value());
+    q.param_by_name("MENSAGEM").set_as_string(mensagem);
+    q.param_by_name("CHAVE").set_value(Q_Romaneio["SEQUENCIAL_ROMANEIO"].value());
+    q.param_by_name("CODIGO_EMPRESA").set_value(Q_Romaneio["CODIGO_EMPRESA"].value());
+    // A unit of work: a savepoint of the station's held transaction, else its own.
     try {
-        ExecutaUnidade([&] {
-            db::execute(
-                BancoLista(), s::kInsereNotificacao, qryRemetente["REMETENTE_DEFAULT"].value(),
-                Q_Parametros["EMAIL_DEST_EXPED_LOGISTICA"].value(), Q_Parametros["ASSUNTO"].value(),
-                core::Value(mensagem), Q_Romaneio["SEQUENCIAL_ROMANEIO"].value(),
-                Q_Romaneio["CODIGO_EMPRESA"].value());
-        });
+        ExecutaUnidade([&] { q.execute(); });
     } catch (const std::exception&) {
         ui::message_dlg(app(), "Erro no Envio de Email!", ui::DialogType::Warning, ui::mb_ok);
     }

@@ -64,6 +64,7 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(ui::Component* owner, db::Session& session)
       Q_JustificativaLiberacaoCarga(session, frame::kDataBase),
       DS_JustificativaLiberacaoCarga(&Q_JustificativaLiberacaoCarga),
       qryRemetente(session, frame::kDataBase),
+      Q_InserirNotificacao(session, frame::kDataBase),
       session_(session) {
     // A second screen beside the first takes the next free name, as the original's did.
     std::string nome = peripherals::kSecaoPortaImpressora;

@@ -55,12 +55,13 @@ public:
     db::Query Q_ParametroBalanca;
     db::Query Q_RomaneioLog;
     db::Query Q_ValidaItem;
-    // The load's overweight releases (the pending row the justification dialog shows) and the
-    // e-mail's sender (liberacao_carga.cpp).
+    // The load's overweight releases (the pending row the justification dialog shows), the
+    // e-mail's sender and the notification it queues (liberacao_carga.cpp).
     db::Query Q_JustificativaLiberacaoCarga;
     db::UpdateSql Upd_JustificativaLiberacaoCarga;
     db::DataSource DS_JustificativaLiberacaoCarga;
     db::Query qryRemetente;
+    db::Query Q_InserirNotificacao;
 
     std::string arquivo_balanca;
     std::string porta_impressora;

@@ -247,6 +247,7 @@ protected:
             VALUES (900, 'ABC1234', 120);
             UPDATE korva_ven.romaneio SET id_pesagem = 900, data = current_date
              WHERE sequencial_romaneio = 7001;
+            DELETE FROM korva.processo_notificacao;
             INSERT INTO korva.processo_notificacao (id_processo_notificacao, remetente_default)
             VALUES (5, 'expedicao@frigorifico.test');
             INSERT INTO korva.auto_texto (id_auto_texto, assunto, mensagem)
