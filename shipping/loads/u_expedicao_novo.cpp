@@ -61,6 +61,10 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(ui::Component* owner, db::Session& session)
       Q_ParametroBalanca(session, frame::kDataBase),
       Q_RomaneioLog(session, frame::kDataBase),
       Q_ValidaItem(session, frame::kDataBase),
+      Q_JustificativaLiberacaoCarga(session, frame::kDataBase),
+      DS_JustificativaLiberacaoCarga(&Q_JustificativaLiberacaoCarga),
+      qryRemetente(session, frame::kDataBase),
+      Q_InserirNotificacao(session, frame::kDataBase),
       session_(session) {
     // A second screen beside the first takes the next free name, as the original's did.
     std::string nome = peripherals::kSecaoPortaImpressora;
@@ -94,6 +98,7 @@ void TF_ExpedicaoNovo::cria_datasets() {
     Q_RomaneioLog.sql().add(sql_inicio::kRomaneioLog);
     Q_ValidaItem.name = "Q_ValidaItem";
     define_sql(Q_ValidaItem.sql(), sql_inicio::kValidaItem);
+    cria_datasets_liberacao();
 }
 
 void TF_ExpedicaoNovo::cria_controles() {
@@ -117,6 +122,7 @@ void TF_ExpedicaoNovo::cria_controles() {
     b_fechamento->on_click = [this](ui::Component& s) { b_fechamentoClick(s); };
     B_EstornarFechamento->on_click = [this](ui::Component& s) { B_EstornarFechamentoClick(s); };
     B_EncerrarRomaneio->on_click = [this](ui::Component& s) { B_EncerrarRomaneioClick(s); };
+    B_LiberarCarga->on_click = [this](ui::Component& s) { B_LiberarCargaClick(s); };
 
     // The popup after the base's Sair1; each entry runs its button's handler, whatever the
     // button's state (the handlers check it where it matters).
@@ -334,15 +340,6 @@ bool TF_ExpedicaoNovo::RomaneioExpedido(double sequencial_romaneio) {
     return db::query_value<double>(session_, frame::kDataBase, sql::kRomaneioPendente,
                                    sequencial_romaneio)
                .value_or(0) == 0;
-}
-
-bool TF_ExpedicaoNovo::possuiLiberacaoCargaMaxima() {
-    if (!Q_Romaneio.active() || Q_Romaneio.is_empty()) return false;
-    db::Field& mestre = Q_Romaneio["SEQUENCIAL_ROMANEIO_MESTRE"];
-    core::Value romaneio =
-        mestre.is_null() ? Q_Romaneio["SEQUENCIAL_ROMANEIO"].value() : mestre.value();
-    return db::query_value<double>(session_, frame::kDataBase, sql::kLiberacaoCarga, romaneio)
-               .value_or(0) > 0;
 }
 
 void TF_ExpedicaoNovo::DBGrid1DrawColumnCell(ui::DBGrid& grid, ui::Canvas& canvas,

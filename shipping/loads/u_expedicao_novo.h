@@ -55,6 +55,13 @@ public:
     db::Query Q_ParametroBalanca;
     db::Query Q_RomaneioLog;
     db::Query Q_ValidaItem;
+    // The load's overweight releases (the pending row the justification dialog shows), the
+    // e-mail's sender and the notification it queues (liberacao_carga.cpp).
+    db::Query Q_JustificativaLiberacaoCarga;
+    db::UpdateSql Upd_JustificativaLiberacaoCarga;
+    db::DataSource DS_JustificativaLiberacaoCarga;
+    db::Query qryRemetente;
+    db::Query Q_InserirNotificacao;
 
     std::string arquivo_balanca;
     std::string porta_impressora;
@@ -109,8 +116,18 @@ public:
 
     // Whether the load has no order item left unshipped.
     bool RomaneioExpedido(double sequencial_romaneio);
+    // --- overweight release (liberacao_carga.cpp) --------------------------------------------
     // Whether the current load (or its master load) has a release for its weighing.
     bool possuiLiberacaoCargaMaxima();
+    // Whether the current load (or its master load) has a truck weighing.
+    bool possuiPesagemCadastrada();
+    // True when the current load is released already or a supervisor released it now.
+    bool liberacaoCargaMaxima();
+    void B_LiberarCargaClick(ui::Component& sender);
+    // Queues the logistics team's e-mail of a release, when a template is configured.
+    void EnviarEmailDivergenciaCarga(const std::string& motivo, const std::string& placa,
+                                     double restante, double tara, double carregado,
+                                     double capacidade);
 
     void DBGrid1DrawColumnCell(ui::DBGrid& grid, ui::Canvas& canvas, const ui::Rect& rect,
                                int data_col, ui::Column& column, uint8_t state);
@@ -148,6 +165,7 @@ public:
 private:
     void cria_controles();
     void cria_datasets();
+    void cria_datasets_liberacao();
     void reabre_parametros();
     void reabre_parametro_balanca();
     db::Database& BancoLista() const;

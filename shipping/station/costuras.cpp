@@ -12,14 +12,6 @@
 
 namespace korva::shipping {
 
-// --- reading: items with a composition -----------------------------------------------------
-
-// Items with a composition are not shipped.
-bool ExpedicaoComposicao::ExpedeComposicao() {
-    e_.FinalizaGravacao(false);
-    return false;
-}
-
 // --- reading: carcass and product entry ----------------------------------------------------
 
 void EntradaProduto::NumEdit3Exit(ui::Component*) {}

@@ -183,9 +183,9 @@ constexpr const char* kTotalizacaoRomaneio = R"(SELECT /*PRG #7843*/
 // What the load (or its master load) carries against its vehicle's capacity; the vehicle is
 // the truck weighing's, by plate without blanks and dashes.
 constexpr const char* kDadosVeiculo = R"(SELECT /*PRG #7843*/
-       X.NUMERO_PLACA, X.TARA, X.CAPACIDADE_CARGA, X.CARREGADO_CARGA,
+       X.NUMERO_PLACA, X.TARA_KG, X.CAPACIDADE_CARGA, X.CARREGADO_CARGA,
        X.CAPACIDADE_CARGA - X.CARREGADO_CARGA RESTANTE_CARGA
-  FROM (SELECT E.NUMERO_PLACA, NVL(PE.TARA, 0) TARA, NVL(E.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA,
+  FROM (SELECT E.NUMERO_PLACA, NVL(PE.TARA, 0) TARA_KG, NVL(E.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA,
                (SELECT NVL(SUM(NVL(L.PESO_BRUTO, L.PESO)), 0)
                   FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
                   JOIN KORVA_VEN.ITEM_PEDIDO IP
@@ -198,7 +198,8 @@ constexpr const char* kDadosVeiculo = R"(SELECT /*PRG #7843*/
           LEFT JOIN KORVA_VEN.ROMANEIO RM ON RM.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO_MESTRE
           JOIN KORVA_PEC.PESAGEM PE ON PE.ID_PESAGEM = NVL(RM.ID_PESAGEM, R.ID_PESAGEM)
           JOIN KORVA_FRO.EQUIPAMENTO E
-            ON TRANSLATE(E.NUMERO_PLACA, 'A -', 'A') = TRANSLATE(PE.PLACA, 'A -', 'A')
+            ON TRANSLATE(UPPER(TRIM(E.NUMERO_PLACA)), 'A -', 'A') =
+               TRANSLATE(UPPER(TRIM(PE.PLACA)), 'A -', 'A')
          WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) X)";
 
 // The user's active tendal lines of the companies the user may see.

@@ -78,6 +78,18 @@ bool ValidaCapacidadeCarga() {
     return F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->utilizaValidacaoCapacidadeCarga;
 }
 
+bool PossuiPesagemCadastradaLista() {
+    return F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->possuiPesagemCadastrada();
+}
+
+bool PossuiLiberacaoCargaMaximaLista() {
+    return F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->possuiLiberacaoCargaMaxima();
+}
+
+bool LiberacaoCargaMaximaLista() {
+    return F_ExpedicaoNovo != nullptr && F_ExpedicaoNovo->liberacaoCargaMaxima();
+}
+
 ListaAberta ListaAbertaAgora() {
     ListaAberta a;
     if (F_ExpedicaoNovo == nullptr) return a;

@@ -39,6 +39,11 @@ bool PesaPorArquivo();
 std::string ArquivoBalancaLista();
 // The list checks the vehicle's capacity.
 bool ValidaCapacidadeCarga();
+// The list's capacity operations on its current load (false without a list): a truck weighing
+// of the load or its master load, a release of it, and the supervisor's release made now.
+bool PossuiPesagemCadastradaLista();
+bool PossuiLiberacaoCargaMaximaLista();
+bool LiberacaoCargaMaximaLista();
 
 // The list's datasets the station reads, as they stand; opened again (the load found by its
 // number) once the host handed the module a new session, which closed them.

@@ -7,6 +7,7 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
 namespace korva::shipping {
@@ -64,7 +65,35 @@ bool DecisaoQuantidade::DecideQuantidadeCaixa() {
         return e_.Leitura.RecusaLeitura("Data produção deve ser igual ou maior que " +
                                             validade.as_date_time().format("dd/mm/yyyy") + " !",
                                         20);
+    if (!VerificaCapacidadeVeiculo()) return false;
     return QuantidadeItem();
+}
+
+bool DecisaoQuantidade::VerificaCapacidadeVeiculo() {
+    if (!ValidaCapacidadeCarga()) return true;
+    if (!PossuiPesagemCadastradaLista())
+        return e_.Leitura.RecusaLeitura(
+            "ATENÇÃO! Pesagem Balanção não foi informado no Romaneio !\rPor favor verifique.", 28,
+            true);
+    db::Query& v = e_.Q_DadosVeiculo;
+    auto veiculo = [&v](const char* nome) {
+        return v.active() && !v.is_empty() ? NumeroCampo(v.field_by_name(nome).value()) : 0.0;
+    };
+    if (veiculo("TARA_KG") <= 0)
+        return e_.Leitura.RecusaLeitura(
+            "ATENÇÃO! A Tara do Veículo está com valor igual a Zero!\rPor favor verifique.", 28,
+            true);
+    const double capacidade = veiculo("CAPACIDADE_CARGA");
+    const double carregado = veiculo("CARREGADO_CARGA") + e_.estado.peso;
+    const double tolerancia =
+        NumeroCampo(CampoParametrosLista("PERCENTUAL_TOLERANCIA_CARGA")) * capacidade / 100;
+    // Far below a gram: a load exactly at its limit passes whatever the sums' rounding.
+    if (carregado <= capacidade + tolerancia + 1e-6 || PossuiLiberacaoCargaMaximaLista())
+        return true;
+    if (MensagemCargaMaxima() == 3 && e_.PassoModal([] { return LiberacaoCargaMaximaLista(); }))
+        return true;
+    e_.FinalizaGravacao(false);
+    return false;
 }
 
 bool DecisaoQuantidade::AcimaDoMaximo() {

@@ -14,6 +14,13 @@ public:
     // False when it ended the read without a decision (its refusal done): then no customer
     // label and no refresh.
     bool DecideQuantidadeCaixa();
+    // With the list's capacity control: the load needs a truck weighing with a tare, and a box
+    // that takes the truck past its capacity and tolerance needs the load's release (asked
+    // now when there is none). False when it ended the read.
+    bool VerificaCapacidadeVeiculo();
+    // Writes through the writer; false when it found the box or its item taken meanwhile.
+    bool Grava(bool aceita, bool encerra);
+    void Log(const std::string& descricao, const std::string& usuario, bool liberacao, double item);
 
 private:
     // The box above the item's maximum weight.
@@ -26,9 +33,6 @@ private:
     // The answers of the three-option boxes that ship or close: 1 closes without a record,
     // 2 or 3 ship (closing with fecha), anything else ends the read.
     bool OpcaoGrava(int resposta, bool fecha);
-    // Writes through the writer; false when it found the box or its item taken meanwhile.
-    bool Grava(bool aceita, bool encerra);
-    void Log(const std::string& descricao, const std::string& usuario, bool liberacao, double item);
 
     TF_ExpedicaoNovoDetalhe& e_;
 };

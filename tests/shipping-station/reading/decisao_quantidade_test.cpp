@@ -3,11 +3,17 @@
 // station's option boxes answered by the driver.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "frame/data_module.h"
+#include "frame/forms/verifica_senha.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/memo.h"
 #include "platform/ui/panel.h"
+#include "shipping/loads/justificativa_liberacao_carga.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tests/shipping-station/estacao_fixture.h"
@@ -46,6 +52,13 @@ class DecisaoQuantidadeTest : public testing::EstacaoTest {
 protected:
     DecisaoQuantidadeTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
+        // The password dialog logs in again on the test's database; SUPERVISOR releases
+        // items and loads, OPERADOR neither.
+        data_module.Database1.set_param_value("SERVER NAME", db.conninfo());
+        db.exec(
+            "INSERT INTO korva_rh.funcionario (codigo_funcionario, nome, username, "
+            "liberar_expedicao, permite_liberar_carga_exp) VALUES (9, 'Supervisor', "
+            "'SUPERVISOR', 1, 1)");
         cria().estado.nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
@@ -91,6 +104,21 @@ protected:
                    "sequencial_item_pedido = " +
                    std::to_string(item)) == "1";
     }
+    // The password dialog answered as user with password; cancelled with a null user.
+    void senha(const char* usuario, const char* password = "") {
+        drv.expect_modal("TF_Verifica_Senha", [=, this](ui::Form& f) {
+            auto& d = static_cast<frame::TF_Verifica_Senha&>(f);
+            EXPECT_FALSE(d.encerra_item);
+            if (usuario == nullptr) {
+                drv.press(f, ui::keys::escape);
+                return;
+            }
+            d.Usuario->set_text(usuario);
+            d.Senha->set_text(password);
+            drv.click(*d.B_OK);
+        });
+    }
+    void supervisor() { senha("SUPERVISOR", "Sup3r-Visor"); }
     std::string logs() {
         return db.scalar(
             "SELECT COALESCE(string_agg(descricao || '|' || liberacao, ';' ORDER BY "
@@ -153,6 +181,191 @@ TEST_F(DecisaoQuantidadeTest, ACompleteItemOfAnImportedListShipsAndClosesWithout
     EXPECT_TRUE(expedida("10000031"));
     EXPECT_TRUE(fechado(91011));
     EXPECT_EQ(logs(), "");
+}
+
+TEST_F(DecisaoQuantidadeTest, ACompleteItemShipsOnlyByTheSupervisorTypedInThePasswordDialog) {
+    struct Liberacao {
+        const char* nome;
+        std::function<void()> roteiro;
+        bool expede;
+        const char* log;
+    } casos[] = {
+        {"cancelled", [this] { responde("PanelMsgLiberacao", 0); }, false, ""},
+        {"no password",
+         [this] {
+             responde("PanelMsgLiberacao", 1);
+             senha(nullptr);
+         },
+         false, ""},
+        {"without the right",
+         [this] {
+             responde("PanelMsgLiberacao", 1);
+             senha("OPERADOR", "operador");
+             drv.expect_dialog(ui::ModalResult::Ok,
+                               "Usuário não tem permissão para executar essa operação!");
+         },
+         false, ""},
+        {"the supervisor",
+         [this] {
+             responde("PanelMsgLiberacao", 1);
+             supervisor();
+         },
+         true, "(LIBERACAO) - PRODUTO : 1010 - PEDIDO : 47001|1|SUPERVISOR"},
+    };
+    int n = 40;
+    for (const Liberacao& c : casos) {
+        SCOPED_TRACE(c.nome);
+        prepara(91011);
+        db.exec(
+            "UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_item_pedido = 91011");
+        estacao->Q_Itens.close();
+        estacao->Q_Itens.open();
+        no_item(91011);
+        const std::string numero = "100000" + std::to_string(n++);
+        caixa(numero, 6, 9001);
+        c.roteiro();
+        processa_caixa(numero);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(expedida(numero), c.expede);
+        EXPECT_TRUE(fechado(91011));
+        EXPECT_EQ(db.scalar("SELECT COALESCE(string_agg(descricao || '|' || liberacao || '|' || "
+                            "username, ';'), '') FROM korva_ven.item_pedido_log"),
+                  c.log);
+    }
+}
+
+// The load weighed on a truck of 120 kg with a tolerance of 15 %: with the 126 kg shipped
+// before each case, a 12 kg box takes it to exactly 138 kg.
+class CapacidadeVeiculoTest : public DecisaoQuantidadeTest {
+protected:
+    CapacidadeVeiculoTest() {
+        db.exec(R"(
+            UPDATE korva.config_korva SET utiliza_validacao_carga_exped = 1;
+            INSERT INTO korva_pec.pesagem (id_pesagem, codigo_empresa, tara, placa)
+            VALUES (900, 1, 8000, 'abc-1234');
+            INSERT INTO korva_fro.equipamento (codigo_equipamento, numero_placa, capacidade_carga)
+            VALUES (900, 'ABC1234', 120);
+            UPDATE korva_ven.romaneio SET id_pesagem = 900, data = current_date
+             WHERE sequencial_romaneio = 7001;
+            DELETE FROM korva.processo_notificacao;
+            INSERT INTO korva.processo_notificacao (id_processo_notificacao, remetente_default)
+            VALUES (5, 'expedicao@frigorifico.test');
+            INSERT INTO korva.auto_texto (id_auto_texto, assunto, mensagem)
+            VALUES (903, 'Carga', 'Placa <PLACA_VEICULO>');
+            UPDATE korva_ven.parametros SET percentual_tolerancia_carga = 15,
+                   id_auto_texto_exped_logistica = 903,
+                   email_dest_exped_logistica = 'logistica@frigorifico.test'
+             WHERE codigo_empresa = 1;)");
+        lista->utilizaValidacaoCapacidadeCarga = true;
+        lista->Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}});
+        lista->AdrockDateTimeEdit1->set_date(core::DateTime::today() - 1);
+        lista->AdrockDateTimeEdit2->set_date(core::DateTime::today());
+        lista->Q_Romaneio.open();
+        lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(7001.0));
+    }
+    // The station's truck figures as its opening leaves them, and the box read.
+    void le_caixa(const std::string& numero, double peso) {
+        prepara(91011);
+        estacao->Q_DadosVeiculo.reabre({{"SEQUENCIAL_ROMANEIO", 7001.0}});
+        caixa(numero, peso, 9001);
+        processa_caixa(numero);
+    }
+    void justifica() {
+        drv.expect_modal("TF_ExpedicaoNovoJustificativaLiberacaoCarga", [this](ui::Form& f) {
+            auto& d = static_cast<TF_ExpedicaoNovoJustificativaLiberacaoCarga&>(f);
+            d.mmMotivo->set_text("Carga liberada pela gerência");
+            drv.click(*d.B_Confirmar);
+        });
+    }
+    std::string liberacoes() {
+        return db.scalar(
+            "SELECT COALESCE(string_agg(id_pesagem || '|' || sequencial_romaneio || '|' || "
+            "usuario, ';'), '') FROM korva_ven.log_permissao_carga_exp");
+    }
+    std::string notificacoes() { return db.scalar("SELECT count(*) FROM korva.notificacao"); }
+};
+
+TEST_F(CapacidadeVeiculoTest, TheTrucksCapacityAndItsRelease) {
+    const std::string sem_pesagem =
+        "ATENÇÃO! Pesagem Balanção não foi informado no Romaneio !\rPor favor verifique.";
+    const std::string sem_tara =
+        "ATENÇÃO! A Tara do Veículo está com valor igual a Zero!\rPor favor verifique.";
+    struct Caso {
+        const char* nome;
+        const char* antes;  // SQL run first
+        double peso;
+        std::function<void()> roteiro;
+        bool expede;
+        const char* liberacao;
+    } casos[] = {
+        {"no truck weighing", "UPDATE korva_ven.romaneio SET id_pesagem = NULL", 12,
+         [&] { espera_mensagem(sem_pesagem, 28); }, false, ""},
+        {"no tare",
+         "UPDATE korva_ven.romaneio SET id_pesagem = 900; UPDATE korva_pec.pesagem "
+         "SET tara = 0",
+         12, [&] { espera_mensagem(sem_tara, 28); }, false, ""},
+        {"exactly capacity and tolerance", "UPDATE korva_pec.pesagem SET tara = 8000", 12, [] {},
+         true, ""},
+        {"a gram more, back", "", 12.001, [this] { responde("PanelOpcaoCargaMaxima", 0); }, false,
+         ""},
+        {"a gram more, no password", "", 12.001,
+         [this] {
+             responde("PanelOpcaoCargaMaxima", 1);
+             senha(nullptr);
+         },
+         false, ""},
+        {"a gram more, a wrong password", "", 12.001,
+         [this] {
+             responde("PanelOpcaoCargaMaxima", 1);
+             drv.expect_modal("TF_Verifica_Senha", [this](ui::Form& f) {
+                 auto& d = static_cast<frame::TF_Verifica_Senha&>(f);
+                 d.Usuario->set_text("SUPERVISOR");
+                 d.Senha->set_text("errada");
+                 drv.expect_dialog(ui::ModalResult::Ok, "Senha e usuário não combinam !");
+                 drv.click(*d.B_OK);
+                 drv.press(f, ui::keys::escape);
+             });
+         },
+         false, ""},
+        {"a gram more, released", "", 12.001,
+         [this] {
+             responde("PanelOpcaoCargaMaxima", 1);
+             supervisor();
+             justifica();
+         },
+         true, "900|7001|SUPERVISOR"},
+        {"the release stands", "", 12.001, [] {}, true, "900|7001|SUPERVISOR"},
+    };
+    int n = 50;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.antes) db.exec(c.antes);
+        lista->ReabreRomaneio();  // the load as the list reads it
+        const std::string numero = "100000" + std::to_string(n++);
+        c.roteiro();
+        le_caixa(numero, c.peso);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(expedida(numero), c.expede);
+        EXPECT_EQ(liberacoes(), c.liberacao);
+        EXPECT_EQ(logs(), "");
+    }
+    EXPECT_EQ(notificacoes(), "1");
+}
+
+TEST_F(CapacidadeVeiculoTest, UnderAHeldTransactionTheReleaseCommitsNothing) {
+    estacao->IniciaTransacaoRetida();
+    responde("PanelOpcaoCargaMaxima", 1);
+    supervisor();
+    justifica();
+    le_caixa("10000061", 12.001);
+    EXPECT_TRUE(drv.verify());
+    EXPECT_FALSE(expedida("10000061")) << "seen from outside before the holder commits";
+    EXPECT_EQ(liberacoes(), "");
+    EXPECT_EQ(notificacoes(), "0");
+    estacao->EncerraTransacaoRetida(false);
+    EXPECT_FALSE(expedida("10000061"));
+    EXPECT_EQ(liberacoes(), "");
+    EXPECT_EQ(notificacoes(), "0");
 }
 
 }  // namespace

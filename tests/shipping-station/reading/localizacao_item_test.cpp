@@ -269,8 +269,8 @@ TEST_F(LocalizacaoItemTest, TheReadersRouteMovesTheStationToTheItemOfTheBoxsProd
     const Caso casos[] = {
         {"the item's own product", 91011, "10000001", 91011, "", "91011"},
         {"another product of the order", 91011, "10000002", 91014, "", "91014"},
-        // The kit lists rump steak; the composition step does not ship yet.
-        {"a component of the composed item", 91015, "10000003", 91015, "", ""},
+        // The kit lists rump steak; the composition step ships it into the kit.
+        {"a component of the composed item", 91015, "10000003", 91015, "", "91015"},
         {"a shipped box", 91011, "10000005", 91011, "Este produto já foi expedido no Pedido: …",
          ""},
         {"a product the order does not have", 91011, "10000004", 91011,

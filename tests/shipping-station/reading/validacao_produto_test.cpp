@@ -274,9 +274,10 @@ TEST_F(ValidacaoProdutoTest, AProductNotInTheOrderAsksToReplaceItAndTheSearchOff
 }
 
 TEST_F(ValidacaoProdutoTest, ACompositionItemDoesNotRunTheseSteps) {
-    // Far above any limit: a message would fail the test.
+    // Far above any limit: only the composition step's own weight limits refuse it.
     no_item(91015);
     caixa("10000001", 500, 9011);
+    espera_mensagem_contendo("PESO INVÁLIDO !\rAcima do Limite de ");
     processa_caixa("10000001");
     EXPECT_TRUE(drv.verify());
     EXPECT_FALSE(expedida("10000001"));

@@ -1,0 +1,78 @@
+#pragma once
+// The statements of an overweight load's release: its log rows, the vehicle's data of the
+// master load, the e-mail's sender and the notification it queues.
+namespace korva::shipping::sql_liberacao {
+
+// The load's release rows, with the load's number and leaving date as one text.
+constexpr const char* kJustificativa = R"(SELECT /*PRG #7842*/
+       L.ID_LOG_PERMISSAO_CARGA_EXP, L.ID_PESAGEM, L.SEQUENCIAL_ROMANEIO, L.USUARIO,
+       L.DATA_LIBERACAO, L.MOTIVO_LIBERACAO,
+       R.SEQUENCIAL_ROMANEIO || ' - Data Saída: ' || R.DATA_SAIDA DESCRICAO_ROMANEIO
+  FROM KORVA_VEN.LOG_PERMISSAO_CARGA_EXP L
+  JOIN KORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = L.SEQUENCIAL_ROMANEIO
+ WHERE L.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
+
+constexpr const char* kInsereJustificativa = R"(INSERT INTO KORVA_VEN.LOG_PERMISSAO_CARGA_EXP
+       (ID_LOG_PERMISSAO_CARGA_EXP, ID_PESAGEM, SEQUENCIAL_ROMANEIO, USUARIO, DATA_LIBERACAO,
+        MOTIVO_LIBERACAO)
+VALUES (:ID_LOG_PERMISSAO_CARGA_EXP, :ID_PESAGEM, :SEQUENCIAL_ROMANEIO, :USUARIO,
+        :DATA_LIBERACAO, :MOTIVO_LIBERACAO))";
+
+// The weight shipped on the truck of the master load M (the load's master, else the load):
+// M's own orders when M has no master, and those of every load whose master is M; with the
+// weighing's tare and the vehicle found by the weighing's plate.
+constexpr const char* kDadosVeiculo = R"(SELECT /*PRG #7842*/
+       X.ID_PESAGEM, X.SEQUENCIAL_ROMANEIO, X.TARA_KG, E.CAPACIDADE_CARGA, E.NUMERO_PLACA,
+       SUM(X.PESO) PESO_EXPEDIDO, SUM(X.PESO) CARREGADO_CARGA,
+       E.CAPACIDADE_CARGA - SUM(X.PESO) RESTANTE_CARGA
+  FROM (SELECT M.ID_PESAGEM, M.SEQUENCIAL_ROMANEIO, PE.TARA TARA_KG, PE.PLACA,
+               NVL(L.PESO, 0) PESO
+          FROM KORVA_VEN.ROMANEIO C
+          JOIN KORVA_VEN.ROMANEIO M
+            ON M.SEQUENCIAL_ROMANEIO = NVL(C.SEQUENCIAL_ROMANEIO_MESTRE, C.SEQUENCIAL_ROMANEIO)
+          JOIN KORVA_VEN.ROMANEIO R
+            ON (R.SEQUENCIAL_ROMANEIO = M.SEQUENCIAL_ROMANEIO
+                AND M.SEQUENCIAL_ROMANEIO_MESTRE IS NULL)
+            OR R.SEQUENCIAL_ROMANEIO_MESTRE = M.SEQUENCIAL_ROMANEIO
+          LEFT JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO
+          LEFT JOIN KORVA_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+          LEFT JOIN KORVA_VEN.ITEM_PEDIDO_LOTE L
+            ON L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO
+          JOIN KORVA_PEC.PESAGEM PE ON PE.ID_PESAGEM = M.ID_PESAGEM
+         WHERE C.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) X
+  JOIN KORVA_FRO.EQUIPAMENTO E
+    ON REPLACE(REPLACE(UPPER(TRIM(E.NUMERO_PLACA)), ' ', ''), '-', '') =
+       REPLACE(REPLACE(UPPER(TRIM(X.PLACA)), ' ', ''), '-', '')
+ GROUP BY X.ID_PESAGEM, X.TARA_KG, E.CAPACIDADE_CARGA, E.NUMERO_PLACA, X.SEQUENCIAL_ROMANEIO)";
+
+// The weighing of the load, or of its master load when it has one.
+constexpr const char* kPesagemRomaneio = R"(SELECT /*PRG #7842*/ M.ID_PESAGEM
+  FROM KORVA_VEN.ROMANEIO M
+ WHERE M.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
+
+// Whether the typed user may release an overweight load.
+constexpr const char* kPermiteLiberar = R"(SELECT /*PRG #7842*/ PERMITE_LIBERAR_CARGA_EXP
+  FROM KORVA_RH.FUNCIONARIO
+ WHERE USERNAME = :USUARIO)";
+
+// The sender: the process's default one, else an address of the user's entity.
+constexpr const char* kRemetente = R"(SELECT /*PRG #7842*/ X.REMETENTE_DEFAULT
+  FROM (SELECT 1 ORDEM, PN.REMETENTE_DEFAULT
+          FROM KORVA.PROCESSO_NOTIFICACAO PN
+         WHERE PN.ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO
+        UNION ALL
+        SELECT 2 ORDEM, EE.EMAIL
+          FROM KORVA_RH.FUNCIONARIO F
+          JOIN KORVA_VEN.ENTIDADE_EMAIL EE ON EE.ID_ENTIDADE = F.ID_ENTIDADE
+         WHERE TRIM(F.USERNAME) = TRIM(:USUARIO)) X
+ WHERE X.REMETENTE_DEFAULT IS NOT NULL
+ ORDER BY X.ORDEM)";
+
+// The e-mail to the logistics team, queued for the ERP's sender.
+constexpr const char* kInsereNotificacao = R"(INSERT INTO KORVA.NOTIFICACAO /*PRG #7842*/
+       (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO, TIPO,
+        REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA)
+VALUES (KORVA.SQ_NOTIFICACAO.NEXTVAL, 5, TRUNC(SYSDATE), TRIM(USER), 'E', :REMETENTE,
+        :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, NULL, :CHAVE, :CODIGO_EMPRESA))";
+
+}  // namespace korva::shipping::sql_liberacao
