@@ -10,6 +10,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Etiquetas(estacao),
       Pedidos(estacao),
       Encerramento(estacao),
+      Liberacao(estacao),
       Dialogos(estacao),
       Balanca(estacao),
       Regras(estacao),
@@ -25,6 +26,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Gravacao(estacao),
       Reversao(estacao),
       Leitura(estacao),
-      Rota(estacao) {}
+      Rota(estacao),
+      Importacao(estacao) {}
 
 }  // namespace korva::shipping

@@ -8,12 +8,14 @@
 #include "shipping/station/labels/etiqueta_cliente.h"
 #include "shipping/station/labels/impressao_etiqueta.h"
 #include "shipping/station/orders/encerramento_item.h"
+#include "shipping/station/orders/liberacao_faturamento.h"
 #include "shipping/station/orders/pedidos_itens.h"
 #include "shipping/station/reading/decisao_quantidade.h"
 #include "shipping/station/reading/entrada_produto.h"
 #include "shipping/station/reading/estorno_caixa.h"
 #include "shipping/station/reading/expedicao_composicao.h"
 #include "shipping/station/reading/gravacao_item_lote.h"
+#include "shipping/station/reading/importacao_armazem.h"
 #include "shipping/station/reading/leitura_caixa.h"
 #include "shipping/station/reading/localizacao_composicao.h"
 #include "shipping/station/reading/localizacao_item.h"
@@ -45,6 +47,7 @@ struct UnidadesEstacao {
     // Orders, items and the station's dialogs.
     PedidosItens Pedidos;
     EncerramentoItem Encerramento;
+    LiberacaoFaturamento Liberacao;
     DialogosEstacao Dialogos;
     // Weighing.
     ConexaoBalanca Balanca;
@@ -63,6 +66,7 @@ struct UnidadesEstacao {
     EstornoCaixa Reversao;
     LeituraCaixa Leitura;
     RotaLeitor Rota;
+    ImportacaoArmazem Importacao;
 };
 
 }  // namespace korva::shipping
