@@ -227,7 +227,10 @@ int ImportacaoArmazem::ExpedeCaixas() {
         EsqueceUltimoAviso();
         try {
             e_.Localizacao.SetaItemPedido(e.CodBarra);
-            e.CodBarra = core::trim(caixa.numero_caixa);
+            // The box's stock entry, as the reader's route leaves it for the core.
+            e_.Q_LoteEntrada.reabre(
+                {{"NUMERO_CAIXA", e.CodBarra}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+            e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
             e_.Leitura.ProcessaLeituraEtiqueta();
         } catch (const core::SilentAbort&) {
             e.gravou = false;
