@@ -11,6 +11,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Pedidos(estacao),
       Encerramento(estacao),
       Liberacao(estacao),
+      Contagens(estacao),
       Dialogos(estacao),
       Balanca(estacao),
       Regras(estacao),

@@ -9,6 +9,7 @@
 #include "shipping/station/labels/impressao_etiqueta.h"
 #include "shipping/station/orders/encerramento_item.h"
 #include "shipping/station/orders/liberacao_faturamento.h"
+#include "shipping/station/orders/pallets_ganchos.h"
 #include "shipping/station/orders/pedidos_itens.h"
 #include "shipping/station/reading/decisao_quantidade.h"
 #include "shipping/station/reading/entrada_produto.h"
@@ -48,6 +49,7 @@ struct UnidadesEstacao {
     PedidosItens Pedidos;
     EncerramentoItem Encerramento;
     LiberacaoFaturamento Liberacao;
+    PalletsGanchos Contagens;
     DialogosEstacao Dialogos;
     // Weighing.
     ConexaoBalanca Balanca;
