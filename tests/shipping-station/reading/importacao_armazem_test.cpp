@@ -220,5 +220,23 @@ TEST_F(ImportacaoArmazemTest, AReversalReimportPassesTheImportAndShippedChecks) 
     EXPECT_EQ(onde("10000001"), "");
 }
 
+TEST_F(ImportacaoArmazemTest, AFileChosenThroughTheButtonShipsItsBoxesShownInTheGrids) {
+    db.exec("UPDATE korva_ven.parametros SET utiliza_remessa_armazenagem = 1");
+    abre_lista(true);
+    estacao->Pedidos.Q_PedidosAfterScroll(estacao->Q_Pedidos);
+    ASSERT_TRUE(estacao->pnlArquivoArmazem->visible());
+    na_tela([&] {
+        drv.expect_file(
+            pasta.write("armazem.txt", linha("10000001", "9101") + linha("10000002", "9101")));
+        drv.expect_dialog(ui::ModalResult::Ok, "Foram importados: 2 registros");
+        drv.click(*estacao->SpnArquivoArmazem);
+        ASSERT_TRUE(estacao->Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(91011.0)));
+        EXPECT_EQ(estacao->Q_Itens.field_by_name("PESADO").as_float(), 2);
+        EXPECT_EQ(estacao->Q_Itens.field_by_name("EXPEDIDO").as_float(), 1);
+    });
+    EXPECT_TRUE(drv.verify());
+    EXPECT_EQ(onde("10000002"), "9101:1");
+}
+
 }  // namespace
 }  // namespace korva::shipping
