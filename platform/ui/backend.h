@@ -34,20 +34,20 @@ inline constexpr DialogButtons mb_ok_cancel = mb_ok | mb_cancel;
 inline constexpr DialogButtons mb_abort_retry_ignore = mb_abort | mb_retry | mb_ignore;
 inline constexpr DialogButtons mb_retry_cancel = mb_retry | mb_cancel;
 
-enum class DialogKind { Message, MessageBox, Input };
+enum class DialogKind { Message, MessageBox, Input, OpenFile };
 
 struct DialogRequest {
     DialogKind kind = DialogKind::Message;
     DialogType type = DialogType::Information;
     std::string caption;
-    std::string text;  // the message, or the prompt of an input box
+    std::string text;  // the message, the prompt of an input box, or a file dialog's folder
     DialogButtons buttons = mb_ok;
-    std::string value;  // an input box's default
+    std::string value;  // an input box's default, or a file dialog's file name
 };
 
 struct DialogAnswer {
     ModalResult result = ModalResult::Cancel;
-    std::string value;  // an input box's text after OK
+    std::string value;  // an input box's text, or the chosen file's path, after OK
 };
 
 class Backend {

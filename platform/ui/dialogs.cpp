@@ -102,6 +102,20 @@ bool input_query(Application& app, const std::string& caption, const std::string
     return true;
 }
 
+std::optional<std::string> open_file_dialog(Application& app, const std::string& title,
+                                            const std::string& folder,
+                                            const std::string& file_name) {
+    DialogRequest r;
+    r.kind = DialogKind::OpenFile;
+    r.caption = title;
+    r.text = folder;
+    r.buttons = mb_ok_cancel;
+    r.value = file_name;
+    DialogAnswer a = app.backend().show_dialog(r);
+    if (a.result != ModalResult::Ok || a.value.empty()) return std::nullopt;
+    return a.value;
+}
+
 std::string input_box(Application& app, const std::string& caption, const std::string& prompt,
                       const std::string& default_value) {
     std::string v = default_value;

@@ -1,5 +1,6 @@
 #pragma once
 // Message dialogs, message boxes and input boxes, all through the application's backend.
+#include <optional>
 #include <string>
 
 #include "platform/ui/backend.h"
@@ -29,5 +30,11 @@ std::string input_box(Application& app, const std::string& caption, const std::s
 // True after OK, with value holding the typed text; value unchanged after Cancel.
 bool input_query(Application& app, const std::string& caption, const std::string& prompt,
                  std::string& value);
+
+// An open-file dialog with its title, the folder it opens in and the file name it offers: the
+// chosen file's path, or nothing after Cancel.
+std::optional<std::string> open_file_dialog(Application& app, const std::string& title,
+                                            const std::string& folder,
+                                            const std::string& file_name = {});
 
 }  // namespace korva::ui

@@ -61,8 +61,10 @@ std::string form_label(Form& f) {
 }  // namespace
 
 std::string describe(const DialogRequest& r) {
-    std::string kind =
-        r.kind == DialogKind::Input ? "input box" : std::string(type_name(r.type)) + " dialog";
+    std::string kind = r.kind == DialogKind::Input ? "input box"
+                       : r.kind == DialogKind::OpenFile
+                           ? "file dialog"
+                           : std::string(type_name(r.type)) + " dialog";
     std::string out = kind;
     if (!r.caption.empty()) out += " \"" + r.caption + "\"";
     out += ": \"" + r.text + "\"";
@@ -76,12 +78,17 @@ void TestDriver::fail(const std::string& text) {
 }
 
 void TestDriver::expect_dialog(ModalResult answer, std::string text_part) {
-    answers_.push_back({false, answer, std::nullopt, std::move(text_part)});
+    answers_.push_back({DialogKind::Message, answer, std::nullopt, std::move(text_part)});
 }
 
 void TestDriver::expect_input(std::optional<std::string> value, std::string prompt_part) {
     ModalResult r = value ? ModalResult::Ok : ModalResult::Cancel;
-    answers_.push_back({true, r, std::move(value), std::move(prompt_part)});
+    answers_.push_back({DialogKind::Input, r, std::move(value), std::move(prompt_part)});
+}
+
+void TestDriver::expect_file(std::optional<std::string> path, std::string title_part) {
+    ModalResult r = path ? ModalResult::Ok : ModalResult::Cancel;
+    answers_.push_back({DialogKind::OpenFile, r, std::move(path), std::move(title_part)});
 }
 
 void TestDriver::expect_modal(std::string class_or_name, std::function<void(Form&)> script) {
@@ -92,10 +99,15 @@ DialogAnswer TestDriver::answer(const DialogRequest& r) {
     if (answers_.empty()) fail("Unexpected " + describe(r));
     Answer a = answers_.front();
     answers_.pop_front();
-    bool input = r.kind == DialogKind::Input;
-    if (a.input != input)
-        fail("Expected " + std::string(a.input ? "an input box" : "a dialog") + " but got " +
-             describe(r));
+    // Message dialogs and message boxes answer alike; input boxes and file dialogs are their own.
+    auto sort = [](DialogKind k) { return k == DialogKind::MessageBox ? DialogKind::Message : k; };
+    bool input = r.kind == DialogKind::Input || r.kind == DialogKind::OpenFile;
+    if (sort(a.kind) != sort(r.kind))
+        fail("Expected " +
+             std::string(a.kind == DialogKind::Input      ? "an input box"
+                         : a.kind == DialogKind::OpenFile ? "a file dialog"
+                                                          : "a dialog") +
+             " but got " + describe(r));
     std::string hay = input ? r.caption + "\n" + r.text : r.text;
     if (!a.part.empty() && hay.find(a.part) == std::string::npos)
         fail("Expected a dialog with \"" + a.part + "\" but got " + describe(r));

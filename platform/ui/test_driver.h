@@ -43,6 +43,9 @@ public:
     void expect_dialog(ModalResult answer, std::string text_part = "");
     // An input box or query: the text typed and OK, or Cancel when value is empty.
     void expect_input(std::optional<std::string> value, std::string prompt_part = "");
+    // An open-file dialog: the path chosen, or Cancel when path is empty; title_part, when
+    // given, must occur in its title.
+    void expect_file(std::optional<std::string> path, std::string title_part = "");
     // A modal form, by its class name or component name, driven by script.
     void expect_modal(std::string class_or_name, std::function<void(Form&)> script);
 
@@ -83,7 +86,7 @@ public:
 
 private:
     struct Answer {
-        bool input;
+        DialogKind kind;
         ModalResult result;
         std::optional<std::string> value;
         std::string part;

@@ -112,7 +112,10 @@ std::string describe_form(Form& form) {
 DialogAnswer TextBackend::show_dialog(const DialogRequest& r) {
     std::string text = describe(r);
     DialogAnswer a;
-    if (r.kind == DialogKind::Input) {
+    if (r.kind == DialogKind::OpenFile) {
+        // No file is chosen without someone to choose it.
+        a.result = ModalResult::Cancel;
+    } else if (r.kind == DialogKind::Input) {
         a.result = ModalResult::Ok;
         a.value = r.value;
     } else {

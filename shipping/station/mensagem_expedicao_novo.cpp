@@ -16,6 +16,7 @@ namespace korva::shipping {
 namespace {
 
 DadosMensagem dados;
+std::string ultimo_aviso;
 
 // The common course: the box made for the application, one panel shown at its height, the
 // bars, the signal, the modal show; the answer read from the form's tag. The box goes also
@@ -59,7 +60,16 @@ void SetaDadosMensagem(const std::string& texto_etiqueta, const std::string& for
              quantidade_expedida, quantidade_minima,  quantidade_maxima};
 }
 
+const std::string& UltimoAviso() {
+    return ultimo_aviso;
+}
+
+void EsqueceUltimoAviso() {
+    ultimo_aviso.clear();
+}
+
 void MensagemAviso(const std::string& texto, int tamanho, bool multilinha, bool detalhes) {
+    ultimo_aviso = texto;
     MostraCaixa(1, true, [&](TF_MensagemExpedicaoNovo& c) {
         c.MostraPainel(c.PanelMsg, multilinha || detalhes ? 250 : 180);
         c.PanelMsg->font().size = tamanho;

@@ -14,6 +14,9 @@ void SetaDadosMensagem(const std::string& texto_etiqueta, const std::string& for
 // The plain message: font size in points; multi-line text goes to the wrapped label; the
 // details flag shows "&Detalhes".
 void MensagemAviso(const std::string& texto, int tamanho, bool multilinha, bool detalhes);
+// The text of the last plain message (a unit of several boxes lists what refused each).
+const std::string& UltimoAviso();
+void EsqueceUltimoAviso();
 
 // The option boxes; their answers share one scale: 0 refuse and go on, 1 refuse and close
 // (import: cancel), 2 accept and close, 3 accept and go on (capacity: release the load;

@@ -11,6 +11,8 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       CaixaLida(estacao),
       Pedidos(estacao),
       Encerramento(estacao),
+      Liberacao(estacao),
+      Contagens(estacao),
       Dialogos(estacao),
       Balanca(estacao),
       Gancheiras(estacao),
@@ -31,6 +33,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Reversao(estacao),
       Leitura(estacao),
       Rota(estacao),
-      CodigoBarras(estacao) {}
+      CodigoBarras(estacao),
+      Importacao(estacao) {}
 
 }  // namespace korva::shipping

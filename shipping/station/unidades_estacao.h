@@ -9,6 +9,8 @@
 #include "shipping/station/labels/etiqueta_cliente.h"
 #include "shipping/station/labels/impressao_etiqueta.h"
 #include "shipping/station/orders/encerramento_item.h"
+#include "shipping/station/orders/liberacao_faturamento.h"
+#include "shipping/station/orders/pallets_ganchos.h"
 #include "shipping/station/orders/pedidos_itens.h"
 #include "shipping/station/reading/decisao_quantidade.h"
 #include "shipping/station/reading/entrada_codigo_barras.h"
@@ -16,6 +18,7 @@
 #include "shipping/station/reading/estorno_caixa.h"
 #include "shipping/station/reading/expedicao_composicao.h"
 #include "shipping/station/reading/gravacao_item_lote.h"
+#include "shipping/station/reading/importacao_armazem.h"
 #include "shipping/station/reading/leitura_caixa.h"
 #include "shipping/station/reading/localizacao_composicao.h"
 #include "shipping/station/reading/localizacao_item.h"
@@ -52,6 +55,8 @@ struct UnidadesEstacao {
     // Orders, items and the station's dialogs.
     PedidosItens Pedidos;
     EncerramentoItem Encerramento;
+    LiberacaoFaturamento Liberacao;
+    PalletsGanchos Contagens;
     DialogosEstacao Dialogos;
     // Weighing.
     ConexaoBalanca Balanca;
@@ -75,6 +80,7 @@ struct UnidadesEstacao {
     LeituraCaixa Leitura;
     RotaLeitor Rota;
     EntradaCodigoBarras CodigoBarras;
+    ImportacaoArmazem Importacao;
 };
 
 }  // namespace korva::shipping

@@ -48,6 +48,27 @@ TEST_F(DialogTest, MessageBoxesInputBoxesAndQueries) {
     EXPECT_EQ(v, "novo");
 }
 
+TEST_F(DialogTest, AFileDialogGivesThePathChosenOrNothing) {
+    drv.expect_file("/tmp/armazem.txt", "Importação");
+    drv.expect_file(std::nullopt);
+    EXPECT_EQ(open_file_dialog(app, "Importação de Arquivo Armazem", "C:\\ARMAZEM", "a.txt"),
+              "/tmp/armazem.txt");
+    EXPECT_EQ(drv.dialogs()[0].request.kind, DialogKind::OpenFile);
+    EXPECT_EQ(drv.dialogs()[0].request.text, "C:\\ARMAZEM");
+    EXPECT_EQ(drv.dialogs()[0].request.value, "a.txt");
+    EXPECT_EQ(open_file_dialog(app, "Outro", ""), std::nullopt);
+    // A file dialog is not answered as another kind of dialog.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            drv.expect_input("x");
+            try {
+                open_file_dialog(app, "Arquivo", "");
+            } catch (const UnexpectedInteraction&) {
+            }
+        },
+        "file dialog");
+}
+
 TEST_F(DialogTest, AnUnexpectedDialogFailsTheTestShowingItsText) {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -67,6 +67,18 @@ std::string ArquivoEtiqueta() {
     return frame::PastaTemporaria() + "etiqueta.txt";
 }
 
+std::string TextoDeAnsi(std::string_view texto) {
+    std::string out;
+    out.reserve(texto.size());
+    for (char ch : texto) {
+        const auto b = static_cast<unsigned char>(ch);
+        char32_t c = b;
+        if (b >= 0x80 && b < 0xA0) c = kCp1252Alto[b - 0x80] != 0 ? kCp1252Alto[b - 0x80] : U'?';
+        out += core::utf8_encode(c);
+    }
+    return out;
+}
+
 std::string TextoAnsiEtiqueta(std::string_view texto) {
     std::string out;
     out.reserve(texto.size());

@@ -15,6 +15,9 @@ std::string ArquivoEtiqueta();
 
 // UTF-8 text in Windows-1252; characters it has no place for become '?'.
 std::string TextoAnsiEtiqueta(std::string_view texto);
+// Windows-1252 text in UTF-8 (the files the station reads from other systems); a byte the code
+// page has no character for becomes '?'.
+std::string TextoDeAnsi(std::string_view texto);
 
 // Writes the lines (UTF-8) to the file, replacing it. Raises core::Error with the system's
 // text when the file cannot be written.
