@@ -12,6 +12,8 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Encerramento(estacao),
       Dialogos(estacao),
       Balanca(estacao),
+      Confirmacao(estacao),
+      Pesagem(estacao),
       Regras(estacao),
       Estoque(estacao),
       Entrada(estacao),

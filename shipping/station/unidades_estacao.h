@@ -25,6 +25,8 @@
 #include "shipping/station/reading/verificacao_caixa.h"
 #include "shipping/station/servicos_estacao.h"
 #include "shipping/station/weighing/conexao_balanca.h"
+#include "shipping/station/weighing/confirmacao_pesagem.h"
+#include "shipping/station/weighing/leitura_balanca.h"
 #include "shipping/station/weighing/tara_estacao.h"
 
 namespace korva::shipping {
@@ -48,6 +50,8 @@ struct UnidadesEstacao {
     DialogosEstacao Dialogos;
     // Weighing.
     ConexaoBalanca Balanca;
+    ConfirmacaoPesagem Confirmacao;
+    LeituraBalanca Pesagem;
     // Reading: the rules, the course's steps, the writer, the core and its entry routes.
     RegrasCaixa Regras;
     RegrasEstoque Estoque;
