@@ -47,8 +47,13 @@ void LeituraBalanca::ComPortLafrimTimer() {
     if (!TemLinha(e_.Q_LinhaProducao) || ValorNumEdit(*e_.NumEdit1) == 0 ||
         ValorNumEdit(*e_.NumEdit3) == 0 || nome.empty() || e_.B_Confirma->enabled())
         return;
-    const std::string caminho = CaminhosModulo().map(nome);
+    std::string caminho;
     std::error_code erro;
+    try {
+        caminho = CaminhosModulo().map(nome);
+    } catch (const std::exception&) {
+        return;  // a name the module cannot map names no file here
+    }
     if (!std::filesystem::exists(caminho, erro)) return;
     try {
         double leitura = LeituraArquivo(caminho);
