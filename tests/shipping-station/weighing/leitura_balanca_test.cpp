@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/weighing/quadros_balanca.h"
 #include "tests/shipping-station/weighing/pesagem_fixture.h"
 
@@ -175,6 +176,117 @@ TEST_F(PesagemTest, GenericFramesOverTcpConfirmOnce) {
     EXPECT_EQ(confirmados, std::vector<double>{12.5});
     EXPECT_EQ(estacao->Label22->caption(), "12,500");
     estacao->ssClientBalanca.close();
+}
+
+// The generic routine over TBalanca: stability by the character, by repeats or by neither.
+TEST_F(PesagemTest, GenericStabilityByCharacterRepeatsOrNeither) {
+    struct Caso {
+        const char* nome;
+        int estabilizacao, prix;
+        int quadros;  // equal frames until the confirmation; 0: none
+    };
+    const Caso casos[] = {
+        {"character", 1, 0, 1},
+        {"repeats", 0, 0, 4},
+        {"neither", 2, 0, 0},
+        {"neither, protocol 1", 2, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto m = testing::GenericoSerial();
+        m.parametros.UtilizaEstabilizacaoBalanca = c.estabilizacao;
+        m.parametros.QuantidadeVerificacaoPeso = 3;
+        m.parametros.protocoloBalancaPrix = static_cast<int16_t>(c.prix);
+        estacao->estado.objBalanca = std::make_unique<peripherals::TBalanca>();
+        modelo(m);
+        confirmados.clear();
+        estacao->Pesagem.ProcessaPesoGenerico(quadro(0, false));
+        int ate_confirmar = 0;
+        for (int i = 1; i <= 6 && confirmados.empty(); ++i) {
+            estacao->Pesagem.ProcessaPesoGenerico(quadro(12.5, true));
+            ate_confirmar = confirmados.empty() ? 0 : i;
+        }
+        EXPECT_EQ(ate_confirmar, c.quadros);
+    }
+}
+
+// Noise withdraws a waiting weight and never brings it back; a frame split over two network
+// reads counts once; noise in a run of equal frames starts it again.
+TEST_F(PesagemTest, GenericNoiseWithdrawsAndSplitFramesCountOnce) {
+    auto& e = *estacao;
+    auto m = testing::GenericoRede();
+    m.parametros.UtilizaEstabilizacaoBalanca = 0;
+    m.parametros.QuantidadeVerificacaoPeso = 3;
+    modelo(m);
+    const std::string w = quadro(12.5, true);
+    const std::string ruidos[] = {
+        "\x02"
+        "ABCDEFG\r",
+        "\x02"
+        "E12\r\x02"
+        "E00",
+        "\r\x02"};
+    for (const std::string& ruido : ruidos) {
+        SCOPED_TRACE(ruido);
+        e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
+        modelo(m);
+        confirmados.clear();
+        e.Pesagem.ssClientBalancaRead(quadro(0, false));
+        for (int i = 0; i < 3; ++i) {
+            // Split in two reads: still one frame.
+            e.Pesagem.ssClientBalancaRead(w.substr(0, 3));
+            e.Pesagem.ssClientBalancaRead(w.substr(3));
+        }
+        EXPECT_TRUE(confirmados.empty());
+        e.Pesagem.ssClientBalancaRead(ruido);
+        e.Pesagem.ssClientBalancaRead(w);
+        EXPECT_TRUE(confirmados.empty());
+    }
+    // Manual weighing: a waiting weight is withdrawn by noise and not confirmed again.
+    e.cbPesaAutomatico->set_checked(false);
+    e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
+    modelo(m);
+    for (int i = 0; i < 4; ++i)
+        e.Pesagem.ssClientBalancaRead(w);
+    EXPECT_TRUE(e.B_Confirma->enabled());
+    e.Pesagem.ssClientBalancaRead(
+        "\x02"
+        "ABCDEFG\r");
+    EXPECT_FALSE(e.B_Confirma->enabled());
+    EXPECT_FALSE(e.LedConfirma->on());
+}
+
+// Frames written while the confirmation's refusal message is open wait, at most 64 of them
+// (a drop starts the readings again), and run in order once it closes.
+TEST_F(PesagemTest, FramesDuringARefusalMessageRunAfterItInOrder) {
+    modelo(testing::Toledo());
+    auto& e = *estacao;
+    peers::PtyScale balanca;
+    abre_porta(balanca.path());
+    e.B_Confirma->on_click = [&](ui::Component&) {
+        confirmados.push_back(e.estado.peso_bruto_estabilizado);
+        e.estado.gravou = false;
+        MensagemAviso("Caixa recusada", 18, false, false);
+    };
+    espera_mensagem("Caixa recusada", 18, [&] {
+        peers::ScaleScript depois(layout);
+        depois.frames({8, true, 0}, 70);
+        balanca.start(depois);
+        balanca.wait();
+        ASSERT_TRUE(
+            ate([&] { return e.Fila.quadros_pendentes() == FilaEntrada::kQuadrosBalanca; }));
+        EXPECT_EQ(e.Label22->caption(), "12,500");
+        EXPECT_EQ(e.estado.contadorToledo, 0);
+        EXPECT_EQ(e.estado.nPeso1, 1);
+        EXPECT_EQ(e.estado.nPeso3, 3);
+    });
+    peers::ScaleScript script(layout);
+    script.frames({0, true, 0}, 1).frames({12.5, true, 0}, 3);
+    balanca.start(script);
+    ASSERT_TRUE(ate([&] { return !mostrada.empty(); }));
+    ASSERT_TRUE(ate([&] { return e.Fila.pendentes() == 0 && e.Label22->caption() == "8,000"; }));
+    EXPECT_EQ(confirmados, std::vector<double>{12.5});
+    EXPECT_FALSE(e.LblPesoConfirmado->visible());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ protected:
         produto("100");
         e.estado.pesagemAtiva = true;
         e.cbPesaAutomatico->set_checked(true);
+        e.LblPesoConfirmado->set_visible(false);
         e.B_Confirma->on_click = [this](ui::Component&) {
             confirmados.push_back(estacao->estado.peso_bruto_estabilizado);
             estacao->estado.gravou = grava;
