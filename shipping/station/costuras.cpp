@@ -49,6 +49,15 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
 
 void ConexaoBalanca::PreparaModoPesagem() {}
 
+// --- weighing: the confirmation ------------------------------------------------------------
+
+ConfirmacaoPesagem::ConfirmacaoPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    e_.B_Confirma->on_click = [this](ui::Component& s) { B_ConfirmaClick(&s); };
+}
+
+// A confirmed weight makes no box yet.
+void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {}
+
 // --- dialogs: the small station dialogs ------------------------------------------------------
 
 void DialogosEstacao::MostraDetalhesItens(double) {}

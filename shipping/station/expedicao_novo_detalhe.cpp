@@ -42,9 +42,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
         ui::Form* modal = app().modal_form();
         return modal != nullptr && modal != this;
     };
-    Fila.on_descarte_balanca = [this] {
-        if (estado.objBalanca) estado.objBalanca->ReiniciaSequencia();
-    };
+    Fila.on_descarte_balanca = [this] { Pesagem.ReiniciaLeituras(); };
 
     DBGrid2->on_draw_column_cell = [this](ui::DBGrid& g, ui::Canvas& c, const ui::Rect& r, int col,
                                           ui::Column& column, ui::DrawState s) {

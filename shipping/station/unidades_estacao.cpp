@@ -19,6 +19,8 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Pallets(estacao),
       Quarteios(estacao),
       Rastreabilidade(estacao),
+      Confirmacao(estacao),
+      Pesagem(estacao),
       Regras(estacao),
       Estoque(estacao),
       Entrada(estacao),

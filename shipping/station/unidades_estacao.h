@@ -34,6 +34,8 @@
 #include "shipping/station/weighing/pallets_estacao.h"
 #include "shipping/station/weighing/quarteio_expedicao.h"
 #include "shipping/station/weighing/rastreabilidade_carcaca.h"
+#include "shipping/station/weighing/confirmacao_pesagem.h"
+#include "shipping/station/weighing/leitura_balanca.h"
 #include "shipping/station/weighing/tara_estacao.h"
 
 namespace korva::shipping {
@@ -64,6 +66,8 @@ struct UnidadesEstacao {
     PalletsEstacao Pallets;
     QuarteioExpedicao Quarteios;
     RastreabilidadeCarcaca Rastreabilidade;
+    ConfirmacaoPesagem Confirmacao;
+    LeituraBalanca Pesagem;
     // Reading: the rules, the course's steps, the writer, the core and its entry routes.
     RegrasCaixa Regras;
     RegrasEstoque Estoque;

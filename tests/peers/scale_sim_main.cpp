@@ -1,9 +1,10 @@
 // korva-scale-sim: a simulated scale on a pseudo-terminal or a loopback TCP port.
 //   korva-scale-sim [--tcp PORT] [--pattern TEXT] [--width N] [--decimals N] [--mark C]
 //                   [--weights W1,W2,...] [--moving N] [--stable N] [--noise N] [--silence MS]
-//                   [--chunk N] [--gap MS] [--seed N] [--once]
+//                   [--chunk N] [--gap MS] [--seed N] [--once] [--file PATH]
 // Prints where to connect ("pty /dev/pts/N" or "tcp 127.0.0.1:PORT"), then plays the weights
 // in turn (each moving, then settling, then noise and a silence) until stopped.
+// With --file it rewrites the scale file's first line per reading instead.
 // In --pattern, \xHH, \r and \n stand for those characters.
 #include <charconv>
 #include <cmath>
@@ -70,6 +71,8 @@ void usage(std::ostream& out) {
            "  --gap       ms entre quadros (padrão 100)\n"
            "  --seed      semente do ruído (padrão 1)\n"
            "  --once      toca os pesos uma vez e termina (senão, repete até ser parado)\n"
+           "  --file      grava cada leitura na primeira linha do arquivo de balança\n"
+           "              (\"PB 001250\" é 125,0), em vez de uma porta\n"
            "  -h, --help  mostra este texto\n";
 }
 
@@ -107,6 +110,7 @@ struct Options {
     std::vector<double> weights{12.5, 0, 8.75, 0};
     long tcp = -1, moving = 5, stable = 10, seed = 1, noise = 0, silence = 0;
     bool help = false;
+    std::string file;
 };
 
 Options parse(int argc, char** argv) {
@@ -151,12 +155,38 @@ Options parse(int argc, char** argv) {
             o.play.gap = std::chrono::milliseconds(whole(a, next(), 0, 3600000));
         else if (a == "--seed")
             o.seed = whole(a, next(), 0, 4294967295L);
+        else if (a == "--file")
+            o.file = next();
         else if (a == "--once")
             o.play.repeat = false;
         else
             throw BadOption("opção desconhecida: " + a);
     }
     return o;
+}
+
+// The weights as scale-file readings: each moving towards its weight, then settled.
+int play_file(const Options& o) {
+    std::cout << "file " << o.file << std::endl;
+    double atual = 0;
+    try {
+        do {
+            for (double w : o.weights) {
+                for (long i = 1; i <= o.moving + o.stable && !stopping; ++i) {
+                    const double leitura =
+                        i > o.moving ? w : atual + (w - atual) * double(i) / double(o.moving + 1);
+                    korva::peers::write_scale_file(o.file, leitura);
+                    std::this_thread::sleep_for(o.play.gap);
+                }
+                atual = w;
+            }
+        } while (o.play.repeat && !stopping);
+    } catch (const std::exception& e) {
+        std::cerr << "korva-scale-sim: não foi possível gravar " << o.file << ": " << e.what()
+                  << "\n";
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -184,6 +214,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, [](int) { stopping = true; });
     std::signal(SIGTERM, [](int) { stopping = true; });
+    if (!o.file.empty()) return play_file(o);
     try {
         if (o.tcp >= 0) {
             TcpScale scale(static_cast<int>(o.tcp));

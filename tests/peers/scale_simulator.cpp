@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "tests/platform-io/pty_pair.h"
@@ -272,6 +274,26 @@ void TcpScale::start(const ScaleScript& script, const PlayOptions& options) {
 void TcpScale::stop() {
     stop_ = true;
     if (server_.joinable()) server_.join();
+}
+
+std::string scale_file_line(double weight) {
+    char line[32];
+    std::snprintf(line, sizeof line, "PB %06lld", std::llround(weight * 10) % 1000000);
+    return line;
+}
+
+void write_scale_file(const std::string& path, const std::string& first_line) {
+    const std::string novo = path + ".new";
+    {
+        std::ofstream out(novo, std::ios::binary | std::ios::trunc);
+        out << first_line << "\r\n";
+        if (!out) throw std::runtime_error("cannot write " + novo);
+    }
+    std::filesystem::rename(novo, path);
+}
+
+void write_scale_file(const std::string& path, double weight) {
+    write_scale_file(path, scale_file_line(weight));
 }
 
 }  // namespace korva::peers

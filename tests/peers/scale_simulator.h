@@ -87,6 +87,14 @@ struct PlayOptions {
 bool play(int fd, const ScaleScript& script, const PlayOptions& options,
           const std::atomic<bool>& stop);
 
+// The scale file some stations poll instead of a port: its first line is "PB " and the weight
+// in tenths in six digits ("PB 001250" is 125.0).
+std::string scale_file_line(double weight);
+// Rewrites the file with one reading, whole: a new file renamed over the old one, so that a
+// reader never sees half a line.
+void write_scale_file(const std::string& path, const std::string& first_line);
+void write_scale_file(const std::string& path, double weight);
+
 // A scale on a pseudo-terminal: a serial port opens path().
 class PtyScale {
 public:
