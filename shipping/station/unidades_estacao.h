@@ -30,12 +30,12 @@
 #include "shipping/station/reading/verificacao_caixa.h"
 #include "shipping/station/servicos_estacao.h"
 #include "shipping/station/weighing/conexao_balanca.h"
+#include "shipping/station/weighing/confirmacao_pesagem.h"
 #include "shipping/station/weighing/gancheira_estacao.h"
+#include "shipping/station/weighing/leitura_balanca.h"
 #include "shipping/station/weighing/pallets_estacao.h"
 #include "shipping/station/weighing/quarteio_expedicao.h"
 #include "shipping/station/weighing/rastreabilidade_carcaca.h"
-#include "shipping/station/weighing/confirmacao_pesagem.h"
-#include "shipping/station/weighing/leitura_balanca.h"
 #include "shipping/station/weighing/tara_estacao.h"
 
 namespace korva::shipping {
