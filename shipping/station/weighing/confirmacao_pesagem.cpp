@@ -125,12 +125,14 @@ bool ConfirmacaoPesagem::Passos() {
     }
 
     // 6. The held box must be known.
-    if (!ComecaCom(s.CodBarra, 'G')) {
+    // An empty code has no box to look up.
+    if (core::trim(s.CodBarra).empty()) {
+        s.origemOp.clear();
+    } else if (!ComecaCom(s.CodBarra, 'G')) {
         const std::unique_ptr<db::Query> caixa = e_.LocalizaCodigoBarras();
         const bool achou = caixa && caixa->active() && !caixa->is_empty();
-        if (!achou && !core::trim(s.CodBarra).empty())
-            return Recusa("Código de Barras inválido!", 28, true);
-        s.origemOp = achou ? caixa->field_by_name("ORIGEM_OP").as_string() : "";
+        if (!achou) return Recusa("Código de Barras inválido!", 28, true);
+        s.origemOp = caixa->field_by_name("ORIGEM_OP").as_string();
     }
 
     // 7. The production movement type.
@@ -317,19 +319,15 @@ void ConfirmacaoPesagem::Desarma() {
 }
 
 void ConfirmacaoPesagem::EncerraAberta() {
-    // Whatever a route left open is ended here: kept only when this confirmation shipped a box.
-    const bool confirma = e_.estado.v_expediu_quarteio;
-    if (e_.TransacaoRetida()) {
-        e_.EncerraTransacaoRetida(confirma);
-        return;
+    // Whatever a route left open is ended here, adopted as held: kept only when this
+    // confirmation shipped a box.
+    if (!e_.TransacaoRetida()) {
+        if (e_.estado.MarcadorMultiCaixa()) return;
+        db::Database* db = e_.Sessao().find_database(frame::kDataBase);
+        if (db == nullptr || !db->connected() || !db->in_transaction()) return;
+        e_.IniciaTransacaoRetida();
     }
-    if (e_.estado.MarcadorMultiCaixa()) return;
-    db::Database* db = e_.Sessao().find_database(frame::kDataBase);
-    if (db == nullptr || !db->connected() || !db->in_transaction()) return;
-    if (confirma)
-        db->commit();
-    else
-        db->rollback();
+    e_.EncerraTransacaoRetida(e_.estado.v_expediu_quarteio);
 }
 
 void ConfirmacaoPesagem::ReinicioFinal() {

@@ -196,6 +196,16 @@ TEST_F(ConfirmacaoTest, ASuccessDisablesTheButtonAndTheLampAndPutsTheItemsProduc
     EXPECT_EQ(e.NumEdit3->text(), "100");
 }
 
+TEST_F(ConfirmacaoTest, AHookCodeIsNotLookedUpAndMarksAHookWeighing) {
+    auto& e = *estacao;
+    e.estado.CodBarra = " G0000123";
+    e.estado.pesandoGancheira = false;
+    confirma();
+    EXPECT_TRUE(e.estado.pesandoGancheira);
+    EXPECT_FALSE(e.B_Confirma->enabled());
+    EXPECT_TRUE(e.estado.CodBarra.empty());
+}
+
 TEST_F(ConfirmacaoTest, ATareFactorOfTwoPassesThePlainRoute) {
     auto& e = *estacao;
     e.nedtFatorPesagem->SetValue(2);
