@@ -63,9 +63,4 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {}
 void CaixasPesagem::NovaCaixaPesagem() {}
 void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double) {}
 
-// --- dialogs: the small station dialogs ------------------------------------------------------
-
-void DialogosEstacao::MostraDetalhesItens(double) {}
-void DialogosEstacao::MostraExpedidos(double) {}
-
 }  // namespace korva::shipping
