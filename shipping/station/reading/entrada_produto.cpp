@@ -39,11 +39,14 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
     if (sender != e_.DBGrid1 && sender != e_.DBGrid3) e_.set_active_control(nullptr);
     const double codigo = ValorNumEdit(*e_.NumEdit3);
     db::Query& produto = e_.Q_DetalhesProduto;
-    // The product already loaded is not asked again: every scroll of the grids lands here.
-    if (!produto.active() || produto.is_empty() || numero(produto, "CODIGO_PRODUTO") != codigo)
+    const bool pesando = e_.rbEmbarqueBalanca->checked();
+    // A read in reader mode keeps the box's product it loaded: the edit does not follow the item
+    // there. The product already loaded is not asked again: every scroll of the grids lands here.
+    const bool do_leitor = !e_.Fila.ociosa() && !pesando && VersaoControleEstoque() != 2;
+    if (!do_leitor &&
+        (!produto.active() || produto.is_empty() || numero(produto, "CODIGO_PRODUTO") != codigo))
         produto.reabre({{"CODIGO_PRODUTO", core::plain_number(codigo)}});
     const bool sem_etiqueta = numero(produto, "PRODUTO_SEM_ETIQUETA") == 1;
-    const bool pesando = e_.rbEmbarqueBalanca->checked();
 
     if (sem_etiqueta && e_.Panel5->visible()) {
         e_.Label12->set_visible(false);
