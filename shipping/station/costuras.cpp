@@ -51,9 +51,4 @@ ConfirmacaoPesagem::ConfirmacaoPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(es
 // A confirmed weight makes no box yet.
 void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {}
 
-// --- dialogs: the small station dialogs ------------------------------------------------------
-
-void DialogosEstacao::MostraDetalhesItens(double) {}
-void DialogosEstacao::MostraExpedidos(double) {}
-
 }  // namespace korva::shipping

@@ -52,6 +52,10 @@ core::Value ChaveEmpresaLista() {
     return F_ExpedicaoNovo->combo_empresas->key_value();
 }
 
+std::string* PortaImpressoraLista() {
+    return F_ExpedicaoNovo == nullptr ? nullptr : &F_ExpedicaoNovo->porta_impressora;
+}
+
 double EmpresaDaLista() {
     const core::Value chave = ChaveEmpresaLista();
     if (!chave.is_null()) return chave.as_float();

@@ -37,6 +37,8 @@ int VersaoControleEstoque();
 // The list weighs from a scale file, and its name (empty when it does not).
 bool PesaPorArquivo();
 std::string ArquivoBalancaLista();
+// The list's label-printer port, which the printer dialog changes (null without a list).
+std::string* PortaImpressoraLista();
 // The list checks the vehicle's capacity.
 bool ValidaCapacidadeCarga();
 // The list's capacity operations on its current load (false without a list): a truck weighing

@@ -1,5 +1,6 @@
 #include "shipping/station/mensagem_formulario.h"
 
+#include "platform/db/field.h"
 #include "platform/ui/builder.h"
 #include "shipping/station/dialogs/mensagem_detalhe_etiqueta.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
@@ -207,9 +208,24 @@ void TF_MensagemExpedicaoNovo::btnDetalhesEtiquetaClick(ui::Component&) {
             }
         }
     } fim{*this};
-    F_MensagemExpedicaoNovoDetalheEtiqueta =
-        ui::make<TF_MensagemExpedicaoNovoDetalheEtiqueta>(this);
-    F_MensagemExpedicaoNovoDetalheEtiqueta->show_modal();
+    TF_ExpedicaoNovoDetalhe* estacao = F_ExpedicaoNovoDetalhe;
+    if (estacao == nullptr) return;
+    auto* tela = ui::make<TF_MensagemExpedicaoNovoDetalheEtiqueta>(this, estacao->Sessao());
+    F_MensagemExpedicaoNovoDetalheEtiqueta = tela;
+    const EstadoEstacao& e = estacao->estado;
+    tela->codigo_produto_msg = e.codigo_produto_msg;
+    tela->data_base_msg = e.data_base_msg;
+    db::Query& pedidos = estacao->Q_Pedidos;
+    if (pedidos.active() && !pedidos.is_empty())
+        tela->sequencial_pedido = NumeroCampo(pedidos.field_by_name("SEQUENCIAL_PEDIDO").value());
+    // The load's company, the list's when its load row is not at hand.
+    tela->codigo_empresa = CampoRomaneio("CODIGO_EMPRESA");
+    if (tela->codigo_empresa.is_null()) tela->codigo_empresa = core::Value(EmpresaDaLista());
+    db::Query& linha = estacao->Localizacao.Q_Linha;
+    tela->peps_producao = linha.active() && !linha.is_empty() &&
+                          NumeroCampo(linha.field_by_name("HABILITA_PEPS").value()) == 1;
+    tela->incluir_devolucao_peps = CampoParametrosLista("INCLUIR_DEVOLUCAO_PEPS");
+    tela->show_modal();
 }
 
 void TF_MensagemExpedicaoNovo::SinalizarErro() {

@@ -16,6 +16,8 @@ namespace korva::shipping {
 
 DialogosEstacao::DialogosEstacao(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
     e_.B_EstoqueFisico->on_click = [this](ui::Component& s) { B_EstoqueFisicoClick(s); };
+    e_.b_impressora->on_click = [this](ui::Component& s) { b_impressoraClick(s); };
+    e_.btnEtiquetaCliente->on_click = [this](ui::Component& s) { btnEtiquetaClienteClick(s); };
 }
 
 void DialogosEstacao::B_EstoqueFisicoClick(ui::Component&) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "peripherals/balanca.h"
+#include "peripherals/balanca_parametros.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
@@ -80,18 +81,7 @@ void LeituraBalanca::ssClientBalancaRead(const std::string& bytes) {
 }
 
 void LeituraBalanca::ConfiguraObjetoBalanca() {
-    const auto& p = e_.estado.parametroPeriferico;
-    auto& b = *e_.estado.objBalanca;
-    b.PosicaoCaracterEstabilizacao = static_cast<int16_t>(p.PosicoesInicioEstab);
-    b.CaracterPesoEstavel = p.CaracterEstab;
-    b.PosicaoInicioPeso = static_cast<int16_t>(p.PosicoesInicioPeso);
-    b.TamanhoPeso = static_cast<int16_t>(p.TamanhoString);
-    b.CasasDecimaisPeso = static_cast<int16_t>(p.NumeroDecimais);
-    b.UtilizaEstabilizacaoBalanca = static_cast<int16_t>(p.UtilizaEstabilizacaoBalanca);
-    b.QuantidadeVerificacoesPeso = static_cast<int16_t>(p.QuantidadeVerificacaoPeso);
-    b.UtilizaProtocoloPrt1 = p.protocoloBalancaPrix == 1;
-    b.CaracterInicioString = p.CaracterInicio;
-    b.TamanhoBuffer = static_cast<int16_t>(p.TamanhoBuffer);
+    peripherals::AplicaParametrosBalanca(*e_.estado.objBalanca, e_.estado.parametroPeriferico);
 }
 
 void LeituraBalanca::ReiniciaLeituras() {

@@ -85,8 +85,11 @@ TEST_F(EstoquePalletsTest, TheStockEnquiryNeedsAProductAndShowsItsBoxesByChamber
         t.B_SairClick(t);
     });
     estacao->Dialogos.B_EstoqueFisicoClick(*estacao->B_EstoqueFisico);
-    // The demo's own three boxes lie at its dock's address, outside any chamber.
-    EXPECT_EQ(linhas, "CAMARA 1/RUA A 2 39,750;NENHUMA/Doca 1 3 36,250;NENHUMA/NENHUM 1 18,000;");
+    // The demo's own three boxes lie at its dock's address, outside any chamber; its reversal
+    // load's box of 12.4 kg has no address.
+    EXPECT_EQ(linhas,
+              "CAMARA 1/RUA A 2 39,750;NENHUMA/Doca 1 3 36,250;NENHUMA/NENHUM 1 18,000;"
+              "NENHUMA/NENHUM 1 12,400;");
 }
 
 TEST_F(EstoquePalletsTest, TheRightsDecideTheCountsShownAndSavingWritesBoth) {

@@ -62,6 +62,8 @@ class ImportacaoArmazemTest : public testing::EstacaoTest {
 protected:
     ImportacaoArmazemTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
+        ultimo_registro =
+            db.scalar("SELECT max(id_item_pedido_lote) FROM korva_ven.item_pedido_lote");
         cria().estado.nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         lista->AdrockDateTimeEdit1->set_date(core::DateTime::today() - 1);
@@ -107,10 +109,13 @@ protected:
         return db.scalar("SELECT expedido FROM korva_ven.pedido WHERE sequencial_pedido = " +
                          std::to_string(pedido));
     }
+    // The shipping records written since the test's data, the demo's own included.
     int novos() {
         return std::stoi(db.scalar(
-            "SELECT count(*) FROM korva_ven.item_pedido_lote WHERE id_item_pedido_lote > 803"));
+            "SELECT count(*) FROM korva_ven.item_pedido_lote WHERE id_item_pedido_lote > " +
+            ultimo_registro));
     }
+    std::string ultimo_registro;
     test::TempDir pasta;
 };
 
