@@ -12,13 +12,6 @@
 
 namespace korva::shipping {
 
-// --- reading: carcass and product entry ----------------------------------------------------
-
-void EntradaProduto::NumEdit3Exit(ui::Component*) {}
-void EntradaProduto::ExibeProdutoItem() {}
-void EntradaProduto::ExibeProdutoComposicao() {}
-void EntradaProduto::ConfiguraImpressaoEtiqueta(const std::string&) {}
-
 // --- weighing: pallets, hooks, quarters, the carcass lot --------------------------------------
 
 // No carcass pallet is weighed yet, and no pallet's boxes are shipped by its label.
