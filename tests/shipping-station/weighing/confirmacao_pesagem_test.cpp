@@ -126,6 +126,8 @@ const Recusa kRecusas[] = {
     {"FatorNaRastreabilidade", "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1",
      [](auto& e) {
          e.rbEmbarqueBalanca->set_checked(true);
+         // Weighing mode took the product's own tare, none: the entry's is typed again.
+         e.NumEdit2->SetValue(1.5);
          e.nedtFatorPesagem->SetValue(2);
      },
      "Não é permitido gerar \r\"Etiqueta Rastreabilidade\"\rcom fatores maiores do que 1 !", 25,
@@ -247,6 +249,8 @@ TEST_F(ConfirmacaoTest, AnOpenTransactionEndsAfterARefusalAnErrorAndASuccess) {
     e.Label22->set_caption("x");
     e.Label24->set_caption("y");
     e.estado.CodBarra = "G1";
+    // Each reset reloads the item's product, whose tare is none: the entry's is typed again.
+    e.NumEdit2->SetValue(1.5);
     EXPECT_ANY_THROW(confirma());
     EXPECT_FALSE(banco.in_transaction());
     EXPECT_FALSE(existe("802"));
@@ -257,6 +261,7 @@ TEST_F(ConfirmacaoTest, AnOpenTransactionEndsAfterARefusalAnErrorAndASuccess) {
     e.Label22->set_caption("20,00");
     e.Label24->set_caption("18,50");
     escreve("803");
+    e.NumEdit2->SetValue(1.5);
     confirma();
     EXPECT_FALSE(banco.in_transaction());
     EXPECT_FALSE(existe("803"));
