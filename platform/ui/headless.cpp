@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/control.h"
 #include "platform/ui/form.h"
 #include "platform/ui/popup_menu.h"
 
@@ -54,8 +55,16 @@ const char* type_name(DialogType t) {
     }
 }
 
+// The form and the texts it shows, so that a failure says which message came.
 std::string form_label(Form& f) {
-    return f.class_name() + " '" + f.name() + "' (\"" + f.caption() + "\")";
+    std::string out = f.class_name() + " '" + f.name() + "' (\"" + f.caption() + "\")";
+    for (Component* c : f.components()) {
+        auto* shown = dynamic_cast<Control*>(c);
+        if (shown == nullptr || !shown->showing() || shown->caption().empty()) continue;
+        if (shown->class_name() == "TLabel" || shown->class_name() == "TPanel")
+            out += " \"" + shown->caption() + "\"";
+    }
+    return out;
 }
 
 }  // namespace

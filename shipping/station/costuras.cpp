@@ -12,13 +12,6 @@
 
 namespace korva::shipping {
 
-// --- reading: carcass and product entry ----------------------------------------------------
-
-void EntradaProduto::NumEdit3Exit(ui::Component*) {}
-void EntradaProduto::ExibeProdutoItem() {}
-void EntradaProduto::ExibeProdutoComposicao() {}
-void EntradaProduto::ConfiguraImpressaoEtiqueta(const std::string&) {}
-
 // --- weighing: pallets, hooks, quarters, the carcass lot --------------------------------------
 
 // No carcass pallet is weighed yet, and no pallet's boxes are shipped by its label.
@@ -36,7 +29,13 @@ bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const 
     return false;
 }
 
+// No quarter is cut from a weighed label yet: the label stays as it is.
+void QuarteioExpedicao::GerarQuarteioExpedicao() {}
+
 void RastreabilidadeCarcaca::NumEdit1Exit(ui::Component*) {}
+// No carcass lot is drawn yet.
+void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
+void PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double) {}
 
 // --- labels: the label of a box read at a scale station ---------------------------------------
 
@@ -49,13 +48,12 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
 
 void ConexaoBalanca::PreparaModoPesagem() {}
 
-// --- weighing: the confirmation ------------------------------------------------------------
+// --- weighing: the boxes of a confirmed weighing ----------------------------------------------
 
-ConfirmacaoPesagem::ConfirmacaoPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
-    e_.B_Confirma->on_click = [this](ui::Component& s) { B_ConfirmaClick(&s); };
-}
-
-// A confirmed weight makes no box yet.
-void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {}
+// A weighed box ships nothing yet; new boxes are not made yet.
+void CaixasPesagem::GerarEtiquetaCaixa(const std::string&) {}
+void CaixasPesagem::NovasCaixasRastreabilidade() {}
+void CaixasPesagem::NovaCaixaPesagem() {}
+void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double) {}
 
 }  // namespace korva::shipping

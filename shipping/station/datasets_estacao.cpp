@@ -314,6 +314,7 @@ DatasetsEstacao::DatasetsEstacao(db::Session& session, EstadoEstacao& estado)
     : Q_Pedidos(session, frame::kDataBase),
       Q_Itens(session, frame::kDataBase),
       Q_Composicao(session, frame::kDataBase),
+      Q_ComposicaoSemEtiqueta(session, frame::kDataBase),
       Q_Parametros(session, frame::kDataBase),
       Q_Parametro_Venda(session, frame::kDataBase),
       Q_ParametroExportacao(session, frame::kDataBase),

@@ -41,6 +41,8 @@ public:
     db::Query Q_Pedidos;  // its ORDER BY is the marker "/*FILTRO*/"
     db::Query Q_Itens;
     db::Query Q_Composicao;
+    // The parts of a composed product without label; closed until new boxes are made.
+    db::Query Q_ComposicaoSemEtiqueta;
     db::Query Q_Parametros;
     db::Query Q_Parametro_Venda;
     db::Query Q_ParametroExportacao;

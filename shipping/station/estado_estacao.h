@@ -125,6 +125,7 @@ struct EstadoEstacao {
     bool etiqueta_lida = false;
     bool gerou_quarteio = false;
     bool v_expediu_quarteio = false;
+    bool quarteio_recusado = false;  // the quarter cut at shipping refused the weighed label
     // Message boxes shown so far: a route that tells "not found" tells it only when the read
     // told nothing else.
     int32_t mensagens_exibidas = 0;

@@ -29,6 +29,8 @@
 #include "shipping/station/reading/validacao_produto.h"
 #include "shipping/station/reading/verificacao_caixa.h"
 #include "shipping/station/servicos_estacao.h"
+#include "shipping/station/weighing/caixas_pesagem.h"
+#include "shipping/station/weighing/chave_pesagem.h"
 #include "shipping/station/weighing/conexao_balanca.h"
 #include "shipping/station/weighing/confirmacao_pesagem.h"
 #include "shipping/station/weighing/gancheira_estacao.h"
@@ -66,7 +68,9 @@ struct UnidadesEstacao {
     PalletsEstacao Pallets;
     QuarteioExpedicao Quarteios;
     RastreabilidadeCarcaca Rastreabilidade;
+    CaixasPesagem Caixas;
     ConfirmacaoPesagem Confirmacao;
+    ChavePesagem Chave;
     LeituraBalanca Pesagem;
     // Reading: the rules, the course's steps, the writer, the core and its entry routes.
     RegrasCaixa Regras;

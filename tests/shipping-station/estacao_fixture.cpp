@@ -79,6 +79,8 @@ void EstacaoTest::le(const std::string& codigo) {
 }
 
 void EstacaoTest::processa_caixa(const std::string& caixa) {
+    // Every entry path runs its read with the station busy.
+    FilaEntrada::Ocupacao ocupada(estacao->Fila);
     estacao->estado.CodBarra = etiqueta_caixa(caixa);
     estacao->Leitura.ProcessaLeituraEtiqueta();
 }

@@ -314,8 +314,6 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
         "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, "
         "embalagem_individual) VALUES (1, '100', 0.5)");
     auto& e = cria();
-    e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "100"}});
-    e.NumEdit4->SetValue(2.7);
     struct Caso {
         double tara;
         bool fixa;
@@ -327,6 +325,10 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
         {0.5, false, false, true},  {1.0, false, true, true},
     };
     na_tela([&] {
+        // Showing the station loads the product of its edit: 100 from here on.
+        e.NumEdit3->SetValue(100);
+        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "100"}});
+        e.NumEdit4->SetValue(2.7);
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.tara);
             e.estado.vErro = false;

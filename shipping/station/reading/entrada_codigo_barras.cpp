@@ -15,15 +15,12 @@
 
 namespace korva::shipping {
 
-namespace {
-
-bool log_ativo(db::Query& parametros) {
+bool LogLeituraAtivo(TF_ExpedicaoNovoDetalhe& estacao) {
+    db::Query& parametros = estacao.Q_Parametro_Venda;
     if (!parametros.active() || parametros.is_empty()) return false;
     db::Field* f = parametros.find_field("ATIVA_CONTROLE_LOG_ETIQUETA");
     return f != nullptr && !f->is_null() && f->as_float() == 1;
 }
-
-}  // namespace
 
 EntradaCodigoBarras::EntradaCodigoBarras(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
     e_.EditCodBarra->on_exit = [this](ui::Component&) { EditCodBarraExit(); };
@@ -38,7 +35,7 @@ void EntradaCodigoBarras::EditCodBarraExit() {
     const std::string texto = e_.EditCodBarra->text();
     if (texto.empty()) return;
     FilaEntrada::Ocupacao ocupada(e_.Fila);
-    if (log_ativo(e_.Q_Parametro_Venda))
+    if (LogLeituraAtivo(e_))
         e_.AnotaLeituraEtiqueta(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_string(), texto,
                                 e.nomeTerminal, frame::TLogEtiquetaProcesso::EXPEDICAO);
     try {

@@ -14,6 +14,9 @@ namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
 
+// Whether the sales parameters ask for a log row of every label read at an entry.
+bool LogLeituraAtivo(TF_ExpedicaoNovoDetalhe& estacao);
+
 class EntradaCodigoBarras {
 public:
     explicit EntradaCodigoBarras(TF_ExpedicaoNovoDetalhe& estacao);

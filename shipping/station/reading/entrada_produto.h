@@ -13,8 +13,10 @@ class TF_ExpedicaoNovoDetalhe;
 
 class EntradaProduto {
 public:
-    explicit EntradaProduto(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+    explicit EntradaProduto(TF_ExpedicaoNovoDetalhe& estacao);
 
+    // The exit of the carcass edit: a traceability or box label read into it.
+    void Edit_CarcacaExit();
     // The exit of the product edit.
     void NumEdit3Exit(ui::Component* sender);
     // The product of the current item or composition row.
@@ -22,9 +24,17 @@ public:
     void ExibeProdutoComposicao();
     // The customer label the product's boxes get at this station.
     void ConfiguraImpressaoEtiqueta(const std::string& codigo_produto);
+    // The weight limits of the loaded product (`peso_maximo`, `peso_minimo`) by the method.
+    void DefineLimitesPeso();
 
 private:
+    void LeCarcaca(const std::string& texto);
+    // A carcass refusal: told, the scale switched off, the read rolled back, the edit emptied.
+    void RecusaCarcaca(const std::string& texto, int tamanho);
     TF_ExpedicaoNovoDetalhe& e_;
+    // The text the last exit read, while the edit still shows it: leaving the edit again does
+    // not read it twice.
+    std::string carcaca_lida_;
 };
 
 }  // namespace korva::shipping

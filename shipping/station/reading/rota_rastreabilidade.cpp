@@ -144,14 +144,7 @@ void RotaLeitor::PreparaPesagemItem() {
         e_.NumEdit3->SetValue(core::Value(produto).as_float());
         e_.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", produto}});
         e_.Label18->set_caption(e_.Q_DetalhesProduto.field_by_name("DESCRICAO").as_string());
-        if (e.metodo == "METODO_E" || e.metodo == "METODO_J") {
-            e.peso_maximo = 99999999999.0;
-            e.peso_minimo = 1;
-        } else {
-            const double bruto = numero(e_.Q_DetalhesProduto, "PESO_BRUTO");
-            e.peso_maximo = bruto * e.xquantidade * 1.6;
-            e.peso_minimo = bruto * e.xquantidade * 0.4;
-        }
+        e_.Entrada.DefineLimitesPeso();
         if (RecalculaTara()) {
             e_.NumEdit2->SetValue(e_.Tara.CalculaTaraProduto(
                 produto, static_cast<int>(std::trunc(ValorNumEdit(*e_.NumEdit4)))));

@@ -86,7 +86,7 @@ void LeituraBalanca::ComPortLafrimTimer() {
                 e.peso_liquido_estabilizado = liquido;
                 if (e_.cbPesaAutomatico->checked()) {
                     e.Nova_Pesagem = false;
-                    e_.B_Confirma->click();
+                    e_.Chave.ConfirmaPesoAutomatico();
                     ZeraLeituras(e.contadorLafrim);
                 }
             }

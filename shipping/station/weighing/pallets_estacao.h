@@ -1,6 +1,8 @@
 #pragma once
 // Pallet labels at the station: the boxes of a pallet shipped together, and a carcass pallet's
 // labels loaded for their weighing.
+#include <string>
+
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
@@ -13,6 +15,8 @@ public:
     bool LerPalletTendal();
     // Ships the boxes of the pallet in CodBarra.
     void LerEtiquetaPallet();
+    // Ships the tendal pallet's loaded labels with the weighed weight.
+    void lerEtiquetasPalletTendal(const std::string& codigo, double peso);
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

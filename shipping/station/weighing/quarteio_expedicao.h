@@ -14,6 +14,9 @@ public:
     // Makes the quarter of the label and gives its product; false when it was refused.
     bool GerarQuarteioExpedicaoValidar(const std::string& etiqueta, const std::string& modo,
                                        std::string& produto);
+    // The quarter of the weighed label in CodBarra, which it may replace by the quarter's box;
+    // a refusal sets estado.quarteio_recusado.
+    void GerarQuarteioExpedicao();
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

@@ -14,6 +14,9 @@ public:
 
     // The exit of the lot edit.
     void NumEdit1Exit(ui::Component* sender);
+    // The carcass lot of the weighing: draws the traceability list; clears etiqueta_lida when
+    // it refused.
+    void lerEtiquetaRastreabilidade();
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

@@ -310,7 +310,9 @@ TEST_F(PedidosItensTest, TheItemsOpenByBoardingPlaceAndNotDuringASeveralLabelsRe
         int versao;
         std::vector<double> itens;
     };
-    // Product 4200's line boards at 2, 1010's line has no place (1).
+    // Product 4200's line boards at 2, 1010's line has no place (1). Both are weighed from the
+    // rail here: a scale station moving onto an item asks for a tendal line.
+    db.exec("UPDATE korva_ven.linha_produto SET origem = 'T'");
     const Caso casos[] = {
         {"scale", 1, true, 1, {91011}},
         {"reader, version 2", 1, false, 2, {91011, 91012}},

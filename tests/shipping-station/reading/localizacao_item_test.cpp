@@ -184,7 +184,15 @@ TEST_F(LocalizacaoItemTest, OutsidePartiesWarehousesAndScaleModeSkipTheRuleButNo
     EXPECT_EQ(item_de("20000002"), "91031") << "not held to the oldest stock";
 
     // In scale mode the oldest-stock rule is not applied; the demo's picanha campaign holds
-    // boxes valid 10 to 20 days from today.
+    // boxes valid 10 to 20 days from today. Both products are weighed from the rail here: moving
+    // to their items at a scale station asks for a tendal line.
+    db.exec(R"(
+        INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao) VALUES (23, 'Tendal');
+        UPDATE korva_ven.produto SET id_linha_produto = 23
+         WHERE sequencial_produto = 9001 AND id_linha_produto IS NULL;
+        UPDATE korva_ven.linha_produto SET origem = 'T' WHERE id_linha_produto IN (
+            SELECT id_linha_produto FROM korva_ven.produto WHERE sequencial_produto IN (9001, 9011));)");
+    estacao->Q_DetalhesProduto.close();
     estacao->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9101.0));
     estacao->rbEmbarqueBalanca->set_checked(true);
     caixa("20000003", 9011, "current_date + 40");

@@ -12,6 +12,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/field.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/fila_entrada.h"
 #include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
@@ -99,6 +100,8 @@ protected:
         abre_carga(7001, 9101);
     }
     void processa(const std::string& codigo) {
+        // A read holds the station busy, as every entry does.
+        FilaEntrada::Ocupacao lendo(estacao->Fila);
         estacao->estado.CodBarra = codigo;
         estacao->Leitura.ProcessaLeituraEtiqueta();
     }

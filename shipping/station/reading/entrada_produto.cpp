@@ -1,0 +1,193 @@
+#include "shipping/station/reading/entrada_produto.h"
+
+#include <cmath>
+
+#include "platform/core/text.h"
+#include "platform/db/field.h"
+#include "platform/ui/dialogs.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+
+namespace korva::shipping {
+
+namespace {
+
+double numero(db::Query& q, const char* campo) {
+    if (!q.active() || q.is_empty()) return 0;
+    db::Field* f = q.find_field(campo);
+    return f == nullptr || f->is_null() ? 0 : f->as_float();
+}
+
+std::string texto(db::Query& q, const char* campo) {
+    if (!q.active() || q.is_empty()) return "";
+    db::Field* f = q.find_field(campo);
+    return f == nullptr ? "" : f->as_string();
+}
+
+}  // namespace
+
+EntradaProduto::EntradaProduto(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    e_.NumEdit3->on_exit = [this](ui::Component& s) { NumEdit3Exit(&s); };
+    e_.Edit_Carcaca->on_exit = [this](ui::Component&) { Edit_CarcacaExit(); };
+    e_.Edit_Carcaca->on_change = [this](ui::Component&) { carcaca_lida_.clear(); };
+}
+
+void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
+    EstadoEstacao& e = e_.estado;
+    // Typed by the operator: what waits to leave its edit is done first.
+    if (sender != e_.DBGrid1 && sender != e_.DBGrid3) e_.set_active_control(nullptr);
+    const double codigo = ValorNumEdit(*e_.NumEdit3);
+    db::Query& produto = e_.Q_DetalhesProduto;
+    const bool pesando = e_.rbEmbarqueBalanca->checked();
+    // A read in reader mode keeps the box's product it loaded: the edit does not follow the item
+    // there. The product already loaded is not asked again: every scroll of the grids lands here.
+    const bool do_leitor = !e_.Fila.ociosa() && !pesando && VersaoControleEstoque() != 2;
+    if (!do_leitor &&
+        (!produto.active() || produto.is_empty() || numero(produto, "CODIGO_PRODUTO") != codigo))
+        produto.reabre({{"CODIGO_PRODUTO", core::plain_number(codigo)}});
+    const bool sem_etiqueta = numero(produto, "PRODUTO_SEM_ETIQUETA") == 1;
+
+    if (sem_etiqueta && e_.Panel5->visible()) {
+        e_.Label12->set_visible(false);
+        e_.EditCodBarra->set_visible(false);
+        if (e_.cbLeituraDePallets->visible()) {
+            e_.cbLeituraDePallets->set_checked(false);
+            e_.cbLeituraDePallets->set_visible(false);
+        }
+    } else {
+        e_.Label12->set_visible(TipoLeitorEstacao() != "S" && !pesando);
+        e_.EditCodBarra->set_visible(e_.Label12->visible());
+    }
+    const bool manter_f4 = numero(e_.Q_Parametro_Venda, "MANTER_MARCADO_F4_EXPEDICAO") != 0;
+    auto prepara_tara = [&] {
+        if (!e_.Rota.RecalculaTara()) return;
+        e_.NumEdit2->SetValue(
+            e_.Tara.CalculaTaraProduto(texto(produto, "CODIGO_PRODUTO"),
+                                       static_cast<int>(std::trunc(ValorNumEdit(*e_.NumEdit4)))));
+        e_.Tara.CalculaValorTara();
+    };
+
+    if (pesando && codigo != 0) {
+        if (e_.panel_rastreabilidade->visible()) {
+            if (numero(produto, "PERMITE_TENDAL") == 0 && !sem_etiqueta) {
+                e_.CheckBox_LerEtiqueta->set_checked(true);
+                e_.CheckBox_LerEtiqueta->set_enabled(false);
+            } else {
+                if (!manter_f4) e_.CheckBox_LerEtiqueta->set_checked(false);
+                e_.CheckBox_LerEtiqueta->set_enabled(true);
+            }
+        }
+        // During a read the station only moved to the item of the box it reads: the box
+        // ships by its label, so its product is shown, never refused as one to weigh.
+        const bool nomeado = e_.Fila.ociosa();
+        if (!produto.is_empty()) {
+            if (nomeado && texto(produto, "ORIGEM_LINHA") != "T") {
+                MensagemAviso("Este Produto não pertence à uma Linha de Produto \"Tendal\"!", 26,
+                              true, false);
+                e_.DesligaPesagemArquivo();
+                e_.NumEdit3->SetValue(0);
+            } else if (codigo != e.old_produto) {
+                e_.Label18->set_caption(texto(produto, "DESCRICAO"));
+                if (PesaPorArquivo()) {
+                    e_.b_Liga->set_enabled(true);
+                    e_.b_Liga->set_on(true);
+                }
+                DefineLimitesPeso();
+                prepara_tara();
+                ConfiguraImpressaoEtiqueta(texto(produto, "CODIGO_PRODUTO"));
+            }
+        } else if (nomeado) {
+            e_.PassoModal([&] {
+                return ui::message_dlg(e_.app(), "Produto Inexistente!", ui::DialogType::Error,
+                                       ui::mb_ok);
+            });
+            e_.DesligaPesagemArquivo();
+            if (e_.NumEdit3->can_focus()) e_.NumEdit3->set_focus();
+        }
+        e_.Regras.DefineConfirmacaoPesoTendal(core::plain_number(codigo));
+    } else {
+        e_.Label18->set_caption("");
+        if (ValorNumEdit(*e_.NumEdit4) == 0) e_.NumEdit4->SetValue(1);
+        if (VersaoControleEstoque() == 2 && codigo != 0) {
+            e_.Label18->set_caption(texto(produto, "DESCRICAO"));
+            if (numero(produto, "PERMITE_TENDAL") == 1) {
+                if (!manter_f4) e_.CheckBox_LerEtiqueta->set_checked(false);
+                e_.CheckBox_LerEtiqueta->set_enabled(true);
+                e.origemOp.clear();
+            }
+        }
+        if (e_.Rota.RecalculaTara()) {
+            const bool carcaca = texto(produto, "TIPO_CLASSIFICACAO") == "CCO" || sem_etiqueta;
+            if (e.v_confirma_peso_expedicao == 1 && carcaca)
+                prepara_tara();
+            else
+                e_.NumEdit2->SetValue(0);
+        }
+    }
+    if (codigo != 0 && VersaoControleEstoque() != 2) e_.exigeExpedirTodasEtiquetas();
+    e.old_produto = ValorNumEdit(*e_.NumEdit3);
+}
+
+void EntradaProduto::DefineLimitesPeso() {
+    EstadoEstacao& e = e_.estado;
+    if (e.metodo == "METODO_E" || e.metodo == "METODO_J") {
+        e.peso_maximo = 99999999999.0;
+        e.peso_minimo = 1;
+        return;
+    }
+    const double bruto = numero(e_.Q_DetalhesProduto, "PESO_BRUTO");
+    e.peso_maximo = bruto * e.xquantidade * 1.6;
+    e.peso_minimo = bruto * e.xquantidade * 0.4;
+}
+
+void EntradaProduto::ExibeProdutoItem() {
+    if (!e_.rbEmbarqueBalanca->checked() && VersaoControleEstoque() != 2) return;
+    if (!e_.DBGrid1->focused() && e_.Q_DetalhesProduto.active() && !e_.Q_DetalhesProduto.is_empty())
+        return;
+    const std::string descricao = texto(e_.Q_Itens, "DESCRICAO_PRODUTO");
+    if (core::trim(descricao).empty()) return;
+    e_.Label18->set_caption(descricao);
+    e_.NumEdit3->SetValue(numero(e_.Q_Itens, "CODIGO_PRODUTO"));
+    NumEdit3Exit(e_.DBGrid1);
+}
+
+void EntradaProduto::ExibeProdutoComposicao() {
+    if (e_.estado.vComposicaoCapote) {
+        e_.Label18->set_caption(texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
+        return;
+    }
+    if (!e_.rbEmbarqueBalanca->checked() && VersaoControleEstoque() != 2) return;
+    if (!e_.DBGrid3->can_focus() || !e_.estado.CodigoComposicao.empty()) return;
+    e_.Label18->set_caption(texto(e_.Q_Composicao, "DESCRICAO_PRODUTO"));
+    e_.NumEdit3->SetValue(numero(e_.Q_Composicao, "CODIGO_PRODUTO"));
+    NumEdit3Exit(e_.DBGrid3);
+}
+
+void EntradaProduto::ConfiguraImpressaoEtiqueta(const std::string&) {
+    ui::CheckBox& imprime = *e_.cbImprimeEtqAut;
+    if (!e_.rbEmbarqueBalanca->checked()) {
+        imprime.set_enabled(false);
+        imprime.set_checked(false);
+        imprime.set_visible(false);
+        return;
+    }
+    if (numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0) {
+        imprime.set_enabled(true);
+        imprime.set_visible(true);
+        return;
+    }
+    const std::string regra = texto(e_.Q_Parametro_Venda, "IMPRIME_ETQ_CLIENTE_EXPEDICAO");
+    if (regra == "N") {
+        imprime.set_enabled(false);
+        imprime.set_checked(false);
+    } else if (regra == "U") {
+        imprime.set_enabled(true);
+        imprime.set_checked(true);
+    } else if (regra == "P") {
+        imprime.set_enabled(false);
+        imprime.set_checked(numero(e_.Q_DetalhesProduto, "EMITIR_ETIQUETA") == 1);
+    }
+}
+
+}  // namespace korva::shipping

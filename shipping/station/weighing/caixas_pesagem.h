@@ -1,0 +1,27 @@
+#pragma once
+// The boxes a confirmed weighing ships: a read box with the weighed weight, and new boxes made
+// for the weighing (with traceability or plain).
+#include <string>
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class CaixasPesagem {
+public:
+    explicit CaixasPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+
+    // Ships the box in numero_caixa_rastreabilidade (or numero_caixa) with its label.
+    void GerarEtiquetaCaixa(const std::string& numero_caixa);
+    // New boxes from the traceability list, each with its share of the weight.
+    void NovasCaixasRastreabilidade();
+    // One new box with the whole weight.
+    void NovaCaixaPesagem();
+    // Ships every label of the several-labels list with its share of the weight.
+    void lerMultiplasEtiquetas(const std::string& codigo, double peso);
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+};
+
+}  // namespace korva::shipping

@@ -1,0 +1,34 @@
+#pragma once
+// The weighing switch of the scale-file poll and the weighing entry's edits: what switching,
+// entering and leaving them starts, stops and recomputes.
+namespace korva::ui {
+class Component;
+}
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class ChavePesagem {
+public:
+    // Binds b_Liga's switch and the entry edits' enter and exit events.
+    explicit ChavePesagem(TF_ExpedicaoNovoDetalhe& estacao);
+
+    // b_Liga on: the poll starts with fresh readings and no stale scale file.
+    void Liga();
+    // b_Liga off: the poll stops and the focus goes back to the entry.
+    void Desliga();
+    void NumEdit1Enter(ui::Component* sender);
+    void NumEdit3Enter(ui::Component* sender);
+    void NumEdit2Exit(ui::Component* sender);
+    void nedtFatorPesagemExit(ui::Component* sender);
+    void NumEdit4Exit(ui::Component* sender);
+    // The scale file's stable weight confirmed: the poll stops, the box is recorded, the poll
+    // starts again.
+    void ConfirmaPesoAutomatico();
+
+private:
+    TF_ExpedicaoNovoDetalhe& e_;
+};
+
+}  // namespace korva::shipping

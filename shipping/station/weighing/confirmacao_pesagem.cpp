@@ -1,0 +1,361 @@
+#include "shipping/station/weighing/confirmacao_pesagem.h"
+
+#include "frame/data_base.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/field.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/weighing/quadros_balanca.h"
+
+namespace korva::shipping {
+
+namespace {
+
+bool ComecaCom(const std::string& texto, char c) {
+    const std::string t = core::trim(texto);
+    return !t.empty() && t[0] == c;
+}
+
+// A weight caption as a number; nothing when it is not one.
+std::optional<double> NumeroLegenda(const std::string& texto) {
+    if (!TestaReal(texto)) return std::nullopt;
+    return ValorReal(texto);
+}
+
+double CampoNumero(db::Query& q, const char* campo) {
+    if (!q.active() || q.is_empty()) return 0;
+    return NumeroCampo(q.field_by_name(campo).value());
+}
+
+}  // namespace
+
+ConfirmacaoPesagem::ConfirmacaoPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    e_.B_Confirma->on_click = [this](ui::Component& s) { B_ConfirmaClick(&s); };
+}
+
+RotaPesagem EscolheRotaPesagem(const EntradaRotaPesagem& r) {
+    const bool rastreabilidade =
+        (!r.estorno && r.embarque_balanca && r.utiliza_etiqueta_rast &&
+         (r.painel_rastreabilidade || (r.exige_todas_etiquetas && r.exige_todas_etiquetas()))) ||
+        (r.versao_estoque == 2 && r.confirma_peso_expedicao);
+    if (!rastreabilidade)
+        return r.estorno || !r.embarque_balanca ? RotaPesagem::CaixaLida : RotaPesagem::NovaCaixa;
+    if (r.caixa_lida_com_peso) return RotaPesagem::EtiquetaComPeso;
+    if (r.tem_numero_caixa) return RotaPesagem::CaixaRastreabilidade;
+    return RotaPesagem::NovasCaixasRastreabilidade;
+}
+
+bool ConfirmacaoPesagem::Recusa(const std::string& texto, int tamanho, bool refoco, bool legenda) {
+    e_.Leitura.RecusaLeitura(texto, tamanho, legenda);
+    e_.estado.CodBarra.clear();
+    if (refoco) RefocoManual();
+    return false;
+}
+
+void ConfirmacaoPesagem::RefocoManual() {
+    if (e_.panel_rastreabilidade->visible() && e_.CheckBoxManual->checked() &&
+        !e_.pnlCheckBoxManual->visible() && TipoLeitorEstacao() == "L") {
+        e_.Edit_Carcaca->set_text("");
+        if (e_.Edit_Carcaca->can_focus()) e_.Edit_Carcaca->set_focus();
+    }
+}
+
+void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
+    EstadoEstacao& s = e_.estado;
+    FilaEntrada::Ocupacao ocupada(e_.Fila);
+    s.v_expediu_quarteio = false;
+    s.quarteio_recusado = false;
+    try {
+        if (Passos()) Conclui();
+    } catch (...) {
+        // The error reaches the module's form after the station is back waiting.
+        try {
+            EncerraAberta();
+        } catch (...) {
+        }
+        ReinicioFinal();
+        throw;
+    }
+    EncerraAberta();
+    ReinicioFinal();
+}
+
+bool ConfirmacaoPesagem::Passos() {
+    EstadoEstacao& s = e_.estado;
+    // 1. A code typed but not confirmed is processed first.
+    if (e_.EditCodBarra->focused()) e_.CodigoBarras.EditCodBarraExit();
+    if (e_.Edit_Carcaca->focused() && e_.Edit_Carcaca->on_exit)
+        e_.Edit_Carcaca->on_exit(*e_.Edit_Carcaca);
+
+    const std::string leitor = TipoLeitorEstacao();
+    const int versao = VersaoControleEstoque();
+    // 2, 3. No code for a labelled weighing.
+    if (e_.CheckBox_LerEtiqueta->checked() && core::trim(e_.Edit_Carcaca->text()).empty() &&
+        core::trim(e_.EditCodBarra->text()).empty() && e_.NumEdit4->GetValue() == 1 &&
+        !s.vLendoPalletTendal && e_.panel_rastreabilidade->visible() && leitor == "L")
+        return Recusa("Informe o Código de Barras!", 28, true);
+    if (versao == 2 && s.CodBarra.empty() &&
+        CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0)
+        return Recusa("Informe o Código de Barras!", 28, true);
+
+    // 4. The net weight.
+    double liquido;
+    if (CampoNumero(e_.Q_Parametro_Venda, "DESAB_ESTABILIZACAO_PESAGEM") == 1 &&
+        !e_.cbPesaAutomatico->checked()) {
+        const auto l = NumeroLegenda(e_.Label24->caption());
+        const auto b = NumeroLegenda(e_.Label22->caption());
+        if (l && b) {
+            liquido = *l;
+            s.peso_bruto_estabilizado = *b;
+        } else if (b) {
+            liquido = *b;
+        } else {
+            throw core::ConversionError("'" + e_.Label22->caption() +
+                                        "' não é um valor de ponto flutuante válido");
+        }
+    } else {
+        liquido = s.peso_bruto_estabilizado - s.valorTara;
+    }
+
+    // 5. A quarter cut from the held label.
+    if (!s.CodBarra.empty()) {
+        e_.Quarteios.GerarQuarteioExpedicao();
+        if (s.quarteio_recusado) return false;
+    }
+
+    // 6. The held box must be known.
+    // An empty code has no box to look up.
+    if (core::trim(s.CodBarra).empty()) {
+        s.origemOp.clear();
+    } else if (!ComecaCom(s.CodBarra, 'G')) {
+        const std::unique_ptr<db::Query> caixa = e_.LocalizaCodigoBarras();
+        const bool achou = caixa && caixa->active() && !caixa->is_empty();
+        if (!achou) return Recusa("Código de Barras inválido!", 28, true);
+        s.origemOp = caixa->field_by_name("ORIGEM_OP").as_string();
+    }
+
+    // 7. The production movement type.
+    if (!e_.Q_Parametros.active() || e_.Q_Parametros.is_empty() ||
+        e_.Q_Parametros.field_by_name("PRODUCAO").is_null()) {
+        s.etiqueta_lida = false;
+        return Recusa(
+            "Informe o Tipo de Movimento de Produção no Cadastro de Parâmetros de Produção!! !", 12,
+            false);
+    }
+    s.tipo_movimento_entrada = e_.Q_Parametros.field_by_name("PRODUCAO").as_float();
+
+    // 8, 9. Frames wait; a disabled button records nothing.
+    s.pesagemAtiva = false;
+    if (!e_.B_Confirma->enabled()) {
+        Desarma();
+        return false;
+    }
+    s.pesandoGancheira = ComecaCom(s.CodBarra, 'G');
+
+    // 11. The order.
+    if (e_.Q_Pedidos.field_by_name("SITUACAO_SEFAZ_EXPEDICAO").as_string() == "B")
+        return Recusa("Cliente com Restrição na Sefaz! Não é possível expedir este pedido!", 14,
+                      true);
+    if (e_.Q_Pedidos.field_by_name("SITUACAO_SEFAZ_REMESSA").as_string() == "B")
+        return Recusa(
+            "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este "
+            "pedido!",
+            12, true);
+    if (NumeroCampo(e_.Q_Pedidos.field_by_name("FECHADO").value()) == 0)
+        return Recusa("Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!", 14,
+                      true);
+
+    // 12. A date being typed is committed.
+    if (e_.AdrockDateTimeEdit1->focused() && e_.NumEdit3->can_focus()) {
+        e_.NumEdit3->set_focus();
+        e_.AdrockDateTimeEdit1->set_focus();
+    }
+    // 13, 14. The production date.
+    if (s.gravarDataabateLoteEntrada && e_.panel_rastreabilidade->visible())
+        e_.CarregaDataAbateEtiqueta(e_.Edit_Carcaca->text());
+    if (e_.AdrockDateTimeEdit1->visible() && (!e_.AdrockDateTimeEdit1->has_date() ||
+                                              e_.AdrockDateTimeEdit1->date() <= core::DateTime{})) {
+        Recusa("Informe a Data de Produção !", 28, true);
+        e_.AdrockDateTimeEdit1->select_all();
+        if (e_.AdrockDateTimeEdit1->can_focus()) e_.AdrockDateTimeEdit1->set_focus();
+        return false;
+    }
+
+    // 15. Preparation.
+    s.BufferString.clear();
+    s.imprimiuEtiqueta = false;
+    s.xquantidade = static_cast<double>(e_.NumEdit4->GetValue());
+    e_.Tara.CalculaValorTara();
+    s.Nova_Pesagem = false;
+    s.nPeso1 = s.nPeso2 = s.nPeso3 = 0;
+    s.v_dataAbateEtiqueta = core::DateTime{};
+
+    // 16. The entry.
+    if (s.valorTara == 0) return Recusa("Informe a Tara !", 28, true);
+    if (s.tara_produto < 0)
+        return Recusa(
+            "Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do "
+            "produto as embalagens cadastradas, embalagem individual e coletiva.",
+            28, true);
+    if (e_.NumEdit1->GetValue() == 0) return Recusa("Informe o Lote !", 28, true);
+    if (e_.NumEdit3->GetValue() == 0) return Recusa("Informe o produto !", 28, true);
+    if (e_.NumEdit4->GetValue() == 0) return Recusa("Informe a quantidade !", 28, true);
+    if (s.peso_bruto_estabilizado <= 0) return Recusa("Informe o Peso da Balança !", 26, true);
+
+    s.etiqueta_lida = true;
+    s.gerou_quarteio = false;
+    if (e_.panel_rastreabilidade->visible() && !e_.Edit_Carcaca->text().empty())
+        s.CodBarra = core::upper(core::trim(e_.Edit_Carcaca->text()));
+    return Rota(liquido);
+}
+
+bool ConfirmacaoPesagem::Rota(double liquido) {
+    EstadoEstacao& s = e_.estado;
+    const int versao = VersaoControleEstoque();
+    const bool quebra_frio = s.utiliza_quebra_frio == 1;
+    const bool comeca_r = ComecaCom(s.CodBarra, 'R');
+    EntradaRotaPesagem entrada;
+    entrada.estorno = s.Estorno;
+    entrada.embarque_balanca = e_.rbEmbarqueBalanca->checked();
+    entrada.utiliza_etiqueta_rast = CampoNumero(e_.Q_Parametro_Venda, "UTILIZA_ETIQUETA_RAST") == 1;
+    entrada.painel_rastreabilidade = e_.panel_rastreabilidade->visible();
+    entrada.exige_todas_etiquetas = [this] { return e_.exigeExpedirTodasEtiquetas(); };
+    entrada.versao_estoque = versao;
+    entrada.confirma_peso_expedicao = s.v_confirma_peso_expedicao == 1;
+    entrada.caixa_lida_com_peso =
+        (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || s.pesandoGancheira ||
+        s.multiplas_etiquetas || s.vLendoPalletTendal;
+    entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
+    const RotaPesagem rota = EscolheRotaPesagem(entrada);
+
+    if (rota == RotaPesagem::CaixaLida) {
+        e_.Caixas.GerarEtiquetaCaixa("");
+        return true;
+    }
+    if (rota == RotaPesagem::NovaCaixa) {
+        e_.Caixas.NovaCaixaPesagem();
+        return true;
+    }
+
+    // 20. The traceability route weighs one box per label.
+    if (e_.nedtFatorPesagem->GetValue() > 1) {
+        Recusa(
+            "Não é permitido gerar \r\"Etiqueta Rastreabilidade\"\rcom fatores maiores do que 1 !",
+            25, true, true);
+        try {
+            if (e_.nedtFatorPesagem->can_focus()) e_.nedtFatorPesagem->set_focus();
+        } catch (const core::Error&) {
+        }
+        return false;
+    }
+    // 21. The carcass lot.
+    if (!s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas() &&
+        !s.multiplas_etiquetas && !s.vLendoPalletTendal && !s.pesandoGancheira &&
+        (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2) {
+        s.numero_caixa_rastreabilidade.clear();
+        e_.Rastreabilidade.lerEtiquetaRastreabilidade();
+    }
+    // 22, 23.
+    if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas())
+        return true;
+    if (versao == 2 && CampoNumero(e_.Q_DetalhesProduto, "PERMITE_TENDAL") == 0 &&
+        CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0 &&
+        core::trim(s.CodBarra).empty())
+        return Recusa("É Necessário Informar o Código de Barras!", 21, false);
+
+    switch (rota) {
+        case RotaPesagem::EtiquetaComPeso:
+            if (e_.Leitura.EtiquetaPertenceGancheira(s.CodBarra)) {
+                s.etiqueta_lida = false;
+                return Recusa(
+                    "Atenção! Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe "
+                    "a "
+                    "etiqueta da gancheira!",
+                    10, false);
+            }
+            s.gerou_quarteio = true;
+            if (s.vLendoPalletTendal) {
+                e_.Pallets.lerEtiquetasPalletTendal(s.CodBarra, liquido);
+            } else if (s.pesandoGancheira) {
+                e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
+            } else if (s.multiplas_etiquetas) {
+                e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
+            } else {
+                s.numero_caixa_rastreabilidade = s.CodBarra;
+                s.peso = liquido;
+                e_.Caixas.GerarEtiquetaCaixa("");
+            }
+            break;
+        case RotaPesagem::CaixaRastreabilidade:
+            s.gerou_quarteio = true;
+            e_.Caixas.GerarEtiquetaCaixa("");
+            break;
+        default:
+            e_.Caixas.NovasCaixasRastreabilidade();
+            break;
+    }
+    return true;
+}
+
+void ConfirmacaoPesagem::Conclui() {
+    // 29, 30. The station waits for the next weight.
+    RefocoManual();
+    if (VersaoControleEstoque() == 2 && e_.EditCodBarra->enabled()) e_.EditCodBarra->set_text("");
+    if (e_.estado.metodo != "METODO_C" && TipoLeitorEstacao() != "L" && e_.NumEdit3->can_focus())
+        e_.NumEdit3->set_focus();
+    Desarma();
+}
+
+void ConfirmacaoPesagem::Desarma() {
+    EstadoEstacao& s = e_.estado;
+    e_.B_Confirma->set_enabled(false);
+    e_.LedConfirma->set_on(false);
+    if (CampoNumero(e_.Q_Parametro_Venda, "DESAB_ESTABILIZACAO_PESAGEM") == 1 &&
+        !e_.cbPesaAutomatico->checked()) {
+        s.peso_liquido_estabilizado = 0;
+        s.peso_bruto_estabilizado = 0;
+    }
+}
+
+void ConfirmacaoPesagem::EncerraAberta() {
+    // Whatever a route left open is ended here, adopted as held: kept only when this
+    // confirmation shipped a box.
+    if (!e_.TransacaoRetida()) {
+        if (e_.estado.MarcadorMultiCaixa()) return;
+        db::Database* db = e_.Sessao().find_database(frame::kDataBase);
+        if (db == nullptr || !db->connected() || !db->in_transaction()) return;
+        e_.IniciaTransacaoRetida();
+    }
+    e_.EncerraTransacaoRetida(e_.estado.v_expediu_quarteio);
+}
+
+void ConfirmacaoPesagem::ReinicioFinal() {
+    // 31. Back to waiting, whatever happened.
+    EstadoEstacao& s = e_.estado;
+    s.pesagemAtiva = true;
+    s.numero_caixa_rastreabilidade.clear();
+    s.CodBarra.clear();
+    e_.EditCodBarra->set_text("");
+    LimparListaEtiquetaRastreabilidade(s, s.ListaEtiquetaRastreabilidade);
+    s.LeuTag = false;
+    if (e_.GB_Composicao->visible()) {
+        e_.Entrada.ExibeProdutoComposicao();
+    } else {
+        if (e_.Q_Itens.active() && !e_.Q_Itens.is_empty())
+            e_.NumEdit3->set_text(e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string());
+        e_.Entrada.NumEdit3Exit(e_.NumEdit3);
+    }
+    if (e_.EditCodBarra->can_focus())
+        e_.EditCodBarra->set_focus();
+    else if (e_.Edit_Carcaca->can_focus())
+        e_.Edit_Carcaca->set_focus();
+    if (e_.Q_ComposicaoSemEtiqueta.active() && !e_.Q_ComposicaoSemEtiqueta.is_empty()) {
+        const core::Value item = e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value();
+        e_.Q_Itens.close();
+        e_.Q_Itens.open();
+        e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", item);
+    }
+}
+
+}  // namespace korva::shipping
