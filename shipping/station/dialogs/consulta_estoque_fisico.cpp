@@ -2,8 +2,9 @@
 
 #include "frame/data_base.h"
 #include "platform/db/field.h"
+#include "platform/ui/banded_table_view.h"
 #include "platform/ui/builder.h"
-#include "platform/ui/db_grid.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/speed_button.h"
 
 namespace korva::shipping {
@@ -46,10 +47,47 @@ TF_ConsultaEstoqueFisico::TF_ConsultaEstoqueFisico(ui::Component* owner, db::Ses
     Q_EstoqueFisico.name = "Q_EstoqueFisico";
     Q_EstoqueFisico.sql().set_text(kEstoqueFisico);
     Q_EstoqueFisico.after_open = [this](db::Query& q) { Q_EstoqueFisicoAfterOpen(q); };
-    Grid = ui::add<ui::DBGrid>(*this, "cxGrid1", {0, 40, 620, 360});
-    Grid->set_data_source(&DS_EstoqueFisico);
+    MontaGrade();
     for (ui::SpeedButton* b : {B_Localiza, b_detalhe, b_imprime})
         b->set_visible(false);
+}
+
+void TF_ConsultaEstoqueFisico::MontaGrade() {
+    cxGrid1 = ui::add<ui::Grid>(*this, "cxGrid1", {0, 40, 620, 360});
+    auto* v = ui::make<ui::BandedTableView>(this, cxGrid1);
+    cxGrid1DBBandedTableView1 = v;
+    v->set_name("cxGrid1DBBandedTableView1");
+    v->set_data_source(&DS_EstoqueFisico);
+    v->editing = false;
+    v->show_footer = true;
+    v->show_group_by_box = false;
+    v->bands = {{""}, {"Estoque"}};
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int banda;
+        const char* soma;  // the footer's format, or none
+    };
+    const Coluna colunas[] = {
+        {"CAMARA", "Câmara", 0, nullptr},
+        {"ENDERECO", "Endereço", 0, nullptr},
+        {"DATA_PRODUCAO", "Data Produção", 0, nullptr},
+        {"CODIGO_SIF", "SIF", 0, nullptr},
+        {"QTDE_CX", "CX", 1, "#####"},
+        {"QTDE_KG", "KG", 1, "##,###,##0.000"},
+    };
+    for (const Coluna& c : colunas) {
+        ui::TableColumn& col = v->create_column(std::string("cxGrid1DBBandedTableView1") + c.campo);
+        col.field_name = c.campo;
+        col.caption = c.titulo;
+        col.band_index = c.banda;
+        if (c.soma != nullptr) {
+            col.alignment = ui::Alignment::Right;
+            col.footer_kind = ui::SummaryKind::Sum;
+            col.footer_format = c.soma;
+        }
+    }
+    cxGrid1->set_active_view(v);
 }
 
 void TF_ConsultaEstoqueFisico::FormShow(ui::Component& Sender) {

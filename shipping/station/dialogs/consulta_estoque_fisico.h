@@ -12,8 +12,9 @@ namespace korva::db {
 class Session;
 }
 namespace korva::ui {
-class DBGrid;
-}
+class BandedTableView;
+class Grid;
+}  // namespace korva::ui
 
 namespace korva::shipping {
 
@@ -32,7 +33,12 @@ public:
 
     db::Query Q_EstoqueFisico;
     db::DataSource DS_EstoqueFisico{&Q_EstoqueFisico};
-    ui::DBGrid* Grid;
+    // Chamber, address, production date and SIF, then the stock under its band, with sums.
+    ui::Grid* cxGrid1;
+    ui::BandedTableView* cxGrid1DBBandedTableView1;
+
+private:
+    void MontaGrade();
 };
 
 }  // namespace korva::shipping

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/db/field.h"
+#include "platform/ui/banded_table_view.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/panel.h"
@@ -71,7 +72,7 @@ TEST_F(EstoquePalletsTest, TheStockEnquiryNeedsAProductAndShowsItsBoxesByChamber
     db.exec("UPDATE korva_ven.parametros SET almoxarifado_padrao = 1");
     estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
     estacao->NumEdit3->SetValue(std::stod(codigo));
-    std::string linhas;
+    std::string linhas, caixas, quilos;
     drv.expect_modal("TF_ConsultaEstoqueFisico", [&](ui::Form& f) {
         auto& t = static_cast<TF_ConsultaEstoqueFisico&>(f);
         EXPECT_EQ(t.nProduto, 9001);
@@ -82,6 +83,16 @@ TEST_F(EstoquePalletsTest, TheStockEnquiryNeedsAProductAndShowsItsBoxesByChamber
                       t.Q_EstoqueFisico.field_by_name("QTDE_CX").display_text() + " " +
                       t.Q_EstoqueFisico.field_by_name("QTDE_KG").display_text() + ";";
         EXPECT_FALSE(t.B_Localiza->visible());
+        // The stock's two columns stand under their band, summed in the footer.
+        ui::BandedTableView& v = *t.cxGrid1DBBandedTableView1;
+        ASSERT_EQ(v.bands.size(), 2u);
+        EXPECT_EQ(v.bands[1].caption, "Estoque");
+        std::string colunas;
+        for (ui::TableColumn* c : v.visible_columns())
+            colunas += c->header_caption() + ":" + std::to_string(c->band_index) + " ";
+        EXPECT_EQ(colunas, "Câmara:0 Endereço:0 Data Produção:0 SIF:0 CX:1 KG:1 ");
+        caixas = v.footer_text(*v.column_by_field("QTDE_CX"));
+        quilos = v.footer_text(*v.column_by_field("QTDE_KG"));
         t.B_SairClick(t);
     });
     estacao->Dialogos.B_EstoqueFisicoClick(*estacao->B_EstoqueFisico);
@@ -90,6 +101,9 @@ TEST_F(EstoquePalletsTest, TheStockEnquiryNeedsAProductAndShowsItsBoxesByChamber
     EXPECT_EQ(linhas,
               "CAMARA 1/RUA A 2 39,750;NENHUMA/Doca 1 3 36,250;NENHUMA/NENHUM 1 18,000;"
               "NENHUMA/NENHUM 1 12,400;");
+    // The footer sums every row, in the rows' own formats.
+    EXPECT_EQ(caixas, "7");
+    EXPECT_EQ(quilos, "106,400");
 }
 
 TEST_F(EstoquePalletsTest, TheRightsDecideTheCountsShownAndSavingWritesBoth) {
