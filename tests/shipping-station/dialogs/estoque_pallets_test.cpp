@@ -97,13 +97,13 @@ TEST_F(EstoquePalletsTest, TheStockEnquiryNeedsAProductAndShowsItsBoxesByChamber
     });
     estacao->Dialogos.B_EstoqueFisicoClick(*estacao->B_EstoqueFisico);
     // The demo's own three boxes lie at its dock's address, outside any chamber; its reversal
-    // load's box of 12.4 kg has no address.
+    // load's box of 12.4 kg and the three boxes its warehouse keeps have no address.
     EXPECT_EQ(linhas,
               "CAMARA 1/RUA A 2 39,750;NENHUMA/Doca 1 3 36,250;NENHUMA/NENHUM 1 18,000;"
-              "NENHUMA/NENHUM 1 12,400;");
+              "NENHUMA/NENHUM 3 57,750;NENHUMA/NENHUM 1 12,400;");
     // The footer sums every row, in the rows' own formats.
-    EXPECT_EQ(caixas, "7");
-    EXPECT_EQ(quilos, "106,400");
+    EXPECT_EQ(caixas, "10");
+    EXPECT_EQ(quilos, "164,150");
 }
 
 TEST_F(EstoquePalletsTest, TheRightsDecideTheCountsShownAndSavingWritesBoth) {

@@ -243,5 +243,22 @@ TEST_F(ImportacaoArmazemTest, AFileChosenThroughTheButtonShipsItsBoxesShownInThe
     EXPECT_EQ(onde("10000002"), "9101:1");
 }
 
+// The demo's remittance: its warehouse's file, as the demo ships it, returns its three boxes.
+TEST_F(ImportacaoArmazemTest, TheDemosWarehouseFileShipsItsThreeBoxesIntoItsOrder) {
+    ASSERT_TRUE(lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(6601.0)));
+    abre_carga(6601, 66011);
+    drv.expect_file(std::string(KORVA_DEMO_DIR) + "/armazem_46601.txt");
+    drv.expect_dialog(ui::ModalResult::Ok, "Foram importados: 3 registros");
+    estacao->Importacao.SpnArquivoArmazemClick(*estacao->SpnArquivoArmazem);
+    EXPECT_TRUE(drv.verify());
+    for (const char* caixa : {"66000001", "66000002", "66000003"})
+        EXPECT_EQ(db.scalar("SELECT string_agg(ip.sequencial_pedido || ':' || ipl.importado, ',') "
+                            "FROM korva_ven.item_pedido_lote ipl JOIN korva_ven.item_pedido ip "
+                            "USING (sequencial_item_pedido) WHERE ipl.numero_caixa = '" +
+                            std::string(caixa) + "' AND ip.sequencial_pedido = 66011"),
+                  "66011:1")
+            << caixa;
+}
+
 }  // namespace
 }  // namespace korva::shipping
