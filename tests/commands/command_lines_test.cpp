@@ -132,6 +132,19 @@ TEST(CommandLines, ASimulatorPortInUseIsRefused) {
     close(s);
 }
 
+TEST(CommandLines, TheSimulatorWritesTheScaleFileUntilTheLastWeightSettles) {
+    korva::test::TempDir dir;
+    const std::string file = (dir.path() / "BALANCA.TXT").string();
+    Outcome r = run(kSim + " --file " + quoted(file) +
+                    " --weights 3,12.5 --moving 2 --stable 2 --gap 1 --once");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "file " + file + "\n");
+    EXPECT_EQ(korva::test::run_command("cat " + quoted(file)).output, "PB 000125\r\n");
+    expect_refused(
+        {{kSim + " --file " + quoted((dir.path() / "nada" / "B.TXT").string()) + " --once --gap 1",
+          2, "korva-scale-sim: não foi possível gravar"}});
+}
+
 TEST(CommandLines, DatabasesThatCannotServeAreNamed) {
     korva::test::ErpDatabase db{"korva_tpl_demo"};
     const std::string login = db.conninfo_as("korva", "korva");

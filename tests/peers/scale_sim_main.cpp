@@ -167,8 +167,8 @@ Options parse(int argc, char** argv) {
 
 // The weights as scale-file readings: each moving towards its weight, then settled.
 int play_file(const Options& o) {
-    std::cout << "file " << o.file << std::endl;
     double atual = 0;
+    bool anunciado = false;  // the file is named once it could be written
     try {
         do {
             for (double w : o.weights) {
@@ -176,6 +176,8 @@ int play_file(const Options& o) {
                     const double leitura =
                         i > o.moving ? w : atual + (w - atual) * double(i) / double(o.moving + 1);
                     korva::peers::write_scale_file(o.file, leitura);
+                    if (!anunciado) std::cout << "file " << o.file << std::endl;
+                    anunciado = true;
                     std::this_thread::sleep_for(o.play.gap);
                 }
                 atual = w;
