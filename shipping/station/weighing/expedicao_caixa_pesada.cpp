@@ -40,8 +40,8 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
                                              double SequencialPedido, double Peso,
                                              double Quantidade, double CodigoAlmoxarifado,
                                              core::DateTime DataProducao) {
-    a_ = {CodigoProduto,    NumeroCaixa,       SequencialPedido, Peso, Quantidade,
-          CodigoAlmoxarifado, DataProducao};
+    a_ = {CodigoProduto, NumeroCaixa,        SequencialPedido, Peso,
+          Quantidade,    CodigoAlmoxarifado, DataProducao};
     EstadoEstacao& s = e_.estado;
     // 1. The item that takes the product.
     if (!Localiza()) return;
@@ -91,8 +91,8 @@ bool ExpedicaoCaixaPesada::Localiza() {
     } else {
         q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
                                                         : e_.estado.SQL_Localiza);
-        q.reabre({{"SEQUENCIAL_PEDIDO", a_.sequencial_pedido},
-                  {"CODIGO_PRODUTO", a_.codigo_produto}});
+        q.reabre(
+            {{"SEQUENCIAL_PEDIDO", a_.sequencial_pedido}, {"CODIGO_PRODUTO", a_.codigo_produto}});
         if (q.is_empty()) {
             q.close();
             q.sql().set_text(sql_localiza::TextoSimilares());
@@ -102,9 +102,9 @@ bool ExpedicaoCaixaPesada::Localiza() {
     }
     if (!q.is_empty()) return true;
     // No item to write into: refused before anything is written.
-    const core::Value descricao = frame::ConsultaValorCampo(
-        e_.Sessao(), "KORVA_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO",
-        core::Value(a_.codigo_produto));
+    const core::Value descricao =
+        frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO",
+                                  core::Value(a_.codigo_produto));
     e_.Leitura.RecusaLeitura("O produto " + a_.codigo_produto + " - " +
                                  (descricao.is_null() ? "" : descricao.as_text()) +
                                  " não Pertence a este Pedido",
@@ -162,8 +162,8 @@ bool ExpedicaoCaixaPesada::Limites(double pb) {
     }
     // 9. The minimum, unless the box's lot ships leftovers.
     if (a_.peso < minimo) {
-        e_.Q_LoteEntrada.reabre({{"NUMERO_CAIXA", a_.numero_caixa},
-                                 {"CODIGO_EMPRESA", EmpresaDaLista()}});
+        e_.Q_LoteEntrada.reabre(
+            {{"NUMERO_CAIXA", a_.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
         if (NumeroConsulta(e_.Q_LoteEntrada, "PERMITI_EXPEDIR_SOBRA") == 0) {
             e_.Leitura.RecusaLeitura("PESO INVÁLIDO !\rAbaixo do Limite de " +
                                          db::format_float(kFaixa, minimo) + kVerifiqueLimite,
@@ -180,12 +180,11 @@ bool ExpedicaoCaixaPesada::AcimaDoMaximo() {
     if (Figura("EXPEDIDO") != 0) return Liberacao(true);
     const std::uint8_t opcao = MensagemOpcaoPeso();
     if (opcao == 1) {
-        const bool encerra = e_.GB_Composicao->visible()
-                                 ? NumeroConsulta(e_.ItensCompostos.Q_LocalizaCompo,
-                                                  "QUANTIDADE_PEDIDO") <=
-                                       NumeroConsulta(e_.ItensCompostos.Q_LocalizaCompo,
-                                                      "QUANTIDADE_EXPEDIDO")
-                                 : true;
+        const bool encerra =
+            e_.GB_Composicao->visible()
+                ? NumeroConsulta(e_.ItensCompostos.Q_LocalizaCompo, "QUANTIDADE_PEDIDO") <=
+                      NumeroConsulta(e_.ItensCompostos.Q_LocalizaCompo, "QUANTIDADE_EXPEDIDO")
+                : true;
         EncerraSemCaixa(encerra, true);
         e_.FinalizaGravacao(false);
         return true;
@@ -195,8 +194,8 @@ bool ExpedicaoCaixaPesada::AcimaDoMaximo() {
         return false;
     }
     const bool unidade = TextoConsulta(e_.Q_Localiza, "TIPO_UNIDADE_MEDIDA") == "U";
-    const double r = unidade ? (Figura("APURACAO_QUANTIDADE_EXPEDIDA") != 0 ? s.xquantidade : 1)
-                             : a_.peso;
+    const double r =
+        unidade ? (Figura("APURACAO_QUANTIDADE_EXPEDIDA") != 0 ? s.xquantidade : 1) : a_.peso;
     bool encerra;
     if (e_.GB_Composicao->visible()) {
         db::Query& compo = e_.ItensCompostos.Q_LocalizaCompo;
@@ -207,9 +206,8 @@ bool ExpedicaoCaixaPesada::AcimaDoMaximo() {
     }
     if (GravaItemPedidoLote(true, encerra)) {
         e_.Servicos.GravaLogItemPedido(
-            "(PESO FORA DA FAIXA) - PRODUTO : " + a_.codigo_produto +
-                " - PEDIDO : " + e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() +
-                " - PESO_MEDIO : " +
+            "(PESO FORA DA FAIXA) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " +
+                e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() + " - PESO_MEDIO : " +
                 core::plain_number(NumeroConsulta(e_.Validacao.Q_ValidaPesoProduto, "PESO_BRUTO")) +
                 " - PESO : " + core::plain_number(a_.peso),
             frame::UsuarioBanco(e_.Sessao()), false,
@@ -344,9 +342,9 @@ bool ExpedicaoCaixaPesada::Liberacao(bool acima) {
         s.CodBarra.clear();
         return false;
     }
-    e_.Servicos.GravaLogItemPedido("(LIBERACAO) - PRODUTO : " + a_.codigo_produto +
-                                       " - PEDIDO : " + numero,
-                                   senha->Usuario->text(), true, Figura("SEQUENCIAL_ITEM_PEDIDO"));
+    e_.Servicos.GravaLogItemPedido(
+        "(LIBERACAO) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " + numero,
+        senha->Usuario->text(), true, Figura("SEQUENCIAL_ITEM_PEDIDO"));
     if (acima) return opcao_peso();
     GravaItemPedidoLote(true, true);
     return true;

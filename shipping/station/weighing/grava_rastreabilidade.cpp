@@ -149,7 +149,8 @@ void Q_GravaRastreabilidade(db::Database& banco, const ParametrosRastreabilidade
     db::Connection& conexao = banco.connection();
     db::Params pe;
     pe.add("SEQUENCIAL_PRODUTO").set_as_float(p.sequencial_produto);
-    const bool exige_todas = CelulaResultado(conexao.execute(kExigeTodas, pe), 0, 0).as_float() == 1;
+    const bool exige_todas =
+        CelulaResultado(conexao.execute(kExigeTodas, pe), 0, 0).as_float() == 1;
 
     std::string sql = "BEGIN /*PRG #7843*/\n";
     if (p.PRODUTO_COMPOSTO) sql += kCancelaComposto;

@@ -37,6 +37,12 @@ void Recusa(TF_ExpedicaoNovoDetalhe& e, const std::string& texto, int tamanho) {
     e.FinalizaGravacao(false);
 }
 
+// The company of the load the station ships; the list's company when no load is current.
+double EmpresaCarga() {
+    const core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
+    return empresa.is_null() ? EmpresaDaLista() : empresa.as_float();
+}
+
 core::Value SeNaoZero(double v) {
     return v == 0 ? core::Value() : core::Value(v);
 }
@@ -112,13 +118,11 @@ void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p) {
     p.data_impressa = producao;
     p.grava_data_abate = e.estado.gravarDataabateLoteEntrada;
     p.data_abate = p.grava_data_abate ? core::Value(producao) : core::Value();
-    const std::string codigo = e.NumEdit3->text();
-    const core::Value dias = frame::ConsultaValorCampo(e.Sessao(), "KORVA_VEN.PRODUTO",
-                                                       "DIAS_VALIDADE", "CODIGO_PRODUTO",
-                                                       core::Value(codigo));
+    const std::string codigo = core::plain_number(static_cast<double>(e.NumEdit3->GetValue()));
+    const core::Value dias = frame::ConsultaValorCampo(
+        e.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE", "CODIGO_PRODUTO", core::Value(codigo));
     if (dias.is_null())
-        throw core::Error("Dias de validade não informados no cadastro do produto " + codigo +
-                          "!");
+        throw core::Error("Dias de validade não informados no cadastro do produto " + codigo + "!");
     p.data_validade = core::DateTime(producao.value() + dias.as_float());
 }
 
@@ -142,7 +146,7 @@ ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNume
     if (!s.historico_estoque.empty()) p.historico_estoque = core::Value(s.historico_estoque);
     p.PRODUTO_SEM_COD_BARRA = NumeroConsulta(e.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") != 0;
     p.nome_terminal = s.nomeTerminal;
-    p.codigo_empresa = CampoRomaneio("CODIGO_EMPRESA");
+    p.codigo_empresa = core::Value(EmpresaCarga());
     return p;
 }
 
@@ -264,7 +268,8 @@ void CaixasPesagem::NovaCaixaPesagem() {
     const core::Value producao = CampoConsulta(e_.Q_Parametros, "PRODUCAO");
     if (producao.is_null())
         return recusa(
-            "Informe o Tipo de Movimento de Produção no Cadastro de Parâmetros de Produção!! !", 12);
+            "Informe o Tipo de Movimento de Produção no Cadastro de Parâmetros de Produção!! !",
+            12);
     s.tipo_movimento_entrada = producao.as_float();
     const core::Value estorno = CampoConsulta(e_.Q_Parametros, "ESTORNO_ENTRADA");
     if (estorno.is_null())
@@ -278,8 +283,7 @@ void CaixasPesagem::NovaCaixaPesagem() {
     // 6.
     s.gerou_quarteio = false;
     s.v_expediu_quarteio = false;
-    const ParametroNumeroEtiqueta pn =
-        Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), NumeroCampo(CampoRomaneio("CODIGO_EMPRESA")));
+    const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
     const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
     // 7, 8. Box, stock and record are kept together or not at all.
     TransacaoEstacao::Retencao retencao(e_);
@@ -320,17 +324,15 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
     // 1, 2. The boxes of the list, each with its number.
     s.gerou_quarteio = false;
     s.v_expediu_quarteio = false;
-    const ParametroNumeroEtiqueta pn =
-        Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), NumeroCampo(CampoRomaneio("CODIGO_EMPRESA")));
+    const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
     const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
     LimparListaEtiquetaRastreabilidade(s, s.ListaEtiquetaRastreabilidade);
     if (s.vComposicaoCapote) {
         for (e_.Q_Composicao.first(); !e_.Q_Composicao.eof(); e_.Q_Composicao.next())
-            AdicionaEtiquetaRastreabilidade(
-                s, TextoConsulta(e_.Q_Composicao, "CODIGO_PRODUTO"),
-                ProximoNumeroCaixa(e_.Sessao(), pn, fabrica),
-                NumeroConsulta(e_.Q_Composicao, "SEQUENCIAL_PRODUTO"),
-                NumeroConsulta(e_.Q_Composicao, "PERCENTUAL_PESO"), 0);
+            AdicionaEtiquetaRastreabilidade(s, TextoConsulta(e_.Q_Composicao, "CODIGO_PRODUTO"),
+                                            ProximoNumeroCaixa(e_.Sessao(), pn, fabrica),
+                                            NumeroConsulta(e_.Q_Composicao, "SEQUENCIAL_PRODUTO"),
+                                            NumeroConsulta(e_.Q_Composicao, "PERCENTUAL_PESO"), 0);
     } else {
         AdicionaEtiquetaRastreabilidade(s, TextoConsulta(e_.Q_DetalhesProduto, "CODIGO_PRODUTO"),
                                         ProximoNumeroCaixa(e_.Sessao(), pn, fabrica),
@@ -382,8 +384,8 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
             RegraAlmoxarifado(e_, p);
             p.sequencial_produto = entrada.sequencialProduto;
             if (i > 0) {
-                p.peso = std::trunc(entrada.percentualComposicao / 100 * liquido * 1000 + 1e-6) /
-                         1000;
+                p.peso =
+                    std::trunc(entrada.percentualComposicao / 100 * liquido * 1000 + 1e-6) / 1000;
                 soma += p.peso;
             } else {
                 p.peso = std::round((liquido - soma) * 1000) / 1000;

@@ -19,7 +19,6 @@ constexpr const char* kParametroNumeroEtiqueta = R"(SELECT /*PRG #7843*/
   LEFT JOIN KORVA_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = PE.CODIGO_EMPRESA
  WHERE PE.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
-
 }  // namespace
 
 ParametroNumeroEtiqueta Q_ParametroNumeroEtiqueta(db::Database& banco, double codigo_empresa) {

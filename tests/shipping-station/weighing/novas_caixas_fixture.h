@@ -91,8 +91,8 @@ protected:
     void responde(const std::string& painel, size_t botao) {
         drv.expect_modal("TF_MensagemExpedicaoNovo", [this, painel, botao](ui::Form& f) {
             auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
-            for (ui::Panel* p : {m.PanelMsgOpcao, m.PanelMsgEncerrar, m.PanelOpcaoPeso,
-                                 m.PanelMsgLiberacao}) {
+            for (ui::Panel* p :
+                 {m.PanelMsgOpcao, m.PanelMsgEncerrar, m.PanelOpcaoPeso, m.PanelMsgLiberacao}) {
                 if (!p->visible()) continue;
                 EXPECT_EQ(p->name(), painel);
                 size_t i = 0;

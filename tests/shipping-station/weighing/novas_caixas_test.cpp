@@ -138,8 +138,9 @@ protected:
         reabre();
     }
     bool fechado() {
-        return db.scalar("SELECT expedido FROM korva_ven.item_pedido WHERE "
-                         "sequencial_item_pedido = 630111") == "1";
+        return db.scalar(
+                   "SELECT expedido FROM korva_ven.item_pedido WHERE "
+                   "sequencial_item_pedido = 630111") == "1";
     }
 };
 
@@ -194,7 +195,8 @@ TEST_F(FechamentoItemTest, AClosedItemShipsOnlyWithARelease) {
     pesa("6301", 630111, 1, 1);
     responde("PanelMsgLiberacao", 1);
     senha("OPERADOR", "operador");
-    drv.expect_dialog(ui::ModalResult::Ok, "Usuário não tem permissão para executar essa operação!");
+    drv.expect_dialog(ui::ModalResult::Ok,
+                      "Usuário não tem permissão para executar essa operação!");
     nova_caixa();
     EXPECT_EQ(linhas(), "0/1/0");
 
@@ -204,7 +206,7 @@ TEST_F(FechamentoItemTest, AClosedItemShipsOnlyWithARelease) {
     nova_caixa();
     EXPECT_EQ(linhas(), "1/2/0");
     EXPECT_EQ(logs(), "(LIBERACAO) - PRODUTO : 6301 - PEDIDO : 63011|1");
-    EXPECT_EQ(db.scalar("SELECT usuario FROM korva_ven.item_pedido_log"), "SUPERVISOR");
+    EXPECT_EQ(db.scalar("SELECT username FROM korva_ven.item_pedido_log"), "SUPERVISOR");
 }
 
 }  // namespace

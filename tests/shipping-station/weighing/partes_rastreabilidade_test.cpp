@@ -18,9 +18,9 @@ struct Ramo {
     const char* nome;
     const char* sql;  // run first
     std::function<void(ParametrosRastreabilidade&)> prepara;
-    std::string entrada;   // origem|liberado|quarteio|id_lote_anterior of the new entry
-    std::string quarteios; // tipo_peca|peso|tara|origem|linked, by key
-    std::string chamadas;  // the stand-ins' calls
+    std::string entrada;    // origem|liberado|quarteio|id_lote_anterior of the new entry
+    std::string quarteios;  // tipo_peca|peso|tara|origem|linked, by key
+    std::string chamadas;   // the stand-ins' calls
 };
 
 // The statement run as the routes run it, for a box of product 6301 (E 0) or 6302 (E 1).
@@ -37,7 +37,8 @@ TEST_P(RamoTest, WritesTheBranchsRows) {
         INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
                                             sequencial_produto, peso_liquido, cancelado)
         VALUES (900, '00000900007', 1, 6301, 30, 0);)");
-    if (r.sql[0] != '\0') db.exec(r.sql);
+    // The carcass labels are the station's connection's own.
+    if (r.sql[0] != '\0') estacao->BancoEstacao().connection().execute(r.sql);
     ParametrosRastreabilidade p;
     p.sequencial_produto = 6301;
     p.id_lote_entrada = 1001;
@@ -143,7 +144,7 @@ TEST_F(PartesTest, ShipsOneBoxPerPartWithItsShare) {
     EXPECT_EQ(db.scalar("SELECT string_agg(sequencial_item_pedido || '|' || peso || '|' || "
                         "quantidade, ';' ORDER BY id_item_pedido_lote) FROM "
                         "korva_ven.item_pedido_lote"),
-              "630113|7|2;630114|3|2");
+              "630113|7|1;630114|3|1");
     EXPECT_FALSE(estacao->estado.vExpedidoPesandoCapoteSemEtiqueta);
     EXPECT_FALSE(estacao->BancoEstacao().in_transaction());
 }
@@ -160,8 +161,8 @@ TEST_F(PartesTest, ThirdsAreEachRoundedToTheGram) {
     db.exec(R"(
         INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
                                        peso_bruto, produto_sem_etiqueta, dias_validade)
-        VALUES (6305, '6305', 'Maminha', 0.2, 1, 30);
-        UPDATE korva_ven.produto SET peso_bruto = 0.2 WHERE sequencial_produto IN (6303, 6304);
+        VALUES (6305, '6305', 'Maminha', 0.31, 1, 30);
+        UPDATE korva_ven.produto SET peso_bruto = 0.31 WHERE sequencial_produto IN (6303, 6304);
         UPDATE korva_ven.composicao SET percentual_peso = 100.0 / 3;
         INSERT INTO korva_ven.composicao (sequencial_produto, sequencial_produto_filho,
                                           percentual_peso) VALUES (6302, 6305, 100.0 / 3);
@@ -246,6 +247,33 @@ TEST_F(NovasCaixasTest, RefusalsLeaveNothing) {
     EXPECT_THROW(nova_caixa(), core::Error);
     EXPECT_EQ(linhas(), "0/0/0");
     EXPECT_FALSE(estacao->BancoEstacao().in_transaction());
+}
+
+// A weighing that replaces a composed box read at the scale cancels it with the new box; a
+// refused new box leaves it valid and calls nothing.
+TEST_F(NovasCaixasTest, AReplacedComposedBoxIsCancelledOnlyWithItsNewBox) {
+    db.exec(
+        "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
+        "sequencial_produto, peso_liquido, cancelado) VALUES (900, '00000900007', 1, 6301, 30, "
+        "0)");
+    EstadoEstacao& s = estacao->estado;
+    for (const double peso : {24.1, 20.0}) {
+        pesa("6301", 630111, peso, 2);
+        s.LeuProdutoCompostoBalanca = true;
+        s.V_ID_LOTE_ENTRADA_COMPOSTO = 900;
+        s.V_PESO_COMPOSICAO = 30;
+        s.V_ESPECIE_MOVIMENRO_COMPOSICAO = "PED";
+        s.V_TIPO_MOVIMENTO_COMPOSTO = "11";
+        if (peso > 24) espera_mensagem_contendo("Acima do Limite", 19);
+        nova_caixa();
+        EXPECT_EQ(db.scalar("SELECT cancelado || '|' || (SELECT count(*) FROM "
+                            "korva_pcp.estorno_chamada) FROM korva_pcp.lote_entrada WHERE "
+                            "id_lote_entrada = 900"),
+                  peso > 24 ? "0|0" : "1|1");
+    }
+    EXPECT_EQ(db.scalar("SELECT id_lote_anterior FROM korva_pcp.lote_entrada WHERE "
+                        "id_lote_entrada <> 900"),
+              "900");
 }
 
 }  // namespace
