@@ -43,6 +43,8 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
     a_ = {CodigoProduto, NumeroCaixa,        SequencialPedido, Peso,
           Quantidade,    CodigoAlmoxarifado, DataProducao};
     EstadoEstacao& s = e_.estado;
+    // Only a box this call writes counts as recorded.
+    s.gravou = false;
     // 1. The item that takes the product.
     if (!Localiza()) return;
 
@@ -429,7 +431,7 @@ bool ExpedicaoCaixaPesada::GravaItemPedidoLote(bool Aceita, bool Encerra) {
         e_.FinalizaGravacao(false);
         return false;
     }
-    if (Aceita) s.v_expediu_quarteio = true;
+    if (Aceita) s.v_expediu_quarteio = s.gravou = true;
     return true;
 }
 

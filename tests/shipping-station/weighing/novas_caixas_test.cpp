@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/db/database.h"
+#include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/weighing/grava_rastreabilidade.h"
 #include "shipping/station/weighing/numero_caixa.h"
 #include "tests/shipping-station/weighing/novas_caixas_fixture.h"
@@ -207,6 +208,59 @@ TEST_F(FechamentoItemTest, AClosedItemShipsOnlyWithARelease) {
     EXPECT_EQ(linhas(), "1/2/0");
     EXPECT_EQ(logs(), "(LIBERACAO) - PRODUTO : 6301 - PEDIDO : 63011|1");
     EXPECT_EQ(db.scalar("SELECT username FROM korva_ven.item_pedido_log"), "SUPERVISOR");
+}
+
+// End to end: Toledo frames from a pty, the station in scale mode on the product without
+// label, confirming on its own: the new box and its record committed, the grid on the item,
+// "Peso Confirmado!"; after the scale is emptied a box past the limit is refused, with no row.
+TEST_F(NovasCaixasTest, AStableWeightFromTheScaleShipsANewBoxWithoutLabel) {
+    db.exec(
+        "INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, origem) VALUES (63, "
+        "'Tendal', 'T'); UPDATE korva_ven.produto SET id_linha_produto = 63");
+    reabre();
+    auto& e = *estacao;
+    e.B_Confirma->on_click = [&e](ui::Component& s) { e.Confirmacao.B_ConfirmaClick(&s); };
+    e.rbEmbarqueBalanca->set_checked(true);
+    e.cbPesaAutomatico->set_checked(true);
+    e.estado.etiqueta_lida = false;
+    e.NumEdit1->SetValue(5);
+    e.nedtFatorPesagem->SetValue(1);
+    // The product's move reloads its tare: the entry's is typed after it.
+    auto tara = [&] {
+        e.NumEdit2->SetValue(1.5);
+        e.Tara.CalculaValorTara();
+    };
+    tara();
+    modelo(testing::Toledo());
+    peers::PtyScale balanca;
+    abre_porta(balanca.path());
+    peers::ScaleScript script(layout);
+    script.frames({0, true, 0}, 2).settle(21.5, 3, 6);
+    balanca.start(script, {});
+    balanca.wait();
+    const bool confirmou =
+        ate([&] { return e.LblPesoConfirmado->visible() && e.Fila.pendentes() == 0; });
+    ASSERT_TRUE(confirmou);
+    EXPECT_EQ(db.scalar("SELECT numero_caixa || '|' || peso_liquido || '|' || tara_total || '|' "
+                        "|| origem FROM korva_pcp.lote_entrada"),
+              "00000123007|20.000|1.500|E");
+    EXPECT_EQ(db.scalar("SELECT numero_caixa || '|' || peso || '|' || tara || '|' || "
+                        "codigo_almoxarifado || '|' || nome_terminal FROM "
+                        "korva_ven.item_pedido_lote"),
+              "00000123007|20|1.5|1|DOCA1");
+    EXPECT_EQ(NumeroConsulta(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"), 630111);
+    EXPECT_EQ(NumeroConsulta(e.Q_Itens, "PESADO"), 20);
+
+    tara();
+    e.LblPesoConfirmado->set_visible(false);
+    espera_mensagem("PESO INVÁLIDO !\rAcima do Limite de 24,00" + kVerifique, 19);
+    peers::ScaleScript vazia(layout);
+    vazia.frames({0, true, 0}, 3).settle(25.6, 3, 6);
+    balanca.start(vazia, {});
+    balanca.wait();
+    ASSERT_TRUE(ate([&] { return !mostrada.empty() && e.Fila.pendentes() == 0; }));
+    EXPECT_EQ(linhas(), "1/1/0");
+    EXPECT_FALSE(e.LblPesoConfirmado->visible());
 }
 
 }  // namespace
