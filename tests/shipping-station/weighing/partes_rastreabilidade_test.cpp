@@ -276,5 +276,22 @@ TEST_F(NovasCaixasTest, AReplacedComposedBoxIsCancelledOnlyWithItsNewBox) {
               "900");
 }
 
+// A product whose animal's labels must all be read first: none is read at this station yet,
+// so the traceability route refuses and makes nothing, though it drew the list's number.
+TEST_F(NovasCaixasTest, TraceabilityWithoutTheAnimalsLabelsMakesNothing) {
+    db.exec("UPDATE korva_ven.produto SET exige_expedir_todas_etiquetas = 1");
+    reabre();
+    espera_mensagem("Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
+                    15);
+    {
+        FilaEntrada::Ocupacao ocupada(estacao->Fila);
+        estacao->Caixas.NovasCaixasRastreabilidade();
+    }
+    EXPECT_EQ(linhas(), "0/0/0");
+    EXPECT_FALSE(estacao->estado.gravou);
+    EXPECT_FALSE(estacao->BancoEstacao().in_transaction());
+    EXPECT_EQ(db.scalar("SELECT last_value FROM korva_pcp.sq_numero_caixa"), "123");
+}
+
 }  // namespace
 }  // namespace korva::shipping
