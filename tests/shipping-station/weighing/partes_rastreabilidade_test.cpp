@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/db/database.h"
+#include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/weighing/grava_rastreabilidade.h"
 #include "tests/shipping-station/weighing/novas_caixas_fixture.h"
 
@@ -291,6 +292,33 @@ TEST_F(NovasCaixasTest, TraceabilityWithoutTheAnimalsLabelsMakesNothing) {
     EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_FALSE(estacao->BancoEstacao().in_transaction());
     EXPECT_EQ(db.scalar("SELECT last_value FROM korva_pcp.sq_numero_caixa"), "123");
+}
+
+// The shipped weight of a stock entry: a write that fails leaves the connection out of
+// replication mode, in a transaction or not; one that succeeds sets both weights.
+TEST_F(NovasCaixasTest, ReplicationIsOffAfterAFailedShippedWeight) {
+    db.exec(
+        "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa) "
+        "VALUES (900, '00000900007', 1)");
+    db::Database& banco = estacao->BancoEstacao();
+    auto modo = [&] {
+        return CelulaResultado(banco.connection().execute(
+                                   "SELECT korva.estado_pacote('PKG_RPL.REPLICATION_MODE') FROM "
+                                   "DUAL"),
+                               0, 0)
+            .as_text();
+    };
+    for (const bool transacao : {false, true}) {
+        if (transacao) banco.start_transaction();
+        EXPECT_ANY_THROW(estacao->Gravacao.setarPesoExpedidoLoteEntrada(900, 1e12));
+        if (transacao) banco.rollback();
+        EXPECT_EQ(modo(), "0") << transacao;
+    }
+    estacao->Gravacao.setarPesoExpedidoLoteEntrada(900, 12.5);
+    EXPECT_EQ(modo(), "0");
+    EXPECT_EQ(db.scalar("SELECT peso_expedido || '|' || peso_base_quebra FROM "
+                        "korva_pcp.lote_entrada WHERE id_lote_entrada = 900"),
+              "12.500|12.500");
 }
 
 }  // namespace
