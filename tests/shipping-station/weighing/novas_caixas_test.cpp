@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/weighing/grava_rastreabilidade.h"
 #include "shipping/station/weighing/numero_caixa.h"
 #include "tests/shipping-station/weighing/novas_caixas_fixture.h"
@@ -261,6 +262,37 @@ TEST_F(NovasCaixasTest, AStableWeightFromTheScaleShipsANewBoxWithoutLabel) {
     ASSERT_TRUE(ate([&] { return !mostrada.empty() && e.Fila.pendentes() == 0; }));
     EXPECT_EQ(linhas(), "1/1/0");
     EXPECT_FALSE(e.LblPesoConfirmado->visible());
+}
+
+// A traceability weighing whose animal's labels were not all read records nothing, and the
+// confirmation's end drops the carcass labels the connection held: a later box names none.
+TEST_F(NovasCaixasTest, TheConfirmationDropsTheCarcassLabelsOfARefusedAnimal) {
+    db.exec(
+        "INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, origem) VALUES (63, "
+        "'Tendal', 'T'); UPDATE korva_ven.produto SET id_linha_produto = 63, "
+        "exige_expedir_todas_etiquetas = 1; UPDATE korva_ven.parametros SET "
+        "utiliza_etiqueta_rast = 1");
+    reabre();
+    auto& e = *estacao;
+    e.rbEmbarqueBalanca->set_checked(true);
+    e.NumEdit1->SetValue(5);
+    e.nedtFatorPesagem->SetValue(1);
+    e.NumEdit2->SetValue(1.5);
+    pesa("6301", 630111, 20, 2);
+    e.B_Confirma->set_enabled(true);
+    db::Connection& conexao = e.BancoEstacao().connection();
+    conexao.execute(
+        "INSERT INTO korva_ven.item_pedido_lote_quarteio_tmp (id_registro_abate, tipo_peca, "
+        "banda) VALUES (501, 1, 1)");
+    espera_mensagem("Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
+                    15);
+    e.Confirmacao.B_ConfirmaClick(e.B_Confirma);
+    EXPECT_EQ(linhas(), "0/0/0");
+    EXPECT_EQ(CelulaResultado(conexao.execute("SELECT COUNT(*) FROM "
+                                              "KORVA_VEN.ITEM_PEDIDO_LOTE_QUARTEIO_TMP"),
+                              0, 0)
+                  .as_float(),
+              0);
 }
 
 }  // namespace
