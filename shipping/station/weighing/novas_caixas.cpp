@@ -183,13 +183,15 @@ void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) 
     e.estado.gerou_quarteio = true;
 }
 
-// Ships the new box: a product without label straight into its item, any other by its label.
-// v_expediu_quarteio tells whether it shipped.
+// Ships the new box: a product without label straight into its item, any other by its label
+// (given its number, or taking numero_caixa_rastreabilidade without one). v_expediu_quarteio
+// tells whether it shipped.
 void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::string& codigo,
-                 const std::string& numero, double peso, double quantidade) {
+                 const std::string& numero, double peso, double quantidade,
+                 bool numero_na_etiqueta = true) {
     e.estado.v_expediu_quarteio = false;
     if (!sem_etiqueta) {
-        e.Caixas.GerarEtiquetaCaixa(numero);
+        e.Caixas.GerarEtiquetaCaixa(numero_na_etiqueta ? numero : std::string());
         return;
     }
     e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,
@@ -403,7 +405,7 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
             GravaCaixa(e_, p);
             const bool sem_etiqueta = p.PRODUTO_SEM_COD_BARRA;
             ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto, p.numero_caixa, p.peso,
-                        p.quantidade);
+                        p.quantidade, false);
             const bool expediu = s.v_expediu_quarteio;
             if (sem_etiqueta && expediu && e_.cbImprimeEtiquetaCliente->checked() &&
                 e_.cbImprimeEtiquetaCliente->visible())
