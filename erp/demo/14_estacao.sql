@@ -47,7 +47,8 @@ INSERT INTO korva_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_bar
     (5, 1, 'NUMERO_DECIMAIS', 0, 0),
     (6, 1, 'DATA_PRODUCAO', 27, 6),
     (7, 2, 'NUMERO_CAIXA', 1, 8);
-INSERT INTO korva_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa, mascara)
+INSERT INTO korva_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa,
+                                               formato_numero_caixa)
 VALUES (1, 0, '00000000');
 
 INSERT INTO korva_ven.parametro_exportacao (codigo_empresa, percent_tolerancia_expedicao,

@@ -50,10 +50,8 @@ void ConexaoBalanca::PreparaModoPesagem() {}
 
 // --- weighing: the boxes of a confirmed weighing ----------------------------------------------
 
-// A weighed box ships nothing yet; new boxes are not made yet.
+// A weighed box ships nothing yet.
 void CaixasPesagem::GerarEtiquetaCaixa(const std::string&) {}
-void CaixasPesagem::NovasCaixasRastreabilidade() {}
-void CaixasPesagem::NovaCaixaPesagem() {}
 void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double) {}
 
 }  // namespace korva::shipping

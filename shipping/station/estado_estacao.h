@@ -48,6 +48,7 @@ struct EstadoEstacao {
     std::string numero_etiqueta;  // the label number of the box being labelled
     std::string numero_pallet;
     std::string numero_caixa_rastreabilidade;  // box number drawn for a weighed carcass part
+    double id_lote_entrada_pesagem = 0;        // the stock entry the weighing made last
     std::string vEmpresaEtiqueta;              // plant code the weighed box numbers carry
     std::string historico_estoque;             // stock history text of a weighed carcass
     std::string v_mensagens_motivos;           // no routine here reads or writes it

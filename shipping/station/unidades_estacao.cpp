@@ -20,6 +20,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Quarteios(estacao),
       Rastreabilidade(estacao),
       Caixas(estacao),
+      CaixaPesada(estacao),
       Confirmacao(estacao),
       Chave(estacao),
       Pesagem(estacao),

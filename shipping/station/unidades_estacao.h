@@ -33,6 +33,7 @@
 #include "shipping/station/weighing/chave_pesagem.h"
 #include "shipping/station/weighing/conexao_balanca.h"
 #include "shipping/station/weighing/confirmacao_pesagem.h"
+#include "shipping/station/weighing/expedicao_caixa_pesada.h"
 #include "shipping/station/weighing/gancheira_estacao.h"
 #include "shipping/station/weighing/leitura_balanca.h"
 #include "shipping/station/weighing/pallets_estacao.h"
@@ -69,6 +70,7 @@ struct UnidadesEstacao {
     QuarteioExpedicao Quarteios;
     RastreabilidadeCarcaca Rastreabilidade;
     CaixasPesagem Caixas;
+    ExpedicaoCaixaPesada CaixaPesada;
     ConfirmacaoPesagem Confirmacao;
     ChavePesagem Chave;
     LeituraBalanca Pesagem;

@@ -6,6 +6,7 @@
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+struct ParametroNumeroEtiqueta;
 
 class CaixasPesagem {
 public:
@@ -17,6 +18,9 @@ public:
     void NovasCaixasRastreabilidade();
     // One new box with the whole weight.
     void NovaCaixaPesagem();
+    // One box per part of a product without label made of parts, each with its share, all
+    // shipped or none; true when the product has such parts (the route then makes no box).
+    bool ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& parametro);
     // Ships every label of the several-labels list with its share of the weight.
     void lerMultiplasEtiquetas(const std::string& codigo, double peso);
 

@@ -12,6 +12,9 @@ namespace korva::shipping {
 
 namespace {
 
+constexpr const char* kLimpaQuarteioTmp =
+    "DELETE /*PRG #7843*/ FROM KORVA_VEN.ITEM_PEDIDO_LOTE_QUARTEIO_TMP";
+
 bool ComecaCom(const std::string& texto, char c) {
     const std::string t = core::trim(texto);
     return !t.empty() && t[0] == c;
@@ -66,6 +69,7 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
     FilaEntrada::Ocupacao ocupada(e_.Fila);
     s.v_expediu_quarteio = false;
     s.quarteio_recusado = false;
+    rastreabilidade_ = false;
     try {
         if (Passos()) Conclui();
     } catch (...) {
@@ -238,6 +242,7 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
         return true;
     }
 
+    rastreabilidade_ = true;
     // 20. The traceability route weighs one box per label.
     if (e_.nedtFatorPesagem->GetValue() > 1) {
         Recusa(
@@ -338,6 +343,10 @@ void ConfirmacaoPesagem::ReinicioFinal() {
     s.CodBarra.clear();
     e_.EditCodBarra->set_text("");
     LimparListaEtiquetaRastreabilidade(s, s.ListaEtiquetaRastreabilidade);
+    // The carcass labels outlive commits on this connection: none is left for the next weighing.
+    if (rastreabilidade_ && e_.BancoEstacao().connected())
+        e_.BancoEstacao().connection().execute(kLimpaQuarteioTmp);
+    rastreabilidade_ = false;
     s.LeuTag = false;
     if (e_.GB_Composicao->visible()) {
         e_.Entrada.ExibeProdutoComposicao();

@@ -53,6 +53,8 @@ private:
     void ReinicioFinal();
 
     TF_ExpedicaoNovoDetalhe& e_;
+    // A traceability route ran: the carcass labels it read are dropped at the end.
+    bool rastreabilidade_ = false;
 };
 
 }  // namespace korva::shipping

@@ -1,0 +1,444 @@
+// The boxes a weighing makes itself: the plain route's one box, the traceability route's boxes
+// of the list, and the parts of a product without label; each recorded by the new-box
+// statement and shipped into its order item.
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "frame/lookups.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/labels/idioma_layout.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/grava_item_lote.h"
+#include "shipping/station/weighing/caixas_pesagem.h"
+#include "shipping/station/weighing/grava_rastreabilidade.h"
+#include "shipping/station/weighing/novas_caixas_sql.h"
+#include "shipping/station/weighing/numero_caixa.h"
+
+namespace korva::shipping {
+
+namespace {
+
+constexpr const char* kEnderecoInvalido = "Endereço do Almoxarifado Inválido!!";
+
+// A refusal of a new box: the message, the weighing switch off with a scale file, the code
+// emptied and the finisher told.
+void Recusa(TF_ExpedicaoNovoDetalhe& e, const std::string& texto, int tamanho) {
+    MensagemAviso(texto, tamanho, false, false);
+    e.DesligaPesagemArquivo();
+    e.estado.CodBarra.clear();
+    e.FinalizaGravacao(false);
+}
+
+// The company of the load the station ships; the list's company when no load is current.
+double EmpresaCarga() {
+    const core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
+    return empresa.is_null() ? EmpresaDaLista() : empresa.as_float();
+}
+
+core::Value SeNaoZero(double v) {
+    return v == 0 ? core::Value() : core::Value(v);
+}
+
+// The warehouse of an address; false when none.
+bool AlmoxarifadoDoEndereco(TF_ExpedicaoNovoDetalhe& e) {
+    db::Params ps;
+    ps.add("ID_ENDERECO_ALMOXARIFADO").set_as_integer(e.estado.id_endereco_almox);
+    const db::Result r =
+        e.BancoEstacao().connection().execute(sql_novas_caixas::kAlmoxarifadoEndereco, ps);
+    if (r.rows() == 0) return false;
+    e.estado.codigo_almox = static_cast<int32_t>(CelulaResultado(r, 0, 0).as_float());
+    return true;
+}
+
+// The line's address when the station holds none, and then its warehouse when it holds none
+// either; false when refused.
+bool EnderecoDaLinha(TF_ExpedicaoNovoDetalhe& e) {
+    EstadoEstacao& s = e.estado;
+    if (s.id_endereco_almox != 0) return true;
+    const core::Value endereco = CampoConsulta(e.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
+    if (!endereco.is_null()) s.id_endereco_almox = static_cast<int32_t>(endereco.as_float());
+    if (s.codigo_almox != 0 || AlmoxarifadoDoEndereco(e)) return true;
+    s.etiqueta_lida = false;
+    Recusa(e, kEnderecoInvalido, 20);
+    return false;
+}
+
+// The box's warehouse: another firm's on the order when its category says so (at that
+// warehouse's first address), else the station's.
+void RegraAlmoxarifado(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p) {
+    EstadoEstacao& s = e.estado;
+    const core::Value terceiro = CampoConsulta(e.Q_Pedidos, "CODIGO_ALMOXARIFADO_TERCEIRO");
+    if ((NumeroConsulta(e.Q_Pedidos, "RETORNO_BENEF_TERCEIRO") == 1 ||
+         NumeroConsulta(e.Q_Pedidos, "ALMOXARIFADO_EXP_CARNE_OSSO") == 1) &&
+        !terceiro.is_null()) {
+        p.codigo_almoxarifado = core::Value(terceiro.as_float());
+        e.LocalizaEnderecoAlmoxarifado(terceiro.as_float());
+    } else {
+        p.codigo_almoxarifado = core::Value(static_cast<double>(s.codigo_almox));
+    }
+    p.id_endereco_almoxarifado = core::Value(static_cast<double>(s.id_endereco_almox));
+}
+
+// The language of the quarter-cut layout; false when the layout is inactive (refused).
+bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p) {
+    const core::Value layout = CampoConsulta(e.Q_Parametros, "LAYOUT_QUARTEIO");
+    p.id_idioma = {};
+    if (layout.is_null()) return true;
+    if (NumeroConsulta(e.Q_Parametros, "LAYOUT_QUARTEIO_ATIVO") == 0) {
+        e.estado.etiqueta_lida = false;
+        Recusa(e,
+               "Layout (" + core::plain_number(layout.as_float()) +
+                   ") parametrizado nos Parâmetros de Produção, encontrasse \"Inativo\", alterar "
+                   "o Layout no cadastro de Parâmetros de Produção!",
+               10);
+        e.estado.gravou = false;
+        return false;
+    }
+    p.id_idioma = SeNaoZero(IdiomaLayout(e.BancoEstacao(), layout.as_float()));
+    return true;
+}
+
+core::DateTime DataProducao(TF_ExpedicaoNovoDetalhe& e) {
+    return e.AdrockDateTimeEdit1->has_date() ? e.AdrockDateTimeEdit1->date()
+                                             : core::DateTime::today();
+}
+
+// The production, validity and slaughter dates. A product without validity days cannot date
+// its box: an error.
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p) {
+    const core::DateTime producao = DataProducao(e);
+    p.data_impressa = producao;
+    p.grava_data_abate = e.estado.gravarDataabateLoteEntrada;
+    p.data_abate = p.grava_data_abate ? core::Value(producao) : core::Value();
+    const std::string codigo = core::plain_number(static_cast<double>(e.NumEdit3->GetValue()));
+    const core::Value dias = frame::ConsultaValorCampo(
+        e.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE", "CODIGO_PRODUTO", core::Value(codigo));
+    if (dias.is_null())
+        throw core::Error("Dias de validade não informados no cadastro do produto " + codigo + "!");
+    p.data_validade = core::DateTime(producao.value() + dias.as_float());
+}
+
+// What every new box carries from the station.
+ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn) {
+    EstadoEstacao& s = e.estado;
+    ParametrosRastreabilidade p;
+    p.tara = s.valorTara;
+    p.id_linha_producao = CampoConsulta(e.Q_LinhaProducao, "ID_LINHA_PRODUCAO");
+    p.tipo_movimento = core::Value(s.tipo_movimento_entrada);
+    if (s.tipo_peca >= 1 && s.tipo_peca <= 3)
+        p.tipo_peca = core::Value(static_cast<double>(s.tipo_peca));
+    p.tara_total = s.tara_produto;
+    p.tara_embalagem = s.taraEmbalagem;
+    p.tara_caixa = s.taraCaixa;
+    p.codigo_sif = pn.sif;
+    p.sequencial_pedido = CampoConsulta(e.Q_Pedidos, "SEQUENCIAL_PEDIDO");
+    p.id_carcaca_pesagem = SeNaoZero(s.id_carcaca_pesagem);
+    p.id_registro_abate = SeNaoZero(s.id_registro_abate);
+    p.banda = SeNaoZero(s.banda);
+    if (!s.historico_estoque.empty()) p.historico_estoque = core::Value(s.historico_estoque);
+    p.PRODUTO_SEM_COD_BARRA = NumeroConsulta(e.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") != 0;
+    p.nome_terminal = s.nomeTerminal;
+    p.codigo_empresa = core::Value(EmpresaCarga());
+    return p;
+}
+
+// The composed box the weighing replaces, when there is one.
+void Composicao(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, bool composto) {
+    const EstadoEstacao& s = e.estado;
+    p.PRODUTO_COMPOSTO = composto;
+    if (!composto) return;
+    p.ID_LOTE_ENTRADA_COMPOSTO = core::Value(s.V_ID_LOTE_ENTRADA_COMPOSTO);
+    p.especie_movimento_composicao = s.V_ESPECIE_MOVIMENRO_COMPOSICAO;
+    p.peso_composicao = s.V_PESO_COMPOSICAO;
+    p.tipo_movimento_composicao = s.V_TIPO_MOVIMENTO_COMPOSTO;
+    p.numero_caixa_composicao = s.V_NUMERO_CAIXA_COMPOSICAO;
+    p.id_parametro_lote_composicao = s.V_ID_PARAMETRO_LOTE_COMPOSICAO;
+    p.quantidade_composicao = s.V_QUANTIDADE_COMPOSICAO;
+    p.codigo_almoxarifado_composicao = s.V_CODIGO_ALMOXARIFADO_COMPOSICAO;
+}
+
+std::string FormaPesagem(TF_ExpedicaoNovoDetalhe& e, bool todas_etiquetas) {
+    return (e.CheckBox_LerEtiqueta->checked() || todas_etiquetas) &&
+                   core::trim(e.estado.CodBarra) != "RSE"
+               ? "Q"
+               : "P";
+}
+
+double ProximaChave(TF_ExpedicaoNovoDetalhe& e, const char* sequencia) {
+    return frame::ProximoSequencial(e.Sessao(), sequencia);
+}
+
+// Records the box as one unit of work: a savepoint of the route's held transaction.
+void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) {
+    e.ExecutaUnidade([&] { Q_GravaRastreabilidade(e.BancoEstacao(), p); });
+    e.estado.id_lote_entrada_pesagem = p.id_lote_entrada;
+    e.estado.gerou_quarteio = true;
+}
+
+// Ships the new box: a product without label straight into its item, any other by its label
+// (given its number, or taking numero_caixa_rastreabilidade without one). v_expediu_quarteio
+// tells whether it shipped.
+void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::string& codigo,
+                 const std::string& numero, double peso, double quantidade,
+                 bool numero_na_etiqueta = true) {
+    e.estado.v_expediu_quarteio = false;
+    if (!sem_etiqueta) {
+        e.Caixas.GerarEtiquetaCaixa(numero_na_etiqueta ? numero : std::string());
+        return;
+    }
+    e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,
+                                    NumeroConsulta(e.Q_Pedidos, "SEQUENCIAL_PEDIDO"), peso,
+                                    quantidade, e.estado.codigo_almox, DataProducao(e));
+}
+
+}  // namespace
+
+bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) {
+    EstadoEstacao& s = e_.estado;
+    db::Query& partes = e_.Q_ComposicaoSemEtiqueta;
+    // 1, 2, 3.
+    partes.close();
+    s.vEmpresaEtiqueta = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
+    if (s.LeuProdutoCompostoBalanca) return false;
+    partes.sql().set_text(sql_novas_caixas::kComposicaoSemEtiqueta);
+    partes.reabre({{"SEQUENCIAL_PRODUTO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_PRODUTO")},
+                   {"PESO", s.peso_liquido_estabilizado},
+                   {"QUANTIDADE", static_cast<double>(e_.NumEdit4->GetValue())}});
+    if (partes.is_empty()) return false;
+    // 4, 5.
+    s.V_ID_LOTE_ENTRADA_COMPOSTO = 0;
+    s.vNaoImprimirEtiqueta = false;
+    if (!EnderecoDaLinha(e_)) return true;
+    if (!e_.validaTaraProduto(static_cast<double>(e_.NumEdit2->GetValue()))) return true;
+    // 6, 7. The markers keep the finisher off the route's transaction until every part shipped.
+    struct Marcadores {
+        EstadoEstacao& s;
+        ~Marcadores() { s.vExpedidoPesandoCapoteSemEtiqueta = s.vNaoImprimirEtiqueta = false; }
+    } marcadores{s};
+    for (partes.first(); !partes.eof(); partes.next()) {
+        s.vExpedidoPesandoCapoteSemEtiqueta = true;
+        const std::string numero = ProximoNumeroCaixa(e_.Sessao(), pn, s.vEmpresaEtiqueta);
+        s.numero_caixa_rastreabilidade = numero;
+        ParametrosRastreabilidade p = Comuns(e_, pn);
+        Composicao(e_, p, s.LeuProdutoCompostoBalanca);
+        p.id_lote_entrada = ProximaChave(e_, "korva_pcp.sq_lote_entrada");
+        RegraAlmoxarifado(e_, p);
+        p.sequencial_produto = NumeroConsulta(partes, "SEQUENCIAL_PRODUTO");
+        p.peso = NumeroConsulta(partes, "PESO_PECA");
+        p.numero_caixa = numero;
+        p.forma_pesagem = FormaPesagem(e_, false);
+        p.quantidade = NumeroConsulta(partes, "QUANTIDADE_PECA");
+        if (!IdiomaQuarteio(e_, p)) {
+            s.v_expediu_quarteio = false;
+            break;
+        }
+        Datas(e_, p);
+        if (s.V_ID_LOTE_ENTRADA_COMPOSTO == 0) s.V_ID_LOTE_ENTRADA_COMPOSTO = p.id_lote_entrada;
+        p.ID_LOTE_ENTRADA_COMPOSTO = core::Value(s.V_ID_LOTE_ENTRADA_COMPOSTO);
+        GravaCaixa(e_, p);
+        ExpedeCaixa(e_, NumeroConsulta(partes, "PRODUTO_SEM_ETIQUETA") != 0,
+                    TextoConsulta(partes, "CODIGO_PRODUTO"), numero, p.peso, p.quantidade);
+        s.vNaoImprimirEtiqueta = true;
+        e_.B_Confirma->set_enabled(true);
+        if (!s.v_expediu_quarteio) break;
+    }
+    return true;
+}
+
+void CaixasPesagem::NovaCaixaPesagem() {
+    EstadoEstacao& s = e_.estado;
+    auto recusa = [&](const std::string& texto, int tamanho) {
+        s.etiqueta_lida = false;
+        Recusa(e_, texto, tamanho);
+    };
+    // 1, 2. The line's address, always, and its warehouse.
+    const core::Value endereco = CampoConsulta(e_.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
+    if (endereco.is_null())
+        return recusa("É necessário informar o Endereço do Almoxarifado na Linha de Produção!!",
+                      12);
+    s.id_endereco_almox = static_cast<int32_t>(endereco.as_float());
+    if (!AlmoxarifadoDoEndereco(e_)) return recusa(kEnderecoInvalido, 20);
+    // 3, 4. The movement types.
+    const core::Value producao = CampoConsulta(e_.Q_Parametros, "PRODUCAO");
+    if (producao.is_null())
+        return recusa(
+            "Informe o Tipo de Movimento de Produção no Cadastro de Parâmetros de Produção!! !",
+            12);
+    s.tipo_movimento_entrada = producao.as_float();
+    const core::Value estorno = CampoConsulta(e_.Q_Parametros, "ESTORNO_ENTRADA");
+    if (estorno.is_null())
+        return recusa(
+            "Informe o Tipo de Movimento de Estorno de Entrada no Cadastro de Parâmetros de "
+            "Produção!!",
+            12);
+    s.tipo_movimento_saida = estorno.as_float();
+    // 5.
+    if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca) return;
+    // 6.
+    s.gerou_quarteio = false;
+    s.v_expediu_quarteio = false;
+    const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
+    const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
+    // 7, 8. Box, stock and record are kept together or not at all.
+    TransacaoEstacao::Retencao retencao(e_);
+    try {
+        s.vNaoImprimirEtiqueta = false;
+        if (!ExpedirCapoteSemEtiqueta(pn)) {
+            s.numero_caixa_rastreabilidade = ProximoNumeroCaixa(e_.Sessao(), pn, fabrica);
+            ParametrosRastreabilidade p = Comuns(e_, pn);
+            Composicao(e_, p, s.LeuProdutoCompostoBalanca);
+            p.id_lote_entrada = ProximaChave(e_, "korva_pcp.sq_lote_entrada");
+            RegraAlmoxarifado(e_, p);
+            p.sequencial_produto = NumeroConsulta(e_.Q_DetalhesProduto, "SEQUENCIAL_PRODUTO");
+            p.peso = s.peso_liquido_estabilizado;
+            p.numero_caixa = s.numero_caixa_rastreabilidade;
+            p.forma_pesagem = FormaPesagem(e_, false);
+            p.quantidade = static_cast<double>(e_.NumEdit4->GetValue());
+            if (IdiomaQuarteio(e_, p)) {
+                Datas(e_, p);
+                GravaCaixa(e_, p);
+                ExpedeCaixa(e_, p.PRODUTO_SEM_COD_BARRA,
+                            TextoConsulta(e_.Q_DetalhesProduto, "CODIGO_PRODUTO"), p.numero_caixa,
+                            p.peso, p.quantidade);
+            }
+        }
+    } catch (...) {
+        s.origemOp.clear();
+        s.gerou_quarteio = false;
+        throw;
+    }
+    // 9.
+    s.origemOp.clear();
+    retencao.Encerra(s.v_expediu_quarteio);
+    if (s.v_expediu_quarteio && e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+}
+
+void CaixasPesagem::NovasCaixasRastreabilidade() {
+    EstadoEstacao& s = e_.estado;
+    // 1, 2. The boxes of the list, each with its number.
+    s.gerou_quarteio = false;
+    s.v_expediu_quarteio = false;
+    const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
+    const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
+    LimparListaEtiquetaRastreabilidade(s, s.ListaEtiquetaRastreabilidade);
+    if (s.vComposicaoCapote) {
+        for (e_.Q_Composicao.first(); !e_.Q_Composicao.eof(); e_.Q_Composicao.next())
+            AdicionaEtiquetaRastreabilidade(s, TextoConsulta(e_.Q_Composicao, "CODIGO_PRODUTO"),
+                                            ProximoNumeroCaixa(e_.Sessao(), pn, fabrica),
+                                            NumeroConsulta(e_.Q_Composicao, "SEQUENCIAL_PRODUTO"),
+                                            NumeroConsulta(e_.Q_Composicao, "PERCENTUAL_PESO"), 0);
+    } else {
+        AdicionaEtiquetaRastreabilidade(s, TextoConsulta(e_.Q_DetalhesProduto, "CODIGO_PRODUTO"),
+                                        ProximoNumeroCaixa(e_.Sessao(), pn, fabrica),
+                                        NumeroConsulta(e_.Q_DetalhesProduto, "SEQUENCIAL_PRODUTO"),
+                                        100, 0);
+    }
+    auto fim = [&] {
+        s.LendoMultiplasEtiquetas = false;
+        s.vLendoPalletTendal = false;
+    };
+    // 3. Each box of the list is a unit of its own; the first takes what is open.
+    std::optional<TransacaoEstacao::Retencao> retencao;
+    retencao.emplace(e_);
+    bool todas = true;
+    try {
+        const bool todas_etiquetas = e_.exigeExpedirTodasEtiquetas();
+        const bool capote = ExpedirCapoteSemEtiqueta(pn);
+        bool segue = !capote;
+        // 5. Every label of the animal is read before its boxes are made; this station has no
+        // way to read them yet, so none counts as read.
+        if (segue && todas_etiquetas) {
+            s.etiqueta_lida = false;
+            Recusa(e_,
+                   "Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
+                   15);
+            segue = false;
+        }
+        // 6, 7.
+        segue = segue && EnderecoDaLinha(e_) &&
+                e_.validaTaraProduto(static_cast<double>(e_.NumEdit2->GetValue()));
+        if (!segue && !capote) todas = false;
+        // 8. From the last entry to the first, which takes what the shares leave.
+        double soma = 0;
+        const double liquido = s.peso_liquido_estabilizado;
+        auto& lista = s.ListaEtiquetaRastreabilidade;
+        for (size_t i = lista.size(); segue && i-- > 0;) {
+            TProdutoGancheira& entrada = *lista[i];
+            if (!retencao) retencao.emplace(e_);
+            s.v_expediu_quarteio = false;
+            ParametrosRastreabilidade p = Comuns(e_, pn);
+            Composicao(e_, p, s.LeuProdutoCompostoBalanca && !s.vComposicaoCapote);
+            if (s.vComposicaoCapote) {
+                e_.B_Confirma->set_enabled(true);
+            } else {
+                p.INSERE_QUARTEIO = true;
+                p.id_quarteio = ProximaChave(e_, "Korva_Pcp.SQ_quarteio");
+            }
+            p.id_lote_entrada = ProximaChave(e_, "korva_pcp.sq_lote_entrada");
+            RegraAlmoxarifado(e_, p);
+            p.sequencial_produto = entrada.sequencialProduto;
+            if (i > 0) {
+                p.peso =
+                    std::trunc(entrada.percentualComposicao / 100 * liquido * 1000 + 1e-6) / 1000;
+                soma += p.peso;
+            } else {
+                p.peso = std::round((liquido - soma) * 1000) / 1000;
+            }
+            entrada.pesoLiquido = p.peso;
+            s.numero_caixa_rastreabilidade = entrada.numeroEtiqueta;
+            p.numero_caixa = entrada.numeroEtiqueta;
+            p.forma_pesagem = FormaPesagem(e_, todas_etiquetas);
+            p.quantidade = static_cast<double>(e_.NumEdit4->GetValue());
+            if (!IdiomaQuarteio(e_, p)) {
+                todas = false;
+                break;
+            }
+            Datas(e_, p);
+            GravaCaixa(e_, p);
+            const bool sem_etiqueta = p.PRODUTO_SEM_COD_BARRA;
+            ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto, p.numero_caixa, p.peso,
+                        p.quantidade, false);
+            const bool expediu = s.v_expediu_quarteio;
+            if (sem_etiqueta && expediu && e_.cbImprimeEtiquetaCliente->checked() &&
+                e_.cbImprimeEtiquetaCliente->visible())
+                e_.Etiquetas.ImprimirEtiquetaCliente(
+                    TextoConsulta(e_.Q_Pedidos, "CODIGO_CLIENTE"),
+                    TextoConsulta(e_.Q_Pedidos, "CLIENTE"), "1",
+                    NumeroConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"), DataProducao(e_),
+                    TextoConsulta(e_.Q_Itens, "CODIGO_PRODUTO"), p.numero_caixa,
+                    static_cast<double>(e_.NumEdit2->GetValue()),
+                    static_cast<int32_t>(p.id_lote_entrada),
+                    static_cast<double>(e_.NumEdit4->GetValue()));
+            // The box ends its own transaction; the list stops at the first not shipped.
+            retencao->Encerra(expediu);
+            retencao.reset();
+            if (!expediu) {
+                todas = false;
+                break;
+            }
+        }
+    } catch (...) {
+        s.gerou_quarteio = false;
+        retencao.reset();
+        fim();
+        throw;
+    }
+    // 9.
+    if (retencao) {
+        todas = todas && s.v_expediu_quarteio;
+        retencao->Encerra(s.v_expediu_quarteio);
+    }
+    if (todas && e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+    if (!todas) s.gravou = false;
+    fim();
+}
+
+}  // namespace korva::shipping
