@@ -7,9 +7,9 @@
 INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, origem)
 VALUES (6501, 'Tendal bovino', 'T');
 INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, id_linha_produto,
-                               multiplas_etq_expedicao) VALUES
-    (6501, '6501', 'Dianteiro bovino com várias etiquetas', NULL, 1),
-    (6502, '6502', 'Quarto traseiro de tendal', 6501, 0);
+                               peso_bruto, multiplas_etq_expedicao) VALUES
+    (6501, '6501', 'Dianteiro bovino com várias etiquetas', NULL, 20, 1),
+    (6502, '6502', 'Quarto traseiro de tendal', 6501, 120, 0);
 
 INSERT INTO korva_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, data_montagem)
 VALUES (6510, 1, 9001, current_date), (6520, 1, 6502, current_date);

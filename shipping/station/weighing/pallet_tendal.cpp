@@ -27,8 +27,7 @@ struct CaixaTendal {
 
 }  // namespace
 
-std::vector<double> PartesPesoPallet(const std::vector<double>& pesos, double total,
-                                     double peso) {
+std::vector<double> PartesPesoPallet(const std::vector<double>& pesos, double total, double peso) {
     std::vector<double> partes;
     double soma = 0;
     for (size_t i = 0; i < pesos.size(); ++i) {

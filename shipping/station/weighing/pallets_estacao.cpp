@@ -25,8 +25,8 @@ PalletsEstacao::PalletsEstacao(TF_ExpedicaoNovoDetalhe& estacao)
 }
 
 void AvisaCaixasExpedidas(int expedidas, int total) {
-    MensagemAviso("Foram expedidas " + std::to_string(expedidas) + " de " +
-                      std::to_string(total) + " caixas!",
+    MensagemAviso("Foram expedidas " + std::to_string(expedidas) + " de " + std::to_string(total) +
+                      " caixas!",
                   20, true, false);
 }
 

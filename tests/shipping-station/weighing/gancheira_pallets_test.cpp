@@ -20,11 +20,12 @@ namespace {
 
 // Load 65901, order 65911 (customer 100) with item 659111 of product 9001 (20 boxes). Hooks
 // 6601 and 6604 of four boxes of 10 kg; pallet 6602 of boxes of 10, 20 and 30 kg; pallet 6603
-// without boxes. Product 9001 belongs to the tendal line 65901.
+// without boxes. Product 9001 belongs to the tendal line 65901 and takes boxes up to 110 kg.
 constexpr const char* kCarga = R"(
     INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, origem)
     VALUES (65901, 'Tendal', 'T');
-    UPDATE korva_ven.produto SET id_linha_produto = 65901 WHERE sequencial_produto = 9001;
+    UPDATE korva_ven.produto SET id_linha_produto = 65901, peso_bruto = 100
+     WHERE sequencial_produto = 9001;
     INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao_romaneio)
     VALUES (65901, 1, 'A');
     INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
@@ -91,8 +92,9 @@ TEST_F(GancheiraPalletTest, AHookShipsEveryBoxWithItsShareInOneCommit) {
         const char* pesos;
     };
     // Weighed, and read (weight 0).
-    const Caso casos[] = {{"G6601", "6600000", 100, "25.000,25.000,25.000,25.000"},
-                          {"G6604", "6600000", 0, "25.000,25.000,25.000,25.000,0.000,0.000,0.000,0.000"}};
+    const Caso casos[] = {
+        {"G6601", "6600000", 100, "25.000,25.000,25.000,25.000"},
+        {"G6604", "6600000", 0, "25.000,25.000,25.000,25.000,0.000,0.000,0.000,0.000"}};
     int contador = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.gancheira);
@@ -182,7 +184,8 @@ TEST_F(GancheiraPalletTest, AHookNotFoundOrNotANumberWritesNothing) {
 
 TEST_F(GancheiraPalletTest, AReversedHookTakesBackOnlyItsShippedBoxes) {
     gancheira("G6601", 100);
-    db.exec("UPDATE korva_pcp.lote_entrada SET id_gancheira = 6601 WHERE numero_caixa = '66000005'");
+    db.exec(
+        "UPDATE korva_pcp.lote_entrada SET id_gancheira = 6601 WHERE numero_caixa = '66000005'");
     auto& e = estacao->estado;
     e.Estorno = true;
     e.quantidadeEstorno = 10;
@@ -216,11 +219,13 @@ TEST_F(GancheiraPalletTest, APalletRefusedByItsChecksShipsNothing) {
          "UPDATE korva_pcp.lote_entrada SET bloqueado = 1 WHERE numero_caixa = '66000012';"
          "INSERT INTO korva_pcp.hist_bloqueio_lote_entrada (id_hist_bloqueio_lote_entrada, "
          "  id_lote_entrada, bloqueado, codigo_setor, descricao_setor, codigo_motivo, "
-         "  descricao_motivo) VALUES (1, 66012, 1, 4, 'Qualidade', 9, 'Temperatura')",
+         "  descricao_motivo) VALUES (65901, 66012, 1, 4, 'Qualidade', 9, 'Temperatura')",
          "P6602",
          {"Operação não permitida! Existem etiquetas bloqueadas pelo Setor: 4-Qualidade! Pelo "
           "motivo: 9-Temperatura dentro deste Pallet! Verifique!"}},
-        {"blocked, without history", "DELETE FROM korva_pcp.hist_bloqueio_lote_entrada", "P6602",
+        {"blocked, without history",
+         "DELETE FROM korva_pcp.hist_bloqueio_lote_entrada",
+         "P6602",
          {"Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção "
           "dentro deste Pallet! Verifique!"}},
         {"inspection number restricted for the customer",
@@ -228,7 +233,8 @@ TEST_F(GancheiraPalletTest, APalletRefusedByItsChecksShipsNothing) {
          "  IN ('66000011', '66000013') THEN 77 END WHERE id_pallet = 6602;"
          "INSERT INTO korva_ven.restricao_sif_cliente (codigo_cliente, id_linha_produto, "
          "  codigo_sif) VALUES (100, 65901, 77)",
-         "P6602", {sif, sif}},
+         "P6602",
+         {sif, sif}},
         {"products moved without barcodes",
          "UPDATE korva_pcp.lote_entrada SET codigo_sif = NULL WHERE id_pallet = 6602;"
          "UPDATE korva_ven.produto SET movimentacao_producao = 'A', forma_movimentacao = 'S' "
