@@ -1,8 +1,8 @@
 // One pallet of 40 boxes read at the station per iteration: its label through the station's
 // input queue and the reader's pallet route, every box checked and then shipped through the
 // core, on a fresh demo database of the local cluster. Prints the own (CPU) and the wall time
-// per box and the round trips per box, and fails when a pallet is not shipped whole (never on a
-// time: the sanitized build runs it too).
+// per box and the round trips per box, and fails when a pallet is not shipped whole or the
+// round trips go over the budget (never on a time: the sanitized build runs it too).
 //
 // --latencia-ms N: the station works through a proxy that makes each request reach the server
 // N ms late.
@@ -26,6 +26,10 @@ using namespace korva;
 constexpr int kCaixasPorPallet = 40;
 constexpr int kPallets = 10;
 constexpr int kPalletsComLatencia = 2;
+
+// Round trips a pallet box may take: the core's read of the box and its item matching in the
+// pallet's first pass; the pallet and its boxes are asked once per pallet.
+constexpr double kIdasEVoltasPorCaixa = 21;
 
 int latencia_ms = 0;
 
@@ -73,8 +77,9 @@ void BM_LeituraPallet(benchmark::State& state) {
         }
     }
     const double caixas = static_cast<double>(n) * kCaixasPorPallet;
-    state.counters["round_trips_per_box"] =
-        static_cast<double>(conexao.round_trips() - antes) / caixas;
+    const double idas = static_cast<double>(conexao.round_trips() - antes) / caixas;
+    state.counters["round_trips_per_box"] = idas;
+    state.counters["round_trip_budget"] = kIdasEVoltasPorCaixa;
     state.counters["cpu_ms_per_box"] =
         1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC / caixas;
     state.counters["wall_ms_per_box"] =
@@ -82,6 +87,7 @@ void BM_LeituraPallet(benchmark::State& state) {
             .count() /
         caixas;
     state.counters["latency_ms"] = latencia_ms;
+    if (idas > kIdasEVoltasPorCaixa) state.SkipWithError("over the round-trip budget per box");
 }
 
 }  // namespace
