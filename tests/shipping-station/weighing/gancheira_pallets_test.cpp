@@ -259,10 +259,10 @@ TEST_F(GancheiraPalletTest, APalletRefusedByItsChecksShipsNothing) {
 }
 
 TEST_F(GancheiraPalletTest, ABoxRefusedInTheSecondPassLeavesTheOthersShippedAndTellsTheCount) {
-    // Shipped meanwhile by another station: the checks of the pallet let it through, the core
-    // does not.
+    // Gone from stock meanwhile: the pallet's checks let it through, the core refuses it as a
+    // label without stock.
     db.exec("UPDATE korva_pcp.lote_entrada SET expedido = 1 WHERE numero_caixa = '66000012'");
-    espera_mensagem_contendo("");
+    espera_mensagem("É necessário informar o Código EAN no Cadastro de Produtos !", 18);
     espera_mensagem("Foram expedidas 2 de 3 caixas!", 20);
     pallet("P6602");
     EXPECT_FALSE(estacao->estado.gravou);
@@ -313,6 +313,9 @@ TEST_F(GancheiraPalletTest, ATendalPalletIsListedForItsWeighingAndShipsNothingYe
     e.CodBarra = "P6603";
     EXPECT_FALSE(estacao->Pallets.LerPalletTendal());
     EXPECT_EQ(e.CodBarra, "");
+    // Then the pallet reading has nothing to read.
+    estacao->Pallets.LerEtiquetaPallet();
+    EXPECT_TRUE(e.gravou);
     sem_transacao();
 }
 
@@ -343,18 +346,22 @@ TEST_F(GancheiraPalletTest, ATendalPalletShipsBySharesEachBoxOnItsOwn) {
     auto& e = estacao->estado;
     e.v_confirma_peso_expedicao = 1;
     e.CodBarra = "P6602";
+    // The last box is a carcass quarter's.
+    db.exec(
+        "UPDATE korva_pcp.lote_entrada SET numero_caixa = 'R6600013' WHERE numero_caixa = "
+        "'66000013'");
     ASSERT_TRUE(estacao->Pallets.LerPalletTendal());
     e.vLendoPalletTendal = true;
     tendal(61);
     EXPECT_TRUE(e.gravou);
-    EXPECT_EQ(pesos("6600001"), "10.167,20.333,30.500");
+    EXPECT_EQ(pesos("6600001") + "|" + pesos("R66"), "10.167,20.333|30.500");
     EXPECT_FALSE(e.vLendoPalletTendal);
     EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 0);
     EXPECT_EQ(estacao->NumEdit4->GetValue(), 1);
     // Only carcass-quarter boxes keep their share as shipped weight.
-    EXPECT_EQ(db.scalar("SELECT count(peso_expedido) FROM korva_pcp.lote_entrada WHERE "
-                        "id_pallet = 6602"),
-              "0");
+    EXPECT_EQ(db.scalar("SELECT string_agg(numero_caixa || ':' || peso_expedido, ',') FROM "
+                        "korva_pcp.lote_entrada WHERE peso_expedido IS NOT NULL"),
+              "R6600013:30.500");
     sem_transacao();
 }
 
