@@ -78,9 +78,23 @@ protected:
         estacao->estado.vLendoPalletTendal = estacao->Pallets.LerPalletTendal();
         if (!estacao->estado.vLendoPalletTendal) estacao->Pallets.LerEtiquetaPallet();
     }
+    // Pallet 6602 read with tendal weights confirmed, as the reader's route reads it.
+    bool lista_tendal() {
+        estacao->estado.v_confirma_peso_expedicao = 1;
+        estacao->estado.CodBarra = "P6602";
+        return estacao->Pallets.LerPalletTendal();
+    }
+    // The weighing of the listed pallet, then the station back for the next one.
     void tendal(double peso) {
-        FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        estacao->Pallets.lerEtiquetasPalletTendal("", peso);
+        {
+            FilaEntrada::Ocupacao ocupada(estacao->Fila);
+            estacao->estado.vLendoPalletTendal = true;
+            estacao->Pallets.lerEtiquetasPalletTendal("", peso);
+        }
+        EXPECT_FALSE(estacao->estado.vLendoPalletTendal);
+        EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 0);
+        EXPECT_EQ(estacao->NumEdit4->GetValue(), 1);
+        sem_transacao();
     }
 };
 
@@ -291,9 +305,7 @@ TEST_F(GancheiraPalletTest, APalletReadWithATransactionOpenIsRefusedAndNothingSh
 
 TEST_F(GancheiraPalletTest, ATendalPalletIsListedForItsWeighingAndShipsNothingYet) {
     auto& e = estacao->estado;
-    e.v_confirma_peso_expedicao = 1;
-    e.CodBarra = "P6602";
-    EXPECT_TRUE(estacao->Pallets.LerPalletTendal());
+    EXPECT_TRUE(lista_tendal());
     EXPECT_EQ(estacao->NumEdit4->GetValue(), 3);
     EXPECT_EQ(e.CodBarra, "66000011");
     EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 3);
@@ -343,49 +355,33 @@ TEST(PartesPesoPallet, SharesFollowTheStockWeightsAndTheLastTakesTheRest) {
 }
 
 TEST_F(GancheiraPalletTest, ATendalPalletShipsBySharesEachBoxOnItsOwn) {
-    auto& e = estacao->estado;
-    e.v_confirma_peso_expedicao = 1;
-    e.CodBarra = "P6602";
     // The last box is a carcass quarter's.
     db.exec(
         "UPDATE korva_pcp.lote_entrada SET numero_caixa = 'R6600013' WHERE numero_caixa = "
         "'66000013'");
-    ASSERT_TRUE(estacao->Pallets.LerPalletTendal());
-    e.vLendoPalletTendal = true;
+    ASSERT_TRUE(lista_tendal());
     tendal(61);
-    EXPECT_TRUE(e.gravou);
+    EXPECT_TRUE(estacao->estado.gravou);
     EXPECT_EQ(pesos("6600001") + "|" + pesos("R66"), "10.167,20.333|30.500");
-    EXPECT_FALSE(e.vLendoPalletTendal);
-    EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 0);
-    EXPECT_EQ(estacao->NumEdit4->GetValue(), 1);
     // Only carcass-quarter boxes keep their share as shipped weight.
     EXPECT_EQ(db.scalar("SELECT string_agg(numero_caixa || ':' || peso_expedido, ',') FROM "
                         "korva_pcp.lote_entrada WHERE peso_expedido IS NOT NULL"),
               "R6600013:30.500");
-    sem_transacao();
 }
 
 TEST_F(GancheiraPalletTest, ATendalPalletStoppedAtItsSecondBoxKeepsTheFirst) {
-    auto& e = estacao->estado;
-    e.v_confirma_peso_expedicao = 1;
-    e.CodBarra = "P6602";
-    ASSERT_TRUE(estacao->Pallets.LerPalletTendal());
+    ASSERT_TRUE(lista_tendal());
     db.exec("UPDATE korva_pcp.lote_entrada SET bloqueado = 1 WHERE numero_caixa = '66000012'");
     // A transaction the weighing left open ends with the first box.
     estacao->BancoEstacao().start_transaction();
-    e.vLendoPalletTendal = true;
     espera_mensagem(
         "Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção! "
         "Verifique!");
     espera_mensagem("Foram expedidas 1 de 3 caixas!", 20);
     tendal(61);
-    EXPECT_FALSE(e.gravou);
+    EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_EQ(pesos("6600001"), "10.167");
-    EXPECT_EQ(e.contador_caixas, 1);
-    EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 0);
-    EXPECT_EQ(estacao->NumEdit4->GetValue(), 1);
-    EXPECT_FALSE(e.vLendoPalletTendal);
-    sem_transacao();
+    EXPECT_EQ(estacao->estado.contador_caixas, 1);
 }
 
 }  // namespace
