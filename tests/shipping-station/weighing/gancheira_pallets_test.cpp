@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/weighing/modelos_balanca.h"
 
 namespace korva::shipping {
 namespace {
@@ -382,6 +386,118 @@ TEST_F(GancheiraPalletTest, ATendalPalletStoppedAtItsSecondBoxKeepsTheFirst) {
     EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_EQ(pesos("6600001"), "10.167");
     EXPECT_EQ(estacao->estado.contador_caixas, 1);
+}
+
+// End to end: labels from the reader's pseudo-terminal, through the input queue and the reader's
+// route, on a station that weighs with traceability labels.
+class GancheiraPalletLeitorTest : public GancheiraPalletTest {
+protected:
+    GancheiraPalletLeitorTest() {
+        db.exec(
+            "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1 WHERE codigo_empresa = 1");
+        auto& e = *estacao;
+        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.rbEmbarqueBalanca->set_checked(true);
+        e.panel_rastreabilidade->set_visible(true);
+        e.ComPortLeitor.set_port(leitor.path());
+        e.ComPortLeitor.open();
+    }
+    bool ate(const std::function<bool()>& cond) {
+        return app.loop().run_until(cond, std::chrono::seconds(10));
+    }
+    // A weighing of this gross weight confirmed, its entry as the operator left it.
+    void confirma(double bruto) {
+        auto& e = *estacao;
+        e.AdrockDateTimeEdit1->set_visible(false);
+        e.NumEdit1->SetValue(5);
+        e.NumEdit2->SetValue(1.5);
+        e.nedtFatorPesagem->SetValue(1);
+        e.NumEdit3->SetValue(1010);
+        e.NumEdit4->SetValue(1);
+        e.estado.peso_bruto_estabilizado = bruto;
+        e.estado.valorTara = 1.5;
+        e.B_Confirma->set_enabled(true);
+        e.Confirmacao.B_ConfirmaClick(e.B_Confirma);
+    }
+    io::testing::PtyPair leitor;
+};
+
+TEST_F(GancheiraPalletLeitorTest, AHookLabelReadThenWeighedShipsTheHook) {
+    leitor.send("G6601\r\n");
+    ASSERT_TRUE(ate([&] { return estacao->Edit_Carcaca->text() == "G6601"; }));
+    EXPECT_EQ(pesos("66"), "");
+    confirma(81.5);
+    EXPECT_EQ(pesos("66"), "20.000,20.000,20.000,20.000");
+    EXPECT_FALSE(estacao->estado.pesandoGancheira);
+    sem_transacao();
+}
+
+TEST_F(GancheiraPalletLeitorTest, AHookLabelReadInReversalTakesTheHookBack) {
+    gancheira("G6601", 80);
+    auto& e = estacao->estado;
+    e.Estorno = true;
+    e.quantidadeEstorno = 10;
+    e.UsuarioEstorno = "SUPERVISOR";
+    e.codigoMotivoEstorno = 3;
+    leitor.send("G6601\r\n");
+    ASSERT_TRUE(ate([&] { return pesos("66").empty(); }));
+    EXPECT_EQ(e.quantidadeEstornada, 4);
+    sem_transacao();
+}
+
+TEST_F(GancheiraPalletLeitorTest, APalletLabelShipsThePallet) {
+    leitor.send("P6602\r\n");
+    ASSERT_TRUE(ate([&] { return !pesos("6600001").empty(); }));
+    EXPECT_EQ(pesos("6600001"), "10.000,20.000,30.000");
+    EXPECT_TRUE(estacao->estado.gravou);
+    sem_transacao();
+}
+
+TEST_F(GancheiraPalletLeitorTest, ATendalPalletLabelThenAStableFrameShipsThePalletByShares) {
+    // The product arms the scale above 15 kg.
+    db.exec(
+        "UPDATE korva_ven.produto SET percentual_limite_peso = 15 WHERE sequencial_produto = "
+        "9001");
+    auto& e = *estacao;
+    e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
+    e.Q_LinhaProducao.reabre();
+    e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "1010"}});
+    // Pallet reading on (its click reloads the product entry), then the product's tendal weight
+    // confirmed.
+    e.cbLeituraDePallets->set_checked(true);
+    e.estado.v_confirma_peso_expedicao = 1;
+    e.cbPesaAutomatico->set_checked(true);
+    e.LblPesoConfirmado->set_visible(false);
+    leitor.send("P6602\r\n");
+    ASSERT_TRUE(ate([&] { return e.estado.vLendoPalletTendal; }));
+    EXPECT_EQ(e.NumEdit4->GetValue(), 3);
+    EXPECT_EQ(pesos("66"), "");
+
+    e.AdrockDateTimeEdit1->set_visible(false);
+    e.NumEdit1->SetValue(5);
+    e.NumEdit2->SetValue(1.5);
+    e.nedtFatorPesagem->SetValue(1);
+    e.NumEdit3->SetValue(1010);
+    e.estado.pesagemAtiva = true;
+    const testing::ModeloBalanca modelo = testing::Toledo();
+    e.estado.parametroPeriferico = modelo.parametros;
+    e.Pesagem.ConfiguraObjetoBalanca();
+    e.Pesagem.ReiniciaLeituras();
+    peers::PtyScale balanca;
+    e.NomesSeriais.set("COM7", balanca.path());
+    e.ComPortBalanca.set_port("COM7");
+    e.ComDataPacketBalanca.set_format(e.Pesagem.FormatoQuadro());
+    e.ComPortBalanca.open();
+    peers::ScaleScript script(modelo.layout);
+    script.frames({0, true, 0}, 2).settle(61, 3, 6);
+    balanca.start(script);
+    balanca.wait();
+    ASSERT_TRUE(ate([&] { return !pesos("6600001").empty(); }));
+    EXPECT_EQ(pesos("6600001"), "10.167,20.333,30.500");
+    EXPECT_FALSE(e.estado.vLendoPalletTendal);
+    EXPECT_EQ(e.NumEdit4->GetValue(), 1);
+    sem_transacao();
 }
 
 }  // namespace
