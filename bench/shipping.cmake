@@ -8,3 +8,8 @@ if(TARGET shipping-station AND TARGET korva-test-support)
         ${CMAKE_CURRENT_LIST_DIR}/estacao_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/delaying_proxy.cpp
         DEPS shipping-station korva-test-support PkgConfig::PQ)
 endif()
+if(TARGET shipping-station AND TARGET korva-test-support)
+    korva_bench(bench-shipping-pallet SOURCES ${CMAKE_CURRENT_LIST_DIR}/shipping_pallet.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/estacao_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/delaying_proxy.cpp
+        DEPS shipping-station korva-test-support PkgConfig::PQ)
+endif()

@@ -14,14 +14,8 @@ namespace korva::shipping {
 
 // --- weighing: pallets, hooks, quarters, the carcass lot --------------------------------------
 
-// No carcass pallet is weighed yet, and no pallet's boxes are shipped by its label.
-bool PalletsEstacao::LerPalletTendal() {
-    return false;
-}
-void PalletsEstacao::LerEtiquetaPallet() {}
-
-// Hook labels ship nothing yet.
-void LeituraGancheira::lerEtiquetaGancheira(const std::string&, double) {}
+// The hook label is printed by the label unit; nothing prints it yet.
+void LeituraGancheira::ImprimirEtiquetaGancheira(double) {}
 
 // No quarter is made at shipping yet.
 bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const std::string&,
@@ -35,7 +29,6 @@ void QuarteioExpedicao::GerarQuarteioExpedicao() {}
 void RastreabilidadeCarcaca::NumEdit1Exit(ui::Component*) {}
 // No carcass lot is drawn yet.
 void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
-void PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double) {}
 
 // --- labels: the label of a box read at a scale station ---------------------------------------
 

@@ -132,7 +132,9 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
     // Asked with the entry's hook check; else here, with "shipped in this order".
     if (!c.consultada || c.consultada->caixa != caixa) {
         std::vector<std::string_view> consultas = ConsultasCaixa();
-        consultas.push_back(e_.Leitura.DadosLeitura().Q_CaixaExpedidaPedido.sql().text());
+        // The view must not outlive the text.
+        const std::string expedida = e_.Leitura.DadosLeitura().Q_CaixaExpedidaPedido.sql().text();
+        consultas.push_back(expedida);
         db::Params ps;
         ps.add("NUMERO_CAIXA").set_as_string(caixa);
         ps.add("CODIGO_EMPRESA").set_value(EmpresaDaLista());

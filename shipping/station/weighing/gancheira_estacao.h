@@ -1,6 +1,9 @@
 #pragma once
-// Hook labels: the boxes hanging on a hook, shipped (or reversed) with the hook's weight.
+// Hook labels: the boxes hanging on a hook, shipped (or reversed) with the hook's weight, all
+// of them or none.
 #include <string>
+
+#include "platform/db/query.h"
 
 namespace korva::shipping {
 
@@ -8,12 +11,23 @@ class TF_ExpedicaoNovoDetalhe;
 
 class LeituraGancheira {
 public:
-    explicit LeituraGancheira(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+    explicit LeituraGancheira(TF_ExpedicaoNovoDetalhe& estacao);
 
-    // The hook of the label; peso 0 when the weight is still to come.
+    // The hook of the label ("G" and its number); peso, 0 when read, shared equally among its
+    // boxes. Every box recorded is committed, else none; the orders are reopened on the same
+    // order, the hook label printed when asked, and pesandoGancheira is clear on every exit.
     void lerEtiquetaGancheira(const std::string& codigo, double peso);
+    // The hook's label, printed after its boxes were processed.
+    void ImprimirEtiquetaGancheira(double id_gancheira);
+
+    // The hook's boxes not shipped (shipped, in reversal), with their count on every row.
+    db::Query Q_EtiquetasGancheira;
 
 private:
+    // The boxes of the hook through the core, first to last; how many were recorded.
+    int ExpedeCaixas(double peso);
+    void ReabrePedidos();
+
     TF_ExpedicaoNovoDetalhe& e_;
 };
 

@@ -79,14 +79,15 @@ TEST_F(EntradaCodigoBarrasTest, EachCodeIsCutRoutedOrRefusedAsItsKindAndItsCheck
         const char* caixa_expedida;
     };
     const Caso casos[] = {
-        {"P000000000123", 0, "", 0, true, nullptr},
+        // A pallet the pallets' table does not know reaches the pallet reading, which refuses it.
+        {"P000000000123", 0, "Pallet inválido !", 28, true, nullptr},
         // The next code that is no pallet unticks the switch and ships as a box.
         {"  10000001 ", 0, "", 0, false, "10000001"},
         {"P000000000123", 1,
          "Atenção! Está ativo o processo Pesagem de Pallet´s antes da Expedição. O Pallet "
          "000000000123 não possui pesagem, verifique!",
          19, true, nullptr},
-        {"P000000000124", 1, "", 0, true, nullptr},
+        {"P000000000124", 1, "Pallet inválido !", 28, true, nullptr},
         {"10000002", 0,
          "Esta etiqueta não pode ser expedida, pois está endereçada em uma câmara marcada como "
          "\"Não disponível para venda\". Verifique Cadastro de Camara!",

@@ -1,0 +1,109 @@
+#include "shipping/station/weighing/gancheira_estacao.h"
+
+#include <string_view>
+
+#include "frame/data_base.h"
+#include "platform/core/text.h"
+#include "platform/db/field.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
+
+namespace korva::shipping {
+
+namespace {
+
+// One row per box; the count is over the whole result, repeated on every row.
+constexpr const char* kEtiquetasGancheira = R"(SELECT /*PRG #7843*/ LE.NUMERO_CAIXA,
+       LE.PESO_LIQUIDO PESO, COUNT(*) OVER () QTDE_ETIQUETA
+  FROM KORVA_PCP.LOTE_ENTRADA LE
+ WHERE NVL(LE.EXPEDIDO, 0) = :EXPEDIDO
+   AND LE.ID_GANCHEIRA = :ID_GANCHEIRA
+ GROUP BY LE.ID_LOTE_ENTRADA, LE.NUMERO_CAIXA, LE.PESO_LIQUIDO
+ ORDER BY LE.ID_LOTE_ENTRADA)";
+
+}  // namespace
+
+LeituraGancheira::LeituraGancheira(TF_ExpedicaoNovoDetalhe& estacao)
+    : Q_EtiquetasGancheira(estacao.Sessao(), frame::kDataBase), e_(estacao) {
+    PreparaConsulta(Q_EtiquetasGancheira, e_.BancoEstacao(), "Q_EtiquetasGancheira",
+                    kEtiquetasGancheira);
+}
+
+void LeituraGancheira::lerEtiquetaGancheira(const std::string& codigo, double peso) {
+    EstadoEstacao& e = e_.estado;
+    e.pesandoGancheira = true;
+    struct Limpa {
+        EstadoEstacao& e;
+        ~Limpa() { e.pesandoGancheira = false; }
+    } limpa{e};
+
+    const std::string texto = core::trim(codigo);
+    // Raises a conversion error before anything is written.
+    const double gancheira = core::Value(std::string_view(texto).substr(1)).as_float();
+    Q_EtiquetasGancheira.reabre({{"EXPEDIDO", e.Estorno ? 1.0 : 0.0}, {"ID_GANCHEIRA", gancheira}});
+    if (Q_EtiquetasGancheira.is_empty()) {
+        MensagemAviso("Etiqueta de Gancheira não Localizada!", 19, true, false);
+        e_.DesligaPesagemArquivo();
+        return;
+    }
+
+    const int total = static_cast<int>(NumeroConsulta(Q_EtiquetasGancheira, "QTDE_ETIQUETA"));
+    const int contador = e.contador_caixas;
+    int gravadas = 0;
+    auto encerra = [&] {
+        // All boxes of the hook, or none of them.
+        if (gravadas != total) {
+            e.contador_caixas = contador;
+            e_.txtContador->set_caption(db::format_float("000000", e.contador_caixas));
+        }
+        ReabrePedidos();
+        if (!e.Estorno && e_.cbImprimeEtiquetaCliente->checked())
+            ImprimirEtiquetaGancheira(gancheira);
+    };
+    try {
+        TransacaoEstacao::Retencao retencao(e_);
+        gravadas = ExpedeCaixas(peso);
+        retencao.Encerra(gravadas == total);
+        e.gravou = gravadas == total;
+    } catch (...) {
+        e.gravou = false;
+        gravadas = -1;
+        try {
+            encerra();
+        } catch (...) {
+        }
+        throw;
+    }
+    encerra();
+}
+
+int LeituraGancheira::ExpedeCaixas(double peso) {
+    EstadoEstacao& e = e_.estado;
+    db::Query& q = Q_EtiquetasGancheira;
+    int gravadas = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        e.peso = peso / NumeroConsulta(q, "QTDE_ETIQUETA");
+        e.CodBarra = TextoConsulta(q, "NUMERO_CAIXA");
+        if (!ExisteLayoutCodigo(e_, e.CodBarra)) {
+            MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);
+            e_.DesligaPesagemArquivo();
+            break;
+        }
+        e_.Leitura.ProcessaLeituraEtiqueta();
+        if (!e.gravou) break;
+        ++gravadas;
+        e.CodBarra.clear();
+    }
+    return gravadas;
+}
+
+void LeituraGancheira::ReabrePedidos() {
+    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    e_.Q_Pedidos.close();
+    e_.Q_Pedidos.open();
+    e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
+}
+
+}  // namespace korva::shipping
