@@ -26,3 +26,9 @@ ALTER TABLE korva_pcp.parametros
     ADD COLUMN IF NOT EXISTS utiliza_estocagem_producao numeric(1) DEFAULT 0;
 ALTER TABLE korva_pcp.prateleira
     ADD COLUMN IF NOT EXISTS sequencial_produto numeric;
+
+-- The lots the carcass entry offers: the tendal's production lots.
+ALTER TABLE korva_pcp.parametro_lote
+    ADD COLUMN IF NOT EXISTS descricao varchar(100),
+    ADD COLUMN IF NOT EXISTS origem    varchar(1),
+    ADD COLUMN IF NOT EXISTS operacao  varchar(2);
