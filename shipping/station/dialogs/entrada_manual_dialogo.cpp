@@ -45,13 +45,6 @@ bool CaixaInteira(const std::string& texto) {
     }
 }
 
-bool SoDigitos(const std::string& texto) {
-    if (texto.empty()) return false;
-    for (char c : texto)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 }  // namespace
 
 TF_ExpedicaoNovoManual::TF_ExpedicaoNovoManual(ui::Component* owner, ui::Application* app)

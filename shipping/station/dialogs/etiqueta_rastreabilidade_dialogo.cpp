@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/label.h"
+#include "shipping/station/dialogs/etiqueta_manual.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -60,13 +61,6 @@ const char* DescricaoPeca(int tipo) {
         default:
             return "";
     }
-}
-
-bool SoDigitos(const std::string& t) {
-    if (t.empty()) return false;
-    for (char c : t)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 }  // namespace
