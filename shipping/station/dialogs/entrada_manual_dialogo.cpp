@@ -6,6 +6,7 @@
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
+#include "frame/search/pesquisa_global2.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
@@ -18,6 +19,7 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 
@@ -41,13 +43,6 @@ bool CaixaInteira(const std::string& texto) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-bool SoDigitos(const std::string& texto) {
-    if (texto.empty()) return false;
-    for (char c : texto)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 }  // namespace
@@ -94,11 +89,17 @@ TF_ExpedicaoNovoManual::TF_ExpedicaoNovoManual(ui::Component* owner, ui::Applica
     edNumeroCaixa->on_exit = [this](ui::Component&) { edNumeroCaixaExit(); };
     edCodigoProduto->on_exit = [this](ui::Component&) { edCodigoProdutoExit(); };
     edDataProducao->on_exit = [this](ui::Component&) { edDataProducaoExit(); };
+    btnCaixa->on_click = [this](ui::Component&) { btnCaixaClick(); };
     B_OK->on_click = [this](ui::Component&) { B_OKClick(); };
     B_Cancela->on_click = [this](ui::Component&) { set_modal_result(ui::ModalResult::Cancel); };
     on_key_down = [this](ui::Component&, int& key, ui::ShiftState) {
         if (key == ui::keys::escape) set_modal_result(ui::ModalResult::Cancel);
         if (key == ui::keys::insert) B_OKClick();
+        // F3 searches the shipped boxes in either mode, where the button is hidden too.
+        if (key == ui::keys::f3 && edNumeroCaixa->focused()) btnCaixaClick();
+        if (key == ui::keys::enter && edCodBar->focused() &&
+            Estacao().cbLeituraDePallets->checked())
+            B_OKClick();
     };
     FormCreate();
 }
@@ -135,6 +136,12 @@ double TF_ExpedicaoNovoManual::Quantidade() const {
 void TF_ExpedicaoNovoManual::Recusa(const std::string& texto, int tamanho, ui::Control* foco,
                                     bool multilinha) {
     MensagemAviso(texto, tamanho, multilinha, false);
+    Foca(foco);
+    core::abort_silently();
+}
+
+void TF_ExpedicaoNovoManual::Adverte(const std::string& texto, ui::Control* foco) {
+    ui::message_box(app(), texto, kAdvertencia, ui::mbx::ok | ui::mbx::icon_error);
     Foca(foco);
     core::abort_silently();
 }
@@ -318,15 +325,19 @@ void TF_ExpedicaoNovoManual::CarregaCaixaEstoque() {
         db::query_value<double>(e.Sessao(), frame::kDataBase, sql_manual::kCaixaCancelada, caixa)
             .value_or(0);
     if (cancelada == 1) Recusa("A caixa " + caixa + " está cancelada!", 20, edNumeroCaixa);
-    const auto expedida =
-        db::linhas<double, double>(e.Sessao(), frame::kDataBase, sql_manual::kNumeroCaixa, caixa,
-                                   core::Value(EmpresaDaLista()));
-    if (!expedida.empty())
-        Recusa("Esta etiqueta já foi expedida no Pedido: " +
-                   core::plain_number(std::get<0>(expedida.front())) +
-                   ", Romaneio: " + core::plain_number(std::get<1>(expedida.front())) + "!",
-               16, edNumeroCaixa);
+    RecusaSeExpedida(caixa, edNumeroCaixa);
     Recusa("Etiqueta não encontrada na produção!", 20, edNumeroCaixa);
+}
+
+void TF_ExpedicaoNovoManual::RecusaSeExpedida(const std::string& caixa, ui::Control* foco) {
+    const auto expedida =
+        db::linhas<double, double>(Estacao().Sessao(), frame::kDataBase, sql_manual::kNumeroCaixa,
+                                   caixa, core::Value(EmpresaDaLista()));
+    if (expedida.empty()) return;
+    Recusa("Esta etiqueta já foi expedida no Pedido: " +
+               core::plain_number(std::get<0>(expedida.front())) +
+               ", Romaneio: " + core::plain_number(std::get<1>(expedida.front())) + "!",
+           16, foco);
 }
 
 void TF_ExpedicaoNovoManual::CarregaCaixaExpedida() {
@@ -376,6 +387,56 @@ bool TF_ExpedicaoNovoManual::VerificaPallet(const std::string& texto) {
     }
 }
 
+void TF_ExpedicaoNovoManual::btnCaixaClick() {
+    Foca(edNumeroCaixa);
+    const std::string pedido =
+        core::plain_number(NumeroConsulta(Estacao().Q_Pedidos, "SEQUENCIAL_PEDIDO"));
+    const core::Value escolhido = frame::F_PesquisaGlobal2->Open(
+        std::string(sql_manual::kCaixasExpedidas) + pedido + sql_manual::kCaixasExpedidasFim, 3, 2,
+        1, frame::pgWordSearch);
+    if (escolhido.is_null()) return;
+    edNumeroCaixa->set_text(escolhido.as_text());
+    edNumeroCaixaExit();
+}
+
+bool TF_ExpedicaoNovoManual::ProdutoLinhaTerceiro(const std::string& produto) {
+    return db::query_value<double>(Estacao().Sessao(), frame::kDataBase, sql_manual::kLinhaTerceiro,
+                                   core::plain_number(core::Value(produto).as_float()))
+               .value_or(0) == 1;
+}
+
+std::string TF_ExpedicaoNovoManual::CaixaProdutoTerceiro(const std::string& produto, double peso) {
+    const double codigo = core::Value(produto).as_float();
+    const std::optional<std::string> caixa =
+        db::query_value<std::string>(Estacao().Sessao(), frame::kDataBase,
+                                     sql_manual::kCaixaTerceiro, core::plain_number(codigo), peso);
+    if (!caixa)
+        Adverte("Caixa do produto " + core::plain_number(codigo) +
+                    " não encontrada! Tente informar outro peso.",
+                edCodigoProduto);
+    return VersaoControleEstoque() == 2 ? *caixa : NormalizaCaixa(*caixa, DigitosCaixa());
+}
+
+void TF_ExpedicaoNovoManual::VerificaEstocagem() {
+    TF_ExpedicaoNovoDetalhe& e = Estacao();
+    db::Session& s = e.Sessao();
+    if (db::query_value<double>(s, frame::kDataBase, sql_manual::kParametroEstocagem,
+                                frame::EmpresaAtual(s))
+            .value_or(0) != 1)
+        return;
+    const std::string produto = core::trim(edCodigoProduto->text());
+    if (produto.empty() ||
+        !db::query_value<double>(s, frame::kDataBase, sql_manual::kPrateleirasProduto,
+                                 core::plain_number(core::Value(produto).as_float())))
+        return;
+    const std::string caixa = core::trim(edNumeroCaixa->text());
+    if (db::query_value<double>(s, frame::kDataBase, sql_manual::kVerificaCaixa, caixa)) return;
+    ui::Control* foco =
+        edNumeroCaixa->enabled() ? static_cast<ui::Control*>(edNumeroCaixa) : edCodigoProduto;
+    RecusaSeExpedida(caixa, foco);
+    Recusa("Número da Etiqueta Inválido !", 20, foco);
+}
+
 void TF_ExpedicaoNovoManual::B_OKClick() {
     TF_ExpedicaoNovoDetalhe& e = Estacao();
     db::Session& s = e.Sessao();
@@ -385,12 +446,10 @@ void TF_ExpedicaoNovoManual::B_OKClick() {
     std::string caixa = core::trim(edNumeroCaixa->text());
     if ((caixa.empty() || caixa[0] != 'R') && !estorno && VersaoControleEstoque() == 1 &&
         db::query_value<double>(s, frame::kDataBase, sql_manual::kRecepcaoComposta, caixa)) {
-        ui::message_box(app(),
-                        "Operação não permitida! Esta etiqueta não é permitida para o modo manual, "
-                        "pois foi feita uma recepção de terceiro com produto composto.",
-                        kAdvertencia, ui::mbx::ok | ui::mbx::icon_error);
-        Foca(edCodBar);
-        core::abort_silently();
+        Adverte(
+            "Operação não permitida! Esta etiqueta não é permitida para o modo manual, pois foi "
+            "feita uma recepção de terceiro com produto composto.",
+            edCodBar);
     }
 
     std::string texto;
@@ -410,12 +469,8 @@ void TF_ExpedicaoNovoManual::B_OKClick() {
         q.open();
         texto = q.is_empty() ? "" : q.field_by_name("ID_LOTE").as_string();
     } else if (pallets) {
-        if (!VerificaPallet(codbar)) {
-            ui::message_box(app(), "Pallet não encontrado com o Código de Barras informado !",
-                            kAdvertencia, ui::mbx::ok | ui::mbx::icon_error);
-            Foca(edCodBar);
-            core::abort_silently();
-        }
+        if (!VerificaPallet(codbar))
+            Adverte("Pallet não encontrado com o Código de Barras informado !", edCodBar);
         texto = core::trim(codbar);
     } else if (!estorno) {
         if (edQuantidade->GetValue() < 1) {
@@ -426,6 +481,13 @@ void TF_ExpedicaoNovoManual::B_OKClick() {
                 core::abort_silently();
             }
             edQuantidade->SetValue(1);
+        } else if (rgOrigemProduto->item_index() == 1 && ExpedeProdutoTerceiro != 0) {
+            const std::string produto = core::trim(edCodigoProduto->text());
+            if (!ProdutoLinhaTerceiro(produto))
+                Adverte("Produto informado não pertence a uma linha de Produtos de Terceiro!",
+                        edCodigoProduto);
+            edNumeroCaixa->set_text(
+                CaixaProdutoTerceiro(produto, static_cast<double>(edPeso->GetValue())));
         } else if (CaixaManual == 1) {
             CarregaCaixaEstoque();
         } else if (!CaixaInteira(caixa)) {
@@ -434,6 +496,7 @@ void TF_ExpedicaoNovoManual::B_OKClick() {
                 11));
         }
         caixa = core::trim(edNumeroCaixa->text());
+        VerificaEstocagem();
         if (!core::trim(edCodBar->text()).empty()) {
             texto = core::trim(codbar);
         } else {

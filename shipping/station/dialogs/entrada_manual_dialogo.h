@@ -30,6 +30,8 @@ public:
     void edNumeroCaixaExit();
     void edCodigoProdutoExit();
     void edDataProducaoExit();
+    // The search of the order's shipped boxes; the one chosen goes into the box number.
+    void btnCaixaClick();
     void B_OKClick();
 
     int CaixaManual = 0;            // 1: boxes are typed; 0: the form draws their numbers
@@ -56,7 +58,16 @@ private:
     // A refusal: the message, the focus where the operator goes on, and the silent abort.
     [[noreturn]] void Recusa(const std::string& texto, int tamanho, ui::Control* foco,
                              bool multilinha = false);
+    // The same with the application's warning box.
+    [[noreturn]] void Adverte(const std::string& texto, ui::Control* foco);
+    // The newest box in stock of an outside supplier's product with the weight typed.
+    std::string CaixaProdutoTerceiro(const std::string& produto, double peso);
+    bool ProdutoLinhaTerceiro(const std::string& produto);
+    // A company that stores its production ships a product with shelf places from them only.
+    void VerificaEstocagem();
     void CarregaCaixaEstoque();
+    // A box shipped already is refused with its order and load.
+    void RecusaSeExpedida(const std::string& caixa, ui::Control* foco);
     [[noreturn]] void CarregaCaixaExpedida();
     void NovaCaixa();
     void VerificaRecepcaoAutomatica();

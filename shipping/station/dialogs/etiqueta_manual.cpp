@@ -42,4 +42,11 @@ std::string TextoEtiquetaManual(const EtiquetaManual& e) {
            FormataZeros(e.codigo_produto, 5);
 }
 
+bool SoDigitos(const std::string& texto) {
+    if (texto.empty()) return false;
+    for (char c : texto)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 }  // namespace korva::shipping

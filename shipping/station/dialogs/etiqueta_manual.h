@@ -22,5 +22,7 @@ std::string FormataZeros(double numero, int digitos);
 // A box number normalised: 11 digits with the company's code, else 8; "R" and "G" labels and
 // texts that are no number are kept.
 std::string NormalizaCaixa(const std::string& numero_caixa, int digitos);
+// A text that is not empty and holds digits only.
+bool SoDigitos(const std::string& texto);
 
 }  // namespace korva::shipping

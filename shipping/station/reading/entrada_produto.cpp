@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/search/pesquisa_global2.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
@@ -25,12 +26,44 @@ std::string texto(db::Query& q, const char* campo) {
     return f == nullptr ? "" : f->as_string();
 }
 
+constexpr const char* kLotes = R"(SELECT /*PRG #7843*/ NUMERO_LOTE "Número do Lote",
+       DESCRICAO "Descrição"
+  FROM KORVA_PCP.PARAMETRO_LOTE
+ WHERE ORIGEM = 'T' AND OPERACAO = 'PR' AND CODIGO_EMPRESA = )";
+constexpr const char* kProdutos = R"(SELECT /*PRG #7843*/ P.CODIGO_PRODUTO "Código",
+       P.DESCRICAO "Descrição"
+  FROM KORVA_VEN.PRODUTO P
+  JOIN KORVA_VEN.LINHA_PRODUTO L ON L.ID_LINHA_PRODUTO = P.ID_LINHA_PRODUTO
+ WHERE L.ORIGEM = 'T')";
+
 }  // namespace
 
 EntradaProduto::EntradaProduto(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
     e_.NumEdit3->on_exit = [this](ui::Component& s) { NumEdit3Exit(&s); };
     e_.Edit_Carcaca->on_exit = [this](ui::Component&) { Edit_CarcacaExit(); };
     e_.Edit_Carcaca->on_change = [this](ui::Component&) { carcaca_lida_.clear(); };
+    e_.SpeedButton2->on_click = [this](ui::Component&) { SpeedButton2Click(); };
+    e_.SpeedButton3->on_click = [this](ui::Component&) { SpeedButton3Click(); };
+}
+
+void EntradaProduto::SpeedButton2Click() {
+    if (e_.NumEdit1->can_focus()) e_.NumEdit1->set_focus();
+    const core::Value lote = e_.PassoModal([&] {
+        return frame::F_PesquisaGlobal2->Open(kLotes + core::plain_number(EmpresaDaLista()), 1, 2,
+                                              1, frame::pgWordSearch);
+    });
+    if (lote.is_null()) return;
+    e_.NumEdit1->SetValue(lote.as_float());
+    e_.Rastreabilidade.NumEdit1Exit(e_.SpeedButton2);
+}
+
+void EntradaProduto::SpeedButton3Click() {
+    if (e_.NumEdit3->can_focus()) e_.NumEdit3->set_focus();
+    const core::Value produto = e_.PassoModal(
+        [&] { return frame::F_PesquisaGlobal2->Open(kProdutos, 1, 2, 1, frame::pgWordSearch); });
+    if (produto.is_null()) return;
+    e_.NumEdit3->SetValue(produto.as_float());
+    NumEdit3Exit(e_.SpeedButton3);
 }
 
 void EntradaProduto::NumEdit3Exit(ui::Component* sender) {

@@ -24,6 +24,10 @@ public:
     void ExibeProdutoComposicao();
     // The customer label the product's boxes get at this station.
     void ConfiguraImpressaoEtiqueta(const std::string& codigo_produto);
+    // The lookups of the tendal's lots and products; the one chosen goes into its edit, whose
+    // exit runs.
+    void SpeedButton2Click();
+    void SpeedButton3Click();
     // The weight limits of the loaded product (`peso_maximo`, `peso_minimo`) by the method.
     void DefineLimitesPeso();
 

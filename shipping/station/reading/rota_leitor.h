@@ -35,6 +35,8 @@ public:
 
     // The station's key handler (it sees keys before its controls).
     void FormKeyDown(int& key, uint8_t shift);
+    // F2: a carcass product of a boning-room load takes its production date by hand.
+    void AlternaDataProducao();
     // The serial reader or typing the carcass code.
     void CheckBoxManualClick();
     // The shared click of the printing, automatic weighing and pallet-reading check boxes.

@@ -11,6 +11,7 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/rota_leitor.h"
 
 namespace korva::shipping {
@@ -45,6 +46,7 @@ void RotaLeitor::FormKeyDown(int& key, uint8_t shift) {
         e_.CheckBox_LerEtiqueta->set_checked(!e_.CheckBox_LerEtiqueta->checked());
         foca(*e_.CheckBox_LerEtiqueta);
     }
+    if (key == f2) AlternaDataProducao();
     if (key == f11) foca(*e_.DBGrid2);
     if (key == f12) {
         if (e_.Panel5->visible() && e_.EditCodBarra->can_focus()) {
@@ -80,6 +82,23 @@ void RotaLeitor::FormKeyDown(int& key, uint8_t shift) {
             MensagemAviso(kSemPermissao, 18, false, false);
         }
     }
+}
+
+void RotaLeitor::AlternaDataProducao() {
+    if (NumeroConsulta(e_.Q_Parametro_Venda, "SOLICITA_DATA_ABATE") != 1 ||
+        CampoParametrosLista("TIPO_EXPEDICAO").as_text() != "B")
+        return;
+    db::Query& produto = e_.Q_DetalhesProduto;
+    if (!produto.active())
+        produto.reabre({{"CODIGO_PRODUTO", core::plain_number(ValorNumEdit(*e_.NumEdit3))}});
+    if (TextoConsulta(produto, "TIPO_CLASSIFICACAO") != "CCO") return;
+    ui::DateEdit& data = *e_.AdrockDateTimeEdit1;
+    if (data.enabled()) {
+        data.set_enabled(false);
+        return;
+    }
+    data.set_date(frame::DataHoraServidor(e_.Sessao()).date());
+    data.set_enabled(true);
 }
 
 void RotaLeitor::CheckBoxManualClick() {

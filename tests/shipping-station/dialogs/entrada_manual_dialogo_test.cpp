@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/search/pesquisa_global2.h"
 #include "platform/core/errors.h"
 #include "platform/ui/headless.h"
 #include "shipping/station/dialogs/entrada_manual_dialogo.h"
@@ -172,6 +173,90 @@ TEST_F(EntradaManualTest, WithoutTypedBoxesANumberBeyond32BitsDrawsANewOne) {
         espera_mensagem_contendo("");
         m.B_OKClick();
         EXPECT_EQ(sorteadas(), "90000002");
+    });
+}
+
+TEST_F(EntradaManualTest, F3SearchesTheOrdersShippedBoxesInEitherMode) {
+    db.exec("UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1");
+    no_formulario([&](TF_ExpedicaoNovoManual& m) {
+        EXPECT_FALSE(m.btnCaixa->visible()) << "hidden in shipping mode";
+        m.edNumeroCaixa->set_text("10000001");
+        m.edNumeroCaixaExit();
+        m.B_OKClick();
+        ASSERT_EQ(linhas("numero_caixa = '10000001'"), 1);
+        drv.expect_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
+            auto& p = static_cast<frame::TF_PesquisaGlobal2&>(f);
+            ASSERT_EQ(p.Query.record_count(), 1);
+            EXPECT_EQ(p.Query.field(2).as_string(), "10000001");
+            p.Query.first();
+            drv.click(*p.B_OK);
+        });
+        // The box chosen is shipped already: the number's own check tells where.
+        espera_mensagem("Esta etiqueta já foi expedida no Pedido: 9301, Romaneio: 7201!", 16);
+        m.edNumeroCaixa->set_focus();
+        ate_abortar([&] { drv.press(m, ui::keys::f3); });
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(m.edNumeroCaixa->text(), "10000001");
+    });
+}
+
+TEST_F(EntradaManualTest, AnOutsideSuppliersProductShipsItsBoxOfTheWeightTyped) {
+    db.exec(R"(
+        UPDATE korva_ven.parametros SET expede_produto_terceiro = 1 WHERE codigo_empresa = 1;
+        INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, produto_terceiro)
+        VALUES (62, 'Revenda', 1);)");
+    struct Caso {
+        bool linha_terceiro;
+        double peso;
+        const char* recusa;  // null: the box of that weight ships
+    };
+    const Caso casos[] = {
+        {false, 20.5, "Produto informado não pertence a uma linha de Produtos de Terceiro!"},
+        {true, 20.4, "Caixa do produto 1010 não encontrada! Tente informar outro peso."},
+        {true, 19.25, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.peso);
+        db.exec(std::string("UPDATE korva_ven.produto SET id_linha_produto = ") +
+                (c.linha_terceiro ? "62" : "NULL") + " WHERE sequencial_produto = 9001");
+        no_formulario([&](TF_ExpedicaoNovoManual& m) {
+            ASSERT_TRUE(m.rgOrigemProduto->visible());
+            m.rgOrigemProduto->set_item_index(1);
+            m.rgOrigemProdutoClick();
+            m.edCodigoProduto->set_text("1010");
+            m.edCodigoProdutoExit();
+            EXPECT_EQ(estacao->estado.vProdutoTerceiro, c.linha_terceiro ? 1 : 0);
+            m.edPeso->SetValue(c.peso);
+            if (c.recusa != nullptr) drv.expect_dialog(ui::ModalResult::Ok, c.recusa);
+            ate_abortar([&] { m.B_OKClick(); });
+            EXPECT_TRUE(drv.verify());
+        });
+        EXPECT_EQ(linhas("numero_caixa = '10000002'"), c.recusa == nullptr ? 1 : 0);
+    }
+}
+
+TEST_F(EntradaManualTest, WithProductionStorageABoxShipsOnlyFromItsShelf) {
+    db.exec(R"(
+        UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1;
+        UPDATE korva_pcp.parametros SET utiliza_estocagem_producao = 1 WHERE codigo_empresa = 1;
+        INSERT INTO korva_pcp.prateleira (id_prateleira, codigo_empresa, corredor,
+                                          sequencial_produto)
+        VALUES (62, 1, 'A', 9001);
+        INSERT INTO korva_pcp.item_prateleira (id_item_prateleira, id_prateleira, posicao,
+                                               id_lote_entrada)
+        VALUES (621, 62, '1', 701);)");
+    no_formulario([&](TF_ExpedicaoNovoManual& m) {
+        // Box 10000002 is on no shelf: refused, nothing is written but the drawn numbers.
+        m.edNumeroCaixa->set_text("10000002");
+        m.edNumeroCaixaExit();
+        espera_mensagem("Número da Etiqueta Inválido !", 20);
+        ate_abortar([&] { m.B_OKClick(); });
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(linhas("true"), 0);
+        m.edNumeroCaixa->set_text("10000001");
+        m.edNumeroCaixaExit();
+        m.B_OKClick();
+        EXPECT_EQ(linhas("numero_caixa = '10000001'"), 1);
     });
 }
 

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "frame/lookups.h"
+#include "frame/search/pesquisa_global2.h"
+#include "platform/ui/test_driver.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/estacao_fixture.h"
 
@@ -153,6 +156,73 @@ TEST_F(EntradaProdutoTest, ABoxReadIntoTheCarcassEditShipsOnATraceabilityStation
     // Leaving the edit again reads nothing twice.
     e.Entrada.Edit_CarcacaExit();
     EXPECT_EQ(contagem("korva_ven.item_pedido_lote"), linhas + 1);
+}
+
+TEST_F(EntradaProdutoTest, TheLookupsOfferTheTendalsLotsAndProductsAndRunTheEditsExit) {
+    auto& e = *estacao;
+    db.exec(R"(
+        INSERT INTO korva_pcp.parametro_lote (id_parametro_lote, codigo_empresa, numero_lote,
+                                              descricao, origem, operacao)
+        VALUES (6201, 1, 620, 'Tendal manhã', 'T', 'PR'), (6202, 1, 621, 'Desossa', 'D', 'PR'),
+               (6203, 2, 622, 'Outra empresa', 'T', 'PR');)");
+    linha(71);
+    auto escolhe = [&](const std::string& oferecidos) {
+        drv.expect_modal("TF_PesquisaGlobal2", [&, oferecidos](ui::Form& f) {
+            auto& p = static_cast<frame::TF_PesquisaGlobal2&>(f);
+            std::string vistos;
+            for (p.Query.first(); !p.Query.eof(); p.Query.next())
+                vistos += p.Query.field(0).as_string() + " ";
+            EXPECT_EQ(vistos, oferecidos);
+            p.Query.first();
+            drv.click(*p.B_OK);
+        });
+    };
+    escolhe("620 ");
+    e.Entrada.SpeedButton2Click();
+    EXPECT_TRUE(drv.verify());
+    EXPECT_EQ(e.NumEdit1->GetValue(), 620);
+    escolhe("1010 ");
+    e.Entrada.SpeedButton3Click();
+    EXPECT_TRUE(drv.verify());
+    EXPECT_EQ(e.NumEdit3->GetValue(), 1010);
+    ASSERT_TRUE(e.Q_DetalhesProduto.active()) << "the product's exit ran";
+    EXPECT_EQ(e.Q_DetalhesProduto.field_by_name("CODIGO_PRODUTO").as_string(), "1010");
+}
+
+TEST_F(EntradaProdutoTest, F2TogglesTheProductionDateOfACarcassProductOnABoningLoad) {
+    auto& e = *estacao;
+    struct Caso {
+        int solicita;
+        const char* tipo_expedicao;
+        const char* classificacao;
+        bool alterna;
+    };
+    const Caso casos[] = {
+        {1, "B", "CCO", true},
+        {0, "B", "CCO", false},
+        {1, "L", "CCO", false},
+        {1, "B", "CAI", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo_expedicao) + c.classificacao + std::to_string(c.solicita));
+        db.exec("UPDATE korva_ven.parametros SET solicita_data_abate = " +
+                std::to_string(c.solicita) + ", tipo_expedicao = '" + c.tipo_expedicao + "'");
+        db.exec(std::string("UPDATE korva_ven.produto SET tipo_classificacao = '") +
+                c.classificacao + "' WHERE sequencial_produto = 9001");
+        abre_lista(true);
+        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.NumEdit3->SetValue(1010);
+        e.Q_DetalhesProduto.close();
+        e.AdrockDateTimeEdit1->set_enabled(false);
+        e.AdrockDateTimeEdit1->set_date(core::DateTime::from_date(2001, 1, 1));
+        int f2 = ui::keys::f2;
+        e.Rota.FormKeyDown(f2, 0);
+        EXPECT_EQ(e.AdrockDateTimeEdit1->enabled(), c.alterna);
+        if (!c.alterna) continue;
+        EXPECT_EQ(e.AdrockDateTimeEdit1->date().date(), frame::DataHoraServidor(session).date());
+        e.Rota.FormKeyDown(f2, 0);
+        EXPECT_FALSE(e.AdrockDateTimeEdit1->enabled()) << "and back";
+    }
 }
 
 }  // namespace
