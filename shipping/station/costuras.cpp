@@ -37,21 +37,13 @@ void RastreabilidadeCarcaca::NumEdit1Exit(ui::Component*) {}
 void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
 void PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double) {}
 
-// --- labels: the label of a box read at a scale station ---------------------------------------
-
-// The box ships through the box-label core; no label of its own is printed yet.
-void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
-    e_.Leitura.ProcessaLeituraEtiqueta();
-}
-
 // --- weighing: scale choice and connection -------------------------------------------------
 
 void ConexaoBalanca::PreparaModoPesagem() {}
 
 // --- weighing: the boxes of a confirmed weighing ----------------------------------------------
 
-// A weighed box ships nothing yet; new boxes are not made yet.
-void CaixasPesagem::GerarEtiquetaCaixa(const std::string&) {}
+// New boxes are not made yet.
 void CaixasPesagem::NovasCaixasRastreabilidade() {}
 void CaixasPesagem::NovaCaixaPesagem() {}
 void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double) {}
