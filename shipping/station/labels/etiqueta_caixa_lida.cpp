@@ -109,6 +109,7 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     // 2. The box number by the code's layout, with the factory code when the load's company
     // prints it.
     const std::string codigo = core::trim(s.CodBarra);
+    e_.EsqueceLayouts();
     e_.LocalizaParametros(static_cast<double>(codigo.size()), "");
     if (e_.Q_ParametoCodigoBarras.is_empty()) {
         MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);

@@ -40,13 +40,6 @@ double numero(const std::string& texto) {
     }
 }
 
-bool so_digitos(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 double valor_edit(const TNumEdit* edit) {
     return static_cast<double>(edit->GetValue());
 }
@@ -175,7 +168,7 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         const std::string texto = std::string("Erro original : ") + erro.what();
         e_.PassoModal([&] {
             return ui::message_box(e_.app(), texto, ".::Advertência::.",
-                                   ui::mbx::mb_ok | ui::mbx::icon_error);
+                                   ui::mbx::ok | ui::mbx::icon_error);
         });
         return false;
     }
@@ -193,7 +186,7 @@ void EtiquetaCaixaPesada::ProcessaCaixaPesada() {
         e_.Leitura.ProcessaLeituraEtiqueta();
     } catch (const core::SilentAbort&) {
         // Told already.
-    } catch (const db::oracle::DatabaseError& erro) {
+    } catch (const db::DatabaseError& erro) {
         if (e_.Conexao.Perdida()) {
             e_.Conexao.AvisaPerda();
             return;
@@ -248,6 +241,8 @@ void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa) {
             } else {
                 s.CodBarra = core::trim(s.codigo_barra);
             }
+            // Asked afresh: the core reads the box's layout from this lookup.
+            e_.EsqueceLayouts();
             e_.LocalizaParametros(static_cast<double>(s.CodBarra.size()), "");
             if (e_.Q_ParametoCodigoBarras.is_empty()) {
                 MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);

@@ -77,7 +77,7 @@ TEST_F(EtiquetaCaixaPesadaTest, FieldsComposeByKindAndLinesTrim) {
     // a decimal comma, text and constants are padded, a record without columns gives no line.
     campo(1, 1, "V", "", 4, "DESCRICAO");
     campo(1, 2, "V", "", 5, "CAMPO_MARCA");
-    campo(1, 3, "C", "", 3, "it's");
+    campo(1, 3, "C", "", 3, "it's");  // cut to "it'"
     campo(2, 1, "V", "", 6, "REGISTRO_ROTULO");
     campo(2, 2, "V", "990D000", 8, "PESO");
     campo(3, 1, "V", "", 4, "ID_EMBALAGEM");  // null in the demo: no line
@@ -85,13 +85,13 @@ TEST_F(EtiquetaCaixaPesadaTest, FieldsComposeByKindAndLinesTrim) {
     db.exec("UPDATE korva_ven.produto SET descricao = 'Picanha' WHERE sequencial_produto = 9001");
     pesagem();
     gera();
-    EXPECT_EQ(read_file(arquivo), "PicaCasa it's\r\n12,345\r\n\r\n04/04/26\r\n");
+    EXPECT_EQ(read_file(arquivo), "PicaCasa it'\r\n12,345\r\n\r\n04/04/26\r\n");
     EXPECT_EQ(registros(), 1);
 }
 
 struct Parada {
     const char* nome;
-    std::function<void(testing::EtiquetaTest&)> prepara;
+    std::function<void()> prepara;
     std::string mensagem;  // the message box's text, or empty for none
     int tamanho;
     bool arquivo;  // a label file is left
@@ -101,28 +101,26 @@ struct Parada {
 TEST_F(EtiquetaCaixaPesadaTest, EachWayTheLabelStops) {
     const Parada casos[] = {
         {"no layout on the material",
-         [](auto& t) {
-             t.db.exec(
+         [&] {
+             db.exec(
                  "UPDATE korva_mat.material SET id_layout_exp = NULL WHERE codigo_material = 6499");
          },
          "O Layout () parametrizado no Material, encontra-se \"Inativo\", alterar o Layout no "
          "cadastro de Materiais!",
          20, false, false},
         {"a layout neither active nor inactive",
-         [](auto& t) {
-             t.db.exec("UPDATE korva_ven.layout_exp SET ativo = 2 WHERE id_layout_exp = 6499");
-         },
+         [&] { db.exec("UPDATE korva_ven.layout_exp SET ativo = 2 WHERE id_layout_exp = 6499"); },
          "", 0, false, false},
         {"no factory code",
-         [](auto& t) {
-             t.db.exec("UPDATE korva_pcp.linha_producao SET codigo_fabrica = NULL");
-             t.estacao->Q_LinhaProducao.reabre();
+         [&] {
+             db.exec("UPDATE korva_pcp.linha_producao SET codigo_fabrica = NULL");
+             estacao->Q_LinhaProducao.reabre();
          },
          "\r\nÉ necessário parametrizar o Código de Fábrica no Cadastro de Linha de Produção "
          "(Linha: Tendal 1)! ",
          20, false, false},
         {"a box number past 8 digits",
-         [](auto& t) { t.db.exec("SELECT setval('korva_pcp.sq_numero_caixa', 123456788)"); },
+         [&] { db.exec("SELECT setval('korva_pcp.sq_numero_caixa', 123456788)"); },
          "Número da caixa (123456789) excede os 8 dígitos da etiqueta!", 20, false, false},
     };
     for (const Parada& c : casos) {
@@ -133,7 +131,7 @@ TEST_F(EtiquetaCaixaPesadaTest, EachWayTheLabelStops) {
             "UPDATE korva_pcp.linha_producao SET codigo_fabrica = '007'");
         estacao->Q_LinhaProducao.reabre();
         fs::remove(arquivo);
-        c.prepara(*this);
+        c.prepara();
         pesagem();
         if (!c.mensagem.empty()) espera_mensagem(c.mensagem, c.tamanho);
         gera();

@@ -3,6 +3,7 @@
 // that product's shipping layout (6499, records and fields given by each test), the tendal
 // line with factory code 007, the barcode layout of the weighed box's 36 characters, and the
 // station's labels going to the private scheduler's default queue ("TSPRN").
+#include <cstdlib>
 #include <string>
 
 #include "platform/ui/headless.h"
@@ -10,6 +11,7 @@
 #include "tests/shipping-station/estacao_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/shared_cups.h"
+#include "tests/support/temp_dir.h"
 
 namespace korva::shipping::testing {
 
@@ -18,6 +20,10 @@ protected:
     static void SetUpTestSuite() { start_cups({"Zebra_Doca"}, "Zebra_Doca"); }
 
     EtiquetaTest() : test::WithSharedCups<EstacaoTest>("korva_tpl_demo") {
+        // The label file of this test's own: tests run side by side.
+        const char* antes = std::getenv("TMPDIR");
+        if (antes != nullptr) tmpdir_antes_ = antes;
+        ::setenv("TMPDIR", temporaria_.path().c_str(), 1);
         db.exec(R"(
             INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa,
                                             situacao_romaneio) VALUES (7001, 1, 'A');
@@ -84,6 +90,7 @@ protected:
         e.estado.valorTara = 0.5;
         e.cbImprimeEtqAut->set_checked(true);
         e.B_Confirma->set_enabled(true);
+        e.rbEmbarqueBalanca->set_checked(true);
     }
     int registros() const {
         return std::stoi(
@@ -91,6 +98,15 @@ protected:
                       "sequencial_item_pedido = 91011"));
     }
 
+    ~EtiquetaTest() override {
+        if (tmpdir_antes_.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", tmpdir_antes_.c_str(), 1);
+    }
+
+    test::TempDir temporaria_;
+    std::string tmpdir_antes_;
     peripherals::SaidaImpressora saida{cups().socket()};
 };
 
