@@ -122,13 +122,20 @@ TEST_F(EtiquetaCaixaPesadaTest, EachWayTheLabelStops) {
         {"a box number past 8 digits",
          [&] { db.exec("SELECT setval('korva_pcp.sq_numero_caixa', 123456788)"); },
          "Número da caixa (123456789) excede os 8 dígitos da etiqueta!", 20, false, false},
+        {"the core refuses the box",
+         [&] {
+             db.exec("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 9101");
+             estacao->Q_Pedidos.reabre();
+         },
+         "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!", 14, true, false},
     };
     for (const Parada& c : casos) {
         SCOPED_TRACE(c.nome);
         db.exec(
             "UPDATE korva_mat.material SET id_layout_exp = 6499 WHERE codigo_material = 6499;"
             "UPDATE korva_ven.layout_exp SET ativo = 1; "
-            "UPDATE korva_pcp.linha_producao SET codigo_fabrica = '007'");
+            "UPDATE korva_pcp.linha_producao SET codigo_fabrica = '007';"
+            "SELECT setval('korva_pcp.sq_numero_caixa', 122)");
         estacao->Q_LinhaProducao.reabre();
         fs::remove(arquivo);
         c.prepara();
@@ -138,6 +145,9 @@ TEST_F(EtiquetaCaixaPesadaTest, EachWayTheLabelStops) {
         EXPECT_TRUE(drv.verify());
         EXPECT_EQ(fs::exists(arquivo), c.arquivo);
         EXPECT_EQ(registros(), 0);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada WHERE numero_caixa "
+                            "LIKE '000001%'"),
+                  "0");
     }
     EXPECT_EQ(fila(), "");
 }

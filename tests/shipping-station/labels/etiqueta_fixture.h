@@ -39,8 +39,10 @@ protected:
             INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo)
             VALUES (6499, 'Caixa', 0, 1);
             INSERT INTO korva_mat.material (codigo_material, id_layout_exp) VALUES (6499, 6499);
+            INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, origem)
+            VALUES (6499, 'Tendal', 'T');
             UPDATE korva_ven.produto SET codigo_material = 6499, codigo_barra = '789101000',
-                                         dias_validade = 30
+                                         dias_validade = 30, id_linha_produto = 6499
              WHERE sequencial_produto = 9001;
             INSERT INTO korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao,
                                                            campo_chave)
