@@ -10,7 +10,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Composicao(estacao),
       Etiquetas(estacao),
       CaixaLida(estacao),
-      CaixaPesada(estacao),
+      EtiquetaPesada(estacao),
       Pedidos(estacao),
       Encerramento(estacao),
       Liberacao(estacao),

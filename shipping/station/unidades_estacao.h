@@ -59,7 +59,7 @@ struct UnidadesEstacao {
     ComposicaoEtiqueta Composicao;
     EtiquetasCliente Etiquetas;
     EtiquetaCaixaLida CaixaLida;
-    EtiquetaCaixaPesada CaixaPesada;
+    EtiquetaCaixaPesada EtiquetaPesada;
     // Orders, items and the station's dialogs.
     PedidosItens Pedidos;
     EncerramentoItem Encerramento;

@@ -230,7 +230,7 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
     const RotaPesagem rota = EscolheRotaPesagem(entrada);
 
     if (rota == RotaPesagem::CaixaLida) {
-        e_.CaixaPesada.GerarEtiquetaCaixa("");
+        e_.EtiquetaPesada.GerarEtiquetaCaixa("");
         return true;
     }
     if (rota == RotaPesagem::NovaCaixa) {
@@ -284,12 +284,12 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
             } else {
                 s.numero_caixa_rastreabilidade = s.CodBarra;
                 s.peso = liquido;
-                e_.CaixaPesada.GerarEtiquetaCaixa("");
+                e_.EtiquetaPesada.GerarEtiquetaCaixa("");
             }
             break;
         case RotaPesagem::CaixaRastreabilidade:
             s.gerou_quarteio = true;
-            e_.CaixaPesada.GerarEtiquetaCaixa("");
+            e_.EtiquetaPesada.GerarEtiquetaCaixa("");
             break;
         default:
             e_.Caixas.NovasCaixasRastreabilidade();

@@ -26,7 +26,7 @@ protected:
     }
     void gera(const std::string& numero = "") {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        estacao->CaixaPesada.GerarEtiquetaCaixa(numero);
+        estacao->EtiquetaPesada.GerarEtiquetaCaixa(numero);
     }
     std::string fila() const {
         const std::string f = cups().output_of("Zebra_Doca");
