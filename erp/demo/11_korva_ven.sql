@@ -1,6 +1,6 @@
 -- Demo data: the box label of the dock, one ZPL template per printer resolution (203, 300 and
 -- 600 dpi), filled from the product of the box; it recalls the logo of graphic package 1.
-INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, layout_ativo, sql,
+INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo, sql,
                                   layout_etiqueta, layout_etiqueta_300dpi,
                                   layout_etiqueta_600dpi) VALUES
     (1, 'Etiqueta de caixa', 1, 1,

@@ -14,9 +14,6 @@ namespace korva::shipping {
 
 // --- weighing: pallets, hooks, quarters, the carcass lot --------------------------------------
 
-// The hook label is printed by the label unit; nothing prints it yet.
-void LeituraGancheira::ImprimirEtiquetaGancheira(double) {}
-
 // No quarter is made at shipping yet.
 bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const std::string&,
                                                       std::string&) {
@@ -30,21 +27,12 @@ void RastreabilidadeCarcaca::NumEdit1Exit(ui::Component*) {}
 // No carcass lot is drawn yet.
 void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
 
-// --- labels: the label of a box read at a scale station ---------------------------------------
-
-// The box ships through the box-label core; no label of its own is printed yet.
-void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
-    e_.Leitura.ProcessaLeituraEtiqueta();
-}
-
 // --- weighing: scale choice and connection -------------------------------------------------
 
 void ConexaoBalanca::PreparaModoPesagem() {}
 
 // --- weighing: the boxes of a confirmed weighing ----------------------------------------------
 
-// A weighed box ships nothing yet.
-void CaixasPesagem::GerarEtiquetaCaixa(const std::string&) {}
 void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double) {}
 
 }  // namespace korva::shipping

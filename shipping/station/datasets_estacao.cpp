@@ -3,6 +3,7 @@
 #include "frame/data_base.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "shipping/station/labels/etiquetas_sql.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "shipping/station/reading/localiza_sql.h"
 
@@ -142,8 +143,8 @@ constexpr const char* kParametros = R"(SELECT /*PRG #7843*/
        P.HORA_INICIO_DIA, TO_CHAR(SYSDATE, 'HH24:MI') HORA_TRANSACAO,
        P.SQL_CODIGO_BARRAS, P.SQL_CARNE_COM_OSSO,
        P.TIPO_MOV_QUARTEIO_ENTRADA, P.TIPO_MOV_QUARTEIO_SAIDA,
-       P.LAYOUT_QUARTEIO, NVL(LQ.LAYOUT_ATIVO, 0) LAYOUT_QUARTEIO_ATIVO,
-       P.LAYOUT_GANCHEIRA, NVL(LG.LAYOUT_ATIVO, 0) LAYOUT_GANCHEIRA_ATIVO,
+       P.LAYOUT_QUARTEIO, NVL(LQ.ATIVO, 0) LAYOUT_QUARTEIO_ATIVO,
+       P.LAYOUT_GANCHEIRA, NVL(LG.ATIVO, 0) LAYOUT_GANCHEIRA_ATIVO,
        NVL(P.PESO_CARRETILHA, 0) PESO_CARRETILHA, NVL(P.PESO_GANCHEIRA, 0) PESO_GANCHEIRA,
        NVL(P.UTILIZA_QUEBRA_FRIO_EXPEDICAO, 0) UTILIZA_QUEBRA_FRIO_EXPEDICAO,
        CASE WHEN :POSSUIBALANCA = 1 THEN NVL(P.UTILIZA_QUARTEIO_EXPEDICAO, 0) ELSE 0 END
@@ -280,14 +281,6 @@ constexpr const char* kLoteEntrada = R"(SELECT /*PRG #7843*/
    AND NVL(LE.EXPEDIDO, 0) = 0
  ORDER BY LE.ID_LOTE_ENTRADA DESC)";
 
-// The label data of bone-in meat; a company's production parameters may replace it.
-constexpr const char* kCarneComOsso = R"(SELECT /*PRG #7843*/
-       LE.NUMERO_CAIXA, LE.PESO_LIQUIDO, LE.PESO_BRUTO, LE.DATA_PRODUCAO, LE.DATA_VALIDADE,
-       PR.CODIGO_PRODUTO, PR.DESCRICAO
-  FROM KORVA_PCP.LOTE_ENTRADA LE
-  JOIN KORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO
- WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA)";
-
 // The fields of the layout of one code length; an empty field name keeps every named field.
 constexpr const char* kParametroCodigoBarras = R"(SELECT /*PRG #7843*/ I.*
   FROM KORVA_PCP.PARAMETRO_CODIGO_BARRAS P
@@ -351,7 +344,7 @@ DatasetsEstacao::DatasetsEstacao(db::Session& session, EstadoEstacao& estado)
     prepara(qryBalanca, "qryBalanca", kBalanca);
     prepara(Q_DetalhesProduto, "Q_DetalhesProduto", kDetalhesProduto);
     prepara(Q_LoteEntrada, "Q_LoteEntrada", kLoteEntrada);
-    prepara(Q_CarneComOsso, "Q_CarneComOsso", kCarneComOsso);
+    prepara(Q_CarneComOsso, "Q_CarneComOsso", sql_etiquetas::kCarneComOsso);
     prepara(Q_Localiza, "Q_Localiza", sql_localiza::TextoEstacao().c_str());
     prepara(Q_ParametoCodigoBarras, "Q_ParametoCodigoBarras", kParametroCodigoBarras);
     prepara(Q_enderecoAlmoxarifado, "Q_enderecoAlmoxarifado", kEnderecoAlmoxarifado);

@@ -5,7 +5,9 @@
 // shipping/station/README.md lists them with their routines, tests and open seams.
 #include "shipping/station/conexao_estacao.h"
 #include "shipping/station/dialogs/dialogos_estacao.h"
+#include "shipping/station/labels/composicao_etiqueta.h"
 #include "shipping/station/labels/etiqueta_caixa_lida.h"
+#include "shipping/station/labels/etiqueta_caixa_pesada.h"
 #include "shipping/station/labels/etiqueta_cliente.h"
 #include "shipping/station/labels/impressao_etiqueta.h"
 #include "shipping/station/orders/encerramento_item.h"
@@ -55,8 +57,10 @@ struct UnidadesEstacao {
     ServicosEstacao Servicos;
     TaraEstacao Tara;
     ImpressaoEtiqueta Impressao;
+    ComposicaoEtiqueta Composicao;
     EtiquetasCliente Etiquetas;
     EtiquetaCaixaLida CaixaLida;
+    EtiquetaCaixaPesada EtiquetaPesada;
     // Orders, items and the station's dialogs.
     PedidosItens Pedidos;
     EncerramentoItem Encerramento;

@@ -28,11 +28,6 @@ constexpr const char* kCaixaGravada = R"(SELECT /*PRG #7843*/ 1 GRAVOU
   FROM KORVA_VEN.ITEM_PEDIDO_LOTE
  WHERE NUMERO_CAIXA = :NUMERO_CAIXA)";
 
-constexpr const char* kLayoutEtiquetaCliente = R"(SELECT /*PRG #7843*/ ID_LAYOUT_EXP, DESCRICAO,
-       NVL(LAYOUT_ATIVO, 0) LAYOUT_ATIVO
-  FROM KORVA_VEN.LAYOUT_EXP
- WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP)";
-
 constexpr const char* kCapoteDaComposicao = R"(SELECT /*PRG #7843*/
        CO.SEQUENCIAL_PRODUTO_FILHO SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, CO.PERCENTUAL_PESO
   FROM KORVA_VEN.COMPOSICAO CO
@@ -101,7 +96,6 @@ DatasetsLeitura::DatasetsLeitura(db::Session& session)
       Q_CaixaExpedidaPedido(session, frame::kDataBase),
       Q_CaixaGravada(session, frame::kDataBase),
       Q_VerificaCaixaRecepcaoProduto(session, frame::kDataBase),
-      Q_LayoutEtiquetaCliente(session, frame::kDataBase),
       Q_Cliente(session, frame::kDataBase),
       Q_CapoteDaComposicao(session, frame::kDataBase),
       Q_EtiquetasComposicaoCapote(session, frame::kDataBase),
@@ -112,7 +106,6 @@ DatasetsLeitura::DatasetsLeitura(db::Session& session)
     prepara(Q_CaixaGravada, "Q_CaixaGravada", kCaixaGravada);
     prepara(Q_VerificaCaixaRecepcaoProduto, "Q_VerificaCaixaRecepcaoProduto",
             kVerificaCaixaRecepcaoProduto);
-    prepara(Q_LayoutEtiquetaCliente, "Q_LayoutEtiquetaCliente", kLayoutEtiquetaCliente);
     prepara(Q_Cliente, "Q_Cliente", sql_verificacao::kCliente);
     prepara(Q_CapoteDaComposicao, "Q_CapoteDaComposicao", kCapoteDaComposicao);
     prepara(Q_EtiquetasComposicaoCapote, "Q_EtiquetasComposicaoCapote", kEtiquetasComposicaoCapote);

@@ -19,8 +19,6 @@ struct DatasetsLeitura {
     db::Query Q_CaixaGravada;
     // The box in the goods receipt of the invoice a return invoice sends back.
     db::Query Q_VerificaCaixaRecepcaoProduto;
-    // The customer-label layout by its key.
-    db::Query Q_LayoutEtiquetaCliente;
     // The order's customer: its oldest-stock exemption and whether it takes expired products.
     db::Query Q_Cliente;
     // The capote children of a composition parent in the company's warehouses.

@@ -12,8 +12,6 @@ class CaixasPesagem {
 public:
     explicit CaixasPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
-    // Ships the box in numero_caixa_rastreabilidade (or numero_caixa) with its label.
-    void GerarEtiquetaCaixa(const std::string& numero_caixa);
     // New boxes from the traceability list, each with its share of the weight.
     void NovasCaixasRastreabilidade();
     // One new box with the whole weight.

@@ -234,7 +234,7 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
     const RotaPesagem rota = EscolheRotaPesagem(entrada);
 
     if (rota == RotaPesagem::CaixaLida) {
-        e_.Caixas.GerarEtiquetaCaixa("");
+        e_.EtiquetaPesada.GerarEtiquetaCaixa("");
         return true;
     }
     if (rota == RotaPesagem::NovaCaixa) {
@@ -289,12 +289,12 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
             } else {
                 s.numero_caixa_rastreabilidade = s.CodBarra;
                 s.peso = liquido;
-                e_.Caixas.GerarEtiquetaCaixa("");
+                e_.EtiquetaPesada.GerarEtiquetaCaixa("");
             }
             break;
         case RotaPesagem::CaixaRastreabilidade:
             s.gerou_quarteio = true;
-            e_.Caixas.GerarEtiquetaCaixa("");
+            e_.EtiquetaPesada.GerarEtiquetaCaixa("");
             break;
         default:
             e_.Caixas.NovasCaixasRastreabilidade();

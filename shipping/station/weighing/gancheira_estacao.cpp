@@ -60,7 +60,7 @@ void LeituraGancheira::lerEtiquetaGancheira(const std::string& codigo, double pe
         }
         ReabrePedidos();
         if (!e.Estorno && e_.cbImprimeEtiquetaCliente->checked())
-            ImprimirEtiquetaGancheira(gancheira);
+            e_.Etiquetas.ImprimirEtiquetaGancheira(gancheira);
     };
     try {
         TransacaoEstacao::Retencao retencao(e_);

@@ -17,8 +17,6 @@ public:
     // boxes. Every box recorded is committed, else none; the orders are reopened on the same
     // order, the hook label printed when asked, and pesandoGancheira is clear on every exit.
     void lerEtiquetaGancheira(const std::string& codigo, double peso);
-    // The hook's label, printed after its boxes were processed.
-    void ImprimirEtiquetaGancheira(double id_gancheira);
 
     // The hook's boxes not shipped (shipped, in reversal), with their count on every row.
     db::Query Q_EtiquetasGancheira;

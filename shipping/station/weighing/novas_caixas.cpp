@@ -191,7 +191,7 @@ void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::strin
                  bool numero_na_etiqueta = true) {
     e.estado.v_expediu_quarteio = false;
     if (!sem_etiqueta) {
-        e.Caixas.GerarEtiquetaCaixa(numero_na_etiqueta ? numero : std::string());
+        e.EtiquetaPesada.GerarEtiquetaCaixa(numero_na_etiqueta ? numero : std::string());
         return;
     }
     e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,

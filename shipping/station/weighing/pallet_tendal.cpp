@@ -132,7 +132,7 @@ void PalletsEstacao::ExpedeCaixaTendal(double parte) {
 
 void PalletsEstacao::EncerraPalletTendal(bool imprime, const std::string& produto) {
     EstadoEstacao& e = e_.estado;
-    if (!e.Estorno && imprime) e_.Caixas.GerarEtiquetaCaixa("");
+    if (!e.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa("");
     if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
     e.LendoMultiplasEtiquetas = false;
     e.vLendoPalletTendal = false;

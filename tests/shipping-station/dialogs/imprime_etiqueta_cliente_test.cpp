@@ -24,7 +24,7 @@ namespace {
 // Product 1010's material prints with layout 5; customer 100 with layout 6, whose SQL takes a
 // box; box 40000001 shipped in order 47001, box 40000002 in another order.
 constexpr const char* kCarga = R"(
-    INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, layout_ativo, sql) VALUES
+    INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, ativo, sql) VALUES
         (5, 'Produto', 1, 'select 1 from dual'),
         (6, 'Cliente', 1, 'select 1 from dual where :NUMERO_CAIXA is not null');
     INSERT INTO korva_mat.material (codigo_material, id_layout_exp) VALUES (501, 5);

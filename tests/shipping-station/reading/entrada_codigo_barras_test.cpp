@@ -287,6 +287,13 @@ namespace {
 
 TEST_F(EntradaCodigoBarrasTest, OnATraceabilityScaleStationABoxGoesToItsLabelOrIsNotFound) {
     auto& e = *estacao;
+    // The box's label: its product's layout, active and without fields, and the line's
+    // factory code.
+    db.exec(
+        "INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo) "
+        "VALUES (6490, 'Caixa', 0, 1);"
+        "UPDATE korva_mat.material SET id_layout_exp = 6490 WHERE codigo_material = 9001");
+    e.Q_LinhaProducao.reabre();
     db.exec("UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1");
     e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
     e.rbEmbarqueBalanca->set_checked(true);

@@ -446,9 +446,10 @@ TEST_F(LeituraTest, ACustomerLabelThatFailsIsRaisedWithItsSuffixAndTheOrdersAreB
         UPDATE korva_ven.produto SET emitir_etiqueta = 1 WHERE sequencial_produto = 9001;)");
     abre_carga(7001, 9101);
     e.cbImprimeEtiquetaCliente->set_visible(true);
-    // The order's layout does not exist: told, and the read stops silently.
+    // The order's layout does not exist: told as inactive, and the read stops silently.
     drv.expect_dialog(ui::ModalResult::Ok,
-                      "Falha na Impressão Etiqueta Cliente! Layout não encontrado. Verifique! ");
+                      "O Layout de etiqueta (5) parametrizado nos Parâmetros de Venda, está "
+                      "\"Inativo\"!");
     EXPECT_THROW(processa("10000001"), core::SilentAbort);
     EXPECT_EQ(e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 9101);
     EXPECT_EQ(linhas("numero_caixa = '10000001'"), 1) << "the box stays shipped";

@@ -30,7 +30,12 @@ protected:
                                                sequencial_produto, quantidade, expedido)
             VALUES (91011, 9101, 1, 2, 0);
             INSERT INTO korva_pcp.parametros (codigo_empresa, producao) VALUES (1, 10);
-            INSERT INTO korva_ven.parametros (codigo_empresa) VALUES (1);)");
+            INSERT INTO korva_ven.parametros (codigo_empresa) VALUES (1);
+            -- The products' layout is neither active nor inactive: a weighed box's label
+            -- stops there silently, so a confirmation ships nothing.
+            INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, ativo) VALUES (6490, 'X', 2);
+            INSERT INTO korva_mat.material (codigo_material, id_layout_exp) VALUES (6490, 6490);
+            UPDATE korva_ven.produto SET codigo_material = 6490;)");
         db.exec(
             "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
             "estacao, tipo_leitor) VALUES (99, 1, '" +

@@ -1,0 +1,283 @@
+#include "shipping/station/labels/etiqueta_caixa_lida.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "frame/data_base.h"
+#include "frame/lookups.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/field.h"
+#include "platform/ui/dialogs.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/labels/arquivo_etiqueta.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
+
+namespace korva::shipping {
+
+namespace {
+
+constexpr const char* kVerbo = "encontrasse ";
+constexpr const char* kVazio = "SELECT /*PRG #7843*/ NULL LINHA FROM (";
+
+double numero_de(db::Query& q, const char* campo) {
+    return NumeroCampo(q.field_by_name(campo).value());
+}
+
+double valor_edit(const TNumEdit* edit) {
+    return static_cast<double>(edit->GetValue());
+}
+
+double sequencial_item(TF_ExpedicaoNovoDetalhe& e) {
+    return e.Q_Itens.active() && !e.Q_Itens.is_empty()
+               ? e.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float()
+               : 0;
+}
+
+void remove_arquivo(const std::string& arquivo) {
+    std::error_code ec;
+    std::filesystem::remove(arquivo, ec);
+}
+
+}  // namespace
+
+EtiquetaCaixaLida::EtiquetaCaixaLida(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
+    e_.B_UltimaEtiqueta->on_click = [this](ui::Component& sender) {
+        B_UltimaEtiquetaClick(&sender);
+    };
+}
+
+void EtiquetaCaixaLida::DescartaLeitura() {
+    e_.DesligaPesagemArquivo();
+    e_.estado.CodBarra.clear();
+    e_.FinalizaGravacao(false);
+}
+
+bool EtiquetaCaixaLida::ComporArquivo(const std::string& arquivo, double id_layout,
+                                      const DadosEtiqueta& d, int& linhas,
+                                      std::exception_ptr& falha) {
+    ComposicaoEtiqueta& c = e_.Composicao;
+    try {
+        c.AbreDados(d);
+        linhas = c.Q_SQL.record_count();
+    } catch (const std::exception&) {
+        if (e_.Conexao.Perdida()) throw;
+        falha = std::current_exception();
+        return false;
+    }
+    try {
+        c.ComporDados(id_layout, kVazio);
+    } catch (...) {
+        // Nothing of this label is sent.
+        e_.estado.TempSQL.clear();
+        remove_arquivo(arquivo);
+        throw;
+    }
+    DadosEtiqueta composta = d;
+    try {
+        if (db::Field* f = c.Q_SQL.find_field("PESO_EMBALAGEM"); f != nullptr && reimpressao_)
+            composta.tara_embalagem = NumeroCampo(f->value());
+        GravaArquivoEtiqueta(arquivo, c.LinhasDados(composta));
+        return true;
+    } catch (const std::exception&) {
+        e_.estado.TempSQL.clear();
+        if (e_.Conexao.Perdida()) throw;
+        const std::string texto =
+            "Erro ao formatar campo do arquivo! Verifique Lay-Out de Exportação : " +
+            c.Q_Arquivos.field_by_name("DESCRICAO").as_string() + "'!'";
+        e_.PassoModal(
+            [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok); });
+        e_.DesligaPesagemArquivo();
+        silencio_ = true;
+        return false;
+    }
+}
+
+void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
+    EstadoEstacao& s = e_.estado;
+    ComposicaoEtiqueta& c = e_.Composicao;
+    // 1.
+    if (!e_.rbEmbarqueBalanca->checked() ||
+        NumeroCampo(e_.Q_Parametro_Venda.active() && !e_.Q_Parametro_Venda.is_empty()
+                        ? e_.Q_Parametro_Venda.field_by_name("UTILIZA_ETIQUETA_RAST").value()
+                        : core::Value()) != 1) {
+        e_.Edit_Carcaca->set_text("");
+        return;
+    }
+    // 2. The box number by the code's layout, with the factory code when the load's company
+    // prints it.
+    const std::string codigo = core::trim(s.CodBarra);
+    e_.EsqueceLayouts();
+    e_.LocalizaParametros(static_cast<double>(codigo.size()), "");
+    if (e_.Q_ParametoCodigoBarras.is_empty()) {
+        MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);
+        return DescartaLeitura();
+    }
+    const bool imprime_empresa =
+        ImprimeEmpresa(e_.Sessao(), NumeroCampo(CampoRomaneio("CODIGO_EMPRESA")));
+    const PosicaoCampo lugar = PosicaoNumeroCaixa(e_, codigo, imprime_empresa);
+    const std::string caixa = RecortaCampo(codigo, lugar);
+    if (caixa.empty() || static_cast<int>(caixa.size()) < lugar.qtd_digitos) {
+        MensagemAviso("Código de barra inválido !", 28, false, false);
+        return DescartaLeitura();
+    }
+    // 3.
+    db::Query& le = e_.Q_LoteEntrada;
+    le.reabre({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
+    if (le.is_empty()) {
+        MensagemAviso("Carcaça expedida, ou não foi passada pela Pesagem de Quarteio !", 18, false,
+                      false);
+        DescartaLeitura();
+        if (e_.Edit_Carcaca->can_focus()) e_.Edit_Carcaca->set_focus();
+        return;
+    }
+    s.origemOp = le.field_by_name("ORIGEM_OP").as_string();
+    s.LeuProdutoCompostoBalanca = numero_de(le, "PRODUTO_COMPOSTO") == 1;
+    // 5, 6.
+    const std::string codigo_produto = le.field_by_name("CODIGO_PRODUTO").as_string();
+    const int similar = c.ProdutoSimilar(codigo_produto);
+    if (!c.LayoutAtivo(codigo_produto, kVerbo)) return;
+    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
+    if (c.Q_Arquivos.is_empty()) return;
+    const double id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
+
+    // 7 to 9.
+    const std::string arquivo = ArquivoEtiqueta();
+    GravaArquivoEtiqueta(arquivo, {});
+    int linhas = -1;
+    std::exception_ptr falha;
+    reimpressao_ = false;
+    silencio_ = false;
+    const std::string fabrica = c.CodigoFabrica();
+    if (!fabrica.empty()) {
+        DadosEtiqueta d;
+        d.numero_caixa = le.field_by_name("NUMERO_CAIXA").as_string();
+        d.data_producao = le.field_by_name("DATA_PRODUCAO").value();
+        d.data_validade = le.field_by_name("DATA_VALIDADE").value();
+        d.peso = numero_de(le, "PESO");
+        d.quantidade = numero_de(le, "QUANTIDADE");
+        d.sequencial_produto = numero_de(le, "SEQUENCIAL_PRODUTO");
+        d.numero_lote = valor_edit(e_.NumEdit1);
+        d.codigo_produto = numero_de(le, "CODIGO_PRODUTO");
+        d.tara_embalagem = numero_de(le, "TARA_EMBALAGEM");
+        d.tara_caixa = numero_de(le, "TARA_CAIXA");
+        d.peso_bruto = d.peso + numero_de(le, "TARA_TOTAL");
+        d.peso_liquido = d.peso;
+        d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
+        d.codigo_fabrica = fabrica;
+        d.produto_similar = similar;
+        d.sequencial_produto_similar = sequencial_item(e_);
+        d.ordem_carregamento = numero_de(e_.Q_Pedidos, "ORDEM_CARREGAMENTO");
+        s.numero_etiqueta = d.numero_caixa;
+        s.codigo_barra = codigo;
+        ComporArquivo(arquivo, id_layout, d, linhas, falha);
+    }
+
+    // 10.
+    s.ExpedicaoPesando = true;
+    bool falhou = false;
+    try {
+        e_.Leitura.ProcessaLeituraEtiqueta();
+        if (s.gravou && e_.cbImprimeEtqAut->checked()) {
+            const std::string* porta = PortaImpressoraLista();
+            e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta != nullptr ? *porta : "");
+            frame::SetarDataUtilizacaoLayout(e_.Sessao(), frame::kDataBase, id_layout);
+        }
+    } catch (const core::SilentAbort&) {
+        falhou = true;
+    } catch (const std::exception& erro) {
+        if (e_.Conexao.Perdida()) {
+            s.ExpedicaoPesando = false;
+            throw;
+        }
+        MensagemAviso("Não foi possível ler o código de barras: " + s.CodBarra, 28, true, false);
+        const std::string texto = std::string("Mensagem Técnica: ") + erro.what();
+        e_.PassoModal(
+            [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok); });
+        falhou = true;
+    }
+    s.CodBarra.clear();
+    s.ExpedicaoPesando = false;
+    if (falha) std::rethrow_exception(falha);
+    if (falhou || silencio_ || fabrica.empty()) return;
+    // 11.
+    if (!PesaPorArquivo()) s.ligou = 1;
+    if (linhas == 0) remove_arquivo(arquivo);
+}
+
+void EtiquetaCaixaLida::B_UltimaEtiquetaClick(ui::Component*) {
+    if (!e_.B_UltimaEtiqueta->enabled()) return;
+    ComposicaoEtiqueta& c = e_.Composicao;
+    const char* recusa = nullptr;
+    if (valor_edit(e_.NumEdit2) == 0) {
+        recusa = "Informe a Tara !";
+    } else if (valor_edit(e_.NumEdit1) == 0) {
+        recusa = "Informe o Lote !";
+    } else {
+        c.Q_UltimaEtiqueta.reabre({{"CODIGO_EMPRESA", ChaveEmpresaLista()},
+                                   {"USERNAME", frame::UsuarioBanco(e_.Sessao())}});
+        if (c.Q_UltimaEtiqueta.is_empty()) recusa = "Etiqueta Inexistente !";
+    }
+    if (recusa != nullptr) {
+        MensagemAviso(recusa, 28, false, false);
+        e_.DesligaPesagemArquivo();
+        e_.estado.CodBarra.clear();
+        return;
+    }
+    ReimprimirUltimaEtiqueta();
+}
+
+void EtiquetaCaixaLida::ReimprimirUltimaEtiqueta() {
+    EstadoEstacao& s = e_.estado;
+    ComposicaoEtiqueta& c = e_.Composicao;
+    db::Query& u = c.Q_UltimaEtiqueta;
+    if (!c.LayoutAtivo(u.field_by_name("CODIGO_PRODUTO").as_string(), kVerbo)) return;
+    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
+    if (c.Q_Arquivos.is_empty()) return;
+    const double id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
+    const std::string arquivo = ArquivoEtiqueta();
+    GravaArquivoEtiqueta(arquivo, {});
+    int linhas = -1;
+    std::exception_ptr falha;
+    reimpressao_ = true;
+    silencio_ = false;
+    const std::string fabrica = c.CodigoFabrica();
+    if (!fabrica.empty()) {
+        // A number that carries its factory code already keeps it.
+        std::string numero = u.field_by_name("NUMERO_CAIXA").as_string();
+        if (VersaoControleEstoque() != 2 && numero.size() <= 8) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%08.0f%03.0f", NumeroCampo(core::Value(numero)),
+                          NumeroCampo(core::Value(fabrica)));
+            numero = buf;
+        }
+        s.numero_etiqueta = numero;
+        DadosEtiqueta d;
+        d.numero_caixa = numero;
+        d.data_producao = u.field_by_name("DATA_PRODUCAO").value();
+        d.data_validade = u.field_by_name("DATA_VALIDADE").value();
+        d.peso = numero_de(u, "PESO");
+        d.quantidade = numero_de(u, "QUANTIDADE");
+        d.tara_embalagem = numero_de(u, "TARA_EMBALAGEM");
+        d.tara_caixa = numero_de(u, "TARA_CAIXA");
+        d.sequencial_produto = numero_de(u, "SEQUENCIAL_PRODUTO");
+        d.numero_lote = valor_edit(e_.NumEdit1);
+        d.codigo_produto = numero_de(u, "CODIGO_PRODUTO");
+        d.peso_bruto = d.peso + numero_de(u, "TARA_TOTAL");
+        d.peso_liquido = d.peso;
+        d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
+        d.codigo_fabrica = fabrica;
+        d.ordem_carregamento = numero_de(e_.Q_Pedidos, "ORDEM_CARREGAMENTO");
+        ComporArquivo(arquivo, id_layout, d, linhas, falha);
+    }
+    // 7. Sent whatever "Imprimir Etiqueta" says; the layout is not marked.
+    const std::string* porta = PortaImpressoraLista();
+    e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta != nullptr ? *porta : "");
+    if (falha) std::rethrow_exception(falha);
+    if (silencio_ || fabrica.empty()) return;
+    if (linhas == 0) remove_arquivo(arquivo);
+}
+
+}  // namespace korva::shipping

@@ -1,0 +1,271 @@
+#include "shipping/station/labels/etiqueta_caixa_pesada.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "frame/data_base.h"
+#include "frame/lookups.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/one_line.h"
+#include "platform/db/oracle/errors.h"
+#include "platform/ui/dialogs.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/labels/arquivo_etiqueta.h"
+#include "shipping/station/labels/etiquetas_sql.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/servicos_estacao.h"
+
+namespace korva::shipping {
+
+namespace {
+
+std::string digitos(double valor, int largura) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%0*.0f", largura, valor);
+    return buf;
+}
+
+double numero(const std::string& texto) {
+    try {
+        return std::stod(core::trim(texto));
+    } catch (const std::exception&) {
+        throw core::Error("'" + texto + "' is not a valid floating point value");
+    }
+}
+
+double valor_edit(const TNumEdit* edit) {
+    return static_cast<double>(edit->GetValue());
+}
+
+}  // namespace
+
+std::string EtiquetaCaixaPesada::NumeroEtiqueta(const std::string& numeroCaixa,
+                                                const std::string& fabrica) {
+    EstadoEstacao& s = e_.estado;
+    const bool rast =
+        NumeroCampo(e_.Q_Parametro_Venda.active() && !e_.Q_Parametro_Venda.is_empty()
+                        ? e_.Q_Parametro_Venda.field_by_name("UTILIZA_ETIQUETA_RAST").value()
+                        : core::Value()) == 1;
+    if (e_.rbEmbarqueBalanca->checked() &&
+        (rast || e_.panel_rastreabilidade->visible() || VersaoControleEstoque() == 2) &&
+        s.gerou_quarteio)
+        return s.numero_caixa_rastreabilidade;
+
+    // A box keeps the number it was given (a recorded box carries the factory code already);
+    // only its own digits must fit the label's 8.
+    std::string proprio;
+    std::string numero_etiqueta;
+    const std::string fabrica3 = digitos(numero(fabrica), 3);
+    if (!numeroCaixa.empty()) {
+        numero_etiqueta = core::trim(numeroCaixa);
+        proprio = numero_etiqueta;
+        if (proprio.size() > 8 && proprio.ends_with(fabrica3))
+            proprio.resize(proprio.size() - fabrica3.size());
+    } else {
+        proprio = digitos(frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_NUMERO_CAIXA"), 8);
+        numero_etiqueta = proprio + fabrica3;
+    }
+    if (proprio.size() <= 8) return numero_etiqueta;
+    MensagemAviso("Número da caixa (" + proprio + ") excede os 8 dígitos da etiqueta!", 20, true,
+                  false);
+    e_.DesligaPesagemArquivo();
+    e_.FinalizaGravacao(false);
+    return "";
+}
+
+bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
+                                              const std::string& fabrica, int similar,
+                                              int& linhas) {
+    EstadoEstacao& s = e_.estado;
+    ComposicaoEtiqueta& c = e_.Composicao;
+    const std::string codigo_produto = digitos(valor_edit(e_.NumEdit3), 1);
+    const double id_layout = c.Q_Arquivos.field_by_name("ID_LAYOUT_EXP").as_float();
+    const bool rast =
+        NumeroCampo(e_.Q_Parametro_Venda.active() && !e_.Q_Parametro_Venda.is_empty()
+                        ? e_.Q_Parametro_Venda.field_by_name("UTILIZA_ETIQUETA_RAST").value()
+                        : core::Value()) == 1;
+    const auto pedido = [&](const char* campo) {
+        return NumeroCampo(e_.Q_Pedidos.field_by_name(campo).value());
+    };
+    try {
+        s.numero_etiqueta = NumeroEtiqueta(numero_caixa_, fabrica);
+        if (s.numero_etiqueta.empty()) {
+            refusou_ = true;
+            return false;
+        }
+
+        // Dates: the slaughter date to print, else the production date typed when it is not
+        // today, else the server's clock; the validity counts from the first two.
+        const bool abate = s.v_dataAbateEtiqueta.value() != 0 &&
+                           NumeroCampo(CampoParametrosLista("IMPRIMIR_DATA_ABATE_ETIQUETA")) == 1;
+        const core::DateTime tela = e_.AdrockDateTimeEdit1->has_date()
+                                        ? e_.AdrockDateTimeEdit1->date()
+                                        : core::DateTime::today();
+        const core::DateTime producao =
+            abate ? s.v_dataAbateEtiqueta
+                  : (tela.date() != core::DateTime::today() ? tela
+                                                            : frame::DataHoraServidor(e_.Sessao()));
+        const core::Value dias =
+            frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE",
+                                      "CODIGO_PRODUTO", core::Value(codigo_produto));
+        if (dias.is_null())
+            throw core::Error("O produto " + codigo_produto + " não tem dias de validade.");
+        DadosEtiqueta d;
+        d.numero_caixa = s.numero_etiqueta;
+        d.data_producao = core::Value(producao);
+        d.data_validade =
+            core::Value(((abate ? s.v_dataAbateEtiqueta : tela) + dias.as_float()).date());
+        d.data_impressa = tela;
+        d.peso = s.peso_liquido_estabilizado;
+        d.numero_lote = valor_edit(e_.NumEdit1);
+        d.quantidade = valor_edit(e_.NumEdit4);
+        d.codigo_produto = valor_edit(e_.NumEdit3);
+        d.tara_embalagem = s.valorTara;
+        d.tara_caixa = s.taraCaixa;
+        d.peso_bruto = s.peso_bruto_estabilizado;
+        d.peso_liquido = s.peso_liquido_estabilizado;
+        d.sequencial_produto = NumeroCampo(
+            frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "SEQUENCIAL_PRODUTO",
+                                      "CODIGO_PRODUTO", core::Value(codigo_produto)));
+        d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
+        d.codigo_fabrica = fabrica;
+        d.produto_similar = similar;
+        const double item = e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
+                                ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float()
+                                : 0;
+        d.sequencial_produto_similar = rast ? item : d.sequencial_produto;
+        d.sequencial_pedido = pedido("SEQUENCIAL_PEDIDO");
+        d.ordem_carregamento = pedido("ORDEM_CARREGAMENTO");
+        c.AbreDados(d);
+        linhas = c.Q_SQL.record_count();
+        GravaArquivoEtiqueta(arquivo, {});
+        s.codigo_barra = c.Q_SQL.field_by_name("CODIGO_BARRA").as_string();
+
+        c.ComporDados(id_layout, "SELECT /*PRG #7843*/ ' ' LINHA FROM (");
+        // The composed statement takes the selected item's product.
+        d.sequencial_produto_similar = item;
+        GravaArquivoEtiqueta(arquivo, c.LinhasDados(d));
+        s.imprimiuEtiqueta = true;
+        return true;
+    } catch (const core::SilentAbort&) {
+        s.TempSQL.clear();
+        throw;
+    } catch (const std::exception& erro) {
+        s.TempSQL.clear();
+        if (e_.Conexao.Perdida()) throw;
+        e_.DesligaPesagemArquivo();
+        MensagemAviso("Erro ao formatar Etiqueta! Verifique Lay-Out de Exportação : " +
+                          c.Q_Arquivos.field_by_name("ID_LAYOUT_EXP").as_string() + " - " +
+                          c.Q_Arquivos.field_by_name("DESCRICAO").as_string() + "!",
+                      19, true, false);
+        const std::string texto = std::string("Erro original : ") + erro.what();
+        e_.PassoModal([&] {
+            return ui::message_box(e_.app(), texto, ".::Advertência::.",
+                                   ui::mbx::ok | ui::mbx::icon_error);
+        });
+        return false;
+    }
+}
+
+void EtiquetaCaixaPesada::EnviaEtiqueta(const std::string& arquivo, double id_layout) {
+    const std::string* porta = PortaImpressoraLista();
+    e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta != nullptr ? *porta : std::string());
+    frame::SetarDataUtilizacaoLayout(e_.Sessao(), frame::kDataBase, id_layout);
+}
+
+void EtiquetaCaixaPesada::ProcessaCaixaPesada() {
+    EstadoEstacao& s = e_.estado;
+    try {
+        e_.Leitura.ProcessaLeituraEtiqueta();
+    } catch (const core::SilentAbort&) {
+        // Told already.
+    } catch (const db::DatabaseError& erro) {
+        if (e_.Conexao.Perdida()) {
+            e_.Conexao.AvisaPerda();
+            return;
+        }
+        const auto texto = db::query_value<std::string>(
+            e_.Sessao(), frame::kDataBase, sql_etiquetas::kMensagemErro, std::string(erro.what()));
+        MensagemAviso(texto.value_or(""), 18, true, false);
+    } catch (const std::exception& erro) {
+        if (e_.Conexao.Perdida()) {
+            e_.Conexao.AvisaPerda();
+            return;
+        }
+        MensagemAviso("Não foi possível ler o código de barras: " + s.CodBarra, 28, true, false);
+        const std::string texto = std::string("Mensagem Técnica: ") + erro.what();
+        e_.PassoModal(
+            [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok); });
+    }
+}
+
+void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa) {
+    EstadoEstacao& s = e_.estado;
+    ComposicaoEtiqueta& c = e_.Composicao;
+    // 1, 2, 3.
+    if (s.LendoMultiplasEtiquetas) e_.NumEdit3->SetValue(numero(s.vProdutoGancheira));
+    s.imprimiuEtiqueta = false;
+    const std::string codigo_produto = digitos(valor_edit(e_.NumEdit3), 1);
+    const int similar = c.ProdutoSimilar(codigo_produto);
+    if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return;
+    // 4.
+    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
+    if (c.Q_Arquivos.is_empty()) return;
+    const double id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
+    const std::string arquivo = ArquivoEtiqueta();
+    const bool imprime = e_.cbImprimeEtqAut->checked();
+    // 5, 6. The label is composed ticked or not: its barcode is the box the core ships.
+    const std::string fabrica = c.CodigoFabrica();
+    if (fabrica.empty()) return;
+    int linhas = 0;
+    numero_caixa_ = numeroCaixa;
+    refusou_ = false;
+    ComporEtiquetaCaixa(arquivo, fabrica, similar, linhas);
+    if (refusou_) return;
+
+    // 13.
+    if (s.imprimiuEtiqueta) {
+        if (s.LendoMultiplasEtiquetas || s.vLendoPalletTendal) {
+            if (imprime) EnviaEtiqueta(arquivo, id_layout);
+        } else {
+            if (s.gerou_quarteio) {
+                s.CodBarra = s.numero_caixa_rastreabilidade;
+                e_.Edit_Carcaca->set_text("");
+            } else {
+                s.CodBarra = core::trim(s.codigo_barra);
+            }
+            // Asked afresh: the core reads the box's layout from this lookup.
+            e_.EsqueceLayouts();
+            e_.LocalizaParametros(static_cast<double>(s.CodBarra.size()), "");
+            if (e_.Q_ParametoCodigoBarras.is_empty()) {
+                MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);
+            } else if (e_.B_Confirma->enabled()) {
+                s.ExpedicaoPesando = true;
+                ProcessaCaixaPesada();
+                if (s.gravou && e_.panel_rastreabilidade->visible() &&
+                    e_.Q_DetalhesProduto.active() && !e_.Q_DetalhesProduto.is_empty() &&
+                    e_.Q_DetalhesProduto.field_by_name("PERMITE_TENDAL").as_float() == 0)
+                    e_.CheckBox_LerEtiqueta->set_checked(true);
+                if (s.gravou && imprime) EnviaEtiqueta(arquivo, id_layout);
+            }
+            s.numero_caixa_rastreabilidade.clear();
+            s.CodBarra.clear();
+        }
+    }
+    s.ExpedicaoPesando = false;
+    // 14.
+    if (!PesaPorArquivo()) s.ligou = 1;
+    if (linhas == 0) {
+        std::error_code ec;
+        std::filesystem::remove(arquivo, ec);
+    }
+}
+
+}  // namespace korva::shipping

@@ -1,0 +1,39 @@
+#pragma once
+// The box label at weighing: a weighed box gets its number, its label is composed from the
+// product's layout into the label file, the box is shipped through the box-label core with
+// the label's barcode, and the label is printed once the box is saved.
+#include <string>
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+class EtiquetaCaixaPesada {
+public:
+    explicit EtiquetaCaixaPesada(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+
+    // numeroCaixa: the box's number when the weighing has one already (kept as it is), else
+    // empty and a new number is drawn. Opens no transaction of its own.
+    void GerarEtiquetaCaixa(const std::string& numeroCaixa);
+
+    // The core's processing of CodBarra as a weighed box: its failures are told here (a
+    // database error in the database's words, a lost session as the station tells it).
+    void ProcessaCaixaPesada();
+    // The label file to the list's port and the layout marked used.
+    void EnviaEtiqueta(const std::string& arquivo, double id_layout);
+
+private:
+    // The label number, or empty after refusing a number with more than 8 digits of its own.
+    std::string NumeroEtiqueta(const std::string& numeroCaixa, const std::string& fabrica);
+    // Composes the label into the file; false (told) when it failed. `linhas` counts the rows
+    // of the label data query.
+    bool ComporEtiquetaCaixa(const std::string& arquivo, const std::string& fabrica, int similar,
+                             int& linhas);
+
+    TF_ExpedicaoNovoDetalhe& e_;
+    // The pass in progress: the number given, and whether the number was refused.
+    std::string numero_caixa_;
+    bool refusou_ = false;
+};
+
+}  // namespace korva::shipping
