@@ -32,7 +32,6 @@ bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const 
 // No quarter is cut from a weighed label yet: the label stays as it is.
 void QuarteioExpedicao::GerarQuarteioExpedicao() {}
 
-void RastreabilidadeCarcaca::NumEdit1Exit(ui::Component*) {}
 // No carcass lot is drawn yet.
 void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
 void PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double) {}
@@ -43,10 +42,6 @@ void PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double) {}
 void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     e_.Leitura.ProcessaLeituraEtiqueta();
 }
-
-// --- weighing: scale choice and connection -------------------------------------------------
-
-void ConexaoBalanca::PreparaModoPesagem() {}
 
 // --- weighing: the boxes of a confirmed weighing ----------------------------------------------
 
