@@ -55,6 +55,9 @@ private:
     void HabilitaEntradaPesagem(bool habilita);
     // Steps 1 to 5 of the reader mode; the pieces edit's exit runs when sai_pecas is set.
     void PassosModoLeitor(bool sai_pecas);
+    // Their controls (steps 1 to 3) and their state (steps 3 to 5).
+    void ControlesModoLeitor();
+    void EstadoModoLeitor(bool sai_pecas);
     void ReabrePedidos();
     // A mode chosen before the opening set it up: recorded, the scale choice shown by it.
     void RegistraModo();

@@ -145,6 +145,11 @@ void ConexaoBalanca::rbEmbarqueBalancaClick(ui::Component*) {
 }
 
 void ConexaoBalanca::PassosModoLeitor(bool sai_pecas) {
+    ControlesModoLeitor();
+    EstadoModoLeitor(sai_pecas);
+}
+
+void ConexaoBalanca::ControlesModoLeitor() {
     e_.B_UltimaEtiqueta->set_enabled(false);
     e_.cbImprimeEtqAut->set_visible(false);
     e_.cbPesaAutomatico->set_visible(false);
@@ -162,6 +167,9 @@ void ConexaoBalanca::PassosModoLeitor(bool sai_pecas) {
 
     e_.lblLinhaProducao->set_visible(false);
     e_.DBLookupLinhaProducao->set_visible(false);
+}
+
+void ConexaoBalanca::EstadoModoLeitor(bool sai_pecas) {
     e_.estado.pesagemAtiva = false;
     e_.b_Liga->set_enabled(false);
     e_.b_Liga->set_on(false);
@@ -191,8 +199,12 @@ void ConexaoBalanca::PreparaModoPesagem() {
     FilaEntrada::Ocupacao ocupada(e_.Fila);
     e_.estado.modoPreparado = true;
     if (VersaoControleEstoque() != 2) {
-        PassosModoLeitor(false);
-        e_.panel_rastreabilidade->set_visible(false);
+        // The opening laid the mode's controls out already (FormShow step 22); a scale mode
+        // chosen before it keeps its set-up.
+        if (e_.rbEmbarqueLeitor->checked()) {
+            EstadoModoLeitor(false);
+            e_.panel_rastreabilidade->set_visible(false);
+        }
         return;
     }
     if (VerificaPortaLeitor()) {
