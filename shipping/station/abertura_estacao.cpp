@@ -161,12 +161,12 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
 
     // 17. Weighing controls by the kind of shipping.
     const std::vector<ui::Control*> pesagem = {
-        Label13, NumEdit1,   SpeedButton2, Label15,         AdrockDateTimeEdit1,
-        Label16, NumEdit2,   Label14,      NumEdit3,        SpeedButton3,
-        Label18, Label17,    NumEdit4,     lblFatorPesagem, nedtFatorPesagem,
-        Label19, Label20,    Label21,      Label22,         Label23,
-        Label24, B_Confirma, B_Desativa,   Label3D3,        Label3D4,
-        Label3D5};
+        Label13,  NumEdit1,   SpeedButton2, Label15,         AdrockDateTimeEdit1,
+        Label16,  NumEdit2,   Label14,      NumEdit3,        SpeedButton3,
+        Label18,  Label17,    NumEdit4,     lblFatorPesagem, nedtFatorPesagem,
+        Label19,  Label20,    Label21,      Label22,         Label23,
+        Label24,  B_Confirma, B_Desativa,   Label3D3,        Label3D4,
+        Label3D5, lblFatorX};
     if (!tipo_l) {
         if (VersaoControleEstoque() == 2) {
             rbEmbarqueLeitor->set_checked(true);
@@ -180,11 +180,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
         AdrockGroupBox1->set_visible(true);
         for (ui::Control* c : pesagem)
             c->set_visible(true);
-        for (ui::Control* c : std::vector<ui::Control*>{
-                 Label13,  NumEdit1, SpeedButton2,    Label15,          Label16,
-                 NumEdit2, Label14,  NumEdit3,        Label18,          Label17,
-                 NumEdit4, Label19,  Label22,         Label20,          Label23,
-                 Label21,  Label24,  lblFatorPesagem, nedtFatorPesagem, SpeedButton3})
+        for (ui::Control* c : GrupoEntradaPesagem())
             c->set_enabled(false);
         Label3D3->set_visible(true);
     } else {
@@ -274,12 +270,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     DefineGravarDataAbate();
 
     // 27. Scale framing from the parameters held before they are reloaded below.
-    auto caractere = [](int32_t codigo) {
-        return codigo == 0 ? std::string() : std::string(1, static_cast<char>(codigo));
-    };
-    ComDataPacketBalanca.set_format(
-        io::PacketFormat{caractere(e.parametroPeriferico.CaracterInicio),
-                         caractere(e.parametroPeriferico.CaracterFim)});
+    ComDataPacketBalanca.set_format(Pesagem.FormatoQuadro());
 
     // 28-31. The station's scales, the default one chosen, its device parameters.
     const std::string estacao = frame::NomeTerminal();
@@ -289,7 +280,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     cmbBalanca->items.clear();
     if (!qryBalanca.is_empty()) {
         for (qryBalanca.first(); !qryBalanca.eof(); qryBalanca.next())
-            cmbBalanca->items.add(qryBalanca.field_by_name("BALANCA").as_string());
+            cmbBalanca->items.add(qryBalanca.field_by_name("DESCRICAO_BALANCA").as_string());
         qryBalanca.first();
         item_balanca = qryBalanca.field_by_name("ID_PARAMETRO_BALANCA_ITEM").as_float();
         cmbBalanca->set_item_index(0);

@@ -128,6 +128,7 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     Label17 = rotulo(form, "Label17", {510, 198, 50, 13}, "Peças");
     NumEdit4 = add<TNumEdit>(form, "NumEdit4", {560, 194, 60, 21});
     lblFatorPesagem = rotulo(form, "lblFatorPesagem", {630, 198, 60, 13}, "Fator Tara");
+    lblFatorX = rotulo(form, "lblFatorX", {684, 198, 8, 13}, "x");
     nedtFatorPesagem = add<TNumEdit>(form, "nedtFatorPesagem", {694, 194, 60, 21});
     Label19 = rotulo(form, "Label19", {510, 226, 100, 13}, "Peso Bruto");
     Label20 = rotulo(form, "Label20", {680, 226, 100, 13}, "Tara");
@@ -140,6 +141,10 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     LedConfirma = add<ui::ToggleSwitch>(form, "LedConfirma", {766, 286, 40, 20});
     B_Confirma = add<ui::Button>(form, "B_Confirma", {510, 310, 120, 30}, "Confirmar");
     B_Desativa = add<ui::Button>(form, "B_Desativa", {636, 310, 120, 30}, "Desativar - F6");
+    ui::Font vermelha = B_Desativa->font();
+    vermelha.color = ui::colors::red;
+    B_Desativa->set_font(vermelha);
+    label_pesagem_desativada = rotulo(form, "label_pesagem_desativada", {636, 290, 160, 16}, "");
     Label3D3 = add<TLabel3D>(form, "Label3D3", {762, 316, 40, 16}, "<F2>");
     Label3D4 = add<TLabel3D>(form, "Label3D4", {806, 316, 40, 16}, "<F8>");
     Label3D5 = add<TLabel3D>(form, "Label3D5", {850, 316, 40, 16}, "<F9>");
@@ -217,6 +222,13 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     lblContador = rotulo(*pnlContador, "lblContador", {4, 12, 90, 13}, "Etiquetas Lidas ");
     txtContador = rotulo(*pnlContador, "txtContador", {96, 12, 60, 13}, "000000");
     btnContador = add<ui::Button>(*pnlContador, "btnContador", {160, 6, 80, 26}, "&Zerar Contador");
+}
+
+std::vector<ui::Control*> ControlesEstacao::GrupoEntradaPesagem() const {
+    return {Label13,         NumEdit1,  SpeedButton2,    Label15, Label16, NumEdit2,
+            Label14,         NumEdit3,  SpeedButton3,    Label18, Label17, NumEdit4,
+            Label19,         Label22,   Label20,         Label23, Label21, Label24,
+            lblFatorPesagem, lblFatorX, nedtFatorPesagem};
 }
 
 void ControlesEstacao::CriaTemporizadores(BaseEstacao& form) {

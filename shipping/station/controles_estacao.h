@@ -2,6 +2,8 @@
 // The station's controls, timers, toolbar buttons and popup entries, by the names the screen's
 // layout gives them. The station is built on this one struct: its units reach a control through
 // the station, never by a copy of the pointer.
+#include <vector>
+
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
@@ -31,6 +33,10 @@ struct ControlesEstacao {
     ControlesEstacao(BaseEstacao& form, DatasetsEstacao& ds);
     ControlesEstacao(const ControlesEstacao&) = delete;
     ControlesEstacao& operator=(const ControlesEstacao&) = delete;
+
+    // The weighing entry group: the controls enabled and disabled together as weighing
+    // becomes possible or not (the confirm button is not one of them).
+    std::vector<ui::Control*> GrupoEntradaPesagem() const;
 
     // --- timers ---------------------------------------------------------------------------
     ui::Timer* ComPortLafrim;
@@ -95,6 +101,7 @@ struct ControlesEstacao {
     ui::Label* Label17;
     TNumEdit* NumEdit4;  // pieces
     ui::Label* lblFatorPesagem;
+    ui::Label* lblFatorX;
     TNumEdit* nedtFatorPesagem;
     ui::CheckBox* chktarafixa;
     ui::Label* Label19;
@@ -108,6 +115,7 @@ struct ControlesEstacao {
     ui::ToggleSwitch* LedConfirma;
     ui::Button* B_Confirma;
     ui::Button* B_Desativa;
+    ui::Label* label_pesagem_desativada;
     TLabel3D* Label3D3;
     TLabel3D* Label3D4;
     TLabel3D* Label3D5;

@@ -23,13 +23,8 @@ bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const 
 // No quarter is cut from a weighed label yet: the label stays as it is.
 void QuarteioExpedicao::GerarQuarteioExpedicao() {}
 
-void RastreabilidadeCarcaca::NumEdit1Exit(ui::Component*) {}
 // No carcass lot is drawn yet.
 void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
-
-// --- weighing: scale choice and connection -------------------------------------------------
-
-void ConexaoBalanca::PreparaModoPesagem() {}
 
 // --- weighing: the boxes of a confirmed weighing ----------------------------------------------
 

@@ -77,6 +77,9 @@ struct EstadoEstacao {
     bool Nova_Pesagem = false;  // the scale was emptied since the last confirmed weighing
     bool imprimiuEtiqueta = false;
     bool pesagemAtiva = false;
+    // The opening set the boarding mode up (PreparaModoPesagem); before it, choosing a mode
+    // only records it.
+    bool modoPreparado = false;
     bool pesandoGancheira = false;
     double nPeso1 = 0, nPeso2 = 0, nPeso3 = 0, nPeso4 = 0, nPeso5 = 0;  // last readings
     double peso_bruto_estabilizado = 0;

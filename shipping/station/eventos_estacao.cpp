@@ -62,6 +62,7 @@ void TF_ExpedicaoNovoDetalhe::FormDestroy(ui::Component& sender) {
     // of it is kept.
     if (TransacaoRetida()) EncerraTransacaoRetida(false);
     estado.objBalanca.reset();
+    ComPortBalanca = nullptr;
     estado.FListaDeBalanca.reset();
     LimparListaEtiquetaRastreabilidade(estado, estado.ListaEtiquetaRastreabilidade);
     // A station that never closed (its show failed) still has the dialog.
@@ -71,10 +72,10 @@ void TF_ExpedicaoNovoDetalhe::FormDestroy(ui::Component& sender) {
 void TF_ExpedicaoNovoDetalhe::FormCloseQuery(ui::Component&, bool& can_close) {
     // Leaving releases the scale without asking and stores none of its settings.
     try {
-        if (ComPortBalanca.connected()) {
-            ComPortBalanca.clear_input();
-            ComPortBalanca.clear_output();
-            ComPortBalanca.close();
+        if (ComPortBalanca != nullptr && ComPortBalanca->connected()) {
+            ComPortBalanca->clear_input();
+            ComPortBalanca->clear_output();
+            ComPortBalanca->close();
         }
     } catch (const std::exception&) {
     }

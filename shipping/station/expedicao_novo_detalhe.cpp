@@ -7,10 +7,7 @@ namespace korva::shipping {
 TF_ExpedicaoNovoDetalhe* F_ExpedicaoNovoDetalhe = nullptr;
 
 DispositivosEstacao::DispositivosEstacao(ui::Application& app, ui::Component* remetente)
-    : ComPortLeitor(app.loop(), NomesSeriais),
-      ComPortBalanca(app.loop(), NomesSeriais),
-      ssClientBalanca(app.loop()),
-      Fila(app, remetente) {
+    : ComPortLeitor(app.loop(), NomesSeriais), ssClientBalanca(app.loop()), Fila(app, remetente) {
     PlayerOK.FileName = "c:\\work\\ok.wav";
     PlayerPedido.FileName = "c:\\work\\chimes.wav";
     // Reader packets end with CR LF and have no start string.
@@ -19,7 +16,6 @@ DispositivosEstacao::DispositivosEstacao(ui::Application& app, ui::Component* re
     ComDataPacket1.on_packet = [this](const std::string& pacote) {
         Fila.entrega(OrigemEntrada::Leitor, pacote);
     };
-    ComPortBalanca.on_data = [this](const std::string& bytes) { ComDataPacketBalanca.feed(bytes); };
     ComDataPacketBalanca.on_packet = [this](const std::string& quadro) {
         Fila.entrega(OrigemEntrada::Balanca, quadro);
     };
@@ -55,11 +51,6 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(ui::Component* owner, db::Sessi
     Q_Parametros.before_open = [this](db::Query& q) { Q_ParametrosBeforeOpen(q); };
     btnContador->on_click = [this](ui::Component& s) { btnContadorClick(s); };
     B_Porta->on_click = [this](ui::Component& s) { B_PortaClick(s); };
-    rbEmbarqueLeitor->on_click = [this](ui::Component&) {
-        DefineGravarDataAbate();
-        ConfiguraSelecaoBalanca();
-    };
-    rbEmbarqueBalanca->on_click = rbEmbarqueLeitor->on_click;
     on_close_query = [this](ui::Component& s, bool& can_close) { FormCloseQuery(s, can_close); };
     on_close = [this](ui::Component& s, ui::CloseAction& a) { FormClose(s, a); };
 }

@@ -50,7 +50,9 @@ struct DispositivosEstacao {
     io::SerialNames NomesSeriais;
     io::SerialPort ComPortLeitor;
     io::PacketFramer ComDataPacket1;
-    io::SerialPort ComPortBalanca;
+    // The serial port of the scale in use: the entry of estado.FListaDeBalanca chosen last,
+    // none before a serial scale was chosen. Only it feeds ComDataPacketBalanca.
+    io::SerialPort* ComPortBalanca = nullptr;
     io::PacketFramer ComDataPacketBalanca;
     io::TcpClient ssClientBalanca;
     PlayerEstacao PlayerOK;

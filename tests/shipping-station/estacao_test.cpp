@@ -285,8 +285,12 @@ TEST_F(EstacaoTest, LeavingReleasesTheNetworkAndTheSerialScaleUnasked) {
     peers::TcpScale rede;
     rede.start(peers::ScaleScript().settle(10, 1, 1));
     io::testing::PtyPair serial;
-    e.ComPortBalanca.set_port(serial.path());
-    e.ComPortBalanca.open();
+    e.estado.FListaDeBalanca = std::make_unique<TListaDeBalanca>();
+    e.estado.FListaDeBalanca->push_back(
+        std::make_unique<io::SerialPort>(app.loop(), e.NomesSeriais));
+    e.Balanca.AnexaPortaBalanca(e.estado.FListaDeBalanca->front().get());
+    e.ComPortBalanca->set_port(serial.path());
+    e.ComPortBalanca->open();
     e.ssClientBalanca.set_host("127.0.0.1");
     e.ssClientBalanca.set_port(rede.port());
     e.ssClientBalanca.open();
@@ -298,7 +302,7 @@ TEST_F(EstacaoTest, LeavingReleasesTheNetworkAndTheSerialScaleUnasked) {
     e.show_modal();
 
     EXPECT_FALSE(e.estado.pesagemAtiva);
-    EXPECT_FALSE(e.ComPortBalanca.connected());
+    EXPECT_FALSE(e.ComPortBalanca->connected());
     EXPECT_FALSE(e.ssClientBalanca.active());
     EXPECT_EQ(F_ExpedicaoNovoDetalheLeituraEtiqueta, nullptr) << "closing frees the dialog";
     EXPECT_EQ(e.Fila.pendentes(), 0u) << "closing empties the queue";

@@ -54,7 +54,7 @@ void EntradaProduto::SpeedButton2Click() {
     });
     if (lote.is_null()) return;
     e_.NumEdit1->SetValue(lote.as_float());
-    e_.Rastreabilidade.NumEdit1Exit(e_.SpeedButton2);
+    e_.Chave.NumEdit1Exit(e_.SpeedButton2);
 }
 
 void EntradaProduto::SpeedButton3Click() {

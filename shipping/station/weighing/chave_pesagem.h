@@ -1,6 +1,9 @@
 #pragma once
 // The weighing switch of the scale-file poll and the weighing entry's edits: what switching,
 // entering and leaving them starts, stops and recomputes.
+#include "platform/db/query.h"
+#include "platform/ui/types.h"
+
 namespace korva::ui {
 class Component;
 }
@@ -19,6 +22,11 @@ public:
     // b_Liga off: the poll stops and the focus goes back to the entry.
     void Desliga();
     void NumEdit1Enter(ui::Component* sender);
+    // A batch that is not the company's stops the scale-file weighing.
+    void NumEdit1Exit(ui::Component* sender);
+    // F3 opens the batch's and the product's search.
+    void NumEdit1KeyDown(ui::Component* sender, int& key, ui::ShiftState shift);
+    void NumEdit3KeyDown(ui::Component* sender, int& key, ui::ShiftState shift);
     void NumEdit3Enter(ui::Component* sender);
     void NumEdit2Exit(ui::Component* sender);
     void nedtFatorPesagemExit(ui::Component* sender);
@@ -26,6 +34,11 @@ public:
     // The scale file's stable weight confirmed: the poll stops, the box is recorded, the poll
     // starts again.
     void ConfirmaPesoAutomatico();
+    // Weighing off and on at a serial or network scale; its caption is the state.
+    void B_DesativaClick(ui::Component* sender);
+
+    // The batch typed in the batch edit, of the company.
+    db::Query Q_ParametroLote;
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;

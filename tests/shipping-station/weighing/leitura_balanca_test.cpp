@@ -143,7 +143,6 @@ TEST_F(PesagemTest, ToledoFramesFromAPtyConfirmTheBoxOnce) {
         SCOPED_TRACE(pedaco);
         modelo(testing::Toledo());
         confirmados.clear();
-        estacao->ComPortBalanca.close();
         peers::PtyScale balanca;
         abre_porta(balanca.path());
         peers::ScaleScript script(layout);

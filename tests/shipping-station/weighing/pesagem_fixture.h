@@ -52,12 +52,21 @@ protected:
     std::string quadro(double peso, bool estavel) const {
         return peers::format_frame(layout, {peso, estavel, 0});
     }
-    // The scale port opened on the simulator's pty, framed as the model is.
+    // The station's one scale port, closed, opened again on the simulator's pty and framed
+    // as the model is.
     void abre_porta(const std::string& caminho) {
+        auto& lista = estacao->estado.FListaDeBalanca;
+        if (!lista) lista = std::make_unique<TListaDeBalanca>();
+        if (lista->empty())
+            lista->push_back(
+                std::make_unique<io::SerialPort>(estacao->app().loop(), estacao->NomesSeriais));
+        io::SerialPort& porta = *lista->front();
+        porta.close();
         estacao->NomesSeriais.set("COM7", caminho);
-        estacao->ComPortBalanca.set_port("COM7");
+        porta.set_port("COM7");
+        estacao->Balanca.AnexaPortaBalanca(&porta);
         estacao->ComDataPacketBalanca.set_format(estacao->Pesagem.FormatoQuadro());
-        estacao->ComPortBalanca.open();
+        porta.open();
     }
     // Runs the loop until cond holds or a few seconds pass.
     bool ate(const std::function<bool()>& cond) {
