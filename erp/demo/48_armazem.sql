@@ -20,20 +20,20 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
     (660901, 66090, 9001, 3, 1);
 INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa,
                                         peso, data_movimentacao) VALUES
-    (66001, 660901, '66000001', 20.5, current_date - 5),
-    (66002, 660901, '66000002', 19.25, current_date - 5),
-    (66003, 660901, '66000003', 18, current_date - 5);
+    (46601, 660901, '46600001', 21.3, current_date - 5),
+    (46602, 660901, '46600002', 19.8, current_date - 5),
+    (46603, 660901, '46600003', 18.6, current_date - 5);
 INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
                                     sequencial_produto, codigo_almoxarifado, quantidade,
                                     peso_liquido, tara_total, data_producao, data_validade,
                                     expedido, cancelado, item_pedido_lote_armazenagem) VALUES
-    (66001, '66000001', 1, 9001, 1, 1, 20.5, 0.8, current_date - 8, current_date + 52, 0, 0, 66001),
-    (66002, '66000002', 1, 9001, 1, 1, 19.25, 0.8, current_date - 8, current_date + 52, 0, 0,
-     66002),
-    (66003, '66000003', 1, 9001, 1, 1, 18, 0.8, current_date - 8, current_date + 52, 0, 0, 66003);
+    (46601, '46600001', 1, 9001, 1, 1, 21.3, 0.8, current_date - 8, current_date + 52, 0, 0, 46601),
+    (46602, '46600002', 1, 9001, 1, 1, 19.8, 0.8, current_date - 8, current_date + 52, 0, 0,
+     46602),
+    (46603, '46600003', 1, 9001, 1, 1, 18.6, 0.8, current_date - 8, current_date + 52, 0, 0, 46603);
 SELECT setval('korva_ven.sq_romaneio',
               GREATEST(6690, (SELECT last_value FROM korva_ven.sq_romaneio))::bigint);
 SELECT setval('korva_ven.sq_item_pedido_lote',
-              GREATEST(66003, (SELECT last_value FROM korva_ven.sq_item_pedido_lote))::bigint);
+              GREATEST(46603, (SELECT last_value FROM korva_ven.sq_item_pedido_lote))::bigint);
 SELECT setval('korva_pcp.sq_lote_entrada',
-              GREATEST(66003, (SELECT last_value FROM korva_pcp.sq_lote_entrada))::bigint);
+              GREATEST(46603, (SELECT last_value FROM korva_pcp.sq_lote_entrada))::bigint);

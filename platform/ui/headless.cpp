@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
+#include "platform/ui/memo.h"
 #include "platform/ui/popup_menu.h"
 
 #include <algorithm>
@@ -60,8 +61,11 @@ std::string form_label(Form& f) {
     std::string out = f.class_name() + " '" + f.name() + "' (\"" + f.caption() + "\")";
     for (Component* c : f.components()) {
         auto* shown = dynamic_cast<Control*>(c);
-        if (shown == nullptr || !shown->showing() || shown->caption().empty()) continue;
-        if (shown->class_name() == "TLabel" || shown->class_name() == "TPanel")
+        if (shown == nullptr || !shown->showing()) continue;
+        if (auto* memo = dynamic_cast<Memo*>(c); memo != nullptr && !memo->text().empty())
+            out += " \"" + memo->text() + "\"";
+        else if ((shown->class_name() == "TLabel" || shown->class_name() == "TPanel") &&
+                 !shown->caption().empty())
             out += " \"" + shown->caption() + "\"";
     }
     return out;

@@ -156,7 +156,8 @@ void PalletsEstacao::EncerraPalletTendal(bool imprime, const std::string& produt
     }
     e.pesagemAtiva = true;
     e.numero_caixa_rastreabilidade.clear();
-    e.Nova_Pesagem = true;
+    // Nova_Pesagem stays as the scale left it: an automatic confirmation cleared it, and the
+    // pallet still on the scale must not be weighed again before the scale empties.
     if (e_.Q_DetalhesProduto.active()) {
         e_.Q_DetalhesProduto.close();
         e_.Q_DetalhesProduto.open();

@@ -100,10 +100,10 @@ TEST_F(EstoquePalletsTest, TheStockEnquiryNeedsAProductAndShowsItsBoxesByChamber
     // load's box of 12.4 kg and the three boxes its warehouse keeps have no address.
     EXPECT_EQ(linhas,
               "CAMARA 1/RUA A 2 39,750;NENHUMA/Doca 1 3 36,250;NENHUMA/NENHUM 1 18,000;"
-              "NENHUMA/NENHUM 3 57,750;NENHUMA/NENHUM 1 12,400;");
+              "NENHUMA/NENHUM 3 59,700;NENHUMA/NENHUM 1 12,400;");
     // The footer sums every row, in the rows' own formats.
     EXPECT_EQ(caixas, "10");
-    EXPECT_EQ(quilos, "164,150");
+    EXPECT_EQ(quilos, "166,100");
 }
 
 TEST_F(EstoquePalletsTest, TheRightsDecideTheCountsShownAndSavingWritesBoth) {

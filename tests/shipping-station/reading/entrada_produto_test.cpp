@@ -3,6 +3,10 @@
 // on a fresh demo database through the module's session.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <algorithm>
+
 #include <string>
 
 #include "frame/lookups.h"
@@ -173,22 +177,29 @@ TEST_F(EntradaProdutoTest, TheLookupsOfferTheTendalsLotsAndProductsAndRunTheEdit
         VALUES (6201, 1, 620, 'Tendal manhã', 'T', 'PR'), (6202, 1, 621, 'Desossa', 'D', 'PR'),
                (6203, 2, 622, 'Outra empresa', 'T', 'PR');)");
     linha(71);
-    auto escolhe = [&](const std::string& oferecidos) {
-        drv.expect_modal("TF_PesquisaGlobal2", [&, oferecidos](ui::Form& f) {
+    // The lookup offers `escolhido` and none of `fora` (the demo may offer more of its own);
+    // the operator takes `escolhido`.
+    auto escolhe = [&](const std::string& escolhido, std::vector<std::string> fora) {
+        drv.expect_modal("TF_PesquisaGlobal2", [&, escolhido, fora](ui::Form& f) {
             auto& p = static_cast<frame::TF_PesquisaGlobal2&>(f);
-            std::string vistos;
+            std::vector<std::string> vistos;
             for (p.Query.first(); !p.Query.eof(); p.Query.next())
-                vistos += p.Query.field(0).as_string() + " ";
-            EXPECT_EQ(vistos, oferecidos);
-            p.Query.first();
+                vistos.push_back(p.Query.field(0).as_string());
+            EXPECT_NE(std::find(vistos.begin(), vistos.end(), escolhido), vistos.end());
+            for (const std::string& x : fora)
+                EXPECT_EQ(std::find(vistos.begin(), vistos.end(), x), vistos.end()) << x;
+            for (p.Query.first(); !p.Query.eof() && p.Query.field(0).as_string() != escolhido;)
+                p.Query.next();
             drv.click(*p.B_OK);
         });
     };
-    escolhe("620 ");
+    // Not the boning lot, nor another company's.
+    escolhe("620", {"621", "622"});
     e.Entrada.SpeedButton2Click();
     EXPECT_TRUE(drv.verify());
     EXPECT_EQ(e.NumEdit1->GetValue(), 620);
-    escolhe("1010 ");
+    // Only products of a tendal line: not the demo's contrafilé.
+    escolhe("1010", {"2040"});
     e.Entrada.SpeedButton3Click();
     EXPECT_TRUE(drv.verify());
     EXPECT_EQ(e.NumEdit3->GetValue(), 1010);

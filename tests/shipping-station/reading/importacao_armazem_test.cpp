@@ -251,7 +251,7 @@ TEST_F(ImportacaoArmazemTest, TheDemosWarehouseFileShipsItsThreeBoxesIntoItsOrde
     drv.expect_dialog(ui::ModalResult::Ok, "Foram importados: 3 registros");
     estacao->Importacao.SpnArquivoArmazemClick(*estacao->SpnArquivoArmazem);
     EXPECT_TRUE(drv.verify());
-    for (const char* caixa : {"66000001", "66000002", "66000003"})
+    for (const char* caixa : {"46600001", "46600002", "46600003"})
         EXPECT_EQ(db.scalar("SELECT string_agg(ip.sequencial_pedido || ':' || ipl.importado, ',') "
                             "FROM korva_ven.item_pedido_lote ipl JOIN korva_ven.item_pedido ip "
                             "USING (sequencial_item_pedido) WHERE ipl.numero_caixa = '" +

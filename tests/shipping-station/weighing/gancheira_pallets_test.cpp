@@ -18,6 +18,7 @@
 #include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/estacao_fixture.h"
 #include "tests/shipping-station/weighing/modelos_balanca.h"
+#include "tests/shipping-station/weighing/pesagem_fixture.h"
 
 namespace korva::shipping {
 namespace {
@@ -485,18 +486,20 @@ TEST_F(GancheiraPalletLeitorTest, ATendalPalletLabelThenAStableFrameShipsThePall
     e.Pesagem.ConfiguraObjetoBalanca();
     e.Pesagem.ReiniciaLeituras();
     peers::PtyScale balanca;
-    e.NomesSeriais.set("COM7", balanca.path());
-    e.ComPortBalanca.set_port("COM7");
-    e.ComDataPacketBalanca.set_format(e.Pesagem.FormatoQuadro());
-    e.ComPortBalanca.open();
+    testing::AbrePortaBalanca(e, balanca.path());
     peers::ScaleScript script(modelo.layout);
     script.frames({0, true, 0}, 2).settle(61, 3, 6);
     balanca.start(script);
     balanca.wait();
+    const std::string caixas = db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada");
     ASSERT_TRUE(ate([&] { return !pesos("6600001").empty(); }));
     EXPECT_EQ(pesos("6600001"), "10.167,20.333,30.500");
     EXPECT_FALSE(e.estado.vLendoPalletTendal);
     EXPECT_EQ(e.NumEdit4->GetValue(), 1);
+    // The pallet's later stable frames do not weigh it again: the scale must empty first.
+    e.app().loop().run_until([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_FALSE(e.estado.Nova_Pesagem);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada"), caixas);
     sem_transacao();
 }
 

@@ -2,6 +2,7 @@
 // The weighing fixture: the station on a product with a weight limit, weighing on, a scale
 // model's parameters, its confirmations counted where the button is pressed, and the scale
 // port opened directly on a simulator.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,22 @@
 #include "tests/shipping-station/weighing/modelos_balanca.h"
 
 namespace korva::shipping::testing {
+
+// The station's one scale port, closed, opened again on the simulator's pty as "COM7" and
+// framed as the scale's model is.
+inline void AbrePortaBalanca(TF_ExpedicaoNovoDetalhe& e, const std::string& caminho) {
+    auto& lista = e.estado.FListaDeBalanca;
+    if (!lista) lista = std::make_unique<TListaDeBalanca>();
+    if (lista->empty())
+        lista->push_back(std::make_unique<io::SerialPort>(e.app().loop(), e.NomesSeriais));
+    io::SerialPort& porta = *lista->front();
+    porta.close();
+    e.NomesSeriais.set("COM7", caminho);
+    porta.set_port("COM7");
+    e.Balanca.AnexaPortaBalanca(&porta);
+    e.ComDataPacketBalanca.set_format(e.Pesagem.FormatoQuadro());
+    porta.open();
+}
 
 class PesagemTest : public EstacaoTest {
 protected:
@@ -52,22 +69,8 @@ protected:
     std::string quadro(double peso, bool estavel) const {
         return peers::format_frame(layout, {peso, estavel, 0});
     }
-    // The station's one scale port, closed, opened again on the simulator's pty and framed
-    // as the model is.
-    void abre_porta(const std::string& caminho) {
-        auto& lista = estacao->estado.FListaDeBalanca;
-        if (!lista) lista = std::make_unique<TListaDeBalanca>();
-        if (lista->empty())
-            lista->push_back(
-                std::make_unique<io::SerialPort>(estacao->app().loop(), estacao->NomesSeriais));
-        io::SerialPort& porta = *lista->front();
-        porta.close();
-        estacao->NomesSeriais.set("COM7", caminho);
-        porta.set_port("COM7");
-        estacao->Balanca.AnexaPortaBalanca(&porta);
-        estacao->ComDataPacketBalanca.set_format(estacao->Pesagem.FormatoQuadro());
-        porta.open();
-    }
+    // The station's one scale port on the simulator's pty (AbrePortaBalanca).
+    void abre_porta(const std::string& caminho) { AbrePortaBalanca(*estacao, caminho); }
     // Runs the loop until cond holds or a few seconds pass.
     bool ate(const std::function<bool()>& cond) {
         return estacao->app().loop().run_until(cond, std::chrono::seconds(10));
