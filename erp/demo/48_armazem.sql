@@ -18,6 +18,7 @@ INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
                                    quantidade, expedido) VALUES
     (660111, 66011, 9001, 3, 0),
     (660901, 66090, 9001, 3, 1);
+UPDATE korva_ven.item_pedido SET quantidade_expedido = 3 WHERE sequencial_item_pedido = 660901;
 INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa,
                                         peso, data_movimentacao) VALUES
     (46601, 660901, '46600001', 21.3, current_date - 5),
