@@ -12,6 +12,28 @@
 
 namespace korva::shipping {
 
+LiberacaoSupervisor LiberaItemSupervisor(TF_ExpedicaoNovoDetalhe& e) {
+    ui::Owned<frame::TF_Verifica_Senha> senha(ui::make<frame::TF_Verifica_Senha>(&e, e.Sessao()));
+    frame::F_Verifica_Senha = senha.get();
+    struct Libera {
+        ~Libera() { frame::F_Verifica_Senha = nullptr; }
+    } libera;
+    senha->encerra_item = false;
+    e.PassoModal([&] { return senha->show_modal(); });
+    if (!senha->Conectou) return {LiberacaoSupervisor::Resultado::Cancelada, {}};
+    if (!senha->Usuario_Liberado()) {
+        e.PassoModal([&] {
+            return ui::message_dlg(e.app(),
+                                   "Usuário não tem permissão para executar essa operação!",
+                                   ui::DialogType::Error, ui::mb_ok);
+        });
+        e.DesligaPesagemArquivo();
+        e.FinalizaGravacao(false);
+        return {LiberacaoSupervisor::Resultado::Negada, {}};
+    }
+    return {LiberacaoSupervisor::Resultado::Liberada, senha->Usuario->text()};
+}
+
 namespace {
 
 double Campo(db::Query& q, const char* nome) {
@@ -217,31 +239,15 @@ bool DecisaoQuantidade::LiberaItemCompleto(bool acima) {
         return true;
     }
 
-    ui::Owned<frame::TF_Verifica_Senha> senha(ui::make<frame::TF_Verifica_Senha>(&e_, e_.Sessao()));
-    frame::F_Verifica_Senha = senha.get();
-    struct Libera {
-        ~Libera() { frame::F_Verifica_Senha = nullptr; }
-    } libera;
-    senha->encerra_item = false;
-    e_.PassoModal([&] { return senha->show_modal(); });
-    if (!senha->Conectou) {
-        if (acima) e_.FinalizaGravacao(false);
+    const LiberacaoSupervisor l = LiberaItemSupervisor(e_);
+    if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) {
+        if (l.resultado == LiberacaoSupervisor::Resultado::Cancelada && acima)
+            e_.FinalizaGravacao(false);
         e.CodBarra.clear();
         return false;
     }
-    if (!senha->Usuario_Liberado()) {
-        e_.PassoModal([&] {
-            return ui::message_dlg(e_.app(),
-                                   "Usuário não tem permissão para executar essa operação!",
-                                   ui::DialogType::Error, ui::mb_ok);
-        });
-        e_.DesligaPesagemArquivo();
-        e_.FinalizaGravacao(false);
-        e.CodBarra.clear();
-        return false;
-    }
-    Log("(LIBERACAO) - PRODUTO : " + c.codigo_produto + " - PEDIDO : " + pedido,
-        senha->Usuario->text(), true, Campo(q, "SEQUENCIAL_ITEM_PEDIDO"));
+    Log("(LIBERACAO) - PRODUTO : " + c.codigo_produto + " - PEDIDO : " + pedido, l.usuario, true,
+        Campo(q, "SEQUENCIAL_ITEM_PEDIDO"));
     if (acima) return opcao_peso();
     Grava(true, true);
     return true;

@@ -7,6 +7,14 @@ namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
 
+// A supervisor's release of a complete item: the password form, then the right. A user
+// without the right is told so, the scale file switched off and the write ended unrecorded.
+struct LiberacaoSupervisor {
+    enum class Resultado { Cancelada, Negada, Liberada } resultado;
+    std::string usuario;  // who released it
+};
+LiberacaoSupervisor LiberaItemSupervisor(TF_ExpedicaoNovoDetalhe& estacao);
+
 class DecisaoQuantidade {
 public:
     explicit DecisaoQuantidade(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}

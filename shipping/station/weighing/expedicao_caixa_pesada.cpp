@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "frame/data_base.h"
-#include "frame/forms/verifica_senha.h"
 #include "frame/lookups.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
@@ -14,6 +13,7 @@
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/decisao_quantidade.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
 #include "shipping/station/reading/localiza_sql.h"
@@ -322,31 +322,14 @@ bool ExpedicaoCaixaPesada::Liberacao(bool acima) {
         return true;
     }
 
-    ui::Owned<frame::TF_Verifica_Senha> senha(ui::make<frame::TF_Verifica_Senha>(&e_, e_.Sessao()));
-    frame::F_Verifica_Senha = senha.get();
-    struct Libera {
-        ~Libera() { frame::F_Verifica_Senha = nullptr; }
-    } libera;
-    senha->encerra_item = false;
-    e_.PassoModal([&] { return senha->show_modal(); });
-    if (!senha->Conectou) {
-        s.CodBarra.clear();
-        return false;
-    }
-    if (!senha->Usuario_Liberado()) {
-        e_.PassoModal([&] {
-            return ui::message_dlg(e_.app(),
-                                   "Usuário não tem permissão para executar essa operação!",
-                                   ui::DialogType::Error, ui::mb_ok);
-        });
-        e_.DesligaPesagemArquivo();
-        e_.FinalizaGravacao(false);
+    const LiberacaoSupervisor l = LiberaItemSupervisor(e_);
+    if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) {
         s.CodBarra.clear();
         return false;
     }
     e_.Servicos.GravaLogItemPedido(
-        "(LIBERACAO) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " + numero,
-        senha->Usuario->text(), true, Figura("SEQUENCIAL_ITEM_PEDIDO"));
+        "(LIBERACAO) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " + numero, l.usuario, true,
+        Figura("SEQUENCIAL_ITEM_PEDIDO"));
     if (acima) return opcao_peso();
     GravaItemPedidoLote(true, true);
     return true;
