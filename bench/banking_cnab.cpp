@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "banking/cobranca.h"
 
@@ -17,13 +19,22 @@ namespace fs = std::filesystem;
 
 constexpr int kTitulos = 10000;
 
+// The files' folder, removed when the run ends so repeated runs leave nothing behind.
+struct PastaTemporaria {
+    std::string caminho;
+    PastaTemporaria() {
+        caminho = (fs::temp_directory_path() / "bench-cnab-XXXXXX").string();
+        if (!mkdtemp(caminho.data())) throw std::runtime_error("mkdtemp");
+    }
+    ~PastaTemporaria() {
+        std::error_code ec;
+        fs::remove_all(caminho, ec);
+    }
+};
+
 std::string pasta() {
-    static std::string p = [] {
-        std::string m = (fs::temp_directory_path() / "bench-cnab-XXXXXX").string();
-        if (!mkdtemp(m.data())) throw std::runtime_error("mkdtemp");
-        return m;
-    }();
-    return p;
+    static PastaTemporaria p;
+    return p.caminho;
 }
 
 // A title of the bank with the fields every remittance writes.
