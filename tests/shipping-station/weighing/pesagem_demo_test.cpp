@@ -1,9 +1,9 @@
 // The demo's dock station weighing as the operator runs it: load 6801 of a cut without label
-// opened at DOCA01 (its reader on a pty), scale mode and automatic weighing chosen, the item
-// clicked, and a scale's frames, through the port or socket and the input queue, reaching the
-// confirmation: one new box recorded and shipped, seen from another connection, and no second
-// one while the box stays on the scale. Toledo frames on the dock's serial scale, generic
-// frames on its network scale.
+// opened at DOCA01 (its reader on a pty), scale mode chosen, the item clicked, and a scale's
+// frames, through the port or socket and the input queue, reaching the confirmation (by itself,
+// or when the operator presses the lit button): one new box recorded and shipped, seen from
+// another connection, and no second one while the box stays on the scale. Toledo frames on the
+// dock's serial scale, generic frames on its network scale.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,8 +44,10 @@ protected:
     }
 
     // The list on load 6801 for weighed shipping, the station on its COM ports; `pesa` runs
-    // while the station is on screen, in scale mode on the load's item, weighing automatically.
-    void na_doca(const std::string& porta_balanca, const std::function<void()>& pesa) {
+    // while the station is on screen, in scale mode on the load's item, weighing automatically
+    // or not.
+    void na_doca(const std::string& porta_balanca, bool automatica,
+                 const std::function<void()>& pesa) {
         lista->rdgEspecieEmbarque->set_item_index(1);
         abre_lista(true);
         lista->AdrockDateTimeEdit1->set_date(core::DateTime::today());
@@ -58,7 +60,7 @@ protected:
         e.NomesSeriais.set("COM3", leitor.path());
         na_tela([&] {
             drv.click(*e.rbEmbarqueBalanca);
-            if (!e.cbPesaAutomatico->checked()) drv.click(*e.cbPesaAutomatico);
+            if (e.cbPesaAutomatico->checked() != automatica) drv.click(*e.cbPesaAutomatico);
             e.DBGrid1->set_focus();
             e.DBGrid1->click_cell(1, 0);
             pesa();
@@ -74,22 +76,38 @@ protected:
         s.frames({0, true, 0}, 3).settle(peso, 3, 4).frames({peso, true, 0}, 6);
         return s;
     }
-    // The station confirmed, its queue empty; then what another connection sees of the load.
-    void confere(const std::string& caixa, const std::string& esperado) {
+    // The boxes of the demo's product as another connection sees them: number, net weight,
+    // tare, shipped weight and item; empty for none.
+    std::string caixas() {
+        return db.scalar(
+            "SELECT coalesce(string_agg(le.numero_caixa || '|' || le.peso_liquido::numeric(12,3) "
+            "|| '|' || le.tara_total::numeric(12,3) || '|' || ipl.peso::numeric(12,3) || '|' || "
+            "ipl.sequencial_item_pedido, ',' ORDER BY le.numero_caixa), '') FROM "
+            "korva_pcp.lote_entrada le JOIN korva_ven.item_pedido_lote ipl ON ipl.numero_caixa = "
+            "le.numero_caixa WHERE le.sequencial_produto = 6801");
+    }
+    // The station confirmed (by itself, or by the operator's press once the lamp is on), its
+    // queue empty; then the boxes recorded and shipped, the station waiting for the next weight.
+    void confere(bool automatica, const std::string& esperadas) {
         auto& e = *estacao;
-        ASSERT_TRUE(ate([&] { return e.LblPesoConfirmado->visible() && e.Fila.pendentes() == 0; }))
-            << "shown: " << e.Label22->caption();
+        if (automatica) {
+            ASSERT_TRUE(ate([&] {
+                return e.LblPesoConfirmado->visible() && e.Fila.pendentes() == 0;
+            })) << "shown: "
+                << e.Label22->caption();
+        } else {
+            const std::string antes = caixas();
+            ASSERT_TRUE(ate([&] { return e.LedConfirma->on() && e.Fila.pendentes() == 0; }))
+                << "shown: " << e.Label22->caption();
+            e.app().loop().run_until([] { return false; }, 200ms);
+            EXPECT_EQ(caixas(), antes) << "the lamp waits for the operator";
+            EXPECT_TRUE(e.B_Confirma->enabled());
+            drv.click(*e.B_Confirma);
+        }
         // The box left on the scale: its later frames confirm nothing.
         e.app().loop().run_until([] { return false; }, 300ms);
         EXPECT_EQ(e.Fila.pendentes(), 0u);
-        EXPECT_EQ(
-            db.scalar("SELECT string_agg(le.numero_caixa || '|' || "
-                      "le.peso_liquido::numeric(12,3) || '|' || le.tara_total::numeric(12,3) "
-                      "|| '|' || ipl.peso::numeric(12,3) || '|' || ipl.sequencial_item_pedido, "
-                      "',') FROM korva_pcp.lote_entrada le JOIN korva_ven.item_pedido_lote "
-                      "ipl ON ipl.numero_caixa = le.numero_caixa WHERE le.sequencial_produto "
-                      "= 6801"),
-            caixa + "|" + esperado + "|680111");
+        EXPECT_EQ(caixas(), esperadas);
         // Back waiting for the next weight.
         EXPECT_FALSE(e.B_Confirma->enabled());
         EXPECT_FALSE(e.LedConfirma->on());
@@ -101,16 +119,27 @@ protected:
     io::testing::PtyPair leitor;
 };
 
+// Weighing automatically, then with the operator pressing the button.
 TEST_F(PesagemDemoTest, ToledoFramesOnTheDocksSerialScaleShipOneNewBox) {
-    peers::PtyScale balanca;
-    const testing::ModeloBalanca toledo = testing::Toledo();
-    na_doca(balanca.path(), [&] {
-        ASSERT_TRUE(estacao->ComPortBalanca != nullptr && estacao->ComPortBalanca->connected());
-        balanca.start(caixa(toledo.layout, 21.3));
-        balanca.wait();
-        // 21.30 gross, the product's tare 0.92 (box 0.85, one piece 0.02, the set 0.05).
-        confere("68000001", "20.380|0.920|20.380");
-    });
+    // Net, tare (box 0.85, one piece 0.02, the set 0.05), shipped weight.
+    struct Caso {
+        bool automatica;
+        double bruto;
+        const char* caixas;
+    };
+    const Caso casos[] = {
+        {true, 21.3, "68000001|20.380|0.920|20.380|680111"},
+        {false, 19.6, "68000001|20.380|0.920|20.380|680111,68000002|18.680|0.920|18.680|680111"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.automatica ? "automatic" : "pressed");
+        peers::PtyScale balanca;
+        na_doca(balanca.path(), c.automatica, [&] {
+            ASSERT_TRUE(estacao->ComPortBalanca != nullptr && estacao->ComPortBalanca->connected());
+            balanca.start(caixa(testing::Toledo().layout, c.bruto));
+            balanca.wait();
+            confere(c.automatica, c.caixas);
+        });
+    }
 }
 
 TEST_F(PesagemDemoTest, GenericFramesOnTheDocksNetworkScaleShipOneNewBox) {
@@ -120,7 +149,7 @@ TEST_F(PesagemDemoTest, GenericFramesOnTheDocksNetworkScaleShipOneNewBox) {
     // STX, then eight characters: stability, six digits (two decimals), CR.
     const peers::ScaleFrameLayout generico;
     io::testing::PtyPair serial;
-    na_doca(serial.path(), [&] {
+    na_doca(serial.path(), true, [&] {
         auto& e = *estacao;
         int linha = 0;
         for (e.qryBalanca.first(); !e.qryBalanca.eof(); e.qryBalanca.next(), ++linha)
@@ -128,7 +157,7 @@ TEST_F(PesagemDemoTest, GenericFramesOnTheDocksNetworkScaleShipOneNewBox) {
         rede.start(caixa(generico, 18.4));
         e.cmbBalanca->select(linha);
         ASSERT_TRUE(e.ssClientBalanca.connected());
-        confere("68000001", "17.480|0.920|17.480");
+        confere(true, "68000001|17.480|0.920|17.480|680111");
     });
 }
 
