@@ -4,6 +4,7 @@
 // the batch; switching weighing off and on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -146,12 +147,10 @@ TEST_F(ConexaoBalancaTest, AScaleFoundOnAnotherPortIsRecordedAndFeedsTheStation)
     EXPECT_EQ(db.scalar("SELECT porta FROM korva_pcp.parametro_balanca_item WHERE "
                         "id_parametro_balanca_item = 1"),
               "COM6");
-    ASSERT_TRUE(ate([&] { return !quadros.empty(); }));
-    EXPECT_EQ(quadros.back().substr(0, 2),
-              "\x02"
-              "E")
-        << "whole frames, delimiters included";
-    EXPECT_EQ(quadros.back().back(), '\r');
+    // Whole frames, delimiters included.
+    const std::string estavel = peers::format_frame({}, {12.5, true, 0});
+    EXPECT_TRUE(
+        ate([&] { return std::find(quadros.begin(), quadros.end(), estavel) != quadros.end(); }));
     balanca.stop();
 }
 
