@@ -33,6 +33,10 @@ ChavePesagem::ChavePesagem(TF_ExpedicaoNovoDetalhe& estacao)
     : Q_ParametroLote(estacao.Sessao(), frame::kDataBase), e_(estacao) {
     Q_ParametroLote.name = "Q_ParametroLote";
     Q_ParametroLote.sql().set_text(kParametroLote);
+    // One piece and a factor of 1 until the operator types others: a factor of 0 would make
+    // every tare 0.
+    e_.NumEdit4->SetValue(1);
+    e_.nedtFatorPesagem->SetValue(1);
     e_.b_Liga->on_click = [this](ui::Component&) {
         if (e_.b_Liga->on())
             Liga();

@@ -131,6 +131,9 @@ void ConexaoBalanca::rbEmbarqueBalancaClick(ui::Component*) {
             c->set_visible(true);
 
         PreparaEntradaPesagem(true);
+        // The product shown was set up for reading, without tare or weight bounds: the next
+        // exit of the product edit sets it up again for weighing.
+        e_.estado.old_produto = -1;
         ReabrePedidos();
 
         const double produto = ValorNumEdit(*e_.NumEdit3);

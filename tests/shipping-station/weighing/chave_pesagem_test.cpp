@@ -69,5 +69,40 @@ TEST_F(ChaveTest, PiecesOfZeroBecomeOneAndUnchangedPiecesKeepTheTare) {
     EXPECT_DOUBLE_EQ(e.estado.valorTara, 1.5);
 }
 
+TEST_F(ChaveTest, NewPiecesRecomputeTheProductsTareUnlessTheTareIsFixed) {
+    auto& e = *estacao;
+    db.exec(
+        "INSERT INTO korva_ven.embalagem (id_embalagem, descricao, peso) VALUES (1, 'Caixa', "
+        "0.85); UPDATE korva_ven.produto SET id_embalagem = 1, embalagem_individual = 0.02 WHERE "
+        "codigo_produto = '100'");
+    produto("100");
+    e.nedtFatorPesagem->SetValue(2);
+    struct Caso {
+        int antes, digitadas;
+        bool fixa;
+        double tara_digitada, tara;
+    };
+    const Caso casos[] = {
+        {1, 3, false, 1.5, 0.91},
+        {3, 3, false, 1.5, 1.5},
+        {1, 2, true, 1.5, 1.5},
+        // A fixed tare of 0 is no tare: the product's is taken.
+        {1, 2, true, 0, 0.89},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.antes << " -> " << c.digitadas << (c.fixa ? " fixed" : ""));
+        e.estado.xquantidade = c.antes;
+        e.chktarafixa->set_checked(c.fixa);
+        e.NumEdit2->SetValue(c.tara_digitada);
+        e.Tara.CalculaValorTara();
+        e.NumEdit4->SetValue(c.digitadas);
+        e.Chave.NumEdit4Exit(e.NumEdit4);
+        EXPECT_NEAR(ValorNumEdit(*e.NumEdit2), c.tara, 1e-9);
+        EXPECT_NEAR(e.estado.valorTara, 2 * c.tara, 1e-9);
+        EXPECT_DOUBLE_EQ(e.estado.xquantidade, c.digitadas);
+    }
+}
+
 }  // namespace
 }  // namespace korva::shipping

@@ -4,6 +4,7 @@
 // the batch; switching weighing off and on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -116,6 +117,41 @@ TEST_F(ConexaoBalancaTest, TheScalesAreListedByPortTheNetworkOneLastAndAPortIsOn
     escolhe(2);
     EXPECT_EQ(estacao->ComPortBalanca, primeira);
     EXPECT_TRUE(primeira->connected());
+}
+
+// The default item searches its port: the scale, started first, answers on COM6 while its
+// own COM5 is silent and every other name leads nowhere. The port found is recorded for the
+// item and feeds the station.
+TEST_F(ConexaoBalancaTest, AScaleFoundOnAnotherPortIsRecordedAndFeedsTheStation) {
+    auto& e = *estacao;
+    for (int n = 1; n <= 20; ++n)
+        if (n != 3 && n != 5)
+            e.NomesSeriais.set("COM" + std::to_string(n),
+                               temp.path() / ("nada" + std::to_string(n)));
+    peers::PtyScale balanca;
+    e.NomesSeriais.set("COM6", balanca.path());
+    peers::PlayOptions sempre;
+    sempre.repeat = true;
+    balanca.start(peers::ScaleScript().settle(12.5, 2, 3), sempre);
+    db.exec(R"(
+        UPDATE korva_pcp.parametro_balanca SET tamanho_string = 6, numero_decimais = 2,
+               caracter_estab = 'E';
+        UPDATE korva_pcp.parametro_balanca_item SET detectar_porta_serial = 1, posicoes_peso = 3,
+               posicoes_estab = 2, utiliza_estabilizacao_balanca = 1, tamanho_buffer = 9
+         WHERE id_parametro_balanca_item = 1;)");
+    e.Balanca.CarregaListaBalancas();
+    escolhe(0);
+    ASSERT_EQ(e.ComPortBalanca, porta(1));
+    EXPECT_EQ(porta(1)->port(), "COM6");
+    EXPECT_TRUE(porta(1)->connected());
+    EXPECT_EQ(db.scalar("SELECT porta FROM korva_pcp.parametro_balanca_item WHERE "
+                        "id_parametro_balanca_item = 1"),
+              "COM6");
+    // Whole frames, delimiters included.
+    const std::string estavel = peers::format_frame({}, {12.5, true, 0});
+    EXPECT_TRUE(
+        ate([&] { return std::find(quadros.begin(), quadros.end(), estavel) != quadros.end(); }));
+    balanca.stop();
 }
 
 TEST_F(ConexaoBalancaTest, ChoosingAScaleMovesThePacketsAndClosesTheOtherKindOfPort) {

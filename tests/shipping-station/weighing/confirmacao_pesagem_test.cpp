@@ -137,6 +137,32 @@ const Recusa kRecusas[] = {
      },
      "Não é permitido gerar \r\"Etiqueta Rastreabilidade\"\rcom fatores maiores do que 1 !", 25,
      true, true},
+    // A blank code passes the version-2 check of an empty one and reaches the route's.
+    {"CodigoEmBrancoVersao2", "",
+     [](auto& e) {
+         e.estado.v_confirma_peso_expedicao = 1;
+         e.panel_rastreabilidade->set_visible(false);
+         e.estado.CodBarra = " ";
+     },
+     "É Necessário Informar o Código de Barras!", 21, false, false, 2},
+    // A box on a hook weighed with several labels, its weight confirmed.
+    {"CaixaDeGancheira",
+     "INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa) "
+     "VALUES (1, 'Câmara', 1);"
+     "INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa, "
+     "sequencial_produto, codigo_almoxarifado, quantidade, peso_liquido, expedido, cancelado, "
+     "id_gancheira) VALUES (4901, '47004901', 1, 1, 1, 1, 10, 0, 0, 4902)",
+     [](auto& e) {
+         e.estado.v_confirma_peso_expedicao = 1;
+         // The reopened order reloaded the product's tare, none: the entry's is typed again.
+         e.NumEdit2->SetValue(1.5);
+         e.estado.multiplas_etiquetas = true;
+         e.estado.CodBarra = "47004901";
+         e.Edit_Carcaca->set_text("47004901");
+     },
+     "Atenção! Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe a etiqueta da "
+     "gancheira!",
+     10, false, false, 2},
 };
 
 class RecusaConfirmacaoTest : public ConfirmacaoTest,
@@ -179,6 +205,40 @@ TEST_P(RecusaConfirmacaoTest, RefusesLeavingTheButtonOnNothingRecordedAndTheStat
 
 INSTANTIATE_TEST_SUITE_P(Mensagens, RecusaConfirmacaoTest, ::testing::ValuesIn(kRecusas),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// A labelled weighing without a code is refused only for one piece, with the traceability
+// panel shown and reader type "L"; otherwise it goes on.
+TEST_F(ConfirmacaoTest, TheMissingCodeRuleNeedsOnePieceThePanelAndReaderL) {
+    auto& e = *estacao;
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    };
+    const Caso casos[] = {
+        {"two pieces", [&] { e.NumEdit4->SetValue(2); }},
+        {"panel hidden", [&] { e.panel_rastreabilidade->set_visible(false); }},
+        {"reader S",
+         [&] {
+             db.exec("UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S'");
+             reabre();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        entrada_manual();
+        e.Edit_Carcaca->set_text("");
+        e.CheckBox_LerEtiqueta->set_checked(true);
+        e.NumEdit4->SetValue(1);
+        c.prepara();
+        // Each reset reloads the item's product, whose tare is none: the entry's is typed again.
+        e.NumEdit2->SetValue(1.5);
+        e.estado.peso_bruto_estabilizado = 20;
+        e.B_Confirma->set_enabled(true);
+        confirma();
+        EXPECT_TRUE(drv.verify()) << "no message";
+        EXPECT_FALSE(e.B_Confirma->enabled()) << "the weighing went on";
+    }
+}
 
 TEST_F(ConfirmacaoTest, ADisabledButtonRecordsNothingAndKeepsGravou) {
     auto& e = *estacao;
