@@ -1,12 +1,14 @@
 // The demo station opened as the dock opens it: the list of loads shown at workstation DOCA01,
 // its load 6001 chosen, the station opened by AbreEstacao; the demo reader's port is a
-// pseudo-terminal, and what the station writes is read back over a second connection.
+// pseudo-terminal, and what the station writes is read back over a second connection. The
+// production date stays off in reader mode, so a read keeps its box's own date.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
+#include "frame/lookups.h"
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless.h"
@@ -48,10 +50,10 @@ protected:
     }
 
     io::testing::PtyPair leitor;
+    io::testing::PtyPair balanca;
 };
 
-TEST_F(AberturaDemoTest,
-       TheDemoStationShipsALabelReadInTwoChunksAndRefusesABoxOutsideTheCriterion) {
+TEST_F(AberturaDemoTest, TheDemoStationShipsALabelReadInTwoChunksAndTakesTheDateOnlyToWeigh) {
     data_module.SetEmpresa(1);
     lista->show();
     ASSERT_TRUE(lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(int64_t{6001})));
@@ -101,6 +103,22 @@ TEST_F(AberturaDemoTest,
         EXPECT_EQ(le_registro("00020001"), "");
         EXPECT_EQ(std::stoi(registros()), std::stoi(registros_antes) + 1);
         EXPECT_EQ(e.txtContador->caption(), "000001");
+
+        // Weighing turns the date on with the production day (the day before until the day
+        // starts at 05:00); reader mode turns it off again. The demo's serial scales, COM1
+        // and COM4, are a pseudo-terminal here where no scale answers, which the station says.
+        for (const char* com : {"COM1", "COM4"})
+            e.NomesSeriais.set(com, balanca.path());
+        drv.expect_dialog(ui::ModalResult::Ok,
+                          "Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                          "conectada na Estação de Trabalho!!");
+        e.rbEmbarqueBalanca->set_checked(true);
+        EXPECT_TRUE(e.AdrockDateTimeEdit1->enabled());
+        ASSERT_TRUE(e.AdrockDateTimeEdit1->has_date());
+        EXPECT_NEAR(e.AdrockDateTimeEdit1->date().value(),
+                    frame::DataHoraServidor(e.Sessao()).date().value(), 1.0);
+        e.rbEmbarqueLeitor->set_checked(true);
+        EXPECT_FALSE(e.AdrockDateTimeEdit1->enabled());
         drv.click(*e.B_Sair);
     });
     AbreEstacao(*lista);
