@@ -225,10 +225,13 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
 }
 
 std::vector<ui::Control*> ControlesEstacao::GrupoEntradaPesagem() const {
-    return {Label13,         NumEdit1,  SpeedButton2,    Label15, Label16, NumEdit2,
-            Label14,         NumEdit3,  SpeedButton3,    Label18, Label17, NumEdit4,
-            Label19,         Label22,   Label20,         Label23, Label21, Label24,
-            lblFatorPesagem, lblFatorX, nedtFatorPesagem};
+    // The production date goes with its label: a box read takes the edit's date only while
+    // it is on, so in reader mode it stays off until F2 turns it on with the server's date.
+    return {Label13,   NumEdit1,        SpeedButton2, Label15,  AdrockDateTimeEdit1,
+            Label16,   NumEdit2,        Label14,      NumEdit3, SpeedButton3,
+            Label18,   Label17,         NumEdit4,     Label19,  Label22,
+            Label20,   Label23,         Label21,      Label24,  lblFatorPesagem,
+            lblFatorX, nedtFatorPesagem};
 }
 
 void ControlesEstacao::CriaTemporizadores(BaseEstacao& form) {
