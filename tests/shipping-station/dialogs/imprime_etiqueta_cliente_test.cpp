@@ -189,8 +189,8 @@ TEST_F(ReimpressaoClienteTest, TwoCopiesOfTheBoxsLabelReachTheQueue) {
         t.SpeedButton2Click(t);
     });
     const std::string linhas =
-        "Casa de Carnes 40000001 000101\r\n"
-        "Casa de Carnes 40000001 000102\r\n";
+        "Casa de Carnes 40000001 00010 1\r\n"
+        "Casa de Carnes 40000001 00010 2\r\n";
     EXPECT_EQ(cups().wait_output("Zebra_Doca", linhas.size()), linhas);
 }
 
