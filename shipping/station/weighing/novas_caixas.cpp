@@ -11,6 +11,8 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
+#include "platform/ui/builder.h"
+#include "shipping/station/dialogs/etiqueta_rastreabilidade_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/labels/idioma_layout.h"
 #include "shipping/station/lista_estacao.h"
@@ -199,6 +201,41 @@ void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::strin
                                     quantidade, e.estado.codigo_almox, DataProducao(e));
 }
 
+// Every traceability label of the animal is read in its dialog, on the dialog's own reader,
+// before the animal's boxes are made; false (refused) unless all six were read. The labels
+// stay in the session's scratch table for the boxes' records.
+bool EtiquetasDoAnimal(TF_ExpedicaoNovoDetalhe& e) {
+    EstadoEstacao& s = e.estado;
+    const bool serial = TipoLeitorEstacao() == "S";
+    if (serial && e.ComPortLeitor.connected()) e.ComPortLeitor.close();
+    auto* dialogo = ui::make<TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade>(e);
+    auto libera = [&] {
+        ui::Component::free(dialogo);
+        if (serial) e.abrirConexaoLeitor(e.ComPortLeitor, e.ComDataPacket1);
+    };
+    bool lidas = false;
+    try {
+        e.PassoModal([&] { return dialogo->show_modal(); });
+        lidas = dialogo->leituraEtiquetasRastreabilidadeConcluida();
+        if (!lidas) {
+            s.etiqueta_lida = false;
+            Recusa(e,
+                   "Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
+                   15);
+        } else {
+            s.CodBarra = dialogo->ultimaEtiquetaRastreabilidadeLida();
+            e.Rastreabilidade.lerEtiquetaRastreabilidade();
+            s.CodBarra.clear();
+            e.Edit_Carcaca->set_text("");
+        }
+    } catch (...) {
+        libera();
+        throw;
+    }
+    libera();
+    return lidas;
+}
+
 }  // namespace
 
 bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) {
@@ -353,15 +390,8 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
         const bool todas_etiquetas = e_.exigeExpedirTodasEtiquetas();
         const bool capote = ExpedirCapoteSemEtiqueta(pn);
         bool segue = !capote;
-        // 5. Every label of the animal is read before its boxes are made; this station has no
-        // way to read them yet, so none counts as read.
-        if (segue && todas_etiquetas) {
-            s.etiqueta_lida = false;
-            Recusa(e_,
-                   "Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
-                   15);
-            segue = false;
-        }
+        // 5.
+        if (segue && todas_etiquetas) segue = EtiquetasDoAnimal(e_);
         // 6, 7.
         segue = segue && EnderecoDaLinha(e_) &&
                 e_.validaTaraProduto(static_cast<double>(e_.NumEdit2->GetValue()));

@@ -1,6 +1,6 @@
 // The customer-label reprint: the graphic packages' layouts, the box field the customer layout
-// asks for, the refusals that close the dialog with their second line, and the copies' bounds.
-// A fresh demo database per test.
+// asks for, the refusals that close the dialog with their second line, the copies' bounds, and
+// the copies printed to a private scheduler's queue. A fresh demo database per test.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "platform/ui/spin_edit.h"
 #include "shipping/station/dialogs/imprime_etiqueta_cliente.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/support/shared_cups.h"
 
 namespace korva::shipping {
 namespace {
@@ -144,6 +145,53 @@ TEST_F(ImprimeEtiquetaClienteTest, TheCopiesStayWithin1And999) {
         }
         t.SpeedButton1Click(t);
     });
+}
+
+// The customer's layout in lines, one per copy, of the box's own stock entry; the station's
+// labels go to the private scheduler's default queue.
+class ReimpressaoClienteTest : public test::WithSharedCups<ImprimeEtiquetaClienteTest> {
+protected:
+    static void SetUpTestSuite() { start_cups({"Zebra_Doca"}, "Zebra_Doca"); }
+
+    ReimpressaoClienteTest() {
+        db.exec(R"(
+            UPDATE korva_fin.cliente SET nome_fantasia = 'Casa de Carnes' WHERE codigo_cliente = 100;
+            UPDATE korva_ven.layout_exp SET novo_layout = 0, sql =
+                'SELECT C.NOME_FANTASIA, LE.NUMERO_CAIXA CAIXA, LE.PESO_LIQUIDO PESO, N.N COPIA
+                   FROM KORVA_FIN.CLIENTE C
+                   JOIN GENERATE_SERIES(1, CAST(:QUANTIDADE_ETIQUETA AS INTEGER)) N(N) ON 1 = 1
+                   JOIN KORVA_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
+                                                 AND LE.NUMERO_CAIXA = :NUMERO_CAIXA
+                  WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE ORDER BY N.N'
+             WHERE id_layout_exp = 6;
+            INSERT INTO korva_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem)
+            VALUES (61, 6, 1);
+            INSERT INTO korva_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro,
+                                                    ordem, tipo, formato, tamanho, conteudo) VALUES
+                (611, 61, 1, 'V', NULL, 15, 'NOME_FANTASIA'),
+                (612, 61, 2, 'V', NULL, 9, 'CAIXA'),
+                (613, 61, 3, 'V', '00000', 6, 'PESO'),
+                (614, 61, 4, 'V', '0', 1, 'COPIA');)");
+        estacao->Q_Pedidos.reabre();
+        estacao->AdrockDateTimeEdit1->set_date(core::DateTime::today());
+        estacao->Impressao.SaidaEtiqueta = &saida;
+        lista->porta_impressora = "TSPRN";
+    }
+
+    peripherals::SaidaImpressora saida{cups().socket()};
+};
+
+TEST_F(ReimpressaoClienteTest, TwoCopiesOfTheBoxsLabelReachTheQueue) {
+    dialogo([&](TF_ExpedicaoNovoImprimeEtiquetaCliente& t) {
+        ASSERT_TRUE(t.edtNumeroEtiqueta->visible());
+        t.edtNumeroEtiqueta->set_text("40000001");
+        t.snQuantidadeEtiqueta->set_value(2);
+        t.SpeedButton2Click(t);
+    });
+    const std::string linhas =
+        "Casa de Carnes 40000001 00010 1\r\n"
+        "Casa de Carnes 40000001 00010 2\r\n";
+    EXPECT_EQ(cups().wait_output("Zebra_Doca", linhas.size()), linhas);
 }
 
 }  // namespace

@@ -264,8 +264,9 @@ TEST_F(NovasCaixasTest, AStableWeightFromTheScaleShipsANewBoxWithoutLabel) {
     EXPECT_FALSE(e.LblPesoConfirmado->visible());
 }
 
-// A traceability weighing whose animal's labels were not all read records nothing, and the
-// confirmation's end drops the carcass labels the connection held: a later box names none.
+// A traceability weighing whose animal's labels were not all read (the dialog closed at once)
+// records nothing, and the confirmation's end drops the carcass labels the connection held: a
+// later box names none.
 TEST_F(NovasCaixasTest, TheConfirmationDropsTheCarcassLabelsOfARefusedAnimal) {
     db.exec(
         "INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, origem) VALUES (63, "
@@ -284,15 +285,24 @@ TEST_F(NovasCaixasTest, TheConfirmationDropsTheCarcassLabelsOfARefusedAnimal) {
     conexao.execute(
         "INSERT INTO korva_ven.item_pedido_lote_quarteio_tmp (id_registro_abate, tipo_peca, "
         "banda) VALUES (501, 1, 1)");
+    drv.expect_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade",
+                     [](ui::Form& f) { f.set_modal_result(ui::ModalResult::Cancel); });
     espera_mensagem("Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
                     15);
     e.Confirmacao.B_ConfirmaClick(e.B_Confirma);
+    EXPECT_TRUE(drv.verify());
     EXPECT_EQ(linhas(), "0/0/0");
     EXPECT_EQ(CelulaResultado(conexao.execute("SELECT COUNT(*) FROM "
                                               "KORVA_VEN.ITEM_PEDIDO_LOTE_QUARTEIO_TMP"),
                               0, 0)
                   .as_float(),
               0);
+    db.exec("UPDATE korva_ven.produto SET exige_expedir_todas_etiquetas = 0");
+    reabre();
+    nova_caixa();
+    EXPECT_EQ(db.scalar("SELECT COALESCE(id_registro_abate_capote::text, '-') FROM "
+                        "korva_ven.item_pedido_lote"),
+              "-");
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // the traceability list, on the new-boxes fixture.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "platform/db/database.h"
+#include "shipping/station/dialogs/etiqueta_rastreabilidade_dialogo.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/weighing/grava_rastreabilidade.h"
+#include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/weighing/novas_caixas_fixture.h"
 
 namespace korva::shipping {
@@ -277,21 +280,96 @@ TEST_F(NovasCaixasTest, AReplacedComposedBoxIsCancelledOnlyWithItsNewBox) {
               "900");
 }
 
-// A product whose animal's labels must all be read first: none is read at this station yet,
-// so the traceability route refuses and makes nothing, though it drew the list's number.
-TEST_F(NovasCaixasTest, TraceabilityWithoutTheAnimalsLabelsMakesNothing) {
-    db.exec("UPDATE korva_ven.produto SET exige_expedir_todas_etiquetas = 1");
-    reabre();
-    espera_mensagem("Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
-                    15);
-    {
+// A product whose animal's labels must all be read first, in the traceability dialog.
+class EtiquetasAnimalTest : public NovasCaixasTest {
+protected:
+    EtiquetasAnimalTest() {
+        db.exec(R"(
+            UPDATE korva_ven.produto SET exige_expedir_todas_etiquetas = 1;
+            INSERT INTO korva_pec.registro_abate (id_registro_abate, id_carcaca_pesagem)
+            VALUES (501, 71);)");
+        reabre();
+    }
+    // The dialog as the route shows it, driven by `script`; Cancel unless it closed.
+    void no_dialogo(
+        const std::function<void(TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade&)>& script) {
+        drv.expect_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [=](ui::Form& f) {
+            script(static_cast<TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade&>(f));
+            if (f.modal_result() == ui::ModalResult::None)
+                f.set_modal_result(ui::ModalResult::Cancel);
+        });
+    }
+    void rastreabilidade() {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
         estacao->Caixas.NovasCaixasRastreabilidade();
     }
+    // The shipping records' boxes and carcasses.
+    std::string caixas() {
+        return db.scalar(
+            "SELECT COALESCE(string_agg(numero_caixa || '|' || peso || '|' || "
+            "COALESCE(id_registro_abate_capote::text, '-'), ';' ORDER BY id_item_pedido_lote), "
+            "'') FROM korva_ven.item_pedido_lote");
+    }
+};
+
+// The six labels come from the station's serial reader while the dialog shows: the station's
+// port is closed meanwhile and open again after; the box ships naming the carcass.
+TEST_F(EtiquetasAnimalTest, SixLabelsReadInTheDialogShipTheBoxWithItsCarcass) {
+    io::testing::PtyPair leitor;
+    db.exec(
+        "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, "
+        "tipo_leitor, porta_leitor, bits_segundos_leitor, bits_dados_leitor, bits_parada_leitor, "
+        "paridade_leitor, controle_fluxo_leitor, terminal_sem_porta_serial) VALUES (1, 1, "
+        "'DOCA01', 'S', '" +
+        leitor.path() + "', 9600, 8, 1, 'Nenhum', 'Nenhum', 0)");
+    lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
+    auto& e = *estacao;
+    e.abrirConexaoLeitor(e.ComPortLeitor, e.ComDataPacket1);
+    ASSERT_TRUE(e.ComPortLeitor.connected());
+    e.Edit_Carcaca->set_text("R0000000000501A1");
+    no_dialogo([&](TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade& d) {
+        EXPECT_FALSE(e.ComPortLeitor.connected());
+        ASSERT_TRUE(d.ComPortLeitor.connected());
+        for (const char lado : {'A', 'B'})
+            for (const char peca : {'1', '2', '3'})
+                leitor.send(std::string("R0000000000501") + lado + peca + "\r\n");
+        EXPECT_TRUE(app.loop().run_until([&] { return d.modal_result() == ui::ModalResult::Ok; },
+                                         std::chrono::seconds(10)));
+    });
+    rastreabilidade();
+    EXPECT_TRUE(drv.verify());
+    EXPECT_EQ(caixas(), "00000123007|20|501");
+    EXPECT_EQ(linhas(), "1/1/0");
+    EXPECT_TRUE(e.estado.gravou);
+    EXPECT_TRUE(e.estado.CodBarra.empty());
+    EXPECT_EQ(e.Edit_Carcaca->text(), "");
+    EXPECT_TRUE(e.ComPortLeitor.connected()) << "the station's reader is open again";
+    EXPECT_FALSE(e.BancoEstacao().in_transaction());
+}
+
+// Fewer than six labels, the dialog cancelled: the route refuses and makes nothing, though it
+// drew the list's number; the labels read go with the rolled-back weighing, so a later box
+// names no carcass.
+TEST_F(EtiquetasAnimalTest, ACancelledDialogMakesNothingAndLeavesNoLabelBehind) {
+    no_dialogo([](TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade& d) {
+        for (const char* lido : {"R0000000000501A1", "R0000000000501A2"}) {
+            d.edtEtiquetaRastreabilidade->set_text(lido);
+            d.edtEtiquetaRastreabilidadeExit();
+        }
+    });
+    espera_mensagem("Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
+                    15);
+    rastreabilidade();
+    EXPECT_TRUE(drv.verify());
     EXPECT_EQ(linhas(), "0/0/0");
     EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_FALSE(estacao->BancoEstacao().in_transaction());
     EXPECT_EQ(db.scalar("SELECT last_value FROM korva_pcp.sq_numero_caixa"), "123");
+
+    db.exec("UPDATE korva_ven.produto SET exige_expedir_todas_etiquetas = 0");
+    reabre();
+    rastreabilidade();
+    EXPECT_EQ(caixas(), "00000124007|20|-");
 }
 
 // The shipped weight of a stock entry: a write that fails leaves the connection out of
