@@ -215,11 +215,13 @@ TEST_F(MultiplasEtiquetasTest, CarcassQuarterLabelsShipTheirStockBoxOrANewOne) {
          "00000124:12.000",
          "7100001|1|-|00000124|P"},
     };
+    estacao->cbImprimeEtqAut->set_checked(false);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         db.exec("DELETE FROM korva_ven.item_pedido_lote; DELETE FROM korva_pcp.quarteio");
+        // The read before left its box's production date on the station.
+        estacao->AdrockDateTimeEdit1->set_date(core::DateTime::today());
         const std::string entradas = db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada");
-        estacao->cbImprimeEtqAut->set_checked(false);
         lista({c.etiqueta});
         pesa(12);
         EXPECT_TRUE(estacao->estado.gravou);
@@ -227,6 +229,19 @@ TEST_F(MultiplasEtiquetasTest, CarcassQuarterLabelsShipTheirStockBoxOrANewOne) {
         EXPECT_EQ(quarteios(), c.quarteio);
         EXPECT_EQ(db.scalar("SELECT count(*) - " + entradas + " FROM korva_pcp.lote_entrada"),
                   c.quarteio.empty() ? "0" : "1");
+        if (c.quarteio.empty()) continue;
+        // The new box: the weighing's product, the share, one piece, the line's warehouse, the
+        // quarter entry's movement; its quarter with the station's tare, line and order.
+        EXPECT_EQ(db.scalar("SELECT le.sequencial_produto || '|' || round(le.peso_liquido, 3) || "
+                            "'|' || le.quantidade || '|' || le.tara_total || '|' || "
+                            "le.tipo_movimento || '|' || le.especie_movimento || '|' || "
+                            "le.codigo_almoxarifado || '|' || le.id_endereco_almoxarifado || '|' "
+                            "|| (le.data_validade = current_date + 30) || '|' || "
+                            "coalesce(le.id_idioma::text, '-') || '|' || q.tara || '|' || "
+                            "q.id_linha_producao || '|' || q.sequencial_pedido || '|' || "
+                            "q.id_carcaca_pesagem FROM korva_pcp.lote_entrada le JOIN "
+                            "korva_pcp.quarteio q ON q.id_lote_entrada = le.id_lote_entrada"),
+                  "9001|12.000|1|0.000|30|PED|1|11|true|-|0.500|1|9101|7101");
     }
 }
 
@@ -247,6 +262,8 @@ TEST_F(MultiplasEtiquetasTest, ASecondBoxRefusedKeepsTheFirstAndTriesNoMore) {
     espera_mensagem("Foram expedidas 1 de 3 caixas!", 20);
     const int contador = estacao->estado.contador_caixas;
     lista({{"71000001"}, {"71000002"}, {"r0000007100001A1", 1, ""}});
+    // A transaction the weighing left open ends with the first box.
+    estacao->BancoEstacao().start_transaction();
     pesa(30);
     EXPECT_FALSE(estacao->estado.gravou);
     EXPECT_EQ(expedidas(), "71000001:10.000");
