@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "platform/ui/headless.h"
 #include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/labels/etiqueta_fixture.h"
+#include "tests/shipping-station/weighing/modelos_balanca.h"
+#include "tests/shipping-station/weighing/pesagem_fixture.h"
 
 namespace korva::shipping {
 namespace {
@@ -333,6 +337,71 @@ TEST_F(MultiplasEtiquetasTest, ANewBoxRefusedLeavesNothingOfItAndKeepsTheBoxesBe
     pesa(20);
     EXPECT_TRUE(e.estado.gravou);
     EXPECT_EQ(quarteios().substr(0, 12), "7100001|1|2|");
+}
+
+// End to end: a product of several labels at a scale station; its labels from the reader's
+// pseudo-terminal go to the dialog's list, then a stable frame from the scale ships them.
+class MultiplasEtiquetasBalancaTest : public MultiplasEtiquetasTest {
+protected:
+    MultiplasEtiquetasBalancaTest() {
+        db.exec(R"(
+            UPDATE korva_ven.produto SET multiplas_etq_expedicao = 1, peso_bruto = 100,
+                                         percentual_limite_peso = 15
+             WHERE sequencial_produto = 9001;
+            UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1 WHERE codigo_empresa = 1;)");
+        auto& e = *estacao;
+        e.estado.multiplas_etiquetas = false;
+        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "1010"}});
+        e.panel_rastreabilidade->set_visible(true);
+        e.ComPortLeitor.set_port(leitor.path());
+        e.ComPortLeitor.open();
+    }
+    bool ate(const std::function<bool()>& cond) {
+        return app.loop().run_until(cond, std::chrono::seconds(10));
+    }
+    io::testing::PtyPair leitor;
+};
+
+TEST_F(MultiplasEtiquetasBalancaTest, LabelsReadThenAStableFrameShipTheWeighingByShares) {
+    auto& e = *estacao;
+    e.NumEdit4->SetValue(2);
+    e.cbImprimeEtqAut->set_checked(false);
+    for (const char* caixa : {"71000001", "71000002"}) {
+        leitor.send(std::string(caixa) + "\r\n");
+        ASSERT_TRUE(ate([&] {
+            return dialogo().Q_Etq.locate("CODBAR_ETIQUETA", core::Value(caixa));
+        })) << caixa;
+    }
+    EXPECT_TRUE(e.estado.multiplas_etiquetas);
+    EXPECT_EQ(expedidas(), "");
+
+    e.AdrockDateTimeEdit1->set_visible(false);
+    e.NumEdit1->SetValue(5);
+    e.NumEdit2->SetValue(1.5);
+    e.nedtFatorPesagem->SetValue(1);
+    e.NumEdit3->SetValue(1010);
+    e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
+    e.estado.pesagemAtiva = true;
+    e.cbPesaAutomatico->set_checked(true);
+    e.LblPesoConfirmado->set_visible(false);
+    const testing::ModeloBalanca modelo = testing::Toledo();
+    e.estado.parametroPeriferico = modelo.parametros;
+    e.Pesagem.ConfiguraObjetoBalanca();
+    e.Pesagem.ReiniciaLeituras();
+    peers::PtyScale balanca;
+    testing::AbrePortaBalanca(e, balanca.path());
+    peers::ScaleScript script(modelo.layout);
+    script.frames({0, true, 0}, 2).settle(61.5, 3, 6);
+    balanca.start(script);
+    balanca.wait();
+    ASSERT_TRUE(ate([&] { return !expedidas().empty(); }));
+    // 61.5 less the weighing's tare of 0.5, in two shares.
+    EXPECT_EQ(expedidas(), "71000001:30.500,71000002:30.500");
+    EXPECT_FALSE(e.estado.LendoMultiplasEtiquetas);
+    EXPECT_EQ(dialogo().Q_Etq.record_count(), 0);
+    EXPECT_FALSE(e.BancoEstacao().in_transaction());
 }
 
 }  // namespace
