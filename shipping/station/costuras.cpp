@@ -26,8 +26,4 @@ void QuarteioExpedicao::GerarQuarteioExpedicao() {}
 // No carcass lot is drawn yet.
 void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
 
-// --- weighing: the boxes of a confirmed weighing ----------------------------------------------
-
-void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double) {}
-
 }  // namespace korva::shipping

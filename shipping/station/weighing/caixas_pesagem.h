@@ -3,6 +3,8 @@
 // for the weighing (with traceability or plain).
 #include <string>
 
+#include "platform/core/value.h"
+
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
@@ -19,10 +21,29 @@ public:
     // One box per part of a product without label made of parts, each with its share, all
     // shipped or none; true when the product has such parts (the route then makes no box).
     bool ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& parametro);
-    // Ships every label of the several-labels list with its share of the weight.
+    // Ships every label of the several-labels list with its share of the weight, each box a
+    // unit of its own, stopping at the first not shipped; then the current item's totals, the
+    // weighing's label and the station back for the next weighing (multiplas_etiquetas.cpp).
     void lerMultiplasEtiquetas(const std::string& codigo, double peso);
 
 private:
+    // How one label of the list ended: shipped (or refused by the core, gravou false), its new
+    // box refused by the warehouse or the layout (the item's totals are not updated), or its
+    // new box failed.
+    enum class FimEtiqueta { Expedida, Parada, Erro };
+    // What the several-labels weighing keeps from its start.
+    struct PesagemMultipla {
+        std::string produto;
+        double sequencial_produto = 0;
+        core::Value pedido, item;
+        bool composicao = false;
+    };
+    FimEtiqueta ExpedeEtiqueta(bool quarteio, const PesagemMultipla& m);
+    // The stock box of a carcass-quarter label, new (with its quarter) when the piece has none.
+    FimEtiqueta CaixaDoQuarteio(const PesagemMultipla& m);
+    void AtualizaItem(const core::Value& item);
+    void EncerraMultiplas(bool imprime, const PesagemMultipla& m);
+
     TF_ExpedicaoNovoDetalhe& e_;
 };
 

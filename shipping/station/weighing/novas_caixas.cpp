@@ -19,6 +19,7 @@
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/grava_item_lote.h"
+#include "shipping/station/weighing/caixa_nova.h"
 #include "shipping/station/weighing/caixas_pesagem.h"
 #include "shipping/station/weighing/grava_rastreabilidade.h"
 #include "shipping/station/weighing/novas_caixas_sql.h"
@@ -26,12 +27,8 @@
 
 namespace korva::shipping {
 
-namespace {
+namespace caixa_nova {
 
-constexpr const char* kEnderecoInvalido = "Endereço do Almoxarifado Inválido!!";
-
-// A refusal of a new box: the message, the weighing switch off with a scale file, the code
-// emptied and the finisher told.
 void Recusa(TF_ExpedicaoNovoDetalhe& e, const std::string& texto, int tamanho) {
     MensagemAviso(texto, tamanho, false, false);
     e.DesligaPesagemArquivo();
@@ -39,17 +36,19 @@ void Recusa(TF_ExpedicaoNovoDetalhe& e, const std::string& texto, int tamanho) {
     e.FinalizaGravacao(false);
 }
 
-// The company of the load the station ships; the list's company when no load is current.
 double EmpresaCarga() {
     const core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
     return empresa.is_null() ? EmpresaDaLista() : empresa.as_float();
 }
 
+namespace {
+
 core::Value SeNaoZero(double v) {
     return v == 0 ? core::Value() : core::Value(v);
 }
 
-// The warehouse of an address; false when none.
+}  // namespace
+
 bool AlmoxarifadoDoEndereco(TF_ExpedicaoNovoDetalhe& e) {
     db::Params ps;
     ps.add("ID_ENDERECO_ALMOXARIFADO").set_as_integer(e.estado.id_endereco_almox);
@@ -173,6 +172,12 @@ std::string FormaPesagem(TF_ExpedicaoNovoDetalhe& e, bool todas_etiquetas) {
                ? "Q"
                : "P";
 }
+
+}  // namespace caixa_nova
+
+using namespace caixa_nova;
+
+namespace {
 
 double ProximaChave(TF_ExpedicaoNovoDetalhe& e, const char* sequencia) {
     return frame::ProximoSequencial(e.Sessao(), sequencia);

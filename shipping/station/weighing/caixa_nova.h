@@ -1,0 +1,39 @@
+#pragma once
+// What the routes that make a new box at weighing share: the refusal, the box's warehouse, its
+// quarter-cut layout's language, its dates and the values every new box carries.
+#include <string>
+
+#include "shipping/station/weighing/grava_rastreabilidade.h"
+#include "shipping/station/weighing/numero_caixa.h"
+
+namespace korva::shipping {
+
+class TF_ExpedicaoNovoDetalhe;
+
+namespace caixa_nova {
+
+inline constexpr const char* kEnderecoInvalido = "Endereço do Almoxarifado Inválido!!";
+
+// A refusal of a new box: the message, the weighing switch off with a scale file, the code
+// emptied and the finisher told.
+void Recusa(TF_ExpedicaoNovoDetalhe& e, const std::string& texto, int tamanho);
+// The company of the load the station ships; the list's company when no load is current.
+double EmpresaCarga();
+// The warehouse of the station's address into codigo_almox; false when none.
+bool AlmoxarifadoDoEndereco(TF_ExpedicaoNovoDetalhe& e);
+// The box's warehouse: another firm's on the order when its category says so, else the
+// station's.
+void RegraAlmoxarifado(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
+// The language of the quarter-cut layout; false when the layout is inactive (refused).
+bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
+// The production, validity and slaughter dates.
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
+// What every new box carries from the station.
+ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn);
+// The composed box the weighing replaces, when there is one.
+void Composicao(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, bool composto);
+// "Q" for a box weighed by its traceability labels, else "P".
+std::string FormaPesagem(TF_ExpedicaoNovoDetalhe& e, bool todas_etiquetas);
+
+}  // namespace caixa_nova
+}  // namespace korva::shipping

@@ -1,0 +1,262 @@
+// Several pieces weighed at once, each with its own label: every label of the dialog's list
+// shipped as one box of the current item with an equal share of the weight, each box a unit
+// of its own; a carcass-quarter label whose piece has no stock box first gets one.
+#include <cctype>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "frame/lookups.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "platform/ui/dialogs.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/weighing/caixa_nova.h"
+#include "shipping/station/weighing/caixas_pesagem.h"
+#include "shipping/station/weighing/pallets_estacao.h"
+
+namespace korva::shipping {
+
+using namespace caixa_nova;
+
+namespace {
+
+constexpr const char* kAtualizaItemPedido = R"(BEGIN /*PRG #7843*/
+  KORVA_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_ITEM_PEDIDO, 1);
+END;)";
+
+// One row of the dialog's list.
+struct EtiquetaLida {
+    int id = 0;
+    std::string codigo;
+    double id_registro_abate = 0, id_carcaca_pesagem = 0;
+    int banda = 0, tipo_peca = 0;
+    double id_endereco_almox = 0, tipo_movimento_entrada = 0, tipo_movimento_saida = 0;
+    std::string numero_rastreabilidade;
+    double id_item_recepcao_produto = 0;
+
+    // A carcass quarter's label: "R" in any case, not a box of a product reception.
+    bool Quarteio() const {
+        return !codigo.empty() && std::toupper(static_cast<unsigned char>(codigo[0])) == 'R' &&
+               id_item_recepcao_produto < 1;
+    }
+};
+
+std::vector<EtiquetaLida> Etiquetas(TF_ExpedicaoNovoDetalheLeituraEtiqueta* d) {
+    std::vector<EtiquetaLida> lista;
+    if (d == nullptr || !d->Q_Etq.active()) return lista;
+    db::Query& q = d->Q_Etq;
+    for (q.first(); !q.eof(); q.next())
+        lista.push_back(
+            {static_cast<int>(NumeroConsulta(q, "ID_ETIQUETA")),
+             TextoConsulta(q, "CODBAR_ETIQUETA"), NumeroConsulta(q, "ID_REGISTRO_ABATE"),
+             NumeroConsulta(q, "ID_CARCACA_PESAGEM"), static_cast<int>(NumeroConsulta(q, "BANDA")),
+             static_cast<int>(NumeroConsulta(q, "TIPO_PECA")),
+             NumeroConsulta(q, "ID_ENDERECO_ALMOXARIFADO"),
+             NumeroConsulta(q, "TIPO_MOVIMENTO_ENTRADA"), NumeroConsulta(q, "TIPO_MOVIMENTO_SAIDA"),
+             core::trim(TextoConsulta(q, "NUMERO_RASTREABILIDADE")),
+             NumeroConsulta(q, "ID_ITEM_RECEPCAO_PRODUTO")});
+    return lista;
+}
+
+}  // namespace
+
+void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double peso) {
+    EstadoEstacao& s = e_.estado;
+    // 1, 2.
+    e_.FinalizaGravacao(false);
+    const bool composicao = e_.GB_Composicao->visible() || s.vComposicaoCapote;
+    db::Query& fonte = composicao ? e_.Q_Composicao : e_.Q_Itens;
+    PesagemMultipla m;
+    m.produto = TextoConsulta(fonte, "CODIGO_PRODUTO");
+    m.sequencial_produto = NumeroConsulta(fonte, "SEQUENCIAL_PRODUTO");
+    s.vProdutoGancheira = m.produto;
+    m.pedido = CampoConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO");
+    m.item = CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
+    m.composicao = composicao;
+    const bool imprime = e_.cbImprimeEtqAut->checked();
+
+    TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
+    const std::vector<EtiquetaLida> lista = Etiquetas(dialogo);
+    const bool cada_peca =
+        dialogo != nullptr && dialogo->ckbImprimirEtiquetaParaCadaPeca->checked();
+    // 3.
+    s.LendoMultiplasEtiquetas = true;
+    s.EtiquetaClienteUnica = false;
+    s.numero_caixa_rastreabilidade.clear();
+
+    // 4. Each label is a unit of its own; the first takes what the weighing left open.
+    int expedidas = 0;
+    FimEtiqueta fim = FimEtiqueta::Expedida;
+    try {
+        for (const EtiquetaLida& etiqueta : lista) {
+            s.EtiquetaClienteUnica = etiqueta.id >= 2 && !cada_peca;
+            s.CodBarra = etiqueta.codigo;
+            // Every box the same share, at full precision.
+            s.peso = peso / static_cast<double>(lista.size());
+            if (etiqueta.Quarteio()) {
+                s.gerou_quarteio = false;
+                s.v_expediu_quarteio = false;
+                s.id_registro_abate = etiqueta.id_registro_abate;
+                s.banda = etiqueta.banda;
+                s.tipo_peca = etiqueta.tipo_peca;
+                s.id_carcaca_pesagem = etiqueta.id_carcaca_pesagem;
+                s.id_endereco_almox = static_cast<int32_t>(etiqueta.id_endereco_almox);
+                s.tipo_movimento_entrada = etiqueta.tipo_movimento_entrada;
+                s.tipo_movimento_saida = etiqueta.tipo_movimento_saida;
+                s.numero_caixa_rastreabilidade = etiqueta.numero_rastreabilidade;
+            }
+            fim = ExpedeEtiqueta(etiqueta.Quarteio(), m);
+            if (fim != FimEtiqueta::Expedida || !s.gravou) break;
+            ++expedidas;
+            s.CodBarra.clear();
+            if (s.vComposicaoCapote) {
+                e_.Q_Composicao.close();
+                e_.Q_Composicao.open();
+            }
+        }
+    } catch (...) {
+        s.gravou = false;
+        try {
+            EncerraMultiplas(false, m);
+        } catch (...) {
+        }
+        throw;
+    }
+    if (expedidas != static_cast<int>(lista.size())) {
+        s.gravou = false;
+        AvisaCaixasExpedidas(expedidas, static_cast<int>(lista.size()));
+    }
+    // 5. Not after a refused warehouse or layout.
+    if (fim != FimEtiqueta::Parada) AtualizaItem(m.item);
+    // 6.
+    EncerraMultiplas(imprime && s.gravou, m);
+}
+
+CaixasPesagem::FimEtiqueta CaixasPesagem::ExpedeEtiqueta(bool quarteio, const PesagemMultipla& m) {
+    EstadoEstacao& s = e_.estado;
+    const int contador = s.contador_caixas;
+    // The box alone: a refusal or an error takes back only this box, its new stock box and
+    // quarter with it (and whatever the caller had open, with the first box).
+    TransacaoEstacao::Retencao retencao(e_);
+    auto desconta = [&] {
+        s.contador_caixas = contador;
+        e_.txtContador->set_caption(db::format_float("000000", s.contador_caixas));
+    };
+    FimEtiqueta fim = FimEtiqueta::Expedida;
+    try {
+        if (!quarteio) {
+            e_.LocalizaParametros(static_cast<double>(s.CodBarra.size()), "");
+            e_.Leitura.ProcessaLeituraEtiqueta();
+        } else {
+            e_.FinalizaGravacao(true);
+            fim = CaixaDoQuarteio(m);
+            if (fim == FimEtiqueta::Expedida) {
+                // 7, 8.
+                e_.B_Confirma->set_enabled(true);
+                s.gerou_quarteio = true;
+                s.CodBarra = s.numero_caixa_rastreabilidade;
+                if (s.gravou) e_.Leitura.ProcessaLeituraEtiqueta();
+            }
+        }
+    } catch (...) {
+        desconta();
+        throw;
+    }
+    const bool gravou = fim == FimEtiqueta::Expedida && s.gravou;
+    retencao.Encerra(gravou);
+    if (!gravou) desconta();
+    return fim;
+}
+
+CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla& m) {
+    EstadoEstacao& s = e_.estado;
+    // 5.
+    const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
+    s.vEmpresaEtiqueta = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
+    // 6. A piece with its stock box ships that box.
+    if (!s.numero_caixa_rastreabilidade.empty()) return FimEtiqueta::Expedida;
+    s.numero_caixa_rastreabilidade = ProximoNumeroCaixa(e_.Sessao(), pn, s.vEmpresaEtiqueta);
+    if (s.id_endereco_almox == 0) {
+        const core::Value endereco = CampoConsulta(e_.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
+        if (!endereco.is_null()) s.id_endereco_almox = static_cast<int32_t>(endereco.as_float());
+    }
+    if (s.codigo_almox == 0 && !AlmoxarifadoDoEndereco(e_)) {
+        s.etiqueta_lida = false;
+        Recusa(e_, kEnderecoInvalido, 20);
+        return FimEtiqueta::Parada;
+    }
+    ParametrosRastreabilidade p = Comuns(e_, pn);
+    if (!IdiomaQuarteio(e_, p)) return FimEtiqueta::Parada;
+    Composicao(e_, p, s.LeuProdutoCompostoBalanca);
+    p.id_lote_entrada = frame::ProximoSequencial(e_.Sessao(), "korva_pcp.sq_lote_entrada");
+    p.id_quarteio = frame::ProximoSequencial(e_.Sessao(), "Korva_Pcp.SQ_quarteio");
+    p.INSERE_QUARTEIO = true;
+    RegraAlmoxarifado(e_, p);
+    p.sequencial_produto = m.sequencial_produto;
+    p.peso = s.peso;
+    p.numero_caixa = s.numero_caixa_rastreabilidade;
+    p.forma_pesagem = FormaPesagem(e_, e_.exigeExpedirTodasEtiquetas());
+    p.quantidade = 1;
+    p.tara_total = 0;
+    Datas(e_, p);
+    try {
+        e_.ExecutaUnidade([&] { Q_GravaRastreabilidade(e_.BancoEstacao(), p); });
+    } catch (const std::exception& erro) {
+        const std::string texto = std::string("Erro: ") + erro.what();
+        e_.PassoModal(
+            [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Warning, ui::mb_ok); });
+        e_.FinalizaGravacao(false);
+        s.LendoMultiplasEtiquetas = false;
+        return FimEtiqueta::Erro;
+    }
+    s.id_lote_entrada_pesagem = p.id_lote_entrada;
+    return FimEtiqueta::Expedida;
+}
+
+void CaixasPesagem::AtualizaItem(const core::Value& item) {
+    // A unit of its own: the boxes before it have each ended theirs.
+    TransacaoEstacao::Retencao retencao(e_);
+    db::Params ps;
+    ps.add("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
+    e_.ExecutaUnidade([&] { e_.BancoEstacao().connection().execute(kAtualizaItemPedido, ps); });
+    retencao.Encerra(true);
+}
+
+void CaixasPesagem::EncerraMultiplas(bool imprime, const PesagemMultipla& m) {
+    EstadoEstacao& s = e_.estado;
+    if (!s.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa("");
+    if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+    s.LendoMultiplasEtiquetas = false;
+    if (F_ExpedicaoNovoDetalheLeituraEtiqueta != nullptr)
+        F_ExpedicaoNovoDetalheLeituraEtiqueta->EsvaziaEtiquetas();
+
+    e_.Q_Pedidos.close();
+    e_.Q_Pedidos.open();
+    e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", m.pedido);
+    if (e_.Q_Itens.active()) e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", m.item);
+    e_.Q_Composicao.close();
+    if (m.composicao) {
+        e_.Q_Composicao.open();
+        e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(m.produto));
+        e_.Entrada.ExibeProdutoComposicao();
+    } else {
+        e_.Entrada.ExibeProdutoItem();
+    }
+    s.pesagemAtiva = true;
+    s.numero_caixa_rastreabilidade.clear();
+    // Nova_Pesagem stays as the scale left it: the pieces still on the scale must not be
+    // weighed again before the scale empties.
+    if (e_.Q_DetalhesProduto.active()) {
+        e_.Q_DetalhesProduto.close();
+        e_.Q_DetalhesProduto.open();
+    }
+    s.EtiquetaClienteUnica = false;
+}
+
+}  // namespace korva::shipping
