@@ -23,9 +23,6 @@ bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const 
 // No quarter is cut from a weighed label yet: the label stays as it is.
 void QuarteioExpedicao::GerarQuarteioExpedicao() {}
 
-// No carcass lot is drawn yet.
-void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
-
 // --- weighing: the boxes of a confirmed weighing ----------------------------------------------
 
 void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double) {}
