@@ -427,6 +427,8 @@ protected:
             "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
             "estacao, tipo_leitor) VALUES (99, 1, '" +
             frame::NomeTerminal() + "', 'L')");
+        // The load opens in reader mode; the weighing mode comes back with the parameters.
+        estacao->rbEmbarqueLeitor->set_checked(true);
         abre_carga(7001, 9101);
         lista->Q_ParametroBalanca.reabre(
             {{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
@@ -448,6 +450,8 @@ TEST_F(ConfirmacaoRastreabilidadeTest, ThePiecesBoxIsTakenAndItsWeightEndsWithTh
     e.Edit_Carcaca->set_text(kEtiqueta);
     e.Confirmacao.B_ConfirmaClick(e.B_Confirma);
     EXPECT_TRUE(e.estado.gerou_quarteio);
+    // No new box: no number drawn, no stock entry.
+    EXPECT_EQ(db.scalar("SELECT is_called FROM korva_pcp.sq_numero_caixa"), "f");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada"), "1");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_ven.item_pedido_lote"), "0");
     EXPECT_EQ(peso_expedido(), "-");
