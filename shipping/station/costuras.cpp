@@ -23,7 +23,4 @@ bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const 
 // No quarter is cut from a weighed label yet: the label stays as it is.
 void QuarteioExpedicao::GerarQuarteioExpedicao() {}
 
-// No carcass lot is drawn yet.
-void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {}
-
 }  // namespace korva::shipping

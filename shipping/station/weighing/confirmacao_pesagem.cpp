@@ -231,7 +231,7 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
         (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || s.pesandoGancheira ||
         s.multiplas_etiquetas || s.vLendoPalletTendal;
     entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
-    const RotaPesagem rota = EscolheRotaPesagem(entrada);
+    RotaPesagem rota = EscolheRotaPesagem(entrada);
 
     if (rota == RotaPesagem::CaixaLida) {
         e_.EtiquetaPesada.GerarEtiquetaCaixa("");
@@ -260,6 +260,9 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
         (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2) {
         s.numero_caixa_rastreabilidade.clear();
         e_.Rastreabilidade.lerEtiquetaRastreabilidade();
+        // The piece's own unshipped box, when it has one, ships instead of a new box.
+        entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
+        rota = EscolheRotaPesagem(entrada);
     }
     // 22, 23.
     if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas())
