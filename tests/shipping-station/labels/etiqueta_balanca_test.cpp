@@ -2,40 +2,19 @@
 // confirmation makes the new box, labels it, ships it and the label reaches the private
 // scheduler's queue; and the station's session killed by the server while the label is made:
 // the operator told, nothing half-written, no transaction left open.
-#include <libpq-fe.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "shipping/station/reading/campos_consulta.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/shipping-station/labels/etiqueta_fixture.h"
+#include "tests/shipping-station/sessao_servidor.h"
 #include "tests/shipping-station/weighing/pesagem_fixture.h"
 
 namespace korva::shipping {
 namespace {
-
-using namespace std::chrono_literals;
-
-// A connection of the test's own, as another program on the server.
-struct Outra {
-    explicit Outra(const std::string& conninfo) : c(PQconnectdb(conninfo.c_str())) {}
-    ~Outra() { PQfinish(c); }
-    std::string exec(const std::string& sql) {
-        PGresult* r = PQexec(c, sql.c_str());
-        std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
-            ADD_FAILURE() << sql << ": " << PQerrorMessage(c);
-        PQclear(r);
-        return v;
-    }
-    PGconn* c;
-};
 
 // The station in scale mode on a Toledo scale at a pty, confirming on its own; product 1010's
 // layout prints the batch and the net weight.
@@ -121,32 +100,15 @@ TEST_F(EtiquetaBalancaTest, AStableWeightMakesTheBoxShipsItAndPrintsItsLabel) {
 // nothing printed, no transaction left open on the server.
 void EtiquetaBalancaTest::MortaDurante(const std::string& trava_sql) {
     auto& e = *estacao;
-    Outra trava(db.conninfo());
+    testing::Outra trava(db.conninfo());
     trava.exec("BEGIN");
     trava.exec(trava_sql);
-    const int pid = host_backend_pid();
-    std::atomic<bool> morto{false};
-    std::thread servidor([&] {
-        Outra adm(db.conninfo());
-        const std::string espera =
-            "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid) +
-            " AND wait_event_type = 'Lock'";
-        for (int i = 0; i < 2000 && adm.exec(espera) != "1"; ++i)
-            std::this_thread::sleep_for(5ms);
-        adm.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
-        morto = true;
-    });
-    struct Junta {
-        std::thread& t;
-        ~Junta() {
-            if (t.joinable()) t.join();
-        }
-    } junta{servidor};
+    testing::MorteDaSessao morte(db.conninfo(), host_backend_pid());
     espera_mensagem_contendo("Conexão com o banco de dados perdida: ", 18);
     const bool terminou = pesa(21.5, [&] { return !mostrada.empty(); });
-    servidor.join();
+    const bool morta = morte.espera();
     trava.exec("ROLLBACK");
-    ASSERT_TRUE(morto);
+    ASSERT_TRUE(morta);
     EXPECT_TRUE(terminou);
     EXPECT_TRUE(drv.verify());
     EXPECT_FALSE(e.estado.gravou);
