@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "frame/data_module.h"
 #include "frame/library.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
@@ -75,6 +77,10 @@ EstacaoBench::~EstacaoBench() {
 }
 
 bool EstacaoBench::le(const std::string& etiqueta) {
+    return caixa([&] { e_->Fila.entrega(shipping::OrigemEntrada::Leitor, etiqueta); });
+}
+
+bool EstacaoBench::caixa(const std::function<void()>& fn) {
     // A refused box (one another station took) shows its message: the operator closes it.
     ui::TestDriver& drv = ui::test_driver(*frame::Application);
     mensagem_.clear();
@@ -84,8 +90,33 @@ bool EstacaoBench::le(const std::string& etiqueta) {
         mensagem_ = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
         drv.press(f, ui::keys::enter);
     });
-    e_->Fila.entrega(shipping::OrigemEntrada::Leitor, etiqueta);
+    fn();
     return e_->estado.gravou;
+}
+
+Custo::Custo(shipping::TF_ExpedicaoNovoDetalhe& estacao)
+    : conexao_(estacao.BancoEstacao().connection()),
+      idas_(conexao_.round_trips()),
+      cpu_(std::clock()),
+      inicio_(std::chrono::steady_clock::now()) {}
+
+void Custo::relata(benchmark::State& state, double caixas, double orcamento_idas,
+                   int latencia_ms) const {
+    if (caixas <= 0) return;
+    const double idas = static_cast<double>(conexao_.round_trips() - idas_) / caixas;
+    state.counters["round_trips_per_box"] = idas;
+    state.counters["round_trip_budget"] = orcamento_idas;
+    state.counters["cpu_ms_per_box"] =
+        1000.0 * static_cast<double>(std::clock() - cpu_) / CLOCKS_PER_SEC / caixas;
+    state.counters["wall_ms_per_box"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio_)
+            .count() /
+        caixas;
+    state.counters["latency_ms"] = latencia_ms;
+    if (idas > orcamento_idas)
+        state.SkipWithError(("over the round-trip budget per box: " + std::to_string(idas) + " > " +
+                             std::to_string(orcamento_idas))
+                                .c_str());
 }
 
 }  // namespace korva::bench

@@ -11,16 +11,12 @@
 // (scripts/erpdb templates).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "bench/estacao_bench.h"
 #include "bench/executa.h"
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/support/erp_database.h"
 
@@ -67,11 +63,7 @@ void BM_LeituraCaixa(benchmark::State& state) {
     Carga carga;
     bench::EstacaoBench estacao(carga.db.conninfo_as("korva", "korva"), latencia_ms, 7001, 9101,
                                 "DOCA1");
-    auto& e = estacao.estacao();
-    db::Connection& conexao = e.BancoEstacao().connection();
-    const uint64_t antes = conexao.round_trips();
-    const std::clock_t cpu = std::clock();
-    const auto inicio = std::chrono::steady_clock::now();
+    const bench::Custo custo(estacao.estacao());
     int n = 0;
     for (auto _ : state) {
         if (!estacao.le(bench::etiqueta_caixa(40000000 + ++n))) {
@@ -79,17 +71,7 @@ void BM_LeituraCaixa(benchmark::State& state) {
             return;
         }
     }
-    const double idas = static_cast<double>(conexao.round_trips() - antes) / n;
-    state.counters["round_trips_per_box"] = idas;
-    state.counters["round_trip_budget"] = kIdasEVoltasPorCaixa;
-    state.counters["cpu_ms_per_box"] =
-        1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC / n;
-    state.counters["wall_ms_per_box"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
-            .count() /
-        n;
-    state.counters["latency_ms"] = latencia_ms;
-    if (idas > kIdasEVoltasPorCaixa) state.SkipWithError("over the round-trip budget per box");
+    custo.relata(state, n, kIdasEVoltasPorCaixa, latencia_ms);
 }
 
 }  // namespace

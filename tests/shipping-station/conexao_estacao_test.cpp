@@ -1,19 +1,16 @@
 // The station's session killed by the server in the middle of a read: nothing is written, the
 // operator is told with the server's reason and the error sound, every read is refused until
 // the host hands the module a new session, and then the station ships on the same order.
-#include <libpq-fe.h>
-
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_som.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/sessao_servidor.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::shipping {
@@ -39,20 +36,7 @@ constexpr const char* kCarga = R"(
 
 const std::string kEtiqueta = testing::etiqueta_caixa("10000001");
 
-// A connection of the test's own, as another program on the server.
-struct Outra {
-    explicit Outra(const std::string& conninfo) : c(PQconnectdb(conninfo.c_str())) {}
-    ~Outra() { PQfinish(c); }
-    std::string exec(const std::string& sql) {
-        PGresult* r = PQexec(c, sql.c_str());
-        std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
-            ADD_FAILURE() << sql << ": " << PQerrorMessage(c);
-        PQclear(r);
-        return v;
-    }
-    PGconn* c;
-};
+using testing::Outra;
 
 class ConexaoEstacaoTest : public testing::EstacaoTest {
 protected:
@@ -89,25 +73,14 @@ TEST_F(ConexaoEstacaoTest, KilledAfterTheChecksOrInsideTheWriterNothingIsWritten
         Outra trava(db.conninfo());
         trava.exec("BEGIN");
         trava.exec(c.trava);
-        const int pid = host_backend_pid();
-        std::atomic<bool> morto{false};
-        std::thread servidor([&] {
-            Outra adm(db.conninfo());
-            const std::string espera =
-                "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid) +
-                " AND wait_event_type = 'Lock'";
-            for (int i = 0; i < 2000 && adm.exec(espera) != "1"; ++i)
-                std::this_thread::sleep_for(5ms);
-            adm.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
-            morto = true;
-        });
+        testing::MorteDaSessao morte(db.conninfo(), host_backend_pid());
         som.played.clear();
         estacao->estado.contador_caixas = 0;
         espera_mensagem_contendo("Conexão com o banco de dados perdida: ", 18);
         le(kEtiqueta);
-        servidor.join();
+        const bool morta = morte.espera();
         trava.exec("ROLLBACK");
-        ASSERT_TRUE(morto);
+        ASSERT_TRUE(morta);
         EXPECT_TRUE(drv.verify());
         EXPECT_EQ(tocou(), "Erro.wav");
         EXPECT_FALSE(estacao->estado.gravou);

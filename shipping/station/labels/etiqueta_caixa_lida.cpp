@@ -36,6 +36,29 @@ double sequencial_item(TF_ExpedicaoNovoDetalhe& e) {
                : 0;
 }
 
+// The label's values of a box's stock row (the read box's entry, or the user's last box), the
+// batch typed and the order's.
+DadosEtiqueta DadosCaixa(TF_ExpedicaoNovoDetalhe& e, db::Query& q, const std::string& numero,
+                         const std::string& fabrica) {
+    DadosEtiqueta d;
+    d.numero_caixa = numero;
+    d.data_producao = q.field_by_name("DATA_PRODUCAO").value();
+    d.data_validade = q.field_by_name("DATA_VALIDADE").value();
+    d.peso = numero_de(q, "PESO");
+    d.quantidade = numero_de(q, "QUANTIDADE");
+    d.sequencial_produto = numero_de(q, "SEQUENCIAL_PRODUTO");
+    d.numero_lote = valor_edit(e.NumEdit1);
+    d.codigo_produto = numero_de(q, "CODIGO_PRODUTO");
+    d.tara_embalagem = numero_de(q, "TARA_EMBALAGEM");
+    d.tara_caixa = numero_de(q, "TARA_CAIXA");
+    d.peso_bruto = d.peso + numero_de(q, "TARA_TOTAL");
+    d.peso_liquido = d.peso;
+    d.cliente = e.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
+    d.codigo_fabrica = fabrica;
+    d.ordem_carregamento = numero_de(e.Q_Pedidos, "ORDEM_CARREGAMENTO");
+    return d;
+}
+
 void remove_arquivo(const std::string& arquivo) {
     std::error_code ec;
     std::filesystem::remove(arquivo, ec);
@@ -55,31 +78,51 @@ void EtiquetaCaixaLida::DescartaLeitura() {
     e_.FinalizaGravacao(false);
 }
 
-bool EtiquetaCaixaLida::ComporArquivo(const std::string& arquivo, double id_layout,
-                                      const DadosEtiqueta& d, int& linhas,
-                                      std::exception_ptr& falha) {
+bool EtiquetaCaixaLida::PreparaArquivo(const std::string& codigo_produto, bool reimpressao,
+                                       ArquivoPasso& a) {
+    ComposicaoEtiqueta& c = e_.Composicao;
+    if (!c.LayoutAtivo(codigo_produto, kVerbo)) return false;
+    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
+    if (c.Q_Arquivos.is_empty()) return false;
+    a.id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
+    a.arquivo = ArquivoEtiqueta();
+    GravaArquivoEtiqueta(a.arquivo, {});
+    reimpressao_ = reimpressao;
+    silencio_ = false;
+    a.fabrica = c.CodigoFabrica();
+    return true;
+}
+
+bool EtiquetaCaixaLida::ConcluiArquivo(const ArquivoPasso& a, bool parou) {
+    if (a.falha) std::rethrow_exception(a.falha);
+    if (parou || silencio_ || a.fabrica.empty()) return false;
+    if (a.linhas == 0) remove_arquivo(a.arquivo);
+    return true;
+}
+
+bool EtiquetaCaixaLida::ComporArquivo(ArquivoPasso& a, const DadosEtiqueta& d) {
     ComposicaoEtiqueta& c = e_.Composicao;
     try {
         c.AbreDados(d);
-        linhas = c.Q_SQL.record_count();
+        a.linhas = c.Q_SQL.record_count();
     } catch (const std::exception&) {
         if (e_.Conexao.Perdida()) throw;
-        falha = std::current_exception();
+        a.falha = std::current_exception();
         return false;
     }
     try {
-        c.ComporDados(id_layout, kVazio);
+        c.ComporDados(a.id_layout, kVazio);
     } catch (...) {
         // Nothing of this label is sent.
         e_.estado.TempSQL.clear();
-        remove_arquivo(arquivo);
+        remove_arquivo(a.arquivo);
         throw;
     }
     DadosEtiqueta composta = d;
     try {
         if (db::Field* f = c.Q_SQL.find_field("PESO_EMBALAGEM"); f != nullptr && reimpressao_)
             composta.tara_embalagem = NumeroCampo(f->value());
-        GravaArquivoEtiqueta(arquivo, c.LinhasDados(composta));
+        GravaArquivoEtiqueta(a.arquivo, c.LinhasDados(composta));
         return true;
     } catch (const std::exception&) {
         e_.estado.TempSQL.clear();
@@ -138,41 +181,18 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     // 5, 6.
     const std::string codigo_produto = le.field_by_name("CODIGO_PRODUTO").as_string();
     const int similar = c.ProdutoSimilar(codigo_produto);
-    if (!c.LayoutAtivo(codigo_produto, kVerbo)) return;
-    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
-    if (c.Q_Arquivos.is_empty()) return;
-    const double id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
+    ArquivoPasso a;
+    if (!PreparaArquivo(codigo_produto, false, a)) return;
 
     // 7 to 9.
-    const std::string arquivo = ArquivoEtiqueta();
-    GravaArquivoEtiqueta(arquivo, {});
-    int linhas = -1;
-    std::exception_ptr falha;
-    reimpressao_ = false;
-    silencio_ = false;
-    const std::string fabrica = c.CodigoFabrica();
-    if (!fabrica.empty()) {
-        DadosEtiqueta d;
-        d.numero_caixa = le.field_by_name("NUMERO_CAIXA").as_string();
-        d.data_producao = le.field_by_name("DATA_PRODUCAO").value();
-        d.data_validade = le.field_by_name("DATA_VALIDADE").value();
-        d.peso = numero_de(le, "PESO");
-        d.quantidade = numero_de(le, "QUANTIDADE");
-        d.sequencial_produto = numero_de(le, "SEQUENCIAL_PRODUTO");
-        d.numero_lote = valor_edit(e_.NumEdit1);
-        d.codigo_produto = numero_de(le, "CODIGO_PRODUTO");
-        d.tara_embalagem = numero_de(le, "TARA_EMBALAGEM");
-        d.tara_caixa = numero_de(le, "TARA_CAIXA");
-        d.peso_bruto = d.peso + numero_de(le, "TARA_TOTAL");
-        d.peso_liquido = d.peso;
-        d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
-        d.codigo_fabrica = fabrica;
+    if (!a.fabrica.empty()) {
+        DadosEtiqueta d =
+            DadosCaixa(e_, le, le.field_by_name("NUMERO_CAIXA").as_string(), a.fabrica);
         d.produto_similar = similar;
         d.sequencial_produto_similar = sequencial_item(e_);
-        d.ordem_carregamento = numero_de(e_.Q_Pedidos, "ORDEM_CARREGAMENTO");
         s.numero_etiqueta = d.numero_caixa;
         s.codigo_barra = codigo;
-        ComporArquivo(arquivo, id_layout, d, linhas, falha);
+        ComporArquivo(a, d);
     }
 
     // 10.
@@ -182,8 +202,8 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
         e_.Leitura.ProcessaLeituraEtiqueta();
         if (s.gravou && e_.cbImprimeEtqAut->checked()) {
             const std::string* porta = PortaImpressoraLista();
-            e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta != nullptr ? *porta : "");
-            frame::SetarDataUtilizacaoLayout(e_.Sessao(), frame::kDataBase, id_layout);
+            e_.Impressao.ImprimirArquivoEtiqueta(a.arquivo, porta != nullptr ? *porta : "");
+            frame::SetarDataUtilizacaoLayout(e_.Sessao(), frame::kDataBase, a.id_layout);
         }
     } catch (const core::SilentAbort&) {
         falhou = true;
@@ -200,11 +220,8 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     }
     s.CodBarra.clear();
     s.ExpedicaoPesando = false;
-    if (falha) std::rethrow_exception(falha);
-    if (falhou || silencio_ || fabrica.empty()) return;
     // 11.
-    if (!PesaPorArquivo()) s.ligou = 1;
-    if (linhas == 0) remove_arquivo(arquivo);
+    if (ConcluiArquivo(a, falhou) && !PesaPorArquivo()) s.ligou = 1;
 }
 
 void EtiquetaCaixaLida::B_UltimaEtiquetaClick(ui::Component*) {
@@ -233,51 +250,24 @@ void EtiquetaCaixaLida::ReimprimirUltimaEtiqueta() {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
     db::Query& u = c.Q_UltimaEtiqueta;
-    if (!c.LayoutAtivo(u.field_by_name("CODIGO_PRODUTO").as_string(), kVerbo)) return;
-    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
-    if (c.Q_Arquivos.is_empty()) return;
-    const double id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
-    const std::string arquivo = ArquivoEtiqueta();
-    GravaArquivoEtiqueta(arquivo, {});
-    int linhas = -1;
-    std::exception_ptr falha;
-    reimpressao_ = true;
-    silencio_ = false;
-    const std::string fabrica = c.CodigoFabrica();
-    if (!fabrica.empty()) {
+    ArquivoPasso a;
+    if (!PreparaArquivo(u.field_by_name("CODIGO_PRODUTO").as_string(), true, a)) return;
+    if (!a.fabrica.empty()) {
         // A number that carries its factory code already keeps it.
         std::string numero = u.field_by_name("NUMERO_CAIXA").as_string();
         if (VersaoControleEstoque() != 2 && numero.size() <= 8) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%08.0f%03.0f", NumeroCampo(core::Value(numero)),
-                          NumeroCampo(core::Value(fabrica)));
+                          NumeroCampo(core::Value(a.fabrica)));
             numero = buf;
         }
         s.numero_etiqueta = numero;
-        DadosEtiqueta d;
-        d.numero_caixa = numero;
-        d.data_producao = u.field_by_name("DATA_PRODUCAO").value();
-        d.data_validade = u.field_by_name("DATA_VALIDADE").value();
-        d.peso = numero_de(u, "PESO");
-        d.quantidade = numero_de(u, "QUANTIDADE");
-        d.tara_embalagem = numero_de(u, "TARA_EMBALAGEM");
-        d.tara_caixa = numero_de(u, "TARA_CAIXA");
-        d.sequencial_produto = numero_de(u, "SEQUENCIAL_PRODUTO");
-        d.numero_lote = valor_edit(e_.NumEdit1);
-        d.codigo_produto = numero_de(u, "CODIGO_PRODUTO");
-        d.peso_bruto = d.peso + numero_de(u, "TARA_TOTAL");
-        d.peso_liquido = d.peso;
-        d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
-        d.codigo_fabrica = fabrica;
-        d.ordem_carregamento = numero_de(e_.Q_Pedidos, "ORDEM_CARREGAMENTO");
-        ComporArquivo(arquivo, id_layout, d, linhas, falha);
+        ComporArquivo(a, DadosCaixa(e_, u, numero, a.fabrica));
     }
     // 7. Sent whatever "Imprimir Etiqueta" says; the layout is not marked.
     const std::string* porta = PortaImpressoraLista();
-    e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta != nullptr ? *porta : "");
-    if (falha) std::rethrow_exception(falha);
-    if (silencio_ || fabrica.empty()) return;
-    if (linhas == 0) remove_arquivo(arquivo);
+    e_.Impressao.ImprimirArquivoEtiqueta(a.arquivo, porta != nullptr ? *porta : "");
+    ConcluiArquivo(a, false);
 }
 
 }  // namespace korva::shipping

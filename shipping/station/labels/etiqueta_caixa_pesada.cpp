@@ -180,6 +180,8 @@ void EtiquetaCaixaPesada::EnviaEtiqueta(const std::string& arquivo, double id_la
     frame::SetarDataUtilizacaoLayout(e_.Sessao(), frame::kDataBase, id_layout);
 }
 
+// A lost session is raised: the entry (the confirmation's ConexaoEstacao) tells it once, with
+// the server's words.
 void EtiquetaCaixaPesada::ProcessaCaixaPesada() {
     EstadoEstacao& s = e_.estado;
     try {
@@ -187,18 +189,13 @@ void EtiquetaCaixaPesada::ProcessaCaixaPesada() {
     } catch (const core::SilentAbort&) {
         // Told already.
     } catch (const db::DatabaseError& erro) {
-        if (e_.Conexao.Perdida()) {
-            e_.Conexao.AvisaPerda();
-            return;
-        }
+        // The entry tells a lost session with the server's words, and asks it nothing.
+        if (e_.Conexao.Perdida()) throw;
         const auto texto = db::query_value<std::string>(
             e_.Sessao(), frame::kDataBase, sql_etiquetas::kMensagemErro, std::string(erro.what()));
         MensagemAviso(texto.value_or(""), 18, true, false);
     } catch (const std::exception& erro) {
-        if (e_.Conexao.Perdida()) {
-            e_.Conexao.AvisaPerda();
-            return;
-        }
+        if (e_.Conexao.Perdida()) throw;
         MensagemAviso("Não foi possível ler o código de barras: " + s.CodBarra, 28, true, false);
         const std::string texto = std::string("Mensagem Técnica: ") + erro.what();
         e_.PassoModal(
@@ -230,7 +227,11 @@ void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa) {
     ComporEtiquetaCaixa(arquivo, fabrica, similar, linhas);
     if (refusou_) return;
 
-    // 13.
+    // 13. Cleared on every way out, a lost session's too.
+    struct Pesando {
+        EstadoEstacao& s;
+        ~Pesando() { s.ExpedicaoPesando = false; }
+    } pesando{s};
     if (s.imprimiuEtiqueta) {
         if (s.LendoMultiplasEtiquetas || s.vLendoPalletTendal) {
             if (imprime) EnviaEtiqueta(arquivo, id_layout);
@@ -259,7 +260,6 @@ void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa) {
             s.CodBarra.clear();
         }
     }
-    s.ExpedicaoPesando = false;
     // 14.
     if (!PesaPorArquivo()) s.ligou = 1;
     if (linhas == 0) {

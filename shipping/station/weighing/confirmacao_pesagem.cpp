@@ -67,22 +67,25 @@ void ConfirmacaoPesagem::RefocoManual() {
 void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
     EstadoEstacao& s = e_.estado;
     FilaEntrada::Ocupacao ocupada(e_.Fila);
-    s.v_expediu_quarteio = false;
-    s.quarteio_recusado = false;
-    rastreabilidade_ = false;
-    try {
-        if (Passos()) Conclui();
-    } catch (...) {
-        // The error reaches the module's form after the station is back waiting.
+    // A session the server dropped on the way is told as a read tells it, with its words.
+    e_.Conexao.Executa([&] {
+        s.v_expediu_quarteio = false;
+        s.quarteio_recusado = false;
+        rastreabilidade_ = false;
         try {
-            EncerraAberta();
+            if (Passos()) Conclui();
         } catch (...) {
+            // The error reaches the module's form after the station is back waiting.
+            try {
+                EncerraAberta();
+            } catch (...) {
+            }
+            ReinicioFinal();
+            throw;
         }
+        EncerraAberta();
         ReinicioFinal();
-        throw;
-    }
-    EncerraAberta();
-    ReinicioFinal();
+    });
 }
 
 bool ConfirmacaoPesagem::Passos() {
@@ -351,9 +354,11 @@ void ConfirmacaoPesagem::ReinicioFinal() {
         e_.BancoEstacao().connection().execute(kLimpaQuarteioTmp);
     rastreabilidade_ = false;
     s.LeuTag = false;
-    if (e_.GB_Composicao->visible()) {
+    // Without a session the product and the items wait for the reopening after the next one.
+    const bool sessao = !e_.Conexao.Perdida();
+    if (sessao && e_.GB_Composicao->visible()) {
         e_.Entrada.ExibeProdutoComposicao();
-    } else {
+    } else if (sessao) {
         if (e_.Q_Itens.active() && !e_.Q_Itens.is_empty())
             e_.NumEdit3->set_text(e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string());
         e_.Entrada.NumEdit3Exit(e_.NumEdit3);
@@ -362,7 +367,7 @@ void ConfirmacaoPesagem::ReinicioFinal() {
         e_.EditCodBarra->set_focus();
     else if (e_.Edit_Carcaca->can_focus())
         e_.Edit_Carcaca->set_focus();
-    if (e_.Q_ComposicaoSemEtiqueta.active() && !e_.Q_ComposicaoSemEtiqueta.is_empty()) {
+    if (sessao && e_.Q_ComposicaoSemEtiqueta.active() && !e_.Q_ComposicaoSemEtiqueta.is_empty()) {
         const core::Value item = e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value();
         e_.Q_Itens.close();
         e_.Q_Itens.open();
