@@ -42,6 +42,12 @@ std::string Texto(db::Query& q, const char* campo) {
     return v.is_null() ? std::string() : v.as_text();
 }
 
+// The load's company; the list's when no load is current.
+core::Value EmpresaDaCarga() {
+    const core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
+    return empresa.is_null() ? core::Value(EmpresaDaLista()) : empresa;
+}
+
 bool Vazia(db::Query& q) {
     return !q.active() || q.is_empty();
 }
@@ -158,7 +164,7 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
                             {"BANDA", static_cast<double>(quarto.banda)}});
     Q_RegistroAbate.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate}});
     Q_LinhaProducaoRegistroAbate.reabre(
-        {{"CODIGO_EMPRESA", CampoRomaneio("CODIGO_EMPRESA")},
+        {{"CODIGO_EMPRESA", EmpresaDaCarga()},
          {"CODIGO_ALMOXARIFADO", Campo(Q_RegistroAbate, "CODIGO_ALMOXARIFADO")}});
     Q_TabelaPCP.reabre(
         {{"ID_LINHA_PRODUCAO", Campo(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO")}});
@@ -376,7 +382,7 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
         }
         numero("id_lote_entrada",
                frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_LOTE_ENTRADA"));
-        valor("codigo_empresa", CampoRomaneio("CODIGO_EMPRESA"));
+        valor("codigo_empresa", EmpresaDaCarga());
         texto("numero_caixa", codigo);
         valor("data_producao",
               data.is_null()

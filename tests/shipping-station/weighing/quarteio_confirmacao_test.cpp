@@ -173,7 +173,7 @@ TEST_F(ConfirmaQuarteioTest, NothingStaysWhenTheWeighingStops) {
         e.panel_rastreabilidade->set_visible(std::string(c.nome) != "rota simples");
         entrada();
         const std::string antes = numero_caixa();
-        if (std::string(c.nome) == "X") drv.expect_dialog(ui::ModalResult::Ok, "peso_maximo");
+        if (std::string(c.nome) == "X") drv.expect_dialog(ui::ModalResult::Ok, "PESO_MAXIMO");
         espera_mensagem(c.texto, c.tamanho);
         confirma();
         EXPECT_EQ(mostrada, c.texto);

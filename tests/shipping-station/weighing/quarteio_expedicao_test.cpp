@@ -27,7 +27,8 @@ TEST(AjustaPadraoTest, WritesTheSideInTheCompanysPattern) {
     const Caso casos[] = {
         {"R0001234567890A1", true, "N", "R000123456789011"},
         {"R0001234567890B3", true, "N", "R000123456789023"},
-        {"R000123456789012", true, "A", "R0001234567890B2"},
+        {"R000123456789012", true, "A", "R0001234567890A2"},
+        {"R000123456789022", true, "A", "R0001234567890B2"},
         {"R000123456789011", true, "N", "R000123456789011"},
         {"R0001234567890A1", true, "X", "R0001234567890A1"},
         {"R0001234567890A1X", true, "A", "R0001234567890A1"},
@@ -53,7 +54,7 @@ TEST_F(QuarteioTest, PassesUntouchedWhenOffNotACarcassOrAlreadyQuartered) {
         {"caixa", "", "00000123", false, "0/0/0"},
         {"já quarteado",
          "INSERT INTO korva_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, "
-         "origem) VALUES (1, 1234567890, 1, 1, 'E')",
+         "origem) VALUES (7399, 1234567890, 1, 1, 'E')",
          kTraseiro.c_str(), false, "1/0/0"},
         {"estornado", "UPDATE korva_pcp.quarteio SET data_estorno = DATE '2026-12-11'",
          kTraseiro.c_str(), false, "2/1/0"},
@@ -102,7 +103,7 @@ TEST_F(QuarteioTest, RecordsTheQuarterAndItsBoxHeldForTheConfirmation) {
                          "FROM korva_pcp.lote_entrada le JOIN korva_pcp.quarteio q ON "
                          "q.id_lote_entrada = le.id_lote_entrada"),
               kTraseiro +
-                  "|1|7301|118.500|30|QTE|2026-12-15|2026-12-20|2026-12-10|1|0|1|1|0.000|7301|1|"
+                  "|1|7301|118.500|30|PRD|2026-12-15|2026-12-20|2026-12-10|1|0|1|1|0.000|7301|1|"
                   "11|null|0");
     EXPECT_EQ(gravados(), "0/0/0");
     EXPECT_EQ(e.estado.id_registro_abate, 1234567890);
@@ -262,6 +263,7 @@ TEST_F(QuarteioTest, RefusalsEndTheWeighingAndLeaveNothing) {
     struct Caso {
         const char* nome;
         const char* sql;
+        const char* volta;  // undoes sql
         int versao;
         std::string texto;
         int tamanho;
@@ -270,11 +272,13 @@ TEST_F(QuarteioTest, RefusalsEndTheWeighingAndLeaveNothing) {
         bool desliga;
     };
     const Caso casos[] = {
-        {"P", "", 2,
+        {"P", "", "", 2,
          "O Parâmetro \"Utiliza Quarteio na Expedição\" está Ativo, para esse caso também é "
          "necessário ativar o Parâmetro \"Utiliza Confirmação de Peso na Expedição Tendal\".",
          16, true, false, true},
-        {"N", "DELETE FROM korva_pcp.item_tabela_pcp WHERE sequencial_produto = 7301", 1,
+        {"N",
+         "UPDATE korva_pcp.item_tabela_pcp SET id_tabela_pcp = 0 WHERE sequencial_produto = 7301",
+         "UPDATE korva_pcp.item_tabela_pcp SET id_tabela_pcp = 7301", 1,
          "Não localizado produtos a produzir na OP 7301 para a materia-prima Carcaça bovina "
          "(Traseiro) da Espécie Bovino. Verificar o cadastro da OP ou Parâmetros do Rendimento "
          "ou Parâmetros Quarteio Produto!",
@@ -282,21 +286,23 @@ TEST_F(QuarteioTest, RefusalsEndTheWeighingAndLeaveNothing) {
         {"L",
          "INSERT INTO korva_pcp.parametro_quarteio_linha (sequencial_produto, id_linha_abate) "
          "VALUES (7301, 2)",
-         1,
+         "DELETE FROM korva_pcp.parametro_quarteio_linha", 1,
          "\r\nOperação não permitida! A carcaça lida pertence a linha \"Linha 1\",  que não é "
          "permitida para esse produto. ",
          20, true, false, false},
-        {"W", "UPDATE korva_pcp.linha_producao SET id_endereco_almoxarifado = 99", 1,
+        {"W", "UPDATE korva_pcp.linha_producao SET id_endereco_almoxarifado = 99",
+         "UPDATE korva_pcp.linha_producao SET id_endereco_almoxarifado = 11", 1,
          "Endereço do Almoxarifado Inválido!!", 20, false, true, true},
         {"X",
          "ALTER TABLE korva_pcp.lote_entrada ADD CONSTRAINT peso_maximo CHECK (peso_liquido < "
          "100)",
-         1, "Falha ao Gerar o Quarteio para o código Rastreabilidade (" + kTraseiro + ")!", 16,
-         false, true, false},
+         "ALTER TABLE korva_pcp.lote_entrada DROP CONSTRAINT peso_maximo", 1,
+         "Falha ao Gerar o Quarteio para o código Rastreabilidade (" + kTraseiro + ")!", 16, false,
+         true, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        db.exec(c.sql);
+        if (*c.sql != 0) db.exec(c.sql);
         reabre();
         auto& e = *estacao;
         lista->versao_controle_estoque = c.versao;
@@ -307,7 +313,7 @@ TEST_F(QuarteioTest, RefusalsEndTheWeighingAndLeaveNothing) {
         e.estado.etiqueta_lida = true;
         e.estado.gravou = true;
         e.estado.quarteio_recusado = false;
-        if (std::string(c.nome) == "X") drv.expect_dialog(ui::ModalResult::Ok, "peso_maximo");
+        if (std::string(c.nome) == "X") drv.expect_dialog(ui::ModalResult::Ok, "PESO_MAXIMO");
         espera_mensagem(c.texto, c.tamanho);
         const std::string codigo = gera(kTraseiro);
         EXPECT_EQ(mostrada, c.texto);
@@ -323,7 +329,7 @@ TEST_F(QuarteioTest, RefusalsEndTheWeighingAndLeaveNothing) {
         EXPECT_EQ(vistos(), "0/0/0");
         lista->arquivo_balanca.clear();
         lista->versao_controle_estoque = 1;
-        db.exec("ALTER TABLE korva_pcp.lote_entrada DROP CONSTRAINT IF EXISTS peso_maximo");
+        if (*c.volta != 0) db.exec(c.volta);
     }
 }
 
@@ -332,6 +338,9 @@ TEST_F(QuarteioTest, RefusalsEndTheWeighingAndLeaveNothing) {
 // order does not make that one; the products' statement is back after either.
 TEST_F(QuarteioTest, TheProductFoundAndTheItemTheEntryMovesTo) {
     auto& e = *estacao;
+    // Stock version 2 shows the product the edit moved to.
+    lista->versao_controle_estoque = 2;
+    e.estado.v_confirma_peso_expedicao = 1;
     const std::string texto = e.Quarteios.Q_ProdutoQuarteio.sql().text();
     std::string produto;
     {
@@ -342,6 +351,7 @@ TEST_F(QuarteioTest, TheProductFoundAndTheItemTheEntryMovesTo) {
     EXPECT_EQ(NumeroConsulta(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"), 730113);
     EXPECT_EQ(e.NumEdit3->text(), "7303");
     EXPECT_EQ(e.Label18->caption(), "Dianteiro");
+    lista->versao_controle_estoque = 1;
 
     db.exec(R"(
         INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_peca,
