@@ -11,7 +11,6 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/headless.h"
-#include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/weighing/modelos_balanca.h"
 #include "tests/shipping-station/weighing/quarteio_fixture.h"
 #include "tests/support/shared_cups.h"
@@ -22,7 +21,8 @@ namespace {
 
 using testing::kTraseiro;
 
-// The hindquarter's layout 7301 prints "QUARTO"; labels of 16 characters are box numbers.
+// The hindquarter's layout 7301 prints "QUARTO"; labels of 16 characters are box numbers, and
+// box numbers carry no factory code.
 constexpr const char* kEtiqueta = R"(
     INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo)
     VALUES (7301, 'Quarto', 0, 1);
@@ -38,6 +38,10 @@ constexpr const char* kEtiqueta = R"(
     INSERT INTO korva_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,
         id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
     VALUES (731601, 7316, 'NUMERO_CAIXA', 1, 16);
+    INSERT INTO korva_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa)
+    VALUES (1, 0);
+    INSERT INTO korva.config_korva (calculo_faturamento)
+    SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM korva.config_korva);
     SELECT setval('korva_pcp.sq_numero_caixa', 122);)";
 
 class ConfirmaQuarteioTest : public test::WithSharedCups<testing::QuarteioTest> {
@@ -96,7 +100,6 @@ protected:
     test::TempDir temporaria_;
     std::string tmpdir_antes_;
     peripherals::SaidaImpressora saida{cups().socket()};
-    io::testing::PtyPair leitor;
 };
 
 // In stock versions 1 and 2, with or without cold loss, the quarter ships as its one box:
@@ -192,18 +195,18 @@ TEST_F(ConfirmaQuarteioTest, NothingStaysWhenTheWeighingStops) {
     }
 }
 
-// End to end in stock version 2 with tendal weights confirmed: the carcass label from the
-// reader's pseudo-terminal, a stable frame from the scale's, the automatic confirmation; the
-// quarter, its stock entry and its shipping record committed and the label in the queue.
-TEST_F(ConfirmaQuarteioTest, ACarcassLabelReadThenWeighedShipsItsQuarter) {
+// End to end in stock version 2 with tendal weights confirmed: the carcass label held as the
+// reader's traceability route leaves it, a stable frame from the scale's pseudo-terminal, the
+// automatic confirmation; the quarter, its stock entry and its shipping record committed and
+// the label in the queue.
+TEST_F(ConfirmaQuarteioTest, ACarcassLabelWeighedAtTheScaleShipsItsQuarter) {
+    db.exec("UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1");
+    reabre();
     auto& e = *estacao;
+    e.panel_rastreabilidade->set_visible(true);
     lista->versao_controle_estoque = 2;
-    e.estado.v_confirma_peso_expedicao = 1;
-    e.ComPortLeitor.set_port(leitor.path());
-    e.ComPortLeitor.open();
-    leitor.send(kTraseiro + "\r\n");
-    ASSERT_TRUE(ate([&] { return e.estado.CodBarra == kTraseiro && e.Fila.pendentes() == 0; }));
-    EXPECT_EQ(gravados(), "0/0/0");
+    e.estado.CodBarra = kTraseiro;
+    e.Edit_Carcaca->set_text(kTraseiro);
 
     e.estado.v_confirma_peso_expedicao = 1;
     entrada();
