@@ -24,11 +24,11 @@ INSERT INTO korva_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_al
     (11, 1, 'Doca 1');
 
 INSERT INTO korva_pcp.linha_producao (id_linha_producao, codigo_empresa, codigo_fabrica, descricao,
-                                      tipo_processo, ativo, id_endereco_almoxarifado,
+                                      tipo_processo, ativa, id_endereco_almoxarifado,
                                       codigo_almoxarifado_producao) VALUES
     (1, 1, '001', 'Tendal 1', 'T', 1, 11, 1),
     (2, 1, '001', 'Desossa', 'D', 1, 11, 1);
-INSERT INTO korva_pcp.linha_producao_usuario (id_linha_producao, username, padrao) VALUES
+INSERT INTO korva_pcp.usuario_linha_producao (id_linha_producao, username, padrao) VALUES
     (1, 'KORVA', 1),
     (1, 'OPERADOR', 1);
 

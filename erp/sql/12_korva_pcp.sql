@@ -260,11 +260,11 @@ CREATE TABLE korva_pcp.linha_producao (
     codigo_fabrica                 varchar(3),
     descricao                      varchar(100),
     tipo_processo                  varchar(1),
-    ativo                          numeric(1) DEFAULT 1,
+    ativa                          numeric(1) DEFAULT 1,
     id_endereco_almoxarifado       numeric,
     codigo_almoxarifado_producao   numeric
 );
-CREATE TABLE korva_pcp.linha_producao_usuario (
+CREATE TABLE korva_pcp.usuario_linha_producao (
     id_linha_producao numeric NOT NULL REFERENCES korva_pcp.linha_producao,
     username          varchar(30) NOT NULL,
     padrao            numeric(1) DEFAULT 0,

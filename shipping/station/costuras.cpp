@@ -12,15 +12,6 @@
 
 namespace korva::shipping {
 
-// --- weighing: pallets, hooks, quarters, the carcass lot --------------------------------------
-
-// No quarter is made at shipping yet.
-bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string&, const std::string&,
-                                                      std::string&) {
-    return false;
-}
-
-// No quarter is cut from a weighed label yet: the label stays as it is.
-void QuarteioExpedicao::GerarQuarteioExpedicao() {}
+// --- weighing: the carcass lot --------------------------------------
 
 }  // namespace korva::shipping

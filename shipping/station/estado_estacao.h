@@ -130,6 +130,7 @@ struct EstadoEstacao {
     bool gerou_quarteio = false;
     bool v_expediu_quarteio = false;
     bool quarteio_recusado = false;  // the quarter cut at shipping refused the weighed label
+    bool quarteio_gerado = false;    // the weighed label's quarter and box were just recorded
     // Message boxes shown so far: a route that tells "not found" tells it only when the read
     // told nothing else.
     int32_t mensagens_exibidas = 0;

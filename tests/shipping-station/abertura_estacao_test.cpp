@@ -224,9 +224,9 @@ TEST_F(AberturaTest, AutomaticWeighingIsTickedWithoutShippingParametersAndTendal
     // With a line of its own the station opens without the message.
     db.exec(
         "INSERT INTO korva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, "
-        "tipo_processo, ativo) VALUES (1, 1, 'Tendal 1', 'T', 1);"
+        "tipo_processo, ativa) VALUES (1, 1, 'Tendal 1', 'T', 1);"
         "INSERT INTO korva.empresa_usuario (usuario, codigo_empresa) VALUES ('KORVA', 1);"
-        "INSERT INTO korva_pcp.linha_producao_usuario (id_linha_producao, username, padrao) "
+        "INSERT INTO korva_pcp.usuario_linha_producao (id_linha_producao, username, padrao) "
         "VALUES (1, 'KORVA', 1)");
     mostra(
         [&](TF_ExpedicaoNovoDetalhe& e) {

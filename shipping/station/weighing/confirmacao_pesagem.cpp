@@ -71,6 +71,7 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
     e_.Conexao.Executa([&] {
         s.v_expediu_quarteio = false;
         s.quarteio_recusado = false;
+        s.quarteio_gerado = false;
         rastreabilidade_ = false;
         try {
             if (Passos()) Conclui();
@@ -127,7 +128,7 @@ bool ConfirmacaoPesagem::Passos() {
 
     // 5. A quarter cut from the held label.
     if (!s.CodBarra.empty()) {
-        e_.Quarteios.GerarQuarteioExpedicao();
+        e_.Quarteios.GerarQuarteioExpedicao(s.CodBarra);
         if (s.quarteio_recusado) return false;
     }
 
@@ -212,7 +213,9 @@ bool ConfirmacaoPesagem::Passos() {
 
     s.etiqueta_lida = true;
     s.gerou_quarteio = false;
-    if (e_.panel_rastreabilidade->visible() && !e_.Edit_Carcaca->text().empty())
+    // A quarter made of the label keeps the number its box was given.
+    if (e_.panel_rastreabilidade->visible() && !e_.Edit_Carcaca->text().empty() &&
+        !s.quarteio_gerado)
         s.CodBarra = core::upper(core::trim(e_.Edit_Carcaca->text()));
     return Rota(liquido);
 }
@@ -234,7 +237,14 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
         (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || s.pesandoGancheira ||
         s.multiplas_etiquetas || s.vLendoPalletTendal;
     entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
+    // A quarter made of the label ships as its one box with this weight, whatever the version;
+    // a route that cannot take it refuses the weighing, and the quarter is rolled back.
+    const bool uma_caixa = !s.multiplas_etiquetas && !s.vLendoPalletTendal && !s.pesandoGancheira;
+    if (s.quarteio_gerado) entrada.caixa_lida_com_peso = true;
     RotaPesagem rota = EscolheRotaPesagem(entrada);
+    if (s.quarteio_gerado && (rota != RotaPesagem::EtiquetaComPeso || !uma_caixa))
+        return Recusa("O quarteio gerado (" + s.CodBarra + ") não pode ser expedido nesta pesagem!",
+                      20, false, true);
 
     if (rota == RotaPesagem::CaixaLida) {
         e_.EtiquetaPesada.GerarEtiquetaCaixa("");
@@ -260,7 +270,7 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
     // 21. The carcass lot.
     if (!s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas() &&
         !s.multiplas_etiquetas && !s.vLendoPalletTendal && !s.pesandoGancheira &&
-        (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2) {
+        (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !s.quarteio_gerado) {
         s.numero_caixa_rastreabilidade.clear();
         e_.Rastreabilidade.lerEtiquetaRastreabilidade();
         // The piece's own unshipped box, when it has one, ships instead of a new box.

@@ -1,7 +1,10 @@
 #pragma once
-// Quarters made at shipping: a carcass-quarter label becomes a stock box of its own, which the
-// station then ships.
+// Quarters made at shipping: a carcass-quarter label weighed at the station becomes a quarter
+// record and a stock box of its own, numbered by the label, which the confirmation then ships
+// in the same held transaction.
 #include <string>
+
+#include "platform/db/query.h"
 
 namespace korva::shipping {
 
@@ -9,16 +12,39 @@ class TF_ExpedicaoNovoDetalhe;
 
 class QuarteioExpedicao {
 public:
-    explicit QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+    explicit QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao);
 
-    // Makes the quarter of the label and gives its product; false when it was refused.
-    bool GerarQuarteioExpedicaoValidar(const std::string& etiqueta, const std::string& modo,
+    // Whether the label's quarter is to be made, and for which product (its SEQUENCIAL_PRODUTO
+    // as text). With the item product "0" (the barcode entry) the station moves to the order
+    // item of the product found.
+    bool GerarQuarteioExpedicaoValidar(const std::string& etiqueta, const std::string& produto_item,
                                        std::string& produto);
-    // The quarter of the weighed label in CodBarra, which it may replace by the quarter's box;
-    // a refusal sets estado.quarteio_recusado.
-    void GerarQuarteioExpedicao();
+    // The product to look for: the composition child of the item's product for the label's
+    // piece when the composition is shown, else the item's product.
+    std::string GerarQuarteioExpedicaoObterProdutoPedido(
+        const std::string& codigoBarras, const std::string& codigoProdutoItemPedido);
+    // The quarter of the weighed label. Recorded: codigo is the label in the company's pattern
+    // (the new box's number) and the station holds the transaction. A refusal that ends the
+    // weighing sets estado.quarteio_recusado.
+    void GerarQuarteioExpedicao(std::string& codigo);
+
+    db::Query Q_QUARTEIO;
+    db::Query Q_ObterProdutoPedido;
+    db::Query Q_DadosEtiqueta;
+    db::Query Q_RegistroAbate;
+    db::Query Q_LinhaProducaoRegistroAbate;
+    db::Query Q_TabelaPCP;
+    db::Query Q_ProdutoQuarteio;
 
 private:
+    bool Valida(const std::string& etiqueta, const std::string& produto_item, std::string& produto);
+    // The messages that end the generation and the weighing.
+    void RecusaPesagem(const std::string& texto, int tamanho, bool multilinha);
+    void RecusaProduto(const std::string& texto, int tamanho);
+    // The warehouse and address of the new box; false after refusal W.
+    bool Almoxarifado(std::string& codigo);
+    void Grava(const std::string& codigo, double produto);
+
     TF_ExpedicaoNovoDetalhe& e_;
 };
 

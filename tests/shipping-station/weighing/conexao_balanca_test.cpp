@@ -312,7 +312,7 @@ TEST_F(ConexaoBalancaTest, TheScaleModeTellsWhatStopsTheWeighing) {
          false},
         {"no tendal line for the user",
          "UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'L';"
-         "DELETE FROM korva_pcp.linha_producao_usuario",
+         "DELETE FROM korva_pcp.usuario_linha_producao",
          {"\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! "},
          false},
     };
@@ -331,7 +331,7 @@ TEST_F(ConexaoBalancaTest, TheScaleModeTellsWhatStopsTheWeighing) {
     // No batch: an error box, and the scale-file switch off and disabled.
     e.rbEmbarqueLeitor->set_checked(true);
     db.exec(
-        "DELETE FROM korva_pcp.parametro_lote; INSERT INTO korva_pcp.linha_producao_usuario "
+        "DELETE FROM korva_pcp.parametro_lote; INSERT INTO korva_pcp.usuario_linha_producao "
         "(id_linha_producao, username) VALUES (1, 'KORVA')");
     e.Q_LinhaProducao.reabre();
     lista->arquivo_balanca = arquivo_balanca();

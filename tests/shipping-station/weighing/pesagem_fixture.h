@@ -36,9 +36,9 @@ protected:
             INSERT INTO korva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');
             INSERT INTO korva.empresa_usuario (usuario, codigo_empresa) VALUES ('KORVA', 1);
             INSERT INTO korva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao,
-                                                  tipo_processo, ativo)
+                                                  tipo_processo, ativa)
             VALUES (1, 1, 'Tendal', 'T', 1);
-            INSERT INTO korva_pcp.linha_producao_usuario (id_linha_producao, username)
+            INSERT INTO korva_pcp.usuario_linha_producao (id_linha_producao, username)
             VALUES (1, 'KORVA');
             INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
                                            peso_bruto, percentual_limite_peso) VALUES

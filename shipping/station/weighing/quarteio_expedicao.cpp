@@ -1,0 +1,413 @@
+#include "shipping/station/weighing/quarteio_expedicao.h"
+
+#include <cmath>
+#include <optional>
+
+#include "frame/data_base.h"
+#include "frame/lookups.h"
+#include "platform/core/text.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/one_line.h"
+#include "platform/db/param.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/test_driver.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/labels/idioma_layout.h"
+#include "shipping/station/lista_estacao.h"
+#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/layout_etiqueta.h"
+#include "shipping/station/weighing/ajusta_padrao_etiqueta.h"
+#include "shipping/station/weighing/quarteio_expedicao_sql.h"
+
+namespace korva::shipping {
+
+namespace {
+
+constexpr const char* kRecusaParametro =
+    "O Parâmetro \"Utiliza Quarteio na Expedição\" está Ativo, para esse caso também é necessário "
+    "ativar o Parâmetro \"Utiliza Confirmação de Peso na Expedição Tendal\".";
+
+core::Value Campo(db::Query& q, const char* campo) {
+    if (!q.active() || q.is_empty()) return {};
+    return q.field_by_name(campo).value();
+}
+
+double Numero(db::Query& q, const char* campo) {
+    return NumeroCampo(Campo(q, campo));
+}
+
+std::string Texto(db::Query& q, const char* campo) {
+    const core::Value v = Campo(q, campo);
+    return v.is_null() ? std::string() : v.as_text();
+}
+
+// The load's company; the list's when no load is current.
+core::Value EmpresaDaCarga() {
+    const core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
+    return empresa.is_null() ? core::Value(EmpresaDaLista()) : empresa;
+}
+
+bool Vazia(db::Query& q) {
+    return !q.active() || q.is_empty();
+}
+
+void prepara(db::Query& q, const char* nome, const char* sql) {
+    q.name = nome;
+    q.sql().set_text(sql);
+}
+
+// What the piece type of the label is recorded as: a second P.A. code is a P.A.
+int32_t TipoPecaGravado(int32_t tipo) {
+    return tipo == 9 ? 2 : tipo;
+}
+
+std::string DescricaoTipo(int32_t tipo) {
+    if (tipo == 1) return "Traseiro";
+    if (tipo == 2) return "Ponta de Agulha";
+    return "Dianteiro";
+}
+
+}  // namespace
+
+QuarteioExpedicao::QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao)
+    : Q_QUARTEIO(estacao.Sessao(), frame::kDataBase),
+      Q_ObterProdutoPedido(estacao.Sessao(), frame::kDataBase),
+      Q_DadosEtiqueta(estacao.Sessao(), frame::kDataBase),
+      Q_RegistroAbate(estacao.Sessao(), frame::kDataBase),
+      Q_LinhaProducaoRegistroAbate(estacao.Sessao(), frame::kDataBase),
+      Q_TabelaPCP(estacao.Sessao(), frame::kDataBase),
+      Q_ProdutoQuarteio(estacao.Sessao(), frame::kDataBase),
+      e_(estacao) {
+    prepara(Q_QUARTEIO, "Q_QUARTEIO", sql_quarteio::kQuarteio);
+    prepara(Q_ObterProdutoPedido, "Q_ObterProdutoPedido", sql_quarteio::kObterProdutoPedido);
+    prepara(Q_DadosEtiqueta, "Q_DadosEtiqueta", sql_quarteio::kDadosEtiqueta);
+    prepara(Q_RegistroAbate, "Q_RegistroAbate", sql_quarteio::kRegistroAbate);
+    prepara(Q_LinhaProducaoRegistroAbate, "Q_LinhaProducaoRegistroAbate",
+            sql_quarteio::kLinhaProducaoRegistroAbate);
+    prepara(Q_TabelaPCP, "Q_TabelaPCP", sql_quarteio::kTabelaPCP);
+    prepara(Q_ProdutoQuarteio, "Q_ProdutoQuarteio", sql_quarteio::kProdutoQuarteio);
+}
+
+std::string QuarteioExpedicao::GerarQuarteioExpedicaoObterProdutoPedido(
+    const std::string& codigoBarras, const std::string& codigoProdutoItemPedido) {
+    if (!e_.GB_Composicao->visible()) return codigoProdutoItemPedido;
+    Q_ObterProdutoPedido.reabre(
+        {{"CODIGO_PRODUTO", codigoProdutoItemPedido},
+         {"TIPO_PECA", static_cast<double>(LeEtiquetaQuarto(codigoBarras).tipo_peca)}});
+    std::string codigo = codigoProdutoItemPedido;
+    if (!Q_ObterProdutoPedido.is_empty()) codigo = Texto(Q_ObterProdutoPedido, "CODIGO_PRODUTO");
+    Q_ObterProdutoPedido.close();
+    return codigo;
+}
+
+bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string& etiqueta,
+                                                      const std::string& produto_item,
+                                                      std::string& produto) {
+    // The products' statement may be swapped for its similar products' one: on every way out
+    // it is back, and the two lookups closed.
+    struct Restaura {
+        QuarteioExpedicao& q;
+        std::string texto;
+        ~Restaura() {
+            q.Q_ProdutoQuarteio.close();
+            q.Q_ProdutoQuarteio.sql().set_text(texto);
+            q.Q_QUARTEIO.close();
+        }
+    } restaura{*this, Q_ProdutoQuarteio.sql().text()};
+    return Valida(etiqueta, produto_item, produto);
+}
+
+void QuarteioExpedicao::RecusaPesagem(const std::string& texto, int tamanho, bool multilinha) {
+    MensagemAviso(texto, tamanho, multilinha, false);
+    e_.estado.etiqueta_lida = false;
+    e_.DesligaPesagemArquivo();
+    e_.FinalizaGravacao(false);
+    e_.estado.quarteio_recusado = true;
+}
+
+void QuarteioExpedicao::RecusaProduto(const std::string& texto, int tamanho) {
+    MensagemAviso(texto, tamanho, true, false);
+    e_.EditCodBarra->set_text("");
+    e_.Edit_Carcaca->set_text("");
+    e_.estado.vErro = false;
+    e_.FinalizaGravacao(false);
+    e_.estado.quarteio_recusado = true;
+}
+
+bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& produto_item,
+                               std::string& produto) {
+    EstadoEstacao& s = e_.estado;
+    // 1. Stock version 2 makes quarters only of weights confirmed for the tendal.
+    if (s.v_confirma_peso_expedicao == 0 && VersaoControleEstoque() == 2) {
+        RecusaPesagem(kRecusaParametro, 16, true);
+        return false;
+    }
+    // 2. A piece's quarter is made once.
+    const std::string rotulo = core::trim(etiqueta);
+    const EtiquetaQuarto quarto = LeEtiquetaQuarto(rotulo);
+    Q_QUARTEIO.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate},
+                       {"BANDA", static_cast<double>(quarto.banda)},
+                       {"TIPO_PECA", static_cast<double>(TipoPecaGravado(quarto.tipo_peca))}});
+    if (!Q_QUARTEIO.is_empty()) return false;
+
+    // 3, 4.
+    const std::string procurado = GerarQuarteioExpedicaoObterProdutoPedido(rotulo, produto_item);
+    if (Vazia(e_.Q_LinhaProducao)) {
+        MensagemAviso("\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! ", 20, true,
+                      false);
+        return false;
+    }
+
+    // 5, 6. The carcass, the user's lines of its warehouse and the first one's active orders.
+    Q_DadosEtiqueta.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate},
+                            {"BANDA", static_cast<double>(quarto.banda)}});
+    Q_RegistroAbate.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate}});
+    Q_LinhaProducaoRegistroAbate.reabre(
+        {{"CODIGO_EMPRESA", EmpresaDaCarga()},
+         {"CODIGO_ALMOXARIFADO", Campo(Q_RegistroAbate, "CODIGO_ALMOXARIFADO")}});
+    Q_TabelaPCP.reabre(
+        {{"ID_LINHA_PRODUCAO", Campo(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO")}});
+    if (Q_TabelaPCP.is_empty()) {
+        MensagemAviso("\r\nAtenção! Não existe Ordem de Produção ativa para a linha " +
+                          Texto(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO") + "-" +
+                          Texto(Q_LinhaProducaoRegistroAbate, "DESCRICAO") + "! ",
+                      12, true, false);
+        return false;
+    }
+
+    // 7. The line: the carcass's one, else the station's one.
+    if (Q_LinhaProducaoRegistroAbate.record_count() == 1) {
+        e_.Q_LinhaProducao.locate("ID_LINHA_PRODUCAO",
+                                  Campo(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO"));
+        e_.DBLookupLinhaProducao->set_enabled(false);
+    } else {
+        e_.DBLookupLinhaProducao->set_enabled(true);
+        if (e_.Q_LinhaProducao.record_count() > 1) {
+            MensagemAviso(
+                "\r\nUsuário com permissão em mais de uma Linha de Produção do Tipo Tendal! ", 20,
+                true, false);
+            return false;
+        }
+        Q_TabelaPCP.reabre({{"ID_LINHA_PRODUCAO", Campo(e_.Q_LinhaProducao, "ID_LINHA_PRODUCAO")}});
+    }
+
+    // 8, 9. The product the order makes of the piece, else one that substitutes it.
+    const core::Value tipo(static_cast<double>(quarto.tipo_peca));
+    const core::Value especie = Campo(Q_DadosEtiqueta, "ID_ESPECIE");
+    const core::Value ordem = Campo(Q_TabelaPCP, "ID_TABELA_PCP");
+    Q_ProdutoQuarteio.reabre({{"TIPO", tipo},
+                              {"ID_ESPECIE_GADO", especie},
+                              {"ID_TABELA_PCP", ordem},
+                              {"CODIGO_PRODUTO", procurado}});
+    if (Q_ProdutoQuarteio.is_empty()) {
+        Q_ProdutoQuarteio.close();
+        Q_ProdutoQuarteio.sql().set_text(sql_quarteio::kProdutoQuarteioSimilar);
+        Q_ProdutoQuarteio.reabre({{"TIPO", tipo},
+                                  {"ID_ESPECIE_GADO", especie},
+                                  {"ID_TABELA_PCP", ordem},
+                                  {"CODIGO_PRODUTO", produto_item}});
+    }
+    if (Q_ProdutoQuarteio.is_empty()) {
+        RecusaProduto("Não localizado produtos a produzir na OP " +
+                          Texto(Q_TabelaPCP, "ID_TABELA_PCP") + " para a materia-prima " +
+                          Texto(Q_DadosEtiqueta, "DESCRICAO_PRODUTO") + " (" +
+                          DescricaoTipo(quarto.tipo_peca) + ") da Espécie " +
+                          Texto(Q_DadosEtiqueta, "DESCRICAO_ESPECIE") +
+                          ". Verificar o cadastro da OP ou Parâmetros do Rendimento ou Parâmetros "
+                          "Quarteio Produto!",
+                      16);
+        return false;
+    }
+
+    // 10. The barcode entry moves the station to the product's order item; a weighing already
+    // stands on its item, whose tare the operator set.
+    const core::Value encontrado = Campo(Q_ProdutoQuarteio, "SEQUENCIAL_PRODUTO");
+    if (!e_.GB_Composicao->visible() && produto_item == "0") {
+        e_.Q_Itens.locate("SEQUENCIAL_PRODUTO", encontrado);
+        e_.Label18->set_caption(Texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
+        e_.NumEdit3->set_text(Texto(e_.Q_Itens, "CODIGO_PRODUTO"));
+        e_.Entrada.NumEdit3Exit(e_.NumEdit3);
+    }
+    produto = encontrado.as_text();
+
+    // 11. A product bound to slaughter lines comes only from them.
+    const double linha_abate = Numero(Q_DadosEtiqueta, "ID_LINHA_ABATE");
+    if (linha_abate != 0) {
+        const auto linhas = db::linhas<double, double>(
+            e_.BancoEstacao(), sql_quarteio::kLinhasProduto, linha_abate, encontrado);
+        if (!linhas.empty() && std::get<0>(linhas.front()) > 0 &&
+            std::get<1>(linhas.front()) == 0) {
+            RecusaProduto("\r\nOperação não permitida! A carcaça lida pertence a linha \"" +
+                              Texto(Q_DadosEtiqueta, "DESCRICAO_LINHA") + "\", " +
+                              " que não é permitida para esse produto. ",
+                          20);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
+    EstadoEstacao& s = e_.estado;
+    // 4, 5. The line's address, which must be one of a warehouse.
+    const core::Value endereco = Campo(e_.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
+    if (!endereco.is_null()) s.id_endereco_almox = static_cast<int32_t>(endereco.as_int());
+    const std::optional<double> almoxarifado =
+        db::query_value<double>(e_.BancoEstacao(), sql_quarteio::kEnderecoAlmoxarifado,
+                                static_cast<double>(s.id_endereco_almox));
+    if (!almoxarifado) {
+        MensagemAviso("Endereço do Almoxarifado Inválido!!", 20, false, false);
+        s.etiqueta_lida = false;
+        e_.DesligaPesagemArquivo();
+        codigo.clear();
+        e_.FinalizaGravacao(false);
+        s.quarteio_recusado = true;
+        return false;
+    }
+    s.codigo_almox = static_cast<int32_t>(*almoxarifado);
+    // 6. Cattle slaughtered for its owner goes to the owner's warehouse.
+    const auto dono = db::linhas<double, std::optional<double>>(
+        e_.BancoEstacao(), sql_quarteio::kAlmoxarifadoProprietario,
+        Campo(Q_DadosEtiqueta, "ID_REGISTRO_ABATE"));
+    if (!dono.empty()) {
+        s.codigo_almox = static_cast<int32_t>(std::get<0>(dono.front()));
+        if (const auto& e = std::get<1>(dono.front()))
+            s.id_endereco_almox = static_cast<int32_t>(*e);
+    }
+    return true;
+}
+
+void QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
+    EstadoEstacao& s = e_.estado;
+    // 1, 2.
+    if (!e_.Q_Parametros.active())
+        e_.Q_Parametros.reabre({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
+    const std::string rotulo = core::trim(codigo);
+    if (Numero(e_.Q_Parametros, "UTILIZA_QUARTEIO_EXPEDICAO") != 1 ||
+        TipoEtiquetaCodigo(rotulo) != TipoEtiqueta::Quarto)
+        return;
+    // 3.
+    std::string produto;
+    if (!GerarQuarteioExpedicaoValidar(codigo, Texto(e_.Q_Itens, "CODIGO_PRODUTO"), produto))
+        return;
+    // 4 to 6.
+    if (!Almoxarifado(codigo)) return;
+    // 7, 8.
+    const EtiquetaQuarto quarto = LeEtiquetaQuarto(rotulo);
+    s.id_registro_abate = quarto.id_registro_abate;
+    s.banda = quarto.banda;
+    s.tipo_peca = quarto.tipo_peca;
+    const auto padrao =
+        db::linhas<double, std::string>(e_.BancoEstacao(), sql_quarteio::kAjustaPadraoEtiqRastreada,
+                                        Campo(e_.Q_LinhaProducao, "CODIGO_EMPRESA"));
+    codigo = padrao.empty() ? rotulo
+                            : AjustaPadraoEtiqRastreada(rotulo, std::get<0>(padrao.front()) == 1,
+                                                        std::get<1>(padrao.front()));
+    // 9 to 11. Held for the confirmation, which ships the box and ends it.
+    const bool abriu = !e_.TransacaoRetida();
+    try {
+        e_.IniciaTransacaoRetida();
+        Grava(codigo, core::Value(produto).as_float());
+        s.quarteio_gerado = true;
+        if (e_.GB_Composicao->visible()) e_.Entrada.ExibeProdutoComposicao();
+    } catch (const ui::UnexpectedInteraction&) {
+        throw;
+    } catch (const std::exception& erro) {
+        if (abriu) e_.EncerraTransacaoRetida(false);
+        s.quarteio_gerado = false;
+        MensagemAviso("Falha ao Gerar o Quarteio para o código Rastreabilidade (" + codigo + ")!",
+                      16, false, false);
+        e_.PassoModal(
+            [&] { return ui::message_box(e_.app(), erro.what(), "", ui::mbx::icon_error); });
+        codigo.clear();
+        e_.EditCodBarra->set_text("");
+        e_.Edit_Carcaca->set_text("");
+        s.vErro = false;
+        e_.FinalizaGravacao(false);
+        s.quarteio_recusado = true;
+    }
+    // 12.
+    Q_DadosEtiqueta.close();
+    Q_RegistroAbate.close();
+    Q_TabelaPCP.close();
+}
+
+void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
+    EstadoEstacao& s = e_.estado;
+    const double id_quarteio = frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_QUARTEIO");
+    const std::string forma = Texto(e_.Q_DetalhesProduto, "FORMA_MOVIMENTACAO");
+    // A product moved without stock ("S", or none) gets its quarter record only.
+    const bool estoque = !forma.empty() && forma != "S";
+
+    db::Params ps;
+    auto numero = [&](const char* nome, double v) { ps.add(nome).set_as_float(v); };
+    auto valor = [&](const char* nome, const core::Value& v) { ps.add(nome).set_value(v); };
+    auto texto = [&](const char* nome, const std::string& v) { ps.add(nome).set_as_string(v); };
+    const core::Value nulo;
+    const core::Value data = e_.AdrockDateTimeEdit1->has_date()
+                                 ? core::Value(e_.AdrockDateTimeEdit1->date())
+                                 : core::Value();
+    numero("id_quarteio", id_quarteio);
+    numero("codigo_almoxarifado", s.codigo_almox);
+    numero("id_endereco_almoxarifado", s.id_endereco_almox);
+    numero("sequencial_produto", produto);
+    valor("id_carcaca_pesagem", Campo(Q_RegistroAbate, "ID_CARCACA_PESAGEM"));
+    valor("data", data);
+    numero("peso", s.peso_liquido_estabilizado);
+    numero("tara", 0);
+    valor("id_linha_producao", Campo(e_.Q_LinhaProducao, "ID_LINHA_PRODUCAO"));
+    texto("forma_pesagem", "Q");
+    // Piece types past 3 other than 9 keep their number, so that the label finds its quarter.
+    numero("tipo_peca", TipoPecaGravado(s.tipo_peca));
+    valor("id_lote_entrada_saida", nulo);
+    numero("id_registro_abate", s.id_registro_abate);
+    numero("banda", s.banda);
+    texto("ORIGEM", "E");
+    valor("historico_estoque", nulo);
+    texto("nome_terminal", s.nomeTerminal);
+    valor("id_tabela_pcp", Campo(Q_TabelaPCP, "ID_TABELA_PCP"));
+    std::string bloco = std::string("BEGIN /*PRG#7794*/\n") + sql_quarteio::kGravaQuarteio;
+    if (estoque) {
+        const core::Value abate = Campo(Q_RegistroAbate, "DATA_ABATE");
+        core::Value validade;
+        if (!abate.is_null())
+            validade = core::Value(core::DateTime(std::floor(abate.as_date_time().value()) +
+                                                  Numero(e_.Q_DetalhesProduto, "DIAS_VALIDADE")));
+        const core::Value layout = Campo(e_.Q_Parametros, "LAYOUT_QUARTEIO");
+        core::Value idioma;
+        if (!layout.is_null()) {
+            const double i = IdiomaLayout(e_.BancoEstacao(), layout.as_float());
+            if (i != 0) idioma = core::Value(i);
+        }
+        numero("id_lote_entrada",
+               frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_LOTE_ENTRADA"));
+        valor("codigo_empresa", EmpresaDaCarga());
+        texto("numero_caixa", codigo);
+        valor("data_producao",
+              data.is_null()
+                  ? data
+                  : core::Value(core::DateTime(std::floor(data.as_date_time().value()))));
+        valor("tipo_movimento", Campo(e_.Q_Parametros, "TIPO_MOV_QUARTEIO_ENTRADA"));
+        valor("especie_movimento", Campo(e_.Q_Parametros, "ESPECIE_MOV_ENTRADA"));
+        valor("data_validade", validade);
+        for (const char* um :
+             {"quantidade", "tipo_embalagem", "producao", "quarteio_sem_corte_menor"})
+            numero(um, 1);
+        for (const char* zero : {"tara_total", "reimpressao", "reprocessamento", "tara_embalagem",
+                                 "tara_caixa", "corte_menor"})
+            numero(zero, 0);
+        valor("id_idioma", idioma);
+        valor("data_abate", abate);
+        valor("codigo_sif", nulo);
+        for (const char* vazio :
+             {"id_item_recepcao_produto", "id_gancheira", "quantidade_gancheira",
+              "id_parametro_lote", "id_item_tabela_pcp"})
+            valor(vazio, nulo);
+        bloco += sql_quarteio::kGravaLoteEntrada;
+    }
+    bloco += "NULL;\nEND;";
+    e_.ExecutaUnidade([&] { e_.BancoEstacao().connection().execute(bloco, ps); });
+}
+
+}  // namespace korva::shipping

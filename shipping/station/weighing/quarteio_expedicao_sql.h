@@ -1,0 +1,176 @@
+#pragma once
+// The statements of the quarters made at shipping.
+
+namespace korva::shipping::sql_quarteio {
+
+// The piece's quarter that was not reversed.
+inline constexpr const char* kQuarteio = R"(SELECT /*PRG#7794*/ ID_QUARTEIO
+  FROM KORVA_PCP.QUARTEIO
+ WHERE ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE
+   AND BANDA = :BANDA
+   AND TIPO_PECA = :TIPO_PECA
+   AND DATA_ESTORNO IS NULL)";
+
+// The composition child of the ordered product for the piece (a piece 4 counts as 1).
+inline constexpr const char* kObterProdutoPedido = R"(SELECT /*PRG#7794*/ PF.CODIGO_PRODUTO
+  FROM KORVA_VEN.COMPOSICAO C
+  JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO
+  JOIN KORVA_VEN.PRODUTO PF ON PF.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO
+ WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO
+   AND CASE WHEN PF.TIPO_PECA = 4 THEN 1 ELSE PF.TIPO_PECA END = :TIPO_PECA
+ ORDER BY PF.SEQUENCIAL_PRODUTO)";
+
+// The label's slaughter record with its species, the species' product and the side's line
+// (the B side's own line when it has one).
+inline constexpr const char* kDadosEtiqueta = R"(SELECT /*PRG#7794*/
+       R.DATA_ABATE, E.ID_ESPECIE_GADO ID_ESPECIE, E.DESCRICAO DESCRICAO_ESPECIE,
+       R.ID_LOTE_ABATE, R.SEQUENCIA_ABATE, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,
+       P.DESCRICAO DESCRICAO_PRODUTO, R.SEXO,
+       CASE WHEN :BANDA = 1 OR LB.ID_LINHA_ABATE IS NULL THEN L.DESCRICAO
+            ELSE LB.DESCRICAO END DESCRICAO_LINHA,
+       NVL(CASE WHEN :BANDA = 1 OR LB.ID_LINHA_ABATE IS NULL THEN L.ID_LINHA_ABATE
+                ELSE LB.ID_LINHA_ABATE END, 0) ID_LINHA_ABATE,
+       R.ID_REGISTRO_ABATE
+  FROM KORVA_PEC.REGISTRO_ABATE R
+  LEFT JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = R.ID_ESPECIE_GADO
+  LEFT JOIN KORVA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO
+  LEFT JOIN KORVA_PEC.LINHA_ABATE L ON L.ID_LINHA_ABATE = R.ID_LINHA_ABATE
+  LEFT JOIN KORVA_PEC.LINHA_ABATE LB ON LB.ID_LINHA_ABATE = R.ID_LINHA_ABATE_B
+ WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE)";
+
+inline constexpr const char* kRegistroAbate = R"(SELECT /*PRG#7794*/
+       P.ID_CARCACA_PESAGEM, NVL(E.SEXO, R.SEXO) SEXO, R.DATA_ABATE,
+       H.ID_MOTIVO_DESCLASSIFICACAO MOTIVO_DESCLASSIFICACAO, R.ID_ESPECIE_GADO,
+       P.CODIGO_ALMOXARIFADO, R.CLASSIFICACAO_CHILE_A, R.CLASSIFICACAO_CHILE_B
+  FROM KORVA_PEC.REGISTRO_ABATE R
+  LEFT JOIN KORVA_PEC.CARCACA_PESAGEM P ON P.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM
+  LEFT JOIN KORVA_PEC.HISTORICO_ANOMALIA H ON H.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
+  LEFT JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = R.ID_ESPECIE_GADO
+ WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE)";
+
+// The user's active tendal lines of the company that produce into the carcass's warehouse.
+inline constexpr const char* kLinhaProducaoRegistroAbate = R"(SELECT /*PRG#7794*/
+       L.ID_LINHA_PRODUCAO, L.DESCRICAO
+  FROM KORVA_PCP.LINHA_PRODUCAO L
+  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA
+  JOIN KORVA_PCP.USUARIO_LINHA_PRODUCAO U ON U.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO
+ WHERE NVL(L.ATIVA, 0) = 1
+   AND L.TIPO_PROCESSO = 'T'
+   AND L.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND KORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
+   AND L.CODIGO_ALMOXARIFADO_PRODUCAO = :CODIGO_ALMOXARIFADO
+   AND U.USERNAME = TRIM(USER)
+ ORDER BY L.ID_LINHA_PRODUCAO)";
+
+// The line's active tendal production orders.
+inline constexpr const char* kTabelaPCP = R"(SELECT /*PRG#7794*/ DISTINCT T.ID_TABELA_PCP
+  FROM KORVA_PCP.HISTORICO_HORAS_TABELA_PCP H
+  JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = H.ID_TABELA_PCP
+ WHERE T.ORIGEM = 'T'
+   AND T.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO
+   AND H.SITUACAO = 'A'
+   AND H.DATA_FIM IS NULL
+ ORDER BY T.ID_TABELA_PCP)";
+
+#define KORVA_PRODUTO_QUARTEIO_COLUNAS                                                             \
+    "P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, P.SEXO, P.TIPO_CLASSIFICACAO,\n"         \
+    "       NVL(P.TARA_GANCHEIRA, 0) TARA_GANCHEIRA, NVL(P.TARA_CARRETILHA, 0) TARA_CARRETILHA,\n" \
+    "       P.DIAS_VALIDADE, P.QUANTIDADE_EMBALAGEM, P.PESO_BRUTO, P.QUANTIDADE_CAIXA_PALLET,\n"   \
+    "       P.FORMA_MOVIMENTACAO, F.REFERENCIA_RASTREABILIDADE\n"                                  \
+    "  FROM KORVA_PCP.FAMILIA F\n"                                                                 \
+    "  JOIN KORVA_PCP.FAMILIA_MATERIA_PRIMA FP ON FP.ID_FAMILIA = F.ID_FAMILIA\n"                  \
+    "  JOIN KORVA_VEN.PRODUTO P ON P.CODIGO_MATERIAL = FP.CODIGO_MATERIAL\n"                       \
+    "  JOIN KORVA_PCP.ITEM_TABELA_PCP IP ON IP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO\n"        \
+    "  JOIN KORVA_PCP.PARAMETRO_QUARTEIO_ESPECIE PQ ON PQ.SEQUENCIAL_PRODUTO = "                   \
+    "P.SEQUENCIAL_PRODUTO\n"
+
+#define KORVA_PRODUTO_QUARTEIO_CONDICOES            \
+    " WHERE F.REFERENCIA_RASTREABILIDADE = :TIPO\n" \
+    "   AND IP.ID_TABELA_PCP = :ID_TABELA_PCP\n"    \
+    "   AND PQ.ID_ESPECIE_GADO = :ID_ESPECIE_GADO\n"
+
+// The order's products made from the piece for the species; CODIGO_PRODUTO "0" takes any.
+inline constexpr const char* kProdutoQuarteio =
+    "SELECT /*PRG#7794*/ DISTINCT " KORVA_PRODUTO_QUARTEIO_COLUNAS KORVA_PRODUTO_QUARTEIO_CONDICOES
+    "   AND (P.CODIGO_PRODUTO = :CODIGO_PRODUTO OR :CODIGO_PRODUTO = '0')\n"
+    " ORDER BY P.SEQUENCIAL_PRODUTO";
+
+// The same for a product of the order that substitutes one of the code and piece.
+inline constexpr const char* kProdutoQuarteioSimilar =
+    "SELECT /*PRG#7794*/ DISTINCT " KORVA_PRODUTO_QUARTEIO_COLUNAS
+    "  JOIN KORVA_VEN.GRUPO_PRODUTO GP ON GP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO\n"
+    "  JOIN KORVA_VEN.PRODUTO PS ON PS.SEQUENCIAL_PRODUTO = "
+    "GP.PRODUTO_SUBSTITUIDO\n" KORVA_PRODUTO_QUARTEIO_CONDICOES
+    "   AND PS.TIPO_PECA = P.TIPO_PECA\n"
+    "   AND (PS.CODIGO_PRODUTO = :CODIGO_PRODUTO OR :CODIGO_PRODUTO = '0')\n"
+    " ORDER BY P.SEQUENCIAL_PRODUTO";
+
+#undef KORVA_PRODUTO_QUARTEIO_COLUNAS
+#undef KORVA_PRODUTO_QUARTEIO_CONDICOES
+
+// The product's slaughter lines: how many, and whether this one is among them.
+inline constexpr const char* kLinhasProduto = R"(SELECT /*PRG#7794*/ COUNT(*) LINHAS,
+       NVL(SUM(CASE WHEN ID_LINHA_ABATE = :ID_LINHA_ABATE THEN 1 ELSE 0 END), 0) DESTA
+  FROM KORVA_PCP.PARAMETRO_QUARTEIO_LINHA
+ WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)";
+
+inline constexpr const char* kEnderecoAlmoxarifado = R"(SELECT /*PRG #0000*/ A.CODIGO_ALMOXARIFADO
+  FROM KORVA_MAT.V_ALMOXARIFADO A
+  JOIN KORVA_MAT.ENDERECO_ALMOXARIFADO E ON E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+ WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO)";
+
+// The owner's warehouse, and its first address, of a carcass slaughtered on the owner's behalf.
+inline constexpr const char* kAlmoxarifadoProprietario = R"(SELECT /*PRG#7794*/
+       A.CODIGO_ALMOXARIFADO,
+       (SELECT MIN(EA.ID_ENDERECO_ALMOXARIFADO) FROM KORVA_MAT.ENDERECO_ALMOXARIFADO EA
+         WHERE EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO) ID_ENDERECO_ALMOXARIFADO
+  FROM KORVA_PEC.REGISTRO_ABATE R
+  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE
+  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+  JOIN KORVA_MAT.ALMOXARIFADO A ON A.ID_ENTIDADE_RELACIONADA = O.ID_ENTIDADE_PROPRIETARIO
+ WHERE O.TIPO_ABATE = 'T'
+   AND R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE
+ ORDER BY A.CODIGO_ALMOXARIFADO)";
+
+// The company's pattern of the carcass labels (AjustaPadraoEtiqRastreada applies it).
+inline constexpr const char* kAjustaPadraoEtiqRastreada = R"(SELECT /*PRG#7794*/
+       NVL(P.VALIDAR_PADRAO_ETQ_RASTREAB, 0) VALIDAR_PADRAO_ETQ_RASTREAB,
+       P.PADRAO_ETQ_RASTREABILIDADE
+  FROM KORVA_PCP.PARAMETROS P
+ WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
+// Q_GravaDados: the quarter record, and for a product kept in stock its box.
+inline constexpr const char* kGravaQuarteio = R"(INSERT /*PRG#7794*/ INTO KORVA_PCP.QUARTEIO
+       (ID_QUARTEIO, CODIGO_ALMOXARIFADO, ID_ENDERECO_ALMOXARIFADO, SEQUENCIAL_PRODUTO,
+        ID_CARCACA_PESAGEM, DATA_MOVIMENTACAO, PESO, TARA, USUARIO_CRIACAO, ID_LINHA_PRODUCAO,
+        FORMA_PESAGEM, TIPO_PECA, ID_LOTE_ENTRADA_SAIDA, ID_REGISTRO_ABATE, BANDA, ORIGEM,
+        HISTORICO_ESTOQUE, NOME_TERMINAL, ID_TABELA_PCP)
+VALUES (:id_quarteio, :codigo_almoxarifado, :id_endereco_almoxarifado, :sequencial_produto,
+        :id_carcaca_pesagem, :data, :peso, :tara, TRIM(USER), :id_linha_producao,
+        :forma_pesagem, :tipo_peca, :id_lote_entrada_saida, :id_registro_abate, :banda,
+        :ORIGEM, :historico_estoque, :nome_terminal, :id_tabela_pcp);
+)";
+
+inline constexpr const char* kGravaLoteEntrada = R"(INSERT /*PRG#7794*/ INTO KORVA_PCP.LOTE_ENTRADA
+       (ID_LOTE_ENTRADA, CODIGO_EMPRESA, NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO,
+        PESO_LIQUIDO, TIPO_MOVIMENTO, ESPECIE_MOVIMENTO, DATA_VALIDADE, QUANTIDADE,
+        TIPO_EMBALAGEM, TARA_TOTAL, REIMPRESSAO, PRODUCAO, REPROCESSAMENTO, TARA_EMBALAGEM,
+        TARA_CAIXA, ID_IDIOMA, DATA_IMPRESSA, CODIGO_SIF, CODIGO_ALMOXARIFADO,
+        ID_ENDERECO_ALMOXARIFADO, QUARTEIO, ID_LOTE_ANTERIOR, DATA_ABATE,
+        ID_ITEM_RECEPCAO_PRODUTO, ID_TABELA_PCP, CORTE_MENOR, QUARTEIO_SEM_CORTE_MENOR,
+        ID_GANCHEIRA, QUANTIDADE_GANCHEIRA, NOME_TERMINAL, ID_PARAMETRO_LOTE, ID_LINHA_PRODUCAO,
+        ID_ITEM_TABELA_PCP)
+VALUES (:id_lote_entrada, :codigo_empresa, :numero_caixa, :data_producao, :sequencial_produto,
+        :peso, :tipo_movimento, :especie_movimento, :data_validade, :quantidade,
+        :tipo_embalagem, :tara_total, :reimpressao, :producao, :reprocessamento,
+        :tara_embalagem, :tara_caixa, :id_idioma, :data_abate, :codigo_sif,
+        :codigo_almoxarifado, :id_endereco_almoxarifado, 1, :id_lote_entrada_saida, :data_abate,
+        :id_item_recepcao_produto, :id_tabela_pcp, :corte_menor, :quarteio_sem_corte_menor,
+        :id_gancheira, :quantidade_gancheira, :nome_terminal, :id_parametro_lote,
+        :id_linha_producao, :id_item_tabela_pcp);
+UPDATE /*PRG#7794*/ KORVA_PCP.QUARTEIO
+   SET ID_LOTE_ENTRADA = :id_lote_entrada
+ WHERE ID_QUARTEIO = :id_quarteio;
+)";
+
+}  // namespace korva::shipping::sql_quarteio
