@@ -19,8 +19,9 @@ VALUES (7301, 'Bovino', 7300);
 -- The families of the three pieces (hindquarter 1, P.A. 2, forequarter 3) and their products.
 INSERT INTO korva_pcp.familia (id_familia, descricao, referencia_rastreabilidade) VALUES
     (7301, 'Traseiro', 1), (7302, 'Ponta de agulha', 2), (7303, 'Dianteiro', 3);
-INSERT INTO korva_pcp.familia_materia_prima (id_familia, codigo_material) VALUES
-    (7301, 7301), (7302, 7302), (7303, 7303);
+INSERT INTO korva_pcp.familia_materia_prima (id_familia_materia_prima, id_familia,
+                                             codigo_material) VALUES
+    (7301, 7301, 7301), (7302, 7302, 7302), (7303, 7303, 7303);
 INSERT INTO korva_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado) VALUES
     (7301, 7301), (7302, 7301), (7303, 7301);
 

@@ -48,17 +48,7 @@ CREATE TABLE IF NOT EXISTS korva_pcp.historico_horas_tabela_pcp (
     data_fim                      timestamp(0)
 );
 
--- Yield families: the quarter piece a family's raw materials come from.
-CREATE TABLE IF NOT EXISTS korva_pcp.familia (
-    id_familia                 numeric PRIMARY KEY,
-    descricao                  varchar(100),
-    referencia_rastreabilidade numeric
-);
-CREATE TABLE IF NOT EXISTS korva_pcp.familia_materia_prima (
-    id_familia      numeric NOT NULL,
-    codigo_material numeric NOT NULL,
-    PRIMARY KEY (id_familia, codigo_material)
-);
+-- The yield families (korva_pcp.familia, familia_materia_prima) are made with the carcass checks.
 
 -- The species a quarter product is made for, and the slaughter lines it may come from (a
 -- product without lines comes from any).

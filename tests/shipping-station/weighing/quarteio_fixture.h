@@ -70,8 +70,10 @@ inline constexpr const char* kDadosQuarteio = R"(
     INSERT INTO korva_pcp.familia (id_familia, descricao, referencia_rastreabilidade) VALUES
         (7301, 'Traseiro', 1), (7302, 'Ponta de agulha', 2), (7303, 'Dianteiro', 3),
         (7309, 'Ponta de agulha 2', 9), (7305, 'Outro', 5);
-    INSERT INTO korva_pcp.familia_materia_prima (id_familia, codigo_material) VALUES
-        (7301, 7301), (7302, 7302), (7303, 7303), (7309, 7302), (7305, 7301);
+    INSERT INTO korva_pcp.familia_materia_prima (id_familia_materia_prima, id_familia,
+                                                 codigo_material) VALUES
+        (7301, 7301, 7301), (7302, 7302, 7302), (7303, 7303, 7303), (7309, 7309, 7302),
+        (7305, 7305, 7301);
     INSERT INTO korva_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado)
     VALUES (7301, 7301), (7302, 7301), (7303, 7301);
     INSERT INTO korva_pcp.tabela_pcp (id_tabela_pcp, descricao, origem, id_linha_producao)
