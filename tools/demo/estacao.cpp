@@ -103,9 +103,11 @@ void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_Exped
         // The message box is expected only for a refusal.
         drv.drop_pending();
         if (!lida) throw std::runtime_error("a leitura da caixa " + caixa + " não terminou");
-        imprime_leitura(
-            e, caixa,
-            mostrada.empty() && e.pnlEtiquetaExpedida->visible() ? "Etiqueta Expedida" : mostrada);
+        // A shipped box shows the station's green panel; a refusal its message box.
+        imprime_leitura(e, caixa,
+                        mostrada.empty() && e.pnlEtiquetaExpedida->visible()
+                            ? e.pnlEtiquetaExpedida->caption()
+                            : mostrada);
     }
 }
 
@@ -114,24 +116,22 @@ void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_Exped
 int main(int argc, char** argv) {
     std::string conninfo = std::getenv("KORVA_DB") ? std::getenv("KORVA_DB") : "";
     std::string senha;
+    auto recusa = [](const std::string& motivo) {
+        std::fprintf(stderr, "korva-demo-estacao: %s (korva-demo-estacao --help)\n",
+                     motivo.c_str());
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if ((a == "--db" || a == "--senha") && i + 1 < argc) {
-            (a == "--db" ? conninfo : senha) = argv[++i];
-            continue;
-        }
-        std::fprintf(stderr, "korva-demo-estacao: opção desconhecida ou sem valor: %s\n",
-                     a.c_str());
-        return 2;
+        if (a != "--db" && a != "--senha") return recusa("opção desconhecida: " + a);
+        if (i + 1 >= argc) return recusa(a + " pede um valor");
+        (a == "--db" ? conninfo : senha) = argv[++i];
     }
-    if (conninfo.empty()) {
-        std::fprintf(stderr, "korva-demo-estacao: falta a conexão: --db CONEXAO ou KORVA_DB\n");
-        return 2;
-    }
+    if (conninfo.empty()) return recusa("falta a conexão com o banco: --db CONEXAO ou KORVA_DB");
 
     PGconn* conn = nullptr;
     int rc = 0;
