@@ -114,6 +114,7 @@ TEST(CommandLines, WrongOptionsAreRefusedInOneLine) {
         {kDemoEstacao + " --bogus", 2, "korva-demo-estacao: opção desconhecida: --bogus"},
         {kDemoEstacao + " --db", 2, "korva-demo-estacao: --db pede um valor"},
         {kDemoEstacao, 2, "korva-demo-estacao: falta a conexão com o banco"},
+        {script("demo") + " --estacao --nao-modal", 2, "demo: --estacao não leva outras opções"},
         {script("pg") + " bogus", 2, "pg: comando desconhecido: bogus"},
         {script("erpdb") + " bogus", 2, "erpdb: comando desconhecido: bogus"},
         {script("setup") + " --bogus", 2, "setup: opção desconhecida: --bogus"},
