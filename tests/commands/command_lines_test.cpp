@@ -21,6 +21,7 @@ using korva::test::quoted;
 const std::string kHost = quoted(KORVA_HOST_PATH);
 const std::string kSql = quoted(KORVA_SQL_PATH);
 const std::string kSim = quoted(KORVA_SCALE_SIM_PATH);
+const std::string kDemoEstacao = quoted(KORVA_DEMO_ESTACAO_PATH);
 std::string script(const std::string& name) {
     return quoted(std::string(KORVA_SCRIPTS) + "/" + name);
 }
@@ -68,6 +69,7 @@ TEST(CommandLines, EveryProgramExplainsItselfOnHelp) {
         {kHost, "uso: korva-host"},
         {kSql, "uso: korva-sql"},
         {kSim, "uso: korva-scale-sim"},
+        {kDemoEstacao, "uso: korva-demo-estacao"},
         {script("demo"), "uso: scripts/demo"},
         {script("pg"), "uso: scripts/pg"},
         {script("erpdb"), "uso: scripts/erpdb"},
@@ -109,6 +111,10 @@ TEST(CommandLines, WrongOptionsAreRefusedInOneLine) {
         {kSim + " --width 0", 2, "--width pede um número inteiro de 1 a 30"},
         {kSim + " --gap", 2, "--gap pede um valor"},
         {kSim + " --pattern abc", 2, "--pattern precisa ter o campo {weight}"},
+        {kDemoEstacao + " --bogus", 2, "korva-demo-estacao: opção desconhecida: --bogus"},
+        {kDemoEstacao + " --db", 2, "korva-demo-estacao: --db pede um valor"},
+        {kDemoEstacao, 2, "korva-demo-estacao: falta a conexão com o banco"},
+        {script("demo") + " --estacao --nao-modal", 2, "demo: --estacao não leva outras opções"},
         {script("pg") + " bogus", 2, "pg: comando desconhecido: bogus"},
         {script("erpdb") + " bogus", 2, "erpdb: comando desconhecido: bogus"},
         {script("setup") + " --bogus", 2, "setup: opção desconhecida: --bogus"},

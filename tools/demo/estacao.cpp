@@ -1,0 +1,241 @@
+// korva-demo-estacao: the dock's demo run. On an ERP database made for the run (it points the
+// dock station DOCA01's reader at a pseudo-terminal), the module is started and handed the
+// connection as the host does; the list of loads opens on the headless interface, the demo
+// load is chosen and "&Detalhes" pressed, the gates' dialogs answered from the script below;
+// at the station a reader on the pseudo-terminal sends the demo boxes' labels one by one, and
+// the station is printed after each read. Exit status 1 when the run went otherwise.
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frame/data_module.h"
+#include "frame/library.h"
+#include "host/host_session.h"
+#include "module/registro_modulo.h"
+#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "shipping/loads/consulta_cliente_sefaz.h"
+#include "shipping/loads/ex_f_expedicao_novo.h"
+#include "shipping/loads/expedicao_login.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/mensagem_formulario.h"
+#include "tools/demo/leitor_pty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using korva::shipping::TF_ExpedicaoNovoDetalhe;
+
+constexpr int64_t kCarga = 7401;
+// The demo's boxes in the order the dock reads them: three of contrafilé, and one of picanha
+// valid beyond the picanha item's criterion between them.
+const std::vector<std::pair<std::string, std::string>> kCaixas = {
+    {"00020011", "0000020400002001100100094526121000100000"},
+    {"00020012", "0000020400002001200100100526121000100000"},
+    {"00020001", "0000010100002000100100123526121000100000"},
+    {"00020013", "0000020400002001300100099026121000100000"},
+};
+
+const char* kUsage =
+    "uso: korva-demo-estacao --db CONEXAO [--senha SENHA]\n"
+    "Abre a estação da doca DOCA01 no romaneio de demonstração 7401 pela lista, como o operador\n"
+    "(a senha da expedição digitada pelo roteiro), lê as caixas da demonstração por um leitor\n"
+    "num pseudo-terminal e imprime a estação depois de cada leitura e os totais do romaneio.\n"
+    "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor da\n"
+    "DOCA01 para o pseudo-terminal e expede as caixas.\n"
+    "  --db CONEXAO   conexão libpq com usuário e senha (padrão: $KORVA_DB)\n"
+    "  --senha SENHA  a senha da expedição do usuário da conexão (padrão: a da conexão)\n"
+    "  -h, --help     mostra este texto\n";
+
+std::string numero(double v, int casas) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", casas, v);
+    return buf;
+}
+
+// The station after a read: the counter, the item it stands on and the message shown.
+void imprime_leitura(TF_ExpedicaoNovoDetalhe& e, const std::string& caixa,
+                     const std::string& mensagem) {
+    std::printf("caixa %s: contador %s, item %s: expedido %s, restante %s; mensagem: %s\n",
+                caixa.c_str(), e.txtContador->caption().c_str(),
+                e.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_string().c_str(),
+                numero(e.Q_Itens.field_by_name("PESADO").as_float(), 0).c_str(),
+                numero(e.Q_Itens.field_by_name("RESTANTE").as_float(), 0).c_str(),
+                mensagem.c_str());
+    std::fflush(stdout);
+}
+
+void imprime_totais(TF_ExpedicaoNovoDetalhe& e) {
+    auto total = [&](const char* campo) {
+        return e.Q_Totalizacao_Romaneio.field_by_name(campo).as_float();
+    };
+    std::printf("totais do romaneio %lld: %s caixas, peso líquido %s kg\n",
+                static_cast<long long>(kCarga),
+                numero(total("QUANTIDADE_TOTAL_ROMANEIO"), 0).c_str(),
+                numero(total("PESO_LIQUIDO_TOTAL_ROMANEIO"), 3).c_str());
+}
+
+// Sends each label over the reader and waits for its read to end: the counter moved (shipped)
+// or the station's message box was shown (refused), and the input queue is idle again.
+void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_ExpedicaoNovoDetalhe& e,
+               korva::tools::LeitorPty& leitor) {
+    for (const auto& [caixa, etiqueta] : kCaixas) {
+        std::string mostrada;
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
+            auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
+            mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+            drv.press(f, korva::ui::keys::enter);
+        });
+        const std::string contador = e.txtContador->caption();
+        leitor.envia(etiqueta + "\r\n");
+        const bool lida = app.loop().run_until(
+            [&] { return !mostrada.empty() || e.txtContador->caption() != contador; }, 10s);
+        app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+        // The message box is expected only for a refusal.
+        drv.drop_pending();
+        if (!lida) throw std::runtime_error("a leitura da caixa " + caixa + " não terminou");
+        // A shipped box shows the station's green panel; a refusal its message box.
+        imprime_leitura(e, caixa,
+                        mostrada.empty() && e.pnlEtiquetaExpedida->visible()
+                            ? e.pnlEtiquetaExpedida->caption()
+                            : mostrada);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string conninfo = std::getenv("KORVA_DB") ? std::getenv("KORVA_DB") : "";
+    std::string senha;
+    auto recusa = [](const std::string& motivo) {
+        std::fprintf(stderr, "korva-demo-estacao: %s (korva-demo-estacao --help)\n",
+                     motivo.c_str());
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a != "--db" && a != "--senha") return recusa("opção desconhecida: " + a);
+        if (i + 1 >= argc) return recusa(a + " pede um valor");
+        (a == "--db" ? conninfo : senha) = argv[++i];
+    }
+    if (conninfo.empty()) return recusa("falta a conexão com o banco: --db CONEXAO ou KORVA_DB");
+
+    PGconn* conn = nullptr;
+    int rc = 0;
+    try {
+        auto settings = korva::host::split_conninfo(conninfo);
+        if (senha.empty()) senha = settings.password;
+        conn = PQconnectdb(conninfo.c_str());
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw std::runtime_error(std::string("não foi possível conectar: ") +
+                                     PQerrorMessage(conn));
+        if (settings.user.empty()) settings.user = PQuser(conn);
+        korva::host::check_erp_database(conn);
+
+        korva::tools::LeitorPty leitor;
+        korva::host::exec(conn,
+                          "UPDATE korva_pcp.parametro_balanca SET porta_leitor = $1 WHERE "
+                          "estacao = 'DOCA01'",
+                          {leitor.caminho()});
+        setenv("ClientName", "DOCA01", 1);
+        unsetenv("KORVA_UI");  // the headless interface, driven by this program's script
+
+        // The host's handshake: its role and company, the parameters, DBSync.
+        korva::host::exec(conn, "SET ROLE korva_user");
+        korva::host::exec(conn, "SELECT korva.set_nls_parameters()");
+        korva::host::exec(conn, "SELECT korva.pkg_korva_set_empresa(1)");
+        korva::frame::IniciaBiblioteca();
+        korva::host::exec(conn, "BEGIN");
+        korva::host::leave_parameters(conn, {{"SERVER NAME", settings.server},
+                                             {"USER NAME", settings.user},
+                                             {"PASSWORD", settings.password},
+                                             {"LANGUAGE", "1"},
+                                             {"DEFAULT COMPANY", "1"}});
+        korva::frame::DBSync(conn);
+        korva::host::exec(conn, "COMMIT");
+        korva::module::RegistraSubsistemas();
+
+        korva::ui::Application& app = *korva::frame::Application;
+        korva::ui::TestDriver& drv = korva::ui::test_driver(app);
+        std::vector<std::string> falhas;
+        drv.on_failure = [&](const std::string& t) { falhas.push_back(t); };
+        korva::db::Session& session = korva::frame::DataModule_Library->Session;
+
+        korva::shipping::Ex_F_ExpedicaoNovo(app, session, false);
+        auto& lista = *korva::shipping::F_ExpedicaoNovo;
+        if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(kCarga)))
+            throw std::runtime_error("o romaneio " + std::to_string(kCarga) + " não está na lista");
+        std::printf("lista: romaneio %lld escolhido, \"&Detalhes\"\n",
+                    static_cast<long long>(kCarga));
+
+        // The gates' answers: the dispatch password; the tax registry's check, which no
+        // document manager answers here, closed; the load released without it by its
+        // supervisor's password.
+        size_t vistos = 0;
+        auto mostra_dialogos = [&] {
+            for (; vistos < drv.dialogs().size(); ++vistos)
+                std::printf("diálogo: %s\n",
+                            korva::ui::describe(drv.dialogs()[vistos].request).c_str());
+        };
+        auto digita_senha = [&](const char* para) {
+            drv.expect_modal("TF_ExpedicaoLogin", [&, para](korva::ui::Form& f) {
+                auto& d = static_cast<korva::shipping::TF_ExpedicaoLogin&>(f);
+                mostra_dialogos();
+                std::printf("%s: usuário %s, senha digitada\n", para, d.Usuario->text().c_str());
+                drv.type(f, senha);
+                drv.click(*d.B_OK);
+            });
+        };
+        digita_senha("senha da expedição");
+        drv.expect_modal("TF_ExpedicaoNovoConsultaClienteSefaz", [&](korva::ui::Form& f) {
+            auto& d = static_cast<korva::shipping::TF_ExpedicaoNovoConsultaClienteSefaz&>(f);
+            std::printf("consulta dos clientes:\n%s", d.redtResultado->text().c_str());
+            drv.click(*d.B_Sair);
+        });
+        drv.expect_dialog(korva::ui::ModalResult::Yes, "Deseja Liberar o Romaneio");
+        digita_senha("liberação sem consulta");
+        bool aberta = false;
+        drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](korva::ui::Form& f) {
+            auto& e = static_cast<TF_ExpedicaoNovoDetalhe&>(f);
+            aberta = true;
+            mostra_dialogos();
+            std::printf("estação aberta: %s, leitor %s\n", e.caption().c_str(),
+                        e.ComPortLeitor.connected() ? "conectado" : "desconectado");
+            std::fflush(stdout);
+            try {
+                le_caixas(app, drv, e, leitor);
+                imprime_totais(e);
+            } catch (const std::exception& x) {
+                falhas.push_back(x.what());
+            }
+            drv.click(*e.B_Sair);
+        });
+        drv.click(*lista.b_contar);
+        drv.verify();
+        if (!aberta) falhas.push_back("a estação não abriu");
+        mostra_dialogos();
+        for (const auto& t : falhas)
+            std::fprintf(stderr, "korva-demo-estacao: %s\n", t.c_str());
+        if (!falhas.empty()) rc = 1;
+        korva::frame::LibExit();
+        korva::frame::TerminaBiblioteca();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korva-demo-estacao: %s\n", e.what());
+        rc = 1;
+    }
+    if (conn) PQfinish(conn);
+    return rc;
+}
