@@ -28,13 +28,15 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesAndRefusesTheOneOutsideTheCriterio
              "Produto com Data de Validade fora da especificação dos critérios do pedido!",
              "caixa 00020013: contador 000003, item 74012: expedido 3, restante 22; mensagem: "
              "Etiqueta Expedida",
-             "totais do romaneio 7401: 3 caixas, peso líquido 29.400 kg",
+             "caixa 75000001: contador 000004, item 74012: expedido 4, restante 21; mensagem: "
+             "Etiqueta Expedida",
+             "totais do romaneio 7401: 4 caixas, peso líquido 39.150 kg",
          })
         EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
     EXPECT_EQ(db.scalar("SELECT string_agg(numero_caixa || ' ' || sequencial_item_pedido || ' ' || "
                         "peso, ', ' ORDER BY numero_caixa) FROM korva_ven.item_pedido_lote "
                         "WHERE sequencial_item_pedido IN (74011, 74012)"),
-              "00020011 74012 9.45, 00020012 74012 10.05, 00020013 74012 9.9");
+              "00020011 74012 9.45, 00020012 74012 10.05, 00020013 74012 9.9, 75000001 74012 9.75");
 }
 
 }  // namespace

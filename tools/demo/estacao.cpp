@@ -37,12 +37,14 @@ using korva::shipping::TF_ExpedicaoNovoDetalhe;
 
 constexpr int64_t kCarga = 7401;
 // The demo's boxes in the order the dock reads them: three of contrafilé, and one of picanha
-// valid beyond the picanha item's criterion between them.
+// valid beyond the picanha item's criterion between them; last, a contrafilé box by its
+// 18-character label.
 const std::vector<std::pair<std::string, std::string>> kCaixas = {
     {"00020011", "0000020400002001100100094526121000100000"},
     {"00020012", "0000020400002001200100100526121000100000"},
     {"00020001", "0000010100002000100100123526121000100000"},
     {"00020013", "0000020400002001300100099026121000100000"},
+    {"75000001", "750000010975002040"},
 };
 
 const char* kUsage =
