@@ -18,6 +18,7 @@
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "shipping/station/weighing/ajusta_padrao_etiqueta.h"
+#include "shipping/station/weighing/caixa_nova.h"
 #include "shipping/station/weighing/quarteio_expedicao_sql.h"
 
 namespace korva::shipping {
@@ -40,12 +41,6 @@ double Numero(db::Query& q, const char* campo) {
 std::string Texto(db::Query& q, const char* campo) {
     const core::Value v = Campo(q, campo);
     return v.is_null() ? std::string() : v.as_text();
-}
-
-// The load's company; the list's when no load is current.
-core::Value EmpresaDaCarga() {
-    const core::Value empresa = CampoRomaneio("CODIGO_EMPRESA");
-    return empresa.is_null() ? core::Value(EmpresaDaLista()) : empresa;
 }
 
 bool Vazia(db::Query& q) {
@@ -164,7 +159,7 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
                             {"BANDA", static_cast<double>(quarto.banda)}});
     Q_RegistroAbate.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate}});
     Q_LinhaProducaoRegistroAbate.reabre(
-        {{"CODIGO_EMPRESA", EmpresaDaCarga()},
+        {{"CODIGO_EMPRESA", core::Value(caixa_nova::EmpresaCarga())},
          {"CODIGO_ALMOXARIFADO", Campo(Q_RegistroAbate, "CODIGO_ALMOXARIFADO")}});
     Q_TabelaPCP.reabre(
         {{"ID_LINHA_PRODUCAO", Campo(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO")}});
@@ -382,7 +377,7 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
         }
         numero("id_lote_entrada",
                frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_LOTE_ENTRADA"));
-        valor("codigo_empresa", EmpresaDaCarga());
+        valor("codigo_empresa", core::Value(caixa_nova::EmpresaCarga()));
         texto("numero_caixa", codigo);
         valor("data_producao",
               data.is_null()
