@@ -208,6 +208,8 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla&
     try {
         e_.ExecutaUnidade([&] { Q_GravaRastreabilidade(e_.BancoEstacao(), p); });
     } catch (const std::exception& erro) {
+        // A lost session is told once by the confirmation's entry, with the server's words.
+        if (e_.Conexao.Perdida()) throw;
         const std::string texto = std::string("Erro: ") + erro.what();
         e_.PassoModal(
             [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Warning, ui::mb_ok); });

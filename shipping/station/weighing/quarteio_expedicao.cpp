@@ -309,8 +309,10 @@ void QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
     } catch (const ui::UnexpectedInteraction&) {
         throw;
     } catch (const std::exception& erro) {
-        if (abriu) e_.EncerraTransacaoRetida(false);
         s.quarteio_gerado = false;
+        // A lost session is told once by the confirmation's entry, with the server's words.
+        if (e_.Conexao.Perdida()) throw;
+        if (abriu) e_.EncerraTransacaoRetida(false);
         MensagemAviso("Falha ao Gerar o Quarteio para o código Rastreabilidade (" + codigo + ")!",
                       16, false, false);
         e_.PassoModal(
