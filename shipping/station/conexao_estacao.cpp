@@ -61,6 +61,11 @@ bool ConexaoEstacao::Executa(const std::function<void()>& fn) {
     }
 }
 
+void ConexaoEstacao::ReabreSeNovaSessao() {
+    db::Database& banco = e_.BancoEstacao();
+    if (banco.connected() && banco.generation() != geracao_) Reabre();
+}
+
 void ConexaoEstacao::AvisaPerda() {
     // The server undid what was held: nothing to end, nothing to keep.
     e_.EncerraTransacaoRetida(false);

@@ -31,6 +31,9 @@ public:
     // recorded, and nothing is held any more (the server undid it).
     void AvisaPerda();
     bool Perdida() const;
+    // Before a scale frame, which comes outside an entry: after a new session, the datasets
+    // the frame's checks read are reopened as an entry reopens them.
+    void ReabreSeNovaSessao();
 
 private:
     // What was open, noted while the session lives (no query), for Reabre.

@@ -98,6 +98,7 @@ void LeituraBalanca::ReiniciaLeituras() {
 void LeituraBalanca::ProcessaLeituraBalanca(const std::string& texto) {
     auto& e = e_.estado;
     const auto& p = e.parametroPeriferico;
+    e_.Conexao.ReabreSeNovaSessao();
     if (e.terminal_utiliza_rfid && !e.LeuTag) return;
     if (e.Estorno || !TemLinha(e_.Q_LinhaProducao) || !p.Parametrizado ||
         p.TerminalSemPortaSerial != 0)

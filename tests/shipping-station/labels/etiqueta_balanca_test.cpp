@@ -129,5 +129,21 @@ TEST_F(EtiquetaBalancaTest, KilledWhileTheLabelledBoxShips) {
     MortaDurante("LOCK TABLE korva_ven.item_pedido_lote IN SHARE MODE");
 }
 
+// After the loss the host connects again: the scale's next stable weight ships the box.
+TEST_F(EtiquetaBalancaTest, ShipsAgainAfterTheHostReconnects) {
+    MortaDurante("LOCK TABLE korva_ven.item_pedido_lote IN SHARE MODE");
+    host_reconnects();
+    auto& e = *estacao;
+    e.LblPesoConfirmado->set_visible(false);
+    e.AdrockDateTimeEdit1->set_date(core::DateTime::today() - 1);
+    ASSERT_TRUE(pesa(21.5, [&] { return e.LblPesoConfirmado->visible(); }));
+    // The refused weighing used up number 123.
+    EXPECT_EQ(db.scalar("SELECT l.peso_liquido || '|' || i.peso FROM korva_pcp.lote_entrada l "
+                        "JOIN korva_ven.item_pedido_lote i ON i.numero_caixa = l.numero_caixa "
+                        "WHERE l.numero_caixa = '00000124'"),
+              "20.000|20");
+    EXPECT_FALSE(e.BancoEstacao().in_transaction());
+}
+
 }  // namespace
 }  // namespace korva::shipping
