@@ -12,6 +12,7 @@ namespace korva::ui {
 Application::Application(std::unique_ptr<Backend> backend)
     : Component(nullptr), backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<HeadlessBackend>(*this);
+    backend_->attach(*this);
 }
 
 Application::~Application() {
