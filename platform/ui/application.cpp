@@ -85,6 +85,7 @@ void Application::form_hidden(Form* f) {
 }
 
 void Application::form_gone(Form* f) {
+    backend_->control_gone(*f);
     shown_.erase(std::remove(shown_.begin(), shown_.end(), f), shown_.end());
     modal_.erase(std::remove(modal_.begin(), modal_.end(), f), modal_.end());
     if (active_form_ == f) active_form_ = nullptr;

@@ -32,7 +32,8 @@ enum class Property {
     Items,      // the items of a list or combo
     ItemIndex,  // the selected item
     Value,      // a progress bar's position or range, a numeric edit's value
-    Menu        // a popup menu's items
+    Menu,       // a popup menu's items
+    Focus       // the control took the focus
 };
 
 enum class DialogType { Warning, Error, Information, Confirmation, Custom };
