@@ -1,9 +1,9 @@
 #pragma once
 // The windowed backend on Qt Widgets. Each shown form is mirrored as a window with one widget
-// per control; change notifications update that widget; input on a widget goes to the same
-// entry points the test driver uses, so a screen behaves alike headless and windowed. Made
-// once a QApplication exists.
-#include <map>
+// per control; change notifications update that widget; input on a widget goes through the
+// test driver's entry points (the ones a test's clicks and keys take), so a screen behaves
+// alike headless and windowed. Made once a QApplication exists.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +12,8 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/test_driver.h"
 
+class QObject;
+class QEvent;
 class QWidget;
 
 namespace korva::core {
@@ -19,8 +21,6 @@ class EventLoop;
 }
 
 namespace korva::ui::qt {
-
-class FormWindow;
 
 class QtBackend final : public ui::Backend {
 public:
@@ -45,14 +45,28 @@ public:
 
     // The widget that shows a control (a form's is its window), or null when none does.
     QWidget* widget_of(const Control& c) const;
-    // When the driver holds an expectation, dialogs and modal forms are answered through
-    // their real windows.
+    // When the driver holds an expectation, the dialog or modal form it expects is answered
+    // through its real window.
     TestDriver* test_driver() override { return driver_.get(); }
+    // Scripted: the driver answers every dialog and modal form, and one it does not expect
+    // fails as on the headless backend; else what it does not expect waits for the user.
+    void set_scripted(bool v) { scripted_ = v; }
 
 private:
+    struct State;
+    friend class InputFilter;
+    bool input_event(QObject* target, QEvent* event);
+    void build(Control& c, QWidget* parent);
+    void forget(QWidget* w);
+    void deliver(const std::function<void()>& input);
+    void align(Control& c);
+    void apply_tab_order(Form& f);
+    Control* control_at(QObject* o) const;
+
     Application* app_ = nullptr;
     std::unique_ptr<TestDriver> driver_;
-    std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
+    std::unique_ptr<State> s_;
+    bool scripted_ = false;
 };
 
 }  // namespace korva::ui::qt
