@@ -17,11 +17,13 @@
 #include "platform/ui/qt/qt_style.h"
 #include "platform/ui/qt/qt_widgets.h"
 
+#include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/menu_item.h"
@@ -101,6 +103,7 @@ struct QtBackend::State {
 };
 
 QtBackend::QtBackend() : s_(std::make_unique<State>()) {
+    if (!QApplication::instance()) throw core::Error("The windowed backend needs a QApplication");
     s_->filter = std::make_unique<InputFilter>(*this);
     QApplication::instance()->installEventFilter(s_->filter.get());
     s_->input.clicked = [this](QWidget* w) {
@@ -126,6 +129,13 @@ QtBackend::QtBackend() : s_(std::make_unique<State>()) {
         });
         // A choice the control refused shows as the control holds it.
         if (QWidget* still = widget_of(*c)) update_widget(*c, *still);
+    };
+    // A click moves an edit's caret: typing goes on from there.
+    s_->input.selected = [this](QWidget* w, int start, int length) {
+        if (auto* e = dynamic_cast<Edit*>(control_at(w))) {
+            e->set_sel_start(start);
+            e->set_sel_length(length);
+        }
     };
 }
 
@@ -306,7 +316,10 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
 
     switch (type) {
         case QEvent::FocusIn:
-            if (!s_->focusing && c != &form && c != form.active_control() && c->can_focus()) {
+            // Only a click moves the focus: keys go through the form, and a window that
+            // becomes active gives the focus back to where the form has it.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+                !s_->focusing && c != &form && c != form.active_control() && c->can_focus()) {
                 deliver([&] { driver_->focus(*c); });
                 // Where the focus ended up (an exit handler may keep it).
                 if (Control* now = form.active_control()) changed(*now, Property::Focus);
@@ -342,7 +355,7 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
             Control* with_menu = c;
             while (with_menu && !with_menu->popup_menu())
                 with_menu = with_menu->parent();
-            if (!with_menu) return false;
+            if (!with_menu) return true;  // no menu of Qt's own: its edit menu bypasses us
             PopupMenu& pm = *with_menu->popup_menu();
             deliver([&] { app_->dispatch([&] { fire(pm.on_popup, pm); }, &pm); });
             QMenu menu;
@@ -373,6 +386,7 @@ void QtBackend::run_modal(Form& f) {
     }
     QPointer<QDialog> guard(d);
     std::exception_ptr error;
+    if (!f.modal() || !f.visible()) return;
     if (scripted)
         QTimer::singleShot(0, d, [&] {
             try {
@@ -382,7 +396,7 @@ void QtBackend::run_modal(Form& f) {
                 if (guard) guard->done(0);
             }
         });
-    if (f.modal() && f.visible()) d->exec();
+    d->exec();
     if (error) std::rethrow_exception(error);
 }
 

@@ -100,7 +100,10 @@ void update_content(Control& c, QWidget& w) {
             line->setAlignment(to_qalignment(e->alignment()));
         } else if (auto* text = qobject_cast<QPlainTextEdit*>(&w)) {
             QSignalBlocker quiet(text);
-            if (text->toPlainText() != qstr(e->text())) text->setPlainText(qstr(e->text()));
+            if (text->toPlainText() != qstr(e->text())) {
+                text->setPlainText(qstr(e->text()));
+                text->moveCursor(QTextCursor::End);
+            }
             text->setReadOnly(e->read_only());
         }
     } else if (auto* cb = dynamic_cast<CheckBox*>(&c)) {
@@ -231,7 +234,16 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
     } else if (dynamic_cast<Memo*>(&c)) {
         w = new QPlainTextEdit(parent);
     } else if (dynamic_cast<Edit*>(&c)) {
-        w = new QLineEdit(parent);
+        // Text comes only from keys, through the control; a drop would bypass it.
+        auto* e = new QLineEdit(parent);
+        e->setAcceptDrops(false);
+        auto moved = [e, f = input.selected] {
+            int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+            f(e, start, e->hasSelectedText() ? e->selectionLength() : 0);
+        };
+        QObject::connect(e, &QLineEdit::cursorPositionChanged, e, moved);
+        QObject::connect(e, &QLineEdit::selectionChanged, e, moved);
+        w = e;
     } else if (dynamic_cast<CheckBox*>(&c)) {
         w = clicks(new QCheckBox(parent));
     } else if (dynamic_cast<RadioButton*>(&c)) {

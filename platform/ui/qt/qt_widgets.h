@@ -18,7 +18,8 @@ namespace korva::ui::qt {
 // What a widget reports; the backend finds the control and delivers it as a user's input.
 struct WidgetInput {
     std::function<void(QWidget*)> clicked;
-    std::function<void(QWidget*, int)> chosen;  // an item picked in a list or combo
+    std::function<void(QWidget*, int)> chosen;         // an item picked in a list or combo
+    std::function<void(QWidget*, int, int)> selected;  // an edit's caret and selection moved
 };
 
 // The widget that shows the control (not a form), inside parent.

@@ -2,12 +2,15 @@
 // input given to the widgets reaches the same handlers the test driver reaches.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
@@ -207,6 +210,28 @@ TEST_F(QtBackendTest, ClicksOnWidgetsRunTheClickHandlers) {
     EXPECT_EQ(shown_text(widget(*toggle)), "On");
 }
 
+TEST_F(QtBackendTest, APopupMenuShowsAtItsControlAndItsItemRunsItsHandler) {
+    int opened = 0;
+    popup->on_popup = [&](Component&) { ++opened; };
+    std::string chosen;
+    popup->items().items().front()->on_click = [&](Component& item) {
+        chosen = static_cast<MenuItem&>(item).caption();
+    };
+    form->show();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QWidget* w = widget(*grid);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            w->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(w, &event);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(chosen, "Abrir");
+}
+
 TEST_F(QtBackendTest, AMessageWindowIsAnsweredByItsOwnButton) {
     ModalResult answer = ModalResult::None;
     ok->on_click = [&](Component&) {
@@ -242,6 +267,24 @@ TEST_F(QtBackendTest, AModalFormRunsInItsWindowAndReturnsItsResult) {
     EXPECT_FALSE(widget(*dialog)->isVisible());
     Component::free(dialog);
     EXPECT_EQ(widget(*dialog), nullptr);
+}
+
+// No window outlives its form, nor the backend.
+TEST(QtBackendWindows, GoWithTheirFormsAndTheBackend) {
+    qt_application();
+    auto before = QApplication::allWidgets().size();
+    {
+        Application app(std::make_unique<QtBackend>());
+        auto* f = make<Form>(&app);
+        add<Edit>(*f, "E_Um", {8, 8, 100, 21});
+        f->show();
+        EXPECT_GT(QApplication::allWidgets().size(), before);
+        Component::free(f);
+        auto* g = make<Form>(&app);
+        add<Panel>(*g, "P_Um", {0, 0, 100, 41});
+        g->show();
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
 }
 
 }  // namespace
