@@ -157,6 +157,10 @@ TEST_F(QtBackendTest, ChangesAfterShowReachTheirWidgets) {
     check->set_checked(true);
     progress->set_position(40);
     speed->set_bounds(450, 50, 30, 22);
+    group->set_color(colors::yellow);
+    Font bold = label->font();
+    bold.style = fs_bold;
+    label->set_font(bold);
     EXPECT_EQ(shown_text(widget(*label)), "Placa");
     EXPECT_FALSE(widget(*ok)->isEnabled());
     EXPECT_FALSE(widget(*panel)->isVisible());
@@ -164,6 +168,8 @@ TEST_F(QtBackendTest, ChangesAfterShowReachTheirWidgets) {
     EXPECT_EQ(shown_text(widget(*edit)), "7401");
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(widget(*check))->isChecked());
     EXPECT_EQ(widget(*speed)->geometry(), QRect(450, 50, 30, 22));
+    EXPECT_EQ(widget(*group)->palette().color(QPalette::Window), QColor(Qt::yellow));
+    EXPECT_TRUE(widget(*label)->font().bold());
     // A control made after show gets its widget; one freed loses it.
     auto* late = add<Label>(*form, "L_Nova", {8, 460, 60, 13}, "Nova");
     ASSERT_NE(widget(*late), nullptr);
