@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,18 +39,39 @@ namespace korva::ui::qt {
 
 namespace {
 
-// A form's window: its close box asks the form, as a user's close does.
+// A form's window: its close box asks the form, as a user's close does; a new size places
+// the aligned controls again.
 template <class Base>
 class Window final : public Base {
 public:
-    std::function<void()> on_close;
+    std::function<void()> on_close, on_resize;
 
 protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         if (on_close) on_close();
     }
+    void resizeEvent(QResizeEvent* e) override {
+        Base::resizeEvent(e);
+        if (on_resize) on_resize();
+    }
 };
+
+// The window's place and frame, as the form asks for them.
+void place(Form& f, QWidget& w) {
+    BorderStyle b = f.border_style();
+    if (b == BorderStyle::Single || b == BorderStyle::Dialog || b == BorderStyle::ToolWindow)
+        w.setFixedSize(f.width(), f.height());
+    if (b == BorderStyle::None) w.setWindowFlag(Qt::FramelessWindowHint);
+    if (f.form_style() == FormStyle::StayOnTop) w.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (f.position() == FormPosition::Designed) {
+        w.move(f.left(), f.top());
+    } else if (f.position() != FormPosition::Default) {
+        if (QScreen* screen = w.screen())
+            w.move(screen->availableGeometry().center() - QPoint(f.width() / 2, f.height() / 2));
+    }
+    if (f.window_state() == WindowState::Maximized) w.setWindowState(Qt::WindowMaximized);
+}
 
 // Controls a click on the widget reaches though Qt gives no clicked signal.
 bool takes_plain_clicks(Control& c) {
@@ -190,27 +213,33 @@ void QtBackend::deliver(const std::function<void()>& input) {
 
 void QtBackend::form_shown(Form& f) {
     if (QWidget* old = widget_of(f)) forget(old);
-    QWidget* window;
-    if (f.modal()) {
-        auto* d = new Window<QDialog>;
-        d->on_close = [this, &f] { deliver([&] { driver_->close(f); }); };
-        window = d;
-    } else {
-        auto* w = new Window<QWidget>;
-        w->on_close = [this, &f] { deliver([&] { driver_->close(f); }); };
-        window = w;
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QWidget* window = f.modal() ? make_window<QDialog>() : make_window<QWidget>();
     window->setObjectName(qstr(f.name()));
     s_->forms[window] = &f;
     s_->widgets[&f] = window;
     s_->controls[window] = &f;
     update_widget(f, *window);
+    place(f, *window);
     for (Control* c : f.controls())
         build(*c, window);
     align(f);
     apply_tab_order(f);
     if (!f.modal()) window->show();  // a modal one shows in its own loop
+}
+
+template <class Base>
+QWidget* QtBackend::make_window() {
+    auto* w = new Window<Base>;
+    // The form is looked up, not kept: the window may outlive it until Qt deletes it.
+    w->on_close = [this, w] {
+        auto it = s_->forms.find(w);
+        if (it != s_->forms.end()) deliver([&] { driver_->close(*it->second); });
+    };
+    w->on_resize = [this, w] {
+        auto it = s_->forms.find(w);
+        if (it != s_->forms.end()) align(*it->second);
+    };
+    return w;
 }
 
 void QtBackend::build(Control& c, QWidget* parent) {

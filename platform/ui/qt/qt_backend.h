@@ -56,6 +56,8 @@ private:
     struct State;
     friend class InputFilter;
     bool input_event(QObject* target, QEvent* event);
+    template <class Base>
+    QWidget* make_window();
     void build(Control& c, QWidget* parent);
     void forget(QWidget* w);
     void deliver(const std::function<void()>& input);

@@ -178,6 +178,16 @@ TEST_F(QtBackendTest, ChangesAfterShowReachTheirWidgets) {
     EXPECT_EQ(widget(*late), nullptr);
 }
 
+TEST_F(QtBackendTest, AlignedControlsFillTheirSidesAndFollowTheWindowsSize) {
+    panel->set_align(Align::Top);
+    grid->set_align(Align::Client);
+    form->show();
+    EXPECT_EQ(widget(*panel)->geometry(), QRect(0, 0, 640, 41));
+    EXPECT_EQ(widget(*grid)->geometry(), QRect(0, 41, 640, 439));
+    widget(*form)->resize(800, 600);
+    EXPECT_EQ(widget(*grid)->geometry(), QRect(0, 41, 800, 559));
+}
+
 TEST_F(QtBackendTest, TypingAndEnterReachTheEditAndTheFormsKeys) {
     std::string changes;
     edit->on_change = [&](Component&) { changes += edit->text() + ";"; };
