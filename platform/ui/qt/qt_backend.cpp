@@ -153,6 +153,9 @@ QtBackend::QtBackend() : s_(std::make_unique<State>()) {
         // A choice the control refused shows as the control holds it.
         if (QWidget* still = widget_of(*c)) update_widget(*c, *still);
     };
+    s_->input.refresh = [this](QWidget* w) {
+        if (Control* c = control_at(w)) update_widget(*c, *w);
+    };
     // A click moves an edit's caret: typing goes on from there.
     s_->input.selected = [this](QWidget* w, int start, int length) {
         if (auto* e = dynamic_cast<Edit*>(control_at(w))) {

@@ -49,6 +49,17 @@ namespace korva::ui::qt {
 
 namespace {
 
+// Items are added to a list without a word to anyone: the drop-down reads them again.
+class ComboWidget final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_popup;
+    void showPopup() override {
+        if (before_popup) before_popup();
+        QComboBox::showPopup();
+    }
+};
+
 QFrame::Shadow shadow_of(BevelCut cut) {
     return cut == BevelCut::Lowered  ? QFrame::Sunken
            : cut == BevelCut::Raised ? QFrame::Raised
@@ -261,7 +272,8 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
         b->setAutoDefault(false);  // Enter goes to the form, which picks the default button
         w = clicks(b);
     } else if (dynamic_cast<ComboBox*>(&c) || dynamic_cast<DBLookupComboBox*>(&c)) {
-        auto* box = new QComboBox(parent);
+        auto* box = new ComboWidget(parent);
+        box->before_popup = [box, f = input.refresh] { f(box); };
         QObject::connect(box, &QComboBox::activated, box,
                          [box, f = input.chosen](int i) { f(box, i); });
         w = box;

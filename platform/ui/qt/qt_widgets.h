@@ -20,6 +20,7 @@ struct WidgetInput {
     std::function<void(QWidget*)> clicked;
     std::function<void(QWidget*, int)> chosen;         // an item picked in a list or combo
     std::function<void(QWidget*, int, int)> selected;  // an edit's caret and selection moved
+    std::function<void(QWidget*)> refresh;             // the widget is about to show what it holds
 };
 
 // The widget that shows the control (not a form), inside parent.

@@ -2,6 +2,7 @@
 // input given to the widgets reaches the same handlers the test driver reaches.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QGroupBox>
@@ -224,6 +225,22 @@ TEST_F(QtBackendTest, ClicksOnWidgetsRunTheClickHandlers) {
     QTest::mouseClick(widget(*toggle), Qt::LeftButton);
     EXPECT_TRUE(toggle->on());
     EXPECT_EQ(shown_text(widget(*toggle)), "On");
+}
+
+TEST_F(QtBackendTest, AComboShowsItemsAddedAfterShowAndItsChoiceReachesTheControl) {
+    int selects = 0;
+    combo->on_select = [&](Component&) { ++selects; };
+    form->show();
+    combo->items.add("Doca 3");
+    auto* box = qobject_cast<QComboBox*>(widget(*combo));
+    box->showPopup();
+    box->hidePopup();
+    ASSERT_EQ(box->count(), 3);
+    emit box->activated(2);
+    EXPECT_EQ(combo->item_index(), 2);
+    EXPECT_EQ(combo->text(), "Doca 3");
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(form->active_control(), combo);
 }
 
 TEST_F(QtBackendTest, APopupMenuShowsAtItsControlAndItsItemRunsItsHandler) {
