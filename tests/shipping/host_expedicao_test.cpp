@@ -14,11 +14,11 @@ namespace {
 using korva::test::Execucao;
 using korva::test::quoted;
 
-// The host at the demo's dock station, its screens printed as text.
+// The host at the demo's dock station without a display: its screens printed as text.
 Execucao run_host(const std::string& args) {
     return korva::test::run_command(
-        "env -u KORVA_UI ClientName=DOCA01 TMPDIR=" + quoted(::testing::TempDir()) + " " +
-        quoted(KORVA_HOST_PATH) + " " + args);
+        "env -u KORVA_UI -u DISPLAY -u WAYLAND_DISPLAY ClientName=DOCA01 TMPDIR=" +
+        quoted(::testing::TempDir()) + " " + quoted(KORVA_HOST_PATH) + " " + args);
 }
 
 class HostExpedicaoTest : public ::testing::Test {
