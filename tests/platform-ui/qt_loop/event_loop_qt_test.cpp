@@ -1,12 +1,14 @@
 // The core's loop on Qt's, offscreen: a pseudo-terminal, timers and posted calls are served
 // while Qt's loop runs, the core's own waits run Qt's events, and device input that arrives
-// while a dialog is open runs after it closes.
+// while a dialog is open runs after it closes, a message window of the windowed backend among
+// them.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -20,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/event_loop.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_runtime.h"
 
 namespace {
@@ -198,6 +203,33 @@ TEST_F(QtLoop, InputDuringADialogRunsAfterItClosesNeverInside) {
     EXPECT_TRUE(loop.run_until([&] { return got == "caixa"; }, 5s));
     EXPECT_FALSE(inside_dialog);
     EXPECT_GT(timer_ticks_in_dialog, 0);  // timers still run under a dialog
+}
+
+TEST(QtWindowed, AReaderPacketDuringAMessageWindowRunsAfterItIsAnswered) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korva::ui::Application app([](EventLoop& loop) { return qt::make_windowed_backend(loop); });
+    ASSERT_NE(dynamic_cast<qt::QtBackend*>(&app.backend()), nullptr);
+    ASSERT_NE(app.loop().driver(), nullptr);
+    Pty pty;
+    std::string got;
+    bool inside_window = false, seen_before_answer = false;
+    app.loop().watch(pty.device(), POLLIN, [&](short) {
+        inside_window |= QApplication::activeModalWidget() != nullptr;
+        got += pty.drain();
+    });
+    QTimer::singleShot(30ms, [&] { pty.send("00020011"); });
+    QTimer::singleShot(200ms, [&] {
+        seen_before_answer = !got.empty();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Ok)->click();  // answered by its own button
+    });
+    EXPECT_EQ(korva::ui::message_dlg(app, "Caixa já lida", korva::ui::DialogType::Warning,
+                                     korva::ui::mb_ok),
+              korva::ui::ModalResult::Ok);
+    EXPECT_FALSE(seen_before_answer);
+    EXPECT_TRUE(app.loop().run_until([&] { return got == "00020011"; }, 5s));
+    EXPECT_FALSE(inside_window);
 }
 
 }  // namespace
