@@ -37,9 +37,15 @@ void libera(T*& ref) {
 // The application on the backend KORVA_UI asks for: windows, text, or the headless one.
 ui::Application* nova_aplicacao() {
     switch (ui::ui_choice_from_environment()) {
-        case ui::UiChoice::Window:
-            return new ui::Application(
+        case ui::UiChoice::Window: {
+            auto* app = new ui::Application(
                 [](core::EventLoop& loop) { return ui::qt::make_windowed_backend(loop); });
+            // The windows go at exit before Qt's process-wide objects do; the module's unload
+            // comes after those.
+            static const bool at_exit = std::atexit([] { TerminaBiblioteca(); }) == 0;
+            (void)at_exit;
+            return app;
+        }
         case ui::UiChoice::Text:
             return new ui::Application(std::make_unique<ui::TextBackend>());
         case ui::UiChoice::Headless:

@@ -41,9 +41,10 @@ QApplication& ensure_application() {
     static int argc = 1;
     static char name[] = "korva";
     static char* argv[] = {name, nullptr};
-    // Made last of Qt's process-wide objects, it goes first at exit.
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a module's forms may go at exit after the exit handlers, and their
+    // windows need it then.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 std::unique_ptr<ui::Backend> make_windowed_backend(core::EventLoop& loop) {
