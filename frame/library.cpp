@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/qt/qt_runtime.h"
 #include "platform/ui/text_backend.h"
 
 namespace korva::frame {
@@ -33,11 +34,30 @@ void libera(T*& ref) {
     if (obj) ui::Component::free(obj);
 }
 
+// The application on the backend KORVA_UI asks for: windows, text, or the headless one.
+ui::Application* nova_aplicacao() {
+    switch (ui::ui_choice_from_environment()) {
+        case ui::UiChoice::Window: {
+            auto* app = new ui::Application(
+                [](core::EventLoop& loop) { return ui::qt::make_windowed_backend(loop); });
+            // The windows go at exit before Qt's process-wide objects do; the module's unload
+            // comes after those.
+            static const bool at_exit = std::atexit([] { TerminaBiblioteca(); }) == 0;
+            (void)at_exit;
+            return app;
+        }
+        case ui::UiChoice::Text:
+            return new ui::Application(std::make_unique<ui::TextBackend>());
+        case ui::UiChoice::Headless:
+            break;
+    }
+    return new ui::Application();
+}
+
 }  // namespace
 
 void IniciaBiblioteca() {
-    // KORVA_UI=texto prints the screens as text; otherwise the headless backend.
-    if (!Application) Application = new ui::Application(ui::backend_from_environment());
+    if (!Application) Application = nova_aplicacao();
     // The shared search dialogs and the error form come first, in this order.
     F_PesquisaGlobal = ui::make<TF_PesquisaGlobal>(Application);
     F_PesquisaGlobal2 = ui::make<TF_PesquisaGlobal2>(Application);

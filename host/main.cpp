@@ -6,8 +6,10 @@
 //   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N] [--nao-modal]
 //              [--late-calls]
 //
-// The screens are printed as text (KORVA_UI=texto; any other value is refused): a modal
-// screen closes once printed and every message takes its default button.
+// KORVA_UI=janela shows the screens in windows, KORVA_UI=texto prints them (a modal screen
+// closes once printed and every message takes its default button); without it the screens
+// are windows when there is a display (DISPLAY or WAYLAND_DISPLAY), else text. Any other value
+// is refused.
 // --late-calls: after LibExit, calls DBSync and LibExit once more (as a careless host would),
 // with parameter rows left for the module, and reports whether the module touched them.
 //
@@ -46,6 +48,10 @@ const char* env(const char* name) {
     return (v && *v) ? v : nullptr;
 }
 
+bool display_present() {
+    return env("DISPLAY") || env("WAYLAND_DISPLAY");
+}
+
 std::string program_folder() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -57,7 +63,8 @@ std::string program_folder() {
 const char* kUsage =
     "uso: korva-host --db CONEXAO [--module ARQUIVO] [--language N] [--empresa N] [--nao-modal]\n"
     "                [--late-calls]\n"
-    "Conecta ao banco do ERP, carrega o módulo e abre a tela de expedição, impressa como texto.\n"
+    "Conecta ao banco do ERP, carrega o módulo e abre a tela de expedição, numa janela ou\n"
+    "impressa como texto.\n"
     "  --db CONEXAO     conexão libpq com usuário e senha (padrão: $KORVA_DB), por exemplo\n"
     "                   \"host=/caminho/sock dbname=korva_demo user=korva password=korva\"\n"
     "  --module ARQUIVO o módulo (padrão: $KORVA_MODULE, senão ../lib/libkorva.so junto do host)\n"
@@ -67,7 +74,8 @@ const char* kUsage =
     "  --nao-modal      abre a tela sem esperar que ela feche\n"
     "  --late-calls     depois de LibExit chama DBSync e LibExit de novo e diz se o módulo agiu\n"
     "  -h, --help       mostra este texto\n"
-    "KORVA_UI: texto (o padrão) imprime as telas e as mensagens.\n";
+    "KORVA_UI: janela mostra as telas em janelas (o padrão quando há DISPLAY ou WAYLAND_DISPLAY);\n"
+    "          texto imprime as telas e as mensagens (o padrão sem tela).\n";
 
 // A command line the host refuses: one line with the reason, exit 2.
 int refuse(const std::string& reason) {
@@ -122,12 +130,15 @@ int main(int argc, char** argv) {
     if (opt.language != "1" && opt.language != "2" && opt.language != "3")
         return refuse("idioma desconhecido: " + opt.language +
                       " (1 português, 2 espanhol, 3 inglês)");
-    // A console host shows the module's screens as text; it has no other way to show them.
-    const char* ui = env("KORVA_UI");
-    if (ui && std::string(ui) != "texto")
-        return refuse(std::string("KORVA_UI=") + ui +
-                      " não é conhecido: este host mostra as telas como texto (KORVA_UI=texto)");
-    setenv("KORVA_UI", "texto", 1);
+    // Windows when asked for or when there is a display to show them on, else text.
+    const char* asked = env("KORVA_UI");
+    std::string ui = asked ? asked : display_present() ? "janela" : "texto";
+    if (ui != "texto" && ui != "janela")
+        return refuse("KORVA_UI=" + ui +
+                      " não é conhecido: janela mostra as telas em janelas, texto as imprime");
+    if (ui == "janela" && !display_present() && !env("QT_QPA_PLATFORM"))
+        return refuse("KORVA_UI=janela pede uma tela: DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM");
+    setenv("KORVA_UI", ui.c_str(), 1);
     if (opt.module.empty()) opt.module = program_folder() + KORVA_MODULE_RELATIVE;
 
     korva::host::ConnectionSettings settings;

@@ -17,7 +17,40 @@ EventLoop::EventLoop() {
 }
 
 EventLoop::~EventLoop() {
+    driver_.reset();  // it watches the wake descriptor
     if (wake_fd_ >= 0) close(wake_fd_);
+}
+
+void EventLoop::set_driver(std::unique_ptr<Driver> driver) {
+    driver_ = std::move(driver);
+    if (!driver_) return;
+    for (const auto& [id, w] : watches_)
+        driver_->watch_added(id, w.fd, w.events);
+    if (holds_) driver_->watches_held(true);
+    driver_->timers_changed();
+}
+
+void EventLoop::timers_changed() {
+    if (driver_) driver_->timers_changed();
+}
+
+void EventLoop::hold_watches() {
+    if (holds_++ == 0 && driver_) driver_->watches_held(true);
+}
+
+void EventLoop::release_watches() {
+    if (holds_ > 0 && --holds_ == 0 && driver_) driver_->watches_held(false);
+}
+
+void EventLoop::deliver(Id id) {
+    if (holds_) return;
+    auto it = watches_.find(id);
+    if (it == watches_.end()) return;
+    pollfd p{it->second.fd, it->second.events, 0};
+    if (::poll(&p, 1, 0) <= 0 || !p.revents) return;
+    FdCallback fn = it->second.fn;
+    ++callbacks_run_;
+    fn(p.revents);
 }
 
 void EventLoop::post(Callback fn) {
@@ -32,22 +65,24 @@ void EventLoop::post(Callback fn) {
 EventLoop::Id EventLoop::watch(int fd, short events, FdCallback fn) {
     Id id = next_id_++;
     watches_[id] = Watch{fd, events, std::move(fn)};
+    if (driver_) driver_->watch_added(id, fd, events);
     return id;
 }
 
 void EventLoop::unwatch(Id id) {
-    watches_.erase(id);
+    if (watches_.erase(id) && driver_) driver_->watch_removed(id);
 }
 
 EventLoop::Id EventLoop::start_timer(std::chrono::milliseconds interval, Callback fn, bool repeat) {
     Id id = next_id_++;
     int64_t iv = std::max<int64_t>(interval.count(), 1);
     timers_[id] = Timer{iv, now_ms() + iv, repeat, std::move(fn)};
+    timers_changed();
     return id;
 }
 
 void EventLoop::stop_timer(Id id) {
-    timers_.erase(id);
+    if (timers_.erase(id)) timers_changed();
 }
 
 int64_t EventLoop::now_ms() const {
@@ -62,6 +97,7 @@ void EventLoop::use_manual_clock(int64_t start_ms) {
     manual_now_ = start_ms;
     for (auto& [id, t] : timers_)
         t.due = start_ms + std::max<int64_t>(t.due - real, 0);
+    timers_changed();
 }
 
 void EventLoop::advance(std::chrono::milliseconds ms) {
@@ -90,6 +126,7 @@ bool EventLoop::run_posted() {
     }
     uint64_t drained;
     [[maybe_unused]] ssize_t n = read(wake_fd_, &drained, sizeof drained);
+    callbacks_run_ += batch.size();
     for (auto& fn : batch)
         fn();
     return !batch.empty();
@@ -109,8 +146,10 @@ bool EventLoop::run_timers() {
             it->second.due = now + it->second.interval;
         else
             timers_.erase(it);
+        ++callbacks_run_;
         fn();
     }
+    if (!due.empty()) timers_changed();
     return !due.empty();
 }
 
@@ -120,6 +159,7 @@ bool EventLoop::poll_fds(int timeout_ms) {
     fds.push_back({wake_fd_, POLLIN, 0});
     ids.push_back(0);
     for (const auto& [id, w] : watches_) {
+        if (holds_) break;
         fds.push_back({w.fd, w.events, 0});
         ids.push_back(id);
     }
@@ -130,7 +170,9 @@ bool EventLoop::poll_fds(int timeout_ms) {
         if (!fds[i].revents) continue;
         auto it = watches_.find(ids[i]);
         if (it == watches_.end()) continue;  // unwatched by an earlier handler
+        if (holds_) break;                   // an earlier handler opened a dialog
         FdCallback fn = it->second.fn;
+        ++callbacks_run_;
         fn(fds[i].revents);
         ran = true;
     }
@@ -145,6 +187,13 @@ bool EventLoop::process_pending() {
 }
 
 bool EventLoop::run_once(std::chrono::milliseconds max_wait) {
+    if (driver_) {
+        // The driver's loop delivers this one's events as well as its own.
+        uint64_t before = callbacks_run_;
+        if (process_pending()) max_wait = std::chrono::milliseconds(0);
+        driver_->wait(max_wait);
+        return callbacks_run_ != before;
+    }
     if (process_pending()) return true;
     int64_t wait = max_wait.count();
     if (!manual_) {

@@ -1,11 +1,13 @@
 #pragma once
 // The one user-interface thread's loop: posted calls, file-descriptor watches (serial ports,
 // sockets) and timers. Reentrant, so that a modal step may pump it from inside a handler.
-// Tests switch it to a manual clock and move time themselves.
+// Tests switch it to a manual clock and move time themselves. A windowed toolkit's loop may
+// drive it (see Driver): the toolkit then waits, and this loop only says what to wait for.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +18,22 @@ public:
     using Id = uint64_t;
     using Callback = std::function<void()>;
     using FdCallback = std::function<void(short revents)>;
+
+    // Another loop that runs this one: it watches the descriptors and the next due time itself
+    // and hands what happens back (deliver, run_posted, run_due_timers); the core's own waits
+    // (run_once, run_until) wait on it, so that a handler pumping also runs the other's events.
+    class Driver {
+    public:
+        virtual ~Driver() = default;
+        virtual void watch_added(Id id, int fd, short events) = 0;
+        virtual void watch_removed(Id id) = 0;
+        // A timer started, stopped or fired, or the clock changed: next_due() may have moved.
+        virtual void timers_changed() = 0;
+        // hold_watches() or release_watches() changed whether watches are delivered.
+        virtual void watches_held(bool held) = 0;
+        // Runs the other loop's events, waiting up to max_wait for one.
+        virtual void wait(std::chrono::milliseconds max_wait) = 0;
+    };
 
     EventLoop();
     ~EventLoop();
@@ -49,6 +67,38 @@ public:
     void run();
     void quit() { quit_ = true; }
 
+    // Hands the loop to a driver (null: runs by itself again); it is told of every watch.
+    void set_driver(std::unique_ptr<Driver> driver);
+    Driver* driver() const { return driver_.get(); }
+    // For a driver: the descriptor that becomes readable when a call is posted.
+    int wake_fd() const { return wake_fd_; }
+    // For a driver: runs the watch's callback with what poll() says of its descriptor now
+    // (nothing when it is not ready any more, or the watch is gone or held).
+    void deliver(Id watch);
+    bool run_posted();
+    bool run_due_timers() { return run_timers(); }
+    // The earliest due time on the loop's clock; INT64_MAX without timers.
+    int64_t next_due() const;
+    // Counts every callback run, so that a driver can tell whether a wait ran any.
+    uint64_t callbacks_run() const { return callbacks_run_; }
+
+    // While held (a count), descriptors are not delivered: what arrives waits in them until
+    // the last release. A dialog's nested loop holds them, so that device input never runs
+    // inside it.
+    void hold_watches();
+    void release_watches();
+    bool watches_held() const { return holds_ > 0; }
+    class WatchHold {
+    public:
+        explicit WatchHold(EventLoop& loop) : loop_(loop) { loop_.hold_watches(); }
+        ~WatchHold() { loop_.release_watches(); }
+        WatchHold(const WatchHold&) = delete;
+        WatchHold& operator=(const WatchHold&) = delete;
+
+    private:
+        EventLoop& loop_;
+    };
+
 private:
     struct Watch {
         int fd;
@@ -60,10 +110,9 @@ private:
         bool repeat;
         Callback fn;
     };
-    bool run_posted();
     bool run_timers();
     bool poll_fds(int timeout_ms);
-    int64_t next_due() const;
+    void timers_changed();
 
     int wake_fd_ = -1;
     Id next_id_ = 1;
@@ -74,6 +123,9 @@ private:
     bool manual_ = false;
     int64_t manual_now_ = 0;
     bool quit_ = false;
+    int holds_ = 0;
+    uint64_t callbacks_run_ = 0;
+    std::unique_ptr<Driver> driver_;
 };
 
 }  // namespace korva::core

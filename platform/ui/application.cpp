@@ -15,6 +15,12 @@ Application::Application(std::unique_ptr<Backend> backend)
     backend_->attach(*this);
 }
 
+Application::Application(const BackendMaker& make_backend) : Component(nullptr) {
+    backend_ = make_backend(loop_);  // the loop is made by now
+    if (!backend_) backend_ = std::make_unique<HeadlessBackend>(*this);
+    backend_->attach(*this);
+}
+
 Application::~Application() {
     // Forms go while the loop and the backend still exist.
     destroy_components();

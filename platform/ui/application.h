@@ -22,6 +22,9 @@ class Application : public Component {
 public:
     // Without a backend the headless one is used.
     explicit Application(std::unique_ptr<Backend> backend = nullptr);
+    // A backend made on the application's own loop: a windowed one runs that loop on its own.
+    using BackendMaker = std::function<std::unique_ptr<Backend>(core::EventLoop&)>;
+    explicit Application(const BackendMaker& make_backend);
     ~Application() override;
     std::string class_name() const override { return "TApplication"; }
     Application* application() const override { return const_cast<Application*>(this); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -146,10 +147,14 @@ int TextBackend::text_height(const Font& font) const {
     return font.size + font.size / 3 + 3;
 }
 
-std::unique_ptr<Backend> backend_from_environment() {
+UiChoice ui_choice_from_environment() {
     const char* ui = std::getenv("KORVA_UI");
-    if (ui && std::string_view(ui) == "texto") return std::make_unique<TextBackend>();
-    return nullptr;
+    if (!ui || !*ui) return UiChoice::Headless;
+    std::string_view v = ui;
+    if (v == "texto") return UiChoice::Text;
+    if (v == "janela") return UiChoice::Window;
+    throw core::Error("KORVA_UI=" + std::string(v) +
+                      " não é conhecido: texto imprime as telas, janela as mostra");
 }
 
 }  // namespace korva::ui

@@ -36,7 +36,9 @@ std::string describe_form(Form& form);
 // All, NoToAll, YesToAll it offers.
 ModalResult default_answer(DialogButtons buttons);
 
-// The backend KORVA_UI asks for: the text backend for "texto", else none (headless).
-std::unique_ptr<Backend> backend_from_environment();
+// What KORVA_UI asks for: windows ("janela"), text ("texto"), or, unset or empty, the headless
+// backend the tests drive. Any other value is refused (core::Error).
+enum class UiChoice { Headless, Text, Window };
+UiChoice ui_choice_from_environment();
 
 }  // namespace korva::ui

@@ -12,9 +12,9 @@ namespace {
 using korva::test::Execucao;
 using korva::test::quoted;
 
-// Runs the host with the arguments, bounded by a timeout.
+// Runs the host with the arguments, bounded by a timeout, its screens printed as text.
 Execucao run_host(const std::string& args) {
-    return korva::test::run_command(quoted(KORVA_HOST_PATH) + " " + args);
+    return korva::test::run_command("env KORVA_UI=texto " + quoted(KORVA_HOST_PATH) + " " + args);
 }
 
 const char* kSenha = "Senha-Do-Host-9";

@@ -1,9 +1,11 @@
 // The text backend prints forms, their buttons and grids and answers dialogs with their
-// default buttons; the DB grid's multi-selection; an exit handler that raises.
+// default buttons; the DB grid's multi-selection; an exit handler that raises; what KORVA_UI
+// chooses.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/db/data_source.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/text_backend.h"
 #include "tests/support/erp_database.h"
+#include "tests/support/erro_de.h"
 #include "ui_test.h"
 
 namespace korva::ui::testing {
@@ -149,6 +152,29 @@ TEST(SaidaDeControleTest, AnExitHandlerThatRaisesKeepsTheFocusAndRunsAgainOnTheN
     EXPECT_EQ(saidas, 2);
     EXPECT_EQ(f->active_control(), b);
     app.destroy_components();
+}
+
+TEST(UiChoice, KorvaUiNamesTheBackend) {
+    const char* before = std::getenv("KORVA_UI");
+    const std::string kept = before ? before : "";
+    const std::pair<const char*, UiChoice> table[] = {{nullptr, UiChoice::Headless},
+                                                      {"", UiChoice::Headless},
+                                                      {"texto", UiChoice::Text},
+                                                      {"janela", UiChoice::Window}};
+    for (const auto& [value, choice] : table) {
+        if (value)
+            setenv("KORVA_UI", value, 1);
+        else
+            unsetenv("KORVA_UI");
+        EXPECT_EQ(ui_choice_from_environment(), choice) << (value ? value : "(unset)");
+    }
+    setenv("KORVA_UI", "vitrine", 1);
+    EXPECT_EQ(test::erro_de([] { ui_choice_from_environment(); }),
+              "KORVA_UI=vitrine não é conhecido: texto imprime as telas, janela as mostra");
+    if (before)
+        setenv("KORVA_UI", kept.c_str(), 1);
+    else
+        unsetenv("KORVA_UI");
 }
 
 }  // namespace

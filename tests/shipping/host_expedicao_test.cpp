@@ -14,11 +14,12 @@ namespace {
 using korva::test::Execucao;
 using korva::test::quoted;
 
-// The host at the demo's dock station, its screens printed as text.
-Execucao run_host(const std::string& args) {
+// The host at the demo's dock station without a display (its screens printed as text),
+// unless the settings ask for more.
+Execucao run_host(const std::string& args, const std::string& settings = "") {
     return korva::test::run_command(
-        "env -u KORVA_UI ClientName=DOCA01 TMPDIR=" + quoted(::testing::TempDir()) + " " +
-        quoted(KORVA_HOST_PATH) + " " + args);
+        "env -u KORVA_UI -u DISPLAY -u WAYLAND_DISPLAY ClientName=DOCA01 TMPDIR=" +
+        quoted(::testing::TempDir()) + " " + settings + " " + quoted(KORVA_HOST_PATH) + " " + args);
 }
 
 class HostExpedicaoTest : public ::testing::Test {
@@ -50,6 +51,17 @@ TEST_F(HostExpedicaoTest, TheHostShowsTheDemoLoadsOfTheLastFifteenDays) {
             << r.output;
         EXPECT_NE(r.output.find("módulo encerrado"), std::string::npos) << r.output;
     }
+}
+
+// Offscreen windows: the list opens in one (nothing printed) and the module leaves at exit
+// without tripping over Qt's own teardown.
+TEST_F(HostExpedicaoTest, TheHostOpensTheListInAWindowAndLeavesCleanly) {
+    Execucao r = run_host("--db " + quoted(conninfo()) + " --nao-modal",
+                          "KORVA_UI=janela QT_QPA_PLATFORM=offscreen");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("=== Expedição"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("tela de expedição aberta"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("módulo encerrado"), std::string::npos) << r.output;
 }
 
 TEST(ModuloTest, ExportsTheShippingEntryPointByName) {

@@ -411,6 +411,8 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
 DialogAnswer QtBackend::show_dialog(const DialogRequest& request) {
     std::optional<DialogAnswer> scripted;
     if (scripted_ || driver_->expects_dialog()) scripted = driver_->answer(request);
+    // Device input waits while the dialog's own loop runs: it is never handled inside it.
+    core::EventLoop::WatchHold hold(app_->loop());
     return run_dialog(request, app_->title(), scripted);
 }
 

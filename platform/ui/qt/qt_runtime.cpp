@@ -1,0 +1,60 @@
+#include "platform/ui/qt/qt_runtime.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/core/event_loop.h"
+#include "platform/ui/backend.h"
+
+#if __has_include("platform/ui/qt/qt_backend.h")
+#include "platform/ui/qt/qt_backend.h"
+#define KORVA_QT_BACKEND 1
+#endif
+
+namespace korva::ui::qt {
+
+namespace {
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool display_available() {
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+QApplication& ensure_application() {
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        auto* app = qobject_cast<QApplication*>(existing);
+        if (!app) throw std::runtime_error("a Qt application without widgets is running");
+        return *app;
+    }
+    if (!display_available())
+        throw std::runtime_error(
+            "no display to show windows on (DISPLAY, WAYLAND_DISPLAY or "
+            "QT_QPA_PLATFORM)");
+    // Qt keeps argc and argv for the application's life.
+    static int argc = 1;
+    static char name[] = "korva";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: a module's forms may go at exit after the exit handlers, and their
+    // windows need it then.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+std::unique_ptr<ui::Backend> make_windowed_backend(core::EventLoop& loop) {
+#ifdef KORVA_QT_BACKEND
+    drive_event_loop(loop);
+    return std::make_unique<QtBackend>(loop);
+#else
+    (void)loop;
+    throw std::runtime_error("this build shows no windows: the Qt backend is missing");
+#endif
+}
+
+}  // namespace korva::ui::qt
