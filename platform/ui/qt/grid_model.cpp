@@ -1,0 +1,200 @@
+#include "platform/ui/qt/grid_model.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <exception>
+
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/qt/grid_style.h"
+
+namespace korva::ui::qt {
+
+// The model's own end of the grid's data source: every change of the dataset reaches it.
+class GridModel::Link : public db::DataLink {
+public:
+    explicit Link(GridModel& m) : model_(m) {}
+    void active_changed() override { model_.dataset_changed(); }
+    void dataset_changed() override { model_.dataset_changed(); }
+    void dataset_scrolled() override { model_.dataset_changed(); }
+    void record_changed(db::Field*) override { model_.dataset_changed(); }
+    void editing_changed() override { model_.dataset_changed(); }
+
+private:
+    GridModel& model_;
+};
+
+namespace {
+
+Qt::Alignment to_qt(Alignment a) {
+    switch (a) {
+        case Alignment::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case Alignment::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Alignment::Left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+GridModel::GridModel(ui::DBGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent),
+      grid_(&grid),
+      alive_(grid.alive()),
+      link_(std::make_unique<Link>(*this)) {
+    sync();
+}
+
+GridModel::~GridModel() = default;
+
+ui::DBGrid* GridModel::grid() const {
+    return alive_.expired() ? nullptr : grid_;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+int GridModel::grid_column(int model_column) const {
+    if (model_column < 0 || model_column >= columnCount()) return -1;
+    return columns_[static_cast<size_t>(model_column)];
+}
+
+int GridModel::model_column(int grid_column) const {
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i] == grid_column) return static_cast<int>(i);
+    return -1;
+}
+
+int GridModel::current_row() const {
+    ui::DBGrid* g = grid();
+    db::Query* q = g ? g->dataset() : nullptr;
+    return q && !q->is_empty() ? q->rec_no() - 1 : -1;
+}
+
+void GridModel::sync() {
+    ui::DBGrid* g = grid();
+    db::DataSource* source = g ? g->data_source() : nullptr;
+    if (link_->data_source() != source) {
+        if (link_->data_source()) link_->data_source()->remove_link(link_.get());
+        if (source) source->add_link(link_.get());
+    }
+    dataset_changed();
+}
+
+void GridModel::dataset_changed() {
+    if (drawing_) return;  // the grid walks the rows to draw them
+    ui::DBGrid* g = grid();
+    std::vector<int> columns;
+    int rows = 0;
+    if (g) {
+        for (int i = 0; i < g->column_count(); ++i)
+            if (g->column(i).visible) columns.push_back(i);
+        if (db::Query* q = g->dataset()) rows = q->record_count();
+    }
+    stale_ = true;
+    if (columns != columns_ || rows != rows_) {
+        beginResetModel();
+        columns_ = std::move(columns);
+        rows_ = rows;
+        cells_.clear();
+        endResetModel();
+    } else if (rows_ > 0 && !columns_.empty()) {
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+    if (on_moved) on_moved();
+}
+
+void GridModel::draw_cells() const {
+    stale_ = false;
+    ui::DBGrid* g = grid();
+    db::Query* q = g ? g->dataset() : nullptr;
+    if (!q) return;
+    const size_t width = columns_.size();
+    if (cells_.size() != width * static_cast<size_t>(rows_)) cells_.assign(width * rows_, {});
+    drawing_ = true;
+    try {
+        // A row being edited draws alone: the other rows keep what they last drew.
+        for (DrawnCell& c : g->draw()) {
+            int column = model_column(c.column);
+            if (c.row < 1 || c.row > rows_ || column < 0) continue;
+            cells_[static_cast<size_t>(c.row - 1) * width + static_cast<size_t>(column)] =
+                std::move(c);
+        }
+    } catch (...) {
+        // A draw handler's error is told once the painting is over.
+        if (Application* app = g->application())
+            QMetaObject::invokeMethod(
+                const_cast<GridModel*>(this),
+                [app, e = std::current_exception(), alive = alive_, g] {
+                    app->handle_exception(e, alive.expired() ? nullptr : g);
+                },
+                Qt::QueuedConnection);
+    }
+    drawing_ = false;
+}
+
+const DrawnCell* GridModel::cell(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columnCount()) return nullptr;
+    if (stale_) draw_cells();
+    const size_t i = static_cast<size_t>(row) * columns_.size() + static_cast<size_t>(column);
+    return i < cells_.size() ? &cells_[i] : nullptr;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    ui::DBGrid* g = grid();
+    if (!g || !index.isValid()) return {};
+    const DrawnCell* c = cell(index.row(), index.column());
+    if (!c) return {};
+    Column& column = g->column(grid_column(index.column()));
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(c->text);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(to_qt(column.alignment));
+        case Qt::BackgroundRole:
+            return to_qcolor(c->brush_color);
+        case Qt::ForegroundRole:
+            return to_qcolor(c->font_color);
+        case Qt::FontRole: {
+            Font f = column.font;
+            f.style = c->font_style;
+            return to_qfont(f);
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    ui::DBGrid* g = grid();
+    if (!g || orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    const ColumnTitle& title = g->column(grid_column(section)).title;
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(title.caption);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(to_qt(title.alignment));
+        case Qt::FontRole:
+            return to_qfont(title.font);
+        case Qt::BackgroundRole:
+            return to_qcolor(title.color);
+        case Qt::ForegroundRole:
+            return to_qcolor(title.font.color);
+        default:
+            return {};
+    }
+}
+
+}  // namespace korva::ui::qt

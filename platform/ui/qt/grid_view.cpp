@@ -1,0 +1,260 @@
+// The DB grid's table view: input on it reaches the grid as the test driver delivers it, and
+// the view's current cell follows the grid's.
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/form.h"
+#include "platform/ui/qt/grid_model.h"
+#include "platform/ui/qt/grid_style.h"
+
+namespace korva::ui::qt {
+
+namespace {
+
+// The grid's own colours mark the current cell, as its draw handler left them: Qt's
+// selection is not painted over them.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_Selected;
+    }
+};
+
+// Qt's key as the screens' virtual key code; 0 for a key that only types its text.
+int virtual_key(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+        key == Qt::Key_Space)
+        return key;  // the same codes
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return keys::f1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return keys::back;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return keys::tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return keys::enter;
+        case Qt::Key_Escape:
+            return keys::escape;
+        case Qt::Key_PageUp:
+            return keys::prior;
+        case Qt::Key_PageDown:
+            return keys::next;
+        case Qt::Key_End:
+            return keys::end;
+        case Qt::Key_Home:
+            return keys::home;
+        case Qt::Key_Left:
+            return keys::left;
+        case Qt::Key_Up:
+            return keys::up;
+        case Qt::Key_Right:
+            return keys::right;
+        case Qt::Key_Down:
+            return keys::down;
+        case Qt::Key_Insert:
+            return keys::insert;
+        case Qt::Key_Delete:
+            return keys::del;
+        default:
+            return 0;
+    }
+}
+
+ShiftState shift_of(const QInputEvent& e) {
+    ShiftState s = ss_none;
+    if (e.modifiers() & Qt::ShiftModifier) s |= ss_shift;
+    if (e.modifiers() & Qt::ControlModifier) s |= ss_ctrl;
+    if (e.modifiers() & Qt::AltModifier) s |= ss_alt;
+    return s;
+}
+
+MouseButton button_of(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return MouseButton::Right;
+    if (b == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+class GridView final : public QTableView {
+public:
+    GridView(DBGrid& grid, QWidget* parent) : QTableView(parent) {
+        model_ = new GridModel(grid, this);
+        setModel(model_);
+        setItemDelegate(new CellDelegate(this));
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setTabKeyNavigation(false);
+        verticalHeader()->hide();
+        horizontalHeader()->setSectionsClickable(true);
+        horizontalHeader()->setHighlightSections(false);
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+            deliver([column = model_->grid_column(section)](DBGrid& g) {
+                if (column >= 0) g.click_title(column);
+            });
+        });
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] { apply_columns(); });
+        model_->on_moved = [this] { follow(); };
+        sync();
+    }
+
+    void sync() {
+        DBGrid* g = model_->grid();
+        if (!g) return;
+        setGeometry(g->left(), g->top(), g->width(), g->height());
+        setFont(to_qfont(g->font()));
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        setSelectionBehavior(g->row_select ? QAbstractItemView::SelectRows
+                                           : QAbstractItemView::SelectItems);
+        model_->sync();
+        apply_columns();
+        follow();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        // Tab is the form's to move the focus with, not the view's.
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+                keyPressEvent(k);
+                return true;
+            }
+        }
+        return QTableView::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        e->accept();
+        int key = virtual_key(e->key());
+        ShiftState shift = shift_of(*e);
+        if (e->key() == Qt::Key_Backtab) shift |= ss_shift;
+        const std::u32string text = e->text().toStdU32String();
+        if (!key && text.empty()) return;  // a modifier alone
+        deliver([&](DBGrid& g) {
+            Form* f = g.form();
+            if (!f) return;
+            if (key) {
+                f->press_key(key, shift);
+            } else {
+                for (char32_t ch : text)
+                    if (ch >= ' ') f->press_char(ch);
+            }
+        });
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        const QModelIndex at = indexAt(e->position().toPoint());
+        const QPoint p = viewport()->mapTo(this, e->position().toPoint());
+        const MouseButton button = button_of(e->button());
+        const int column = model_->grid_column(at.column());
+        deliver([&](DBGrid& g) {
+            g.mouse_down(button, shift_of(*e), p.x(), p.y());
+            if (button == MouseButton::Left && at.isValid() && column >= 0)
+                g.click_cell(at.row() + 1, column);
+        });
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        // Dragging does not select: the current row moves only as the grid moves it.
+        if (e->buttons() == Qt::NoButton) QTableView::mouseMoveEvent(e);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        e->accept();
+        deliver([](DBGrid& g) { g.dbl_click(); });
+    }
+
+    void focusInEvent(QFocusEvent* e) override {
+        QTableView::focusInEvent(e);
+        DBGrid* g = model_->grid();
+        if (g && !g->focused() && g->form() && g->can_focus() && g->showing() && g->enabled_chain())
+            deliver([](DBGrid& grid) { grid.set_focus(); });
+    }
+
+    // A current cell chosen in the view (not by the grid) moves the dataset there.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        if (following_ || !current.isValid()) return;
+        const int row = current.row() + 1;
+        const int column = model_->grid_column(current.column());
+        deliver([&](DBGrid& g) {
+            if (db::Query* q = g.dataset(); q && q->rec_no() != row) {
+                q->check_browse_mode();
+                q->set_rec_no(row);
+            }
+            if (column >= 0) g.set_selected_index(column);
+        });
+    }
+
+private:
+    // Runs fn on the grid as one message of the application, then shows where the grid is.
+    void deliver(const std::function<void(DBGrid&)>& fn) {
+        DBGrid* g = model_->grid();
+        if (!g) return;
+        QPointer<GridView> self(this);
+        if (Application* app = g->application())
+            app->dispatch([&] { fn(*g); }, g);
+        else
+            fn(*g);
+        if (self) model_->sync();  // a handler may have closed the form and its view
+    }
+
+    void apply_columns() {
+        DBGrid* g = model_->grid();
+        if (!g) return;
+        for (int i = 0; i < model_->columnCount(); ++i)
+            horizontalHeader()->resizeSection(i, g->column(model_->grid_column(i)).width);
+    }
+
+    // Selects the grid's current cell: the dataset's row in the grid's selected column.
+    void follow() {
+        DBGrid* g = model_->grid();
+        if (!g || !selectionModel()) return;
+        following_ = true;
+        const int row = model_->current_row();
+        int column = model_->model_column(g->selected_index());
+        if (column < 0) column = 0;
+        if (row < 0 || model_->columnCount() == 0) {
+            selectionModel()->clear();
+        } else {
+            const QModelIndex at = model_->index(row, column);
+            QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+            if (g->row_select) how |= QItemSelectionModel::Rows;
+            selectionModel()->setCurrentIndex(at, how);
+            scrollTo(at);
+        }
+        following_ = false;
+    }
+
+    GridModel* model_;
+    bool following_ = false;
+};
+
+}  // namespace
+
+QWidget* make_grid_view(ui::DBGrid& grid, QWidget* parent) {
+    return new GridView(grid, parent);
+}
+
+void sync_grid_view(QWidget* view) {
+    if (auto* v = dynamic_cast<GridView*>(view)) v->sync();
+}
+
+}  // namespace korva::ui::qt
