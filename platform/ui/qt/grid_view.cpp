@@ -139,20 +139,22 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override {
         e->accept();
-        int key = virtual_key(e->key());
+        const int key = virtual_key(e->key());
         ShiftState shift = shift_of(*e);
         if (e->key() == Qt::Key_Backtab) shift |= ss_shift;
-        const std::u32string text = e->text().toStdU32String();
-        if (!key && text.empty()) return;  // a modifier alone
+        // Printable text types as a keyboard sends it (its key, then its character in the
+        // case the keyboard gave); the other keys go by their code.
+        const QString text = e->text();
+        const bool types =
+            !text.isEmpty() && text.at(0) > QChar(' ') && !(shift & (ss_ctrl | ss_alt));
+        if (!types && !key) return;  // a modifier alone
         deliver([&](DBGrid& g) {
             Form* f = g.form();
             if (!f) return;
-            if (key) {
+            if (types)
+                f->type_text(text.toStdString());
+            else
                 f->press_key(key, shift);
-            } else {
-                for (char32_t ch : text)
-                    if (ch >= ' ') f->press_char(ch);
-            }
         });
     }
 
