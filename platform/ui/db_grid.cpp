@@ -318,6 +318,8 @@ std::vector<DrawnCell> DBGrid::draw() {
     } catch (...) {
         current_cell_ = nullptr;
         drawing_ = outer;
+        // A failing draw hook leaves the dataset where the user had it.
+        if (!editing_row && b.valid() && q->bookmark_valid(b)) q->goto_bookmark(b);
         if (!editing_row) q->enable_controls();
         throw;
     }

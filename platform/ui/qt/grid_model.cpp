@@ -138,7 +138,8 @@ void GridModel::draw_cells() const {
             QMetaObject::invokeMethod(
                 const_cast<GridModel*>(this),
                 [app, e = std::current_exception(), alive = alive_, g] {
-                    app->handle_exception(e, alive.expired() ? nullptr : g);
+                    app->dispatch([&] { std::rethrow_exception(e); },
+                                  alive.expired() ? nullptr : g);
                 },
                 Qt::QueuedConnection);
     }

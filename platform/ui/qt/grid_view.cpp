@@ -184,7 +184,10 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* e) override {
+        following_ = true;  // Qt's own pick of a current cell moves no row
         QTableView::focusInEvent(e);
+        following_ = false;
+        follow();
         DBGrid* g = model_->grid();
         if (g && !g->focused() && g->form() && g->can_focus() && g->showing() && g->enabled_chain())
             deliver([](DBGrid& grid) { grid.set_focus(); });

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/errors.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/qt/grid_model.h"
@@ -194,6 +196,7 @@ TEST_F(GridViewTest, TheCurrentRowFollowsTheDatasetAndTheViewMovesTheDataset) {
     query.after_scroll = [&](db::Query&) { ++scrolls; };
     std::vector<std::string> cell_clicks;
     grid->on_cell_click = [&](Column& c) { cell_clicks.push_back(c.field_name); };
+    auto* other = add<Edit>(*form, "Outro", {8, 220, 100, 21});
     show();
     EXPECT_EQ(view->currentIndex(), model->index(0, 0));
     query.set_rec_no(3);
@@ -201,7 +204,9 @@ TEST_F(GridViewTest, TheCurrentRowFollowsTheDatasetAndTheViewMovesTheDataset) {
     EXPECT_TRUE(view->selectionModel()->isSelected(model->index(2, 0)));
 
     scrolls = 0;
+    drv.focus(*other);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell_centre(1, 2));
+    EXPECT_EQ(form->active_control(), grid);
     EXPECT_EQ(query.rec_no(), 2);
     EXPECT_EQ(grid->selected_index(), 2);
     EXPECT_EQ(cell_clicks, std::vector<std::string>{"SEL"});
@@ -212,6 +217,15 @@ TEST_F(GridViewTest, TheCurrentRowFollowsTheDatasetAndTheViewMovesTheDataset) {
     EXPECT_EQ(query.rec_no(), 1);
     EXPECT_EQ(grid->selected_index(), 1);
     EXPECT_EQ(scrolls, 2);
+
+    // Qt's focus reaches the grid, and its current cell stays the grid's.
+    drv.focus(*other);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    view->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form->active_control(), grid);
+    EXPECT_EQ(query.rec_no(), 1);
+    EXPECT_EQ(view->currentIndex(), model->index(0, 1));
 }
 
 TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {
@@ -252,6 +266,26 @@ TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {
     EXPECT_EQ(text(1, 1), "Cupim");
     query.set_rec_no(2);
     EXPECT_EQ(query.field_by_name("NOME").as_string(), "Cupim");
+}
+
+TEST_F(GridViewTest, ADrawHandlersErrorIsToldOnceThePaintingIsOver) {
+    bool fail = false;
+    grid->on_draw_column_cell = [&](DBGrid& g, Canvas&, const Rect& r, int col, Column& c,
+                                    DrawState st) {
+        if (fail) throw core::Error("Falha ao pintar a linha");
+        g.default_draw_column_cell(r, col, c, st);
+    };
+    show();
+    EXPECT_EQ(text(0, 0), "1");
+    fail = true;
+    query.set_rec_no(2);
+    // The cells keep what they last drew; the error waits for the painting to end.
+    EXPECT_EQ(text(0, 0), "1");
+    EXPECT_EQ(text(1, 0), "2");
+    EXPECT_EQ(query.rec_no(), 2);
+    drv.expect_dialog(ModalResult::Ok, "Falha ao pintar");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drv.dialogs().size(), 1u);
 }
 
 TEST_F(GridViewTest, AViewOutlivesItsGrid) {
