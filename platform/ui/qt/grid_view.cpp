@@ -145,8 +145,8 @@ protected:
         // Printable text types as a keyboard sends it (its key, then its character in the
         // case the keyboard gave); the other keys go by their code.
         const QString text = e->text();
-        const bool types =
-            !text.isEmpty() && text.at(0) > QChar(' ') && !(shift & (ss_ctrl | ss_alt));
+        const bool types = !text.isEmpty() && text.at(0).isPrint() && text.at(0) != QChar(' ') &&
+                           !(shift & (ss_ctrl | ss_alt));
         if (!types && !key) return;  // a modifier alone
         deliver([&](DBGrid& g) {
             Form* f = g.form();

@@ -230,15 +230,16 @@ TEST_F(GridViewTest, TheCurrentRowFollowsTheDatasetAndTheViewMovesTheDataset) {
 
 TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {
     // The base screens' rule: Enter in a DB grid moves to the next column, wrapping.
-    int f5 = 0;
+    std::vector<int> seen;
     form->set_key_preview(true);
-    form->on_key_down = [&](Component&, int& key, ShiftState) { f5 += key == keys::f5; };
+    form->on_key_down = [&](Component&, int& key, ShiftState) { seen.push_back(key); };
     form->on_key_press = [this](Component&, char32_t& key) {
         if (key != keys::enter) return;
         grid->set_selected_index(
             grid->selected_index() < grid->field_count() - 1 ? grid->selected_index() + 1 : 0);
         key = 0;
     };
+    auto* after = add<Edit>(*form, "Depois", {8, 220, 100, 21});
     show();
     ASSERT_EQ(form->active_control(), grid);
     QTest::keyClick(view, Qt::Key_Down);
@@ -249,8 +250,16 @@ TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(grid->selected_index(), 2);
     EXPECT_EQ(view->currentIndex(), model->index(1, 2));
-    QTest::keyClick(view, Qt::Key_F5);
-    EXPECT_EQ(f5, 1);
+    // Keys the form's handlers see by their codes.
+    const std::vector<std::pair<Qt::Key, int>> codes = {
+        {Qt::Key_F5, keys::f5},         {Qt::Key_Delete, keys::del},
+        {Qt::Key_Insert, keys::insert}, {Qt::Key_Escape, keys::escape},
+        {Qt::Key_PageDown, keys::next}, {Qt::Key_End, keys::end}};
+    for (const auto& [qt_key, code] : codes) {
+        QTest::keyClick(view, qt_key);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), code) << "Qt key " << qt_key;
+    }
 
     // Typing edits the selected cell; moving on posts it. The rows drawn before the typing
     // keep their text while the edited one draws alone.
@@ -266,6 +275,9 @@ TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {
     EXPECT_EQ(text(1, 1), "Cupim");
     query.set_rec_no(2);
     EXPECT_EQ(query.field_by_name("NOME").as_string(), "Cupim");
+
+    QTest::keyClick(view, Qt::Key_Tab);  // the form's, not a move between cells
+    EXPECT_EQ(form->active_control(), after);
 }
 
 TEST_F(GridViewTest, ADrawHandlersErrorIsToldOnceThePaintingIsOver) {
