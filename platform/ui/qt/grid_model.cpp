@@ -66,8 +66,15 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 int GridModel::grid_column(int model_column) const {
-    if (model_column < 0 || model_column >= columnCount()) return -1;
-    return columns_[static_cast<size_t>(model_column)];
+    ui::DBGrid* g = grid();
+    if (!g || model_column < 0 || model_column >= columnCount()) return -1;
+    const int i = columns_[static_cast<size_t>(model_column)];
+    return i < g->column_count() ? i : -1;
+}
+
+Column* GridModel::column(int model_column) const {
+    const int i = grid_column(model_column);
+    return i < 0 ? nullptr : &grid_->column(i);
 }
 
 int GridModel::model_column(int grid_column) const {
@@ -92,16 +99,26 @@ void GridModel::sync() {
     dataset_changed();
 }
 
+std::vector<int> GridModel::shown_columns() const {
+    std::vector<int> columns;
+    if (ui::DBGrid* g = grid())
+        for (int i = 0; i < g->column_count(); ++i)
+            if (g->column(i).visible) columns.push_back(i);
+    return columns;
+}
+
+bool GridModel::behind() const {
+    ui::DBGrid* g = grid();
+    return g && (link_->data_source() != g->data_source() || shown_columns() != columns_);
+}
+
 void GridModel::dataset_changed() {
     if (drawing_) return;  // the grid walks the rows to draw them
     ui::DBGrid* g = grid();
-    std::vector<int> columns;
+    std::vector<int> columns = shown_columns();
     int rows = 0;
-    if (g) {
-        for (int i = 0; i < g->column_count(); ++i)
-            if (g->column(i).visible) columns.push_back(i);
+    if (g)
         if (db::Query* q = g->dataset()) rows = q->record_count();
-    }
     stale_ = true;
     if (columns != columns_ || rows != rows_) {
         beginResetModel();
@@ -154,11 +171,10 @@ const DrawnCell* GridModel::cell(int row, int column) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    ui::DBGrid* g = grid();
-    if (!g || !index.isValid()) return {};
-    const DrawnCell* c = cell(index.row(), index.column());
+    Column* shown = index.isValid() ? column(index.column()) : nullptr;
+    const DrawnCell* c = shown ? cell(index.row(), index.column()) : nullptr;
     if (!c) return {};
-    Column& column = g->column(grid_column(index.column()));
+    const Column& column = *shown;
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(c->text);
@@ -179,9 +195,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    ui::DBGrid* g = grid();
-    if (!g || orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-    const ColumnTitle& title = g->column(grid_column(section)).title;
+    Column* shown = orientation == Qt::Horizontal ? column(section) : nullptr;
+    if (!shown) return {};
+    const ColumnTitle& title = shown->title;
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(title.caption);

@@ -12,8 +12,9 @@
 class QWidget;
 
 namespace korva::ui {
+class Column;
 class DBGrid;
-}
+}  // namespace korva::ui
 
 namespace korva::ui::qt {
 
@@ -33,17 +34,24 @@ public:
     // The grid's column index behind a model column, and back (-1 when not shown).
     int grid_column(int model_column) const;
     int model_column(int grid_column) const;
+    // The grid's column behind a model column; null when none (the grid changed its columns
+    // and the model has not caught up).
+    Column* column(int model_column) const;
     // The dataset's current record as a model row, or -1.
     int current_row() const;
 
     // Reads the grid again: its data source, columns and rows.
     void sync();
+    // Whether the grid's data source or shown columns changed since the last reading (a
+    // screen changes them without telling anyone).
+    bool behind() const;
     // Told after the rows or the current row changed.
     std::function<void()> on_moved;
 
 private:
     class Link;
     void dataset_changed();
+    std::vector<int> shown_columns() const;
     const DrawnCell* cell(int row, int column) const;
     void draw_cells() const;
 

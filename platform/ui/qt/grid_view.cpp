@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
@@ -106,6 +107,15 @@ public:
                 if (column >= 0) g.click_title(column);
             });
         });
+        // A column the user widens keeps its width in the grid, as the screen sees it.
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int section, int, int size) {
+                    Column* column = model_->column(section);
+                    if (!column || applying_) return;
+                    column->width = size;
+                    if (static_cast<size_t>(section) < widths_.size())
+                        widths_[static_cast<size_t>(section)] = size;
+                });
         connect(model_, &QAbstractItemModel::modelReset, this, [this] { apply_columns(); });
         model_->on_moved = [this] { follow(); };
         sync();
@@ -125,6 +135,18 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        // A screen changes columns and data sources without telling anyone: the view catches
+        // up once this painting is over.
+        if (model_->behind())
+            QMetaObject::invokeMethod(
+                this, [this] { sync(); }, Qt::QueuedConnection);
+        else if (widths_behind())
+            QMetaObject::invokeMethod(
+                this, [this] { apply_columns(); }, Qt::QueuedConnection);
+        QTableView::paintEvent(e);
+    }
+
     bool event(QEvent* e) override {
         // Tab is the form's to move the focus with, not the view's.
         if (e->type() == QEvent::KeyPress) {
@@ -224,9 +246,23 @@ private:
     void apply_columns() {
         DBGrid* g = model_->grid();
         if (!g) return;
-        for (int i = 0; i < model_->columnCount(); ++i)
-            horizontalHeader()->resizeSection(i, g->column(model_->grid_column(i)).width);
+        applying_ = true;
+        widths_ = grid_widths();
+        for (size_t i = 0; i < widths_.size(); ++i)
+            horizontalHeader()->resizeSection(static_cast<int>(i), widths_[i]);
+        applying_ = false;
     }
+
+    std::vector<int> grid_widths() const {
+        std::vector<int> widths;
+        for (int i = 0; i < model_->columnCount(); ++i) {
+            Column* column = model_->column(i);
+            widths.push_back(column ? column->width : 0);
+        }
+        return widths;
+    }
+    // Compared with the widths last applied (Qt may clamp a section's size).
+    bool widths_behind() const { return grid_widths() != widths_; }
 
     // Selects the grid's current cell: the dataset's row in the grid's selected column.
     void follow() {
@@ -250,6 +286,8 @@ private:
 
     GridModel* model_;
     bool following_ = false;
+    bool applying_ = false;
+    std::vector<int> widths_;  // as last applied or resized by the user
 };
 
 }  // namespace

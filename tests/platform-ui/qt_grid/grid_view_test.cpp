@@ -280,6 +280,36 @@ TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {
     EXPECT_EQ(form->active_control(), after);
 }
 
+TEST_F(GridViewTest, CatchesUpWithColumnsAndSourcesChangedWithoutWord) {
+    show();
+    ASSERT_EQ(model->columnCount(), 4);
+    // A screen hides a column and widens another; the next painting catches up.
+    grid->column(0).visible = false;
+    grid->column(1).width = 150;
+    view->grab();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "NOME");
+    EXPECT_EQ(view->horizontalHeader()->sectionSize(0), 150);
+    // The user widens a column: the grid's column keeps it.
+    view->horizontalHeader()->resizeSection(1, 90);
+    EXPECT_EQ(grid->column(2).width, 90);
+
+    db::Query other{database};
+    other.sql().add("SELECT 'Cupim' AS NOME FROM DUAL");
+    other.open();
+    db::DataSource other_source{&other};
+    grid->set_data_source(&other_source);
+    view->grab();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(text(0, 0), "Cupim");
+    grid->set_data_source(&source);  // before other_source goes
+    view->grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 3);
+}
+
 TEST_F(GridViewTest, ADrawHandlersErrorIsToldOnceThePaintingIsOver) {
     bool fail = false;
     grid->on_draw_column_cell = [&](DBGrid& g, Canvas&, const Rect& r, int col, Column& c,
