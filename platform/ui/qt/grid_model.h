@@ -9,6 +9,7 @@
 
 #include "platform/ui/canvas.h"
 
+class QObject;
 class QWidget;
 
 namespace korva::ui {
@@ -69,5 +70,8 @@ private:
 QWidget* make_grid_view(ui::DBGrid& grid, QWidget* parent);
 // Reads the grid again (bounds, columns, widths, rows, current row) after it changed.
 void sync_grid_view(QWidget* view);
+// Whether o is a grid view or a part of one (its cells' area, its titles): the view delivers
+// its own keys and mouse to the grid, by row and column, so nobody else should.
+bool in_grid_view(const QObject* o);
 
 }  // namespace korva::ui::qt

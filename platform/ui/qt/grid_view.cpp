@@ -205,14 +205,12 @@ protected:
         deliver([](DBGrid& g) { g.dbl_click(); });
     }
 
+    // The focus moves in the form by a click (mouse_down) or by the form's keys, not here.
     void focusInEvent(QFocusEvent* e) override {
         following_ = true;  // Qt's own pick of a current cell moves no row
         QTableView::focusInEvent(e);
         following_ = false;
         follow();
-        DBGrid* g = model_->grid();
-        if (g && !g->focused() && g->form() && g->can_focus() && g->showing() && g->enabled_chain())
-            deliver([](DBGrid& grid) { grid.set_focus(); });
     }
 
     // A current cell chosen in the view (not by the grid) moves the dataset there.
@@ -298,6 +296,14 @@ QWidget* make_grid_view(ui::DBGrid& grid, QWidget* parent) {
 
 void sync_grid_view(QWidget* view) {
     if (auto* v = dynamic_cast<GridView*>(view)) v->sync();
+}
+
+bool in_grid_view(const QObject* o) {
+    for (; o; o = o->parent()) {
+        if (dynamic_cast<const GridView*>(o)) return true;
+        if (auto* w = qobject_cast<const QWidget*>(o); w && w->isWindow()) break;
+    }
+    return false;
 }
 
 }  // namespace korva::ui::qt

@@ -218,14 +218,18 @@ TEST_F(GridViewTest, TheCurrentRowFollowsTheDatasetAndTheViewMovesTheDataset) {
     EXPECT_EQ(grid->selected_index(), 1);
     EXPECT_EQ(scrolls, 2);
 
-    // Qt's focus reaches the grid, and its current cell stays the grid's.
-    drv.focus(*other);
+    // Qt's focus coming to the view leaves the grid's current cell as it is.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     view->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(form->active_control(), grid);
+    ASSERT_TRUE(view->hasFocus());
     EXPECT_EQ(query.rec_no(), 1);
     EXPECT_EQ(view->currentIndex(), model->index(0, 1));
+    EXPECT_EQ(scrolls, 2);
+
+    EXPECT_TRUE(in_grid_view(view->viewport()));
+    EXPECT_TRUE(in_grid_view(view->horizontalHeader()));
+    EXPECT_FALSE(in_grid_view(window));
 }
 
 TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {
