@@ -12,6 +12,7 @@ namespace korva::ui {
 Application::Application(std::unique_ptr<Backend> backend)
     : Component(nullptr), backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<HeadlessBackend>(*this);
+    backend_->attach(*this);
 }
 
 Application::~Application() {
@@ -84,6 +85,7 @@ void Application::form_hidden(Form* f) {
 }
 
 void Application::form_gone(Form* f) {
+    backend_->control_gone(*f);
     shown_.erase(std::remove(shown_.begin(), shown_.end(), f), shown_.end());
     modal_.erase(std::remove(modal_.begin(), modal_.end(), f), modal_.end());
     if (active_form_ == f) active_form_ = nullptr;

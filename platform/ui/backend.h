@@ -1,6 +1,7 @@
 #pragma once
 // What the screens need from the desktop: dialogs, running a modal form, the clipboard and the
-// beep. The headless backend answers from a test driver; a windowed one would draw.
+// beep, and word of each change to a control. The headless backend answers from a test
+// driver; a windowed one draws.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,31 @@
 
 namespace korva::ui {
 
+class Application;
 class Control;
 class Form;
+class TestDriver;
+
+// What changed on a control, so that a windowed backend updates that one widget.
+enum class Property {
+    Bounds,
+    Text,  // caption or text
+    Font,
+    Color,
+    Enabled,
+    Visible,
+    ReadOnly,
+    Alignment,
+    TabOrder,
+    Parent,
+    Hint,
+    Checked,    // check boxes, radio buttons, toggle switches, speed buttons
+    Items,      // the items of a list or combo
+    ItemIndex,  // the selected item
+    Value,      // a progress bar's position or range, a numeric edit's value
+    Menu,       // a popup menu's items
+    Focus       // the control took the focus
+};
 
 enum class DialogType { Warning, Error, Information, Confirmation, Custom };
 
@@ -53,6 +77,8 @@ struct DialogAnswer {
 class Backend {
 public:
     virtual ~Backend() = default;
+    // The application this backend serves, told once it exists (its loop among it).
+    virtual void attach(Application&) {}
     // Shows the dialog and returns the user's answer.
     virtual DialogAnswer show_dialog(const DialogRequest& request) = 0;
     // Runs a modal form until it closes (its modal result is set and its close accepted).
@@ -69,6 +95,12 @@ public:
     virtual int text_height(const Font& font) const = 0;
     // A control's look changed: a windowed backend repaints it.
     virtual void invalidate(Control&) {}
+    // One property of a control changed after it was made.
+    virtual void changed(Control&, Property) {}
+    // The control is about to go (its destruction has begun).
+    virtual void control_gone(Control&) {}
+    // The driver a test answers dialogs and modal forms with, where the backend has one.
+    virtual TestDriver* test_driver() { return nullptr; }
 };
 
 }  // namespace korva::ui

@@ -21,7 +21,11 @@ public:
     void key_press(char32_t& key) override;  // Space toggles
 
 protected:
-    void set_state_quietly(CheckState s) { state_ = s; }  // as a data link shows the field
+    // As a data link shows the field.
+    void set_state_quietly(CheckState s) {
+        state_ = s;
+        notify(Property::Checked);
+    }
 
 private:
     CheckState state_ = CheckState::Unchecked;

@@ -14,6 +14,8 @@ Control::Control(Component* owner, bool windowed) : Component(owner), windowed_(
 }
 
 Control::~Control() {
+    // Here rather than in before_destruction, which a derived control may override.
+    if (Application* a = application()) a->backend().control_gone(*this);
     destroy_components();
     if (Form* f = form(); f && f != this) f->control_removed(this);
     for (Control* c : children_)
@@ -24,6 +26,35 @@ Control::~Control() {
 }
 
 void Control::before_destruction() {}
+
+void Control::notify(Property p) {
+    if (Application* a = application()) a->backend().changed(*this, p);
+}
+
+void Control::set_read_only(bool v) {
+    read_only_ = v;
+    notify(Property::ReadOnly);
+}
+
+void Control::set_hint(std::string s) {
+    hint_ = std::move(s);
+    notify(Property::Hint);
+}
+
+void Control::set_color(Color c) {
+    color_ = c;
+    notify(Property::Color);
+}
+
+void Control::set_align(Align a) {
+    align_ = a;
+    notify(Property::Bounds);
+}
+
+void Control::set_alignment(Alignment a) {
+    alignment_ = a;
+    notify(Property::Alignment);
+}
 
 Application* Control::application() const {
     if (Application* a = Component::application()) return a;
@@ -45,6 +76,7 @@ void Control::set_parent(Control* parent) {
         parent_->children_.push_back(this);
         if (windowed_) parent_->tab_list_.push_back(this);
     }
+    notify(Property::Parent);
 }
 
 void Control::remove_child(Control* c) {
@@ -68,6 +100,7 @@ Form* Control::form() const {
 void Control::set_visible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
+    notify(Property::Visible);
     if (!v)
         if (Form* f = form(); f && f != this) f->control_hidden(this);
 }
@@ -75,6 +108,7 @@ void Control::set_visible(bool v) {
 void Control::set_enabled(bool v) {
     if (enabled_ == v) return;
     enabled_ = v;
+    notify(Property::Enabled);
     if (!v)
         if (Form* f = form(); f && f != this) f->control_hidden(this);
 }
@@ -94,6 +128,7 @@ bool Control::enabled_chain() const {
 void Control::set_text(const std::string& s) {
     if (s == text_) return;
     text_ = s;
+    notify(Property::Text);
     changed();
 }
 
@@ -104,6 +139,7 @@ void Control::changed() {
 void Control::set_font(const Font& f) {
     if (f == font_) return;
     font_ = f;
+    notify(Property::Font);
     font_changed();
 }
 
@@ -112,6 +148,7 @@ void Control::set_bounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
+    notify(Property::Bounds);
 }
 
 int Control::tab_order() const {
@@ -126,11 +163,13 @@ void Control::set_tab_order(int order) {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     if (order < 0 || order > static_cast<int>(v.size())) order = static_cast<int>(v.size());
     v.insert(v.begin() + order, this);
+    notify(Property::TabOrder);
 }
 
 void Control::set_popup_menu(PopupMenu* m) {
     popup_menu_ = m;
     subscribe(m);
+    notify(Property::Menu);
 }
 
 void Control::notification(Component* gone) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/component.h"
 #include "platform/ui/events.h"
 #include "platform/ui/types.h"
@@ -38,7 +39,7 @@ public:
     bool enabled() const { return enabled_; }
     virtual void set_enabled(bool v);
     bool read_only() const { return read_only_; }
-    virtual void set_read_only(bool v) { read_only_ = v; }
+    virtual void set_read_only(bool v);
     // Visible and enabled up through the parents.
     bool showing() const;
     bool enabled_chain() const;
@@ -50,11 +51,11 @@ public:
     virtual void set_text(const std::string& s);
 
     const std::string& hint() const { return hint_; }
-    void set_hint(std::string s) { hint_ = std::move(s); }
+    void set_hint(std::string s);
     bool show_hint() const { return show_hint_; }
     void set_show_hint(bool v) { show_hint_ = v; }
     Color color() const { return color_; }
-    void set_color(Color c) { color_ = c; }
+    void set_color(Color c);
     Font& font() { return font_; }
     const Font& font() const { return font_; }
     // Tells the control (font_changed), as a changed font does; changes made through font()
@@ -71,9 +72,9 @@ public:
     void set_width(int v) { set_bounds(left_, top_, v, height_); }
     void set_height(int v) { set_bounds(left_, top_, width_, v); }
     Align align() const { return align_; }
-    void set_align(Align a) { align_ = a; }
+    void set_align(Align a);
     Alignment alignment() const { return alignment_; }
-    virtual void set_alignment(Alignment a) { alignment_ = a; }
+    virtual void set_alignment(Alignment a);
 
     // Tab order: the position among the parent's windowed children.
     int tab_order() const;
@@ -107,6 +108,8 @@ public:
     virtual bool dialog_char(char32_t key);
     // Asks the backend to repaint this control.
     void invalidate();
+    // Tells the backend that one property changed, so that a window shows the change.
+    void notify(Property p);
     // The text a windowed backend draws for this control.
     virtual std::string display_text() const { return text_; }
 

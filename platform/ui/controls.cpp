@@ -83,9 +83,12 @@ void SpeedButton::click() {
             if (parent())
                 for (Control* c : parent()->controls())
                     if (auto* s = dynamic_cast<SpeedButton*>(c);
-                        s && s != this && s->group_index == group_index)
+                        s && s != this && s->group_index == group_index && s->down) {
                         s->down = false;
+                        s->notify(Property::Checked);
+                    }
         }
+        notify(Property::Checked);
     }
     Control::click();
 }
@@ -131,16 +134,19 @@ bool Label::dialog_char(char32_t key) {
 void ProgressBar::set_range(int min, int max) {
     min_ = min;
     max_ = std::max(min, max);
-    set_position(position_);
+    position_ = std::clamp(position_, min_, max_);
+    notify(Property::Value);
 }
 
 void ProgressBar::set_position(int p) {
     position_ = std::clamp(p, min_, max_);
+    notify(Property::Value);
 }
 
 void ToggleSwitch::set_on(bool v) {
     if (v == on_) return;
     on_ = v;
+    notify(Property::Checked);
     Control::click();
 }
 

@@ -194,6 +194,7 @@ void DBLookupComboBox::read_list() {
     }
     q.enable_controls();
     reading_ = false;
+    notify(Property::Items);
 }
 
 void DBLookupComboBox::load() {
@@ -206,6 +207,7 @@ void DBLookupComboBox::load() {
                 break;
             }
     text_ = shown;
+    notify(Property::Text);
 }
 
 void DBLookupComboBox::set_key_value(const core::Value& key) {

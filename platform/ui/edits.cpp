@@ -53,6 +53,7 @@ void Edit::set_text(const std::string& s) {
     text_ = t;
     sel_start_ = 0;
     sel_length_ = 0;
+    notify(Property::Text);
     changed();
 }
 
@@ -81,6 +82,7 @@ void Edit::set_sel_text(const std::string& s) {
     sel_start_ += static_cast<int>(utf8_length(s));
     sel_length_ = 0;
     modified = true;
+    notify(Property::Text);
     changed();
 }
 

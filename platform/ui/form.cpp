@@ -94,6 +94,7 @@ void Form::focus_control(Control* target) {
     active_ = target;
     entered_ = target != nullptr;
     if (!target) return;
+    target->notify(Property::Focus);
     std::vector<Control*> chain;
     for (Control* c = target; c && c != this; c = c->parent()) {
         if (old && c->contains(old)) break;

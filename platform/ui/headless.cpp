@@ -240,9 +240,9 @@ int HeadlessBackend::text_height(const Font& font) const {
 }
 
 TestDriver& test_driver(Application& app) {
-    HeadlessBackend* h = app.headless();
-    if (!h) throw core::Error("The application does not run on the headless backend");
-    return h->driver();
+    TestDriver* d = app.backend().test_driver();
+    if (!d) throw core::Error("The application's backend has no test driver");
+    return *d;
 }
 
 int beep_count(Application& app) {

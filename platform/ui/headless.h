@@ -19,6 +19,7 @@ class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(Application& app) : driver_(app) {}
     TestDriver& driver() { return driver_; }
+    TestDriver* test_driver() override { return &driver_; }
 
     DialogAnswer show_dialog(const DialogRequest& r) override { return driver_.answer(r); }
     void run_modal(Form& f) override { driver_.run_modal(f); }
@@ -40,7 +41,7 @@ private:
     std::optional<std::string> clipboard_;
 };
 
-// The driver of an application on the headless backend (raises under another backend).
+// The driver of an application's backend (raises when the backend has none).
 TestDriver& test_driver(Application& app);
 int beep_count(Application& app);
 

@@ -14,6 +14,7 @@ namespace korva::ui {
 void CheckBox::set_state(CheckState s) {
     if (s == state_) return;
     state_ = s;
+    notify(Property::Checked);
     Control::click();
 }
 
@@ -38,10 +39,17 @@ void CheckBox::key_press(char32_t& key) {
 void RadioButton::set_checked(bool v) {
     if (v == checked_) return;
     checked_ = v;
-    if (!v) return;
+    if (!v) {
+        notify(Property::Checked);
+        return;
+    }
     if (parent())
         for (Control* c : parent()->controls())
-            if (auto* r = dynamic_cast<RadioButton*>(c); r && r != this) r->checked_ = false;
+            if (auto* r = dynamic_cast<RadioButton*>(c); r && r != this && r->checked_) {
+                r->checked_ = false;
+                r->notify(Property::Checked);
+            }
+    notify(Property::Checked);
     Control::click();
 }
 
@@ -49,6 +57,7 @@ void RadioGroup::set_item_index(int i) {
     if (i < -1 || i >= items.count()) i = -1;
     if (i == item_index_) return;
     item_index_ = i;
+    notify(Property::ItemIndex);
     Control::click();
 }
 
@@ -66,6 +75,7 @@ void RadioGroup::key_down(int& key, ShiftState shift) {
 void ComboBox::set_item_index(int i) {
     if (i < -1 || i >= items.count()) i = -1;
     item_index_ = i;
+    notify(Property::ItemIndex);
     Control::set_text(i >= 0 ? items[i] : std::string());
 }
 
@@ -89,6 +99,7 @@ void ComboBox::select(int i) {
     item_index_ = i;
     std::string before = text_;
     text_ = items[i];
+    notify(Property::ItemIndex);
     if (old != i || before != text_) changed();
     fire(on_select, *this);
 }
@@ -96,6 +107,7 @@ void ComboBox::select(int i) {
 void ComboBox::remove_item(int i) {
     if (i < 0 || i >= items.count()) return;
     items.remove(i);
+    notify(Property::Items);
     if (i < item_index_) {
         --item_index_;
     } else if (i == item_index_) {

@@ -70,6 +70,8 @@ public:
     // Expectations queued and never met, as failures; true when none.
     bool verify();
     size_t pending() const { return answers_.size() + modals_.size(); }
+    bool expects_dialog() const { return !answers_.empty(); }
+    bool expects_modal() const { return !modals_.empty(); }
     // Forgets what is queued: a script that keeps one answer ready for whatever may come.
     void drop_pending() {
         answers_.clear();

@@ -1,0 +1,143 @@
+#include "platform/ui/qt/qt_dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+
+#include "platform/ui/qt/qt_style.h"
+
+namespace korva::ui::qt {
+
+namespace {
+
+struct ButtonKind {
+    DialogButton bit;
+    ModalResult result;
+    QMessageBox::StandardButton standard;  // NoButton: a button of our own
+    const char* text;
+};
+
+// In the order the buttons are laid out.
+const ButtonKind kButtons[] = {
+    {mb_yes, ModalResult::Yes, QMessageBox::Yes, nullptr},
+    {mb_no, ModalResult::No, QMessageBox::No, nullptr},
+    {mb_ok, ModalResult::Ok, QMessageBox::Ok, nullptr},
+    {mb_cancel, ModalResult::Cancel, QMessageBox::Cancel, nullptr},
+    {mb_abort, ModalResult::Abort, QMessageBox::Abort, nullptr},
+    {mb_retry, ModalResult::Retry, QMessageBox::Retry, nullptr},
+    {mb_ignore, ModalResult::Ignore, QMessageBox::Ignore, nullptr},
+    {mb_all, ModalResult::All, QMessageBox::NoButton, "All"},
+    {mb_no_to_all, ModalResult::NoToAll, QMessageBox::NoToAll, nullptr},
+    {mb_yes_to_all, ModalResult::YesToAll, QMessageBox::YesToAll, nullptr},
+};
+
+QMessageBox::Icon icon_of(DialogType t) {
+    switch (t) {
+        case DialogType::Warning:
+            return QMessageBox::Warning;
+        case DialogType::Error:
+            return QMessageBox::Critical;
+        case DialogType::Information:
+            return QMessageBox::Information;
+        case DialogType::Confirmation:
+            return QMessageBox::Question;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+// Clicks the button once the dialog's own loop runs.
+void click_when_shown(QDialog& dialog, QAbstractButton* button) {
+    if (button) QTimer::singleShot(0, &dialog, [button] { button->click(); });
+}
+
+DialogAnswer message(const DialogRequest& r, const QString& title,
+                     const std::optional<DialogAnswer>& scripted) {
+    QMessageBox box(icon_of(r.type), title, qstr(r.text));
+    std::map<QAbstractButton*, ModalResult> results;
+    for (const ButtonKind& k : kButtons) {
+        if (!(r.buttons & k.bit)) continue;
+        QAbstractButton* b =
+            k.standard != QMessageBox::NoButton
+                ? box.addButton(k.standard)
+                : box.addButton(QString::fromLatin1(k.text), QMessageBox::AcceptRole);
+        results[b] = k.result;
+    }
+    if (results.empty()) results[box.addButton(QMessageBox::Ok)] = ModalResult::Ok;
+    if (scripted)
+        for (auto& [b, result] : results)
+            if (result == scripted->result) click_when_shown(box, b);
+    box.exec();
+    auto it = results.find(box.clickedButton());
+    return {it != results.end() ? it->second : ModalResult::Cancel, ""};
+}
+
+QAbstractButton* box_button(QDialog& d, bool ok) {
+    auto* box = d.findChild<QDialogButtonBox*>();
+    if (!box) return nullptr;
+    QAbstractButton* b = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    if (!b && ok) b = box->button(QDialogButtonBox::Open);
+    return b;
+}
+
+DialogAnswer input(const DialogRequest& r, const QString& title,
+                   const std::optional<DialogAnswer>& scripted) {
+    QInputDialog d;
+    d.setWindowTitle(title);
+    d.setLabelText(qstr(r.text));
+    d.setTextValue(qstr(r.value));
+    if (scripted) {
+        bool ok = scripted->result == ModalResult::Ok;
+        QString value = qstr(scripted->value);
+        QTimer::singleShot(0, &d, [&d, ok, value] {
+            if (ok) d.setTextValue(value);
+            if (QAbstractButton* b = box_button(d, ok)) b->click();
+        });
+    }
+    if (d.exec() != QDialog::Accepted) return {ModalResult::Cancel, ""};
+    return {ModalResult::Ok, stdstr(d.textValue())};
+}
+
+DialogAnswer open_file(const DialogRequest& r, const QString& title,
+                       const std::optional<DialogAnswer>& scripted) {
+    QFileDialog d(nullptr, title, qstr(r.text));
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(QFileDialog::ExistingFile);
+    if (!r.value.empty()) d.selectFile(qstr(r.value));
+    if (scripted) {
+        // The chosen path need not exist where the test runs: the dialog takes it as given.
+        bool ok = scripted->result == ModalResult::Ok;
+        QTimer::singleShot(0, &d, [&d, ok] {
+            if (ok)
+                static_cast<QDialog&>(d).done(QDialog::Accepted);
+            else if (QAbstractButton* b = box_button(d, false))
+                b->click();
+        });
+    }
+    if (d.exec() != QDialog::Accepted) return {ModalResult::Cancel, ""};
+    if (scripted) return *scripted;
+    QStringList files = d.selectedFiles();
+    return {ModalResult::Ok, files.isEmpty() ? std::string() : stdstr(files.front())};
+}
+
+}  // namespace
+
+DialogAnswer run_dialog(const DialogRequest& r, const std::string& app_title,
+                        const std::optional<DialogAnswer>& scripted) {
+    QString title = qstr(r.caption.empty() ? app_title : r.caption);
+    switch (r.kind) {
+        case DialogKind::Input:
+            return input(r, title, scripted);
+        case DialogKind::OpenFile:
+            return open_file(r, title, scripted);
+        default:
+            return message(r, title, scripted);
+    }
+}
+
+}  // namespace korva::ui::qt

@@ -1,0 +1,35 @@
+#pragma once
+// One Qt widget per control kind, and bringing a widget in step with its control. The
+// widgets show; what a user does on them goes back through WidgetInput, never straight
+// into the control.
+#include <functional>
+#include <optional>
+
+#include "platform/ui/backend.h"
+
+class QWidget;
+
+namespace korva::ui {
+class Control;
+}
+
+namespace korva::ui::qt {
+
+// What a widget reports; the backend finds the control and delivers it as a user's input.
+struct WidgetInput {
+    std::function<void(QWidget*)> clicked;
+    std::function<void(QWidget*, int)> chosen;         // an item picked in a list or combo
+    std::function<void(QWidget*, int, int)> selected;  // an edit's caret and selection moved
+    std::function<void(QWidget*)> refresh;             // the widget is about to show what it holds
+};
+
+// The widget that shows the control (not a form), inside parent.
+QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input);
+// Brings the widget in step with one property of the control, or with all of them.
+void update_widget(Control& c, QWidget& w, std::optional<Property> p = std::nullopt);
+// Places the children of a control that align to its edges or fill it, as the original does:
+// top, bottom, left, right, then the client area left over.
+void align_children(Control& parent, QWidget& w,
+                    const std::function<QWidget*(const Control&)>& widget_of);
+
+}  // namespace korva::ui::qt

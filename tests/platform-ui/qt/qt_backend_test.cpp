@@ -1,0 +1,324 @@
+// The Qt backend, offscreen: the widgets mirror the component tree and follow its changes, and
+// input given to the widgets reaches the same handlers the test driver reaches.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/db_grid.h"
+#include "platform/ui/qt/qt_backend.h"
+#include "tests/platform-ui/ui_test.h"
+
+namespace korva::ui::testing {
+namespace {
+
+using qt::QtBackend;
+
+// One per process, as Qt wants it; always offscreen here.
+QApplication& qt_application() {
+    static int argc = 1;
+    static char name[] = "platform-ui-qt-tests";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The text a widget shows as its caption.
+std::string shown_text(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    return {};
+}
+
+// The message windows that showed, with their texts.
+class MessageWatch : public QObject {
+public:
+    MessageWatch() { QApplication::instance()->installEventFilter(this); }
+    ~MessageWatch() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(o))
+                texts.push_back(box->text().toStdString());
+        return false;
+    }
+    std::vector<std::string> texts;
+};
+
+class QtBackendTest : public ::testing::Test {
+protected:
+    QtBackendTest()
+        : app((qt_application(), std::make_unique<QtBackend>())), drv(test_driver(app)) {
+        app.loop().use_manual_clock();
+        qt().set_scripted(true);
+        drv.on_failure = [](const std::string& text) { ADD_FAILURE() << text; };
+        form = make<Form>(&app);
+        form->set_name("F_Teste");
+        form->set_caption("Cargas");
+        form->set_bounds(0, 0, 640, 480);
+        form->set_key_preview(true);
+        panel = add<Panel>(*form, "P_Topo", {0, 0, 640, 41}, "Cargas do dia");
+        group = add<GroupBox>(*form, "G_Filtro", {8, 48, 300, 120}, "Filtro");
+        label = add<Label>(*group, "L_Carga", {8, 20, 60, 13}, "Carga");
+        edit = add<Edit>(*group, "E_Carga", {72, 16, 100, 21});
+        mask = add<MaskEdit>(*group, "E_Placa", {72, 40, 100, 21});
+        date = add<DateEdit>(*group, "E_Data", {72, 64, 100, 21});
+        check = add<CheckBox>(*group, "C_Todas", {180, 16, 100, 17}, "Todas");
+        radio = add<RadioButton>(*group, "R_Abertas", {180, 40, 100, 17}, "Abertas");
+        combo = add<ComboBox>(*form, "CB_Doca", {320, 48, 120, 21});
+        combo->items.add("Doca 1");
+        combo->items.add("Doca 2");
+        toggle = add<ToggleSwitch>(*form, "T_Auto", {320, 76, 80, 21});
+        progress = add<ProgressBar>(*form, "PB_Carga", {320, 104, 200, 17});
+        speed = add<SpeedButton>(*form, "SB_Busca", {450, 48, 23, 22}, "...");
+        ok = add<Button>(*form, "B_OK", {480, 440, 75, 25}, "OK");
+        grid = add<DBGrid>(*form, "G_Cargas", {8, 176, 624, 250});
+        hidden = add<Label>(*form, "L_Oculto", {8, 440, 60, 13}, "Oculto");
+        hidden->hide();
+        popup = make<PopupMenu>(form);
+        add_item(*popup, "M_Abrir", "Abrir");
+        grid->set_popup_menu(popup);
+    }
+    ~QtBackendTest() override {
+        drv.verify();
+        Component::free(form);
+    }
+
+    QtBackend& qt() { return static_cast<QtBackend&>(app.backend()); }
+    QWidget* widget(Control& c) { return qt().widget_of(c); }
+
+    Application app;
+    TestDriver& drv;
+    Form* form;
+    Panel* panel;
+    GroupBox* group;
+    Label *label, *hidden;
+    Edit* edit;
+    MaskEdit* mask;
+    DateEdit* date;
+    CheckBox* check;
+    RadioButton* radio;
+    ComboBox* combo;
+    ToggleSwitch* toggle;
+    ProgressBar* progress;
+    SpeedButton* speed;
+    Button* ok;
+    DBGrid* grid;
+    PopupMenu* popup;
+};
+
+TEST_F(QtBackendTest, EveryVisibleControlHasItsWidgetAtItsBoundsWithItsCaption) {
+    form->show();
+    QWidget* window = widget(*form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Cargas");
+    EXPECT_EQ(window->size(), QSize(640, 480));
+    std::function<void(Control&)> walk = [&](Control& parent) {
+        for (Control* c : parent.controls()) {
+            SCOPED_TRACE(c->name());
+            QWidget* w = widget(*c);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->parentWidget(), widget(parent));
+            EXPECT_EQ(w->isVisible(), c->showing());
+            EXPECT_EQ(w->geometry(), QRect(c->left(), c->top(), c->width(), c->height()));
+            if (!dynamic_cast<Edit*>(c)) {
+                EXPECT_EQ(shown_text(w), c->display_text());
+            }
+            walk(*c);
+        }
+    };
+    walk(*form);
+    EXPECT_EQ(shown_text(widget(*toggle)), "Off");
+}
+
+TEST_F(QtBackendTest, ChangesAfterShowReachTheirWidgets) {
+    form->show();
+    label->set_caption("Placa");
+    ok->set_enabled(false);
+    panel->hide();
+    hidden->show();
+    edit->set_text("7401");
+    check->set_checked(true);
+    progress->set_position(40);
+    speed->set_bounds(450, 50, 30, 22);
+    group->set_color(colors::yellow);
+    Font bold = label->font();
+    bold.style = fs_bold;
+    label->set_font(bold);
+    EXPECT_EQ(shown_text(widget(*label)), "Placa");
+    EXPECT_FALSE(widget(*ok)->isEnabled());
+    EXPECT_FALSE(widget(*panel)->isVisible());
+    EXPECT_TRUE(widget(*hidden)->isVisible());
+    EXPECT_EQ(shown_text(widget(*edit)), "7401");
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(widget(*check))->isChecked());
+    EXPECT_EQ(widget(*speed)->geometry(), QRect(450, 50, 30, 22));
+    EXPECT_EQ(widget(*group)->palette().color(QPalette::Window), QColor(Qt::yellow));
+    EXPECT_TRUE(widget(*label)->font().bold());
+    // A control made after show gets its widget; one freed loses it.
+    auto* late = add<Label>(*form, "L_Nova", {8, 460, 60, 13}, "Nova");
+    ASSERT_NE(widget(*late), nullptr);
+    EXPECT_EQ(shown_text(widget(*late)), "Nova");
+    Component::free(late);
+    EXPECT_EQ(widget(*late), nullptr);
+}
+
+TEST_F(QtBackendTest, AlignedControlsFillTheirSidesAndFollowTheWindowsSize) {
+    panel->set_align(Align::Top);
+    grid->set_align(Align::Client);
+    form->show();
+    EXPECT_EQ(widget(*panel)->geometry(), QRect(0, 0, 640, 41));
+    EXPECT_EQ(widget(*grid)->geometry(), QRect(0, 41, 640, 439));
+    widget(*form)->resize(800, 600);
+    EXPECT_EQ(widget(*grid)->geometry(), QRect(0, 41, 800, 559));
+}
+
+TEST_F(QtBackendTest, TypingAndEnterReachTheEditAndTheFormsKeys) {
+    std::string changes;
+    edit->on_change = [&](Component&) { changes += edit->text() + ";"; };
+    std::vector<int> keys_seen;
+    // As the Enter table does: Enter moves to the next control.
+    form->on_key_down = [&](Component&, int& key, ShiftState) {
+        keys_seen.push_back(key);
+        if (key == keys::enter) {
+            form->select_next();
+            key = 0;
+        }
+    };
+    form->show();
+    QTest::keyClicks(widget(*edit), "74");
+    EXPECT_EQ(edit->text(), "74");
+    EXPECT_EQ(changes, "7;74;");
+    EXPECT_EQ(shown_text(widget(*edit)), "74");
+    QTest::keyClick(widget(*edit), Qt::Key_Return);
+    EXPECT_EQ(form->active_control(), mask);
+    EXPECT_EQ(widget(*form)->focusWidget(), widget(*mask));
+    QTest::keyClick(widget(*mask), Qt::Key_F5);
+    EXPECT_EQ(keys_seen.back(), keys::f5);
+}
+
+TEST_F(QtBackendTest, ClicksOnWidgetsRunTheClickHandlers) {
+    int clicks = 0;
+    ok->on_click = [&](Component&) { ++clicks; };
+    form->show();
+    QTest::mouseClick(widget(*ok), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form->active_control(), ok);
+    QTest::mouseClick(widget(*check), Qt::LeftButton);
+    EXPECT_TRUE(check->checked());
+    QTest::mouseClick(widget(*toggle), Qt::LeftButton);
+    EXPECT_TRUE(toggle->on());
+    EXPECT_EQ(shown_text(widget(*toggle)), "On");
+}
+
+TEST_F(QtBackendTest, AComboShowsItemsAddedAfterShowAndItsChoiceReachesTheControl) {
+    int selects = 0;
+    combo->on_select = [&](Component&) { ++selects; };
+    form->show();
+    combo->items.add("Doca 3");
+    auto* box = qobject_cast<QComboBox*>(widget(*combo));
+    box->showPopup();
+    box->hidePopup();
+    ASSERT_EQ(box->count(), 3);
+    emit box->activated(2);
+    EXPECT_EQ(combo->item_index(), 2);
+    EXPECT_EQ(combo->text(), "Doca 3");
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(form->active_control(), combo);
+}
+
+TEST_F(QtBackendTest, APopupMenuShowsAtItsControlAndItsItemRunsItsHandler) {
+    int opened = 0;
+    popup->on_popup = [&](Component&) { ++opened; };
+    std::string chosen;
+    popup->items().items().front()->on_click = [&](Component& item) {
+        chosen = static_cast<MenuItem&>(item).caption();
+    };
+    form->show();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QWidget* w = widget(*grid);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            w->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(w, &event);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(chosen, "Abrir");
+}
+
+TEST_F(QtBackendTest, AMessageWindowIsAnsweredByItsOwnButton) {
+    ModalResult answer = ModalResult::None;
+    ok->on_click = [&](Component&) {
+        answer = message_dlg(app, "Apagar a carga 7401?", DialogType::Confirmation, mb_yes_no);
+    };
+    form->show();
+    MessageWatch watch;
+    drv.expect_dialog(ModalResult::No, "Apagar");
+    QTest::mouseClick(widget(*ok), Qt::LeftButton);
+    EXPECT_EQ(answer, ModalResult::No);
+    EXPECT_EQ(watch.texts, std::vector<std::string>{"Apagar a carga 7401?"});
+    drv.expect_input(std::string("7402"), "Carga");
+    EXPECT_EQ(input_box(app, "Busca", "Carga", "0"), "7402");
+}
+
+TEST_F(QtBackendTest, AModalFormRunsInItsWindowAndReturnsItsResult) {
+    auto* dialog = make<Form>(&app);
+    dialog->set_name("F_Placa");
+    dialog->set_bounds(0, 0, 200, 100);
+    auto* placa = add<Edit>(*dialog, "E_Placa", {8, 8, 100, 21});
+    auto* confirma = add<Button>(*dialog, "B_Confirma", {8, 40, 75, 25}, "Confirma");
+    confirma->set_modal_result(ModalResult::Ok);
+    bool was_modal_window = false;
+    drv.expect_modal("F_Placa", [&](Form& f) {
+        auto* d = qobject_cast<QDialog*>(widget(f));
+        was_modal_window = d && d->isVisible() && d->isModal();
+        QTest::keyClicks(widget(*placa), "ABC1234");
+        QTest::mouseClick(widget(*confirma), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog->show_modal(), ModalResult::Ok);
+    EXPECT_TRUE(was_modal_window);
+    EXPECT_EQ(placa->text(), "ABC1234");
+    EXPECT_FALSE(widget(*dialog)->isVisible());
+    Component::free(dialog);
+    EXPECT_EQ(widget(*dialog), nullptr);
+}
+
+// No window outlives its form, nor the backend.
+TEST(QtBackendWindows, GoWithTheirFormsAndTheBackend) {
+    qt_application();
+    auto before = QApplication::allWidgets().size();
+    {
+        Application app(std::make_unique<QtBackend>());
+        auto* f = make<Form>(&app);
+        add<Edit>(*f, "E_Um", {8, 8, 100, 21});
+        f->show();
+        EXPECT_GT(QApplication::allWidgets().size(), before);
+        Component::free(f);
+        auto* g = make<Form>(&app);
+        add<Panel>(*g, "P_Um", {0, 0, 100, 41});
+        g->show();
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
+}  // namespace
+}  // namespace korva::ui::testing
