@@ -4,12 +4,13 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <exception>
+#include <optional>
 
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/db_grid.h"
-#include "platform/ui/qt/grid_style.h"
+#include "platform/ui/qt/qt_style.h"
 
 namespace korva::ui::qt {
 
@@ -29,16 +30,26 @@ private:
 
 namespace {
 
-Qt::Alignment to_qt(Alignment a) {
-    switch (a) {
-        case Alignment::Right:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case Alignment::Center:
-            return Qt::AlignHCenter | Qt::AlignVCenter;
-        case Alignment::Left:
-            break;
+// The grid paints each cell itself, system colours too (its current cell is the highlight).
+QColor cell_color(Color c) {
+    if (std::optional<QColor> own = to_qcolor(c)) return *own;
+    const QPalette palette = QGuiApplication::palette();
+    switch (c) {
+        case colors::window:
+            return palette.color(QPalette::Base);
+        case colors::window_text:
+            return palette.color(QPalette::Text);
+        case colors::highlight:
+            return palette.color(QPalette::Highlight);
+        case colors::highlight_text:
+            return palette.color(QPalette::HighlightedText);
+        case colors::gray_text:
+            return palette.color(QPalette::PlaceholderText);
+        case colors::info_bk:
+            return palette.color(QPalette::ToolTipBase);
+        default:
+            return palette.color(QPalette::Button);
     }
-    return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 }  // namespace
@@ -179,11 +190,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString::fromStdString(c->text);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(to_qt(column.alignment));
+            return QVariant::fromValue(to_qalignment(column.alignment));
         case Qt::BackgroundRole:
-            return to_qcolor(c->brush_color);
+            return cell_color(c->brush_color);
         case Qt::ForegroundRole:
-            return to_qcolor(c->font_color);
+            return cell_color(c->font_color);
         case Qt::FontRole: {
             Font f = column.font;
             f.style = c->font_style;
@@ -202,13 +213,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         case Qt::DisplayRole:
             return QString::fromStdString(title.caption);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(to_qt(title.alignment));
+            return QVariant::fromValue(to_qalignment(title.alignment));
         case Qt::FontRole:
             return to_qfont(title.font);
         case Qt::BackgroundRole:
-            return to_qcolor(title.color);
+            return cell_color(title.color);
         case Qt::ForegroundRole:
-            return to_qcolor(title.font.color);
+            return cell_color(title.font.color);
         default:
             return {};
     }

@@ -15,7 +15,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt/grid_model.h"
-#include "platform/ui/qt/grid_style.h"
+#include "platform/ui/qt/qt_style.h"
 
 namespace korva::ui::qt {
 
@@ -33,56 +33,6 @@ protected:
         option->state &= ~QStyle::State_Selected;
     }
 };
-
-// Qt's key as the screens' virtual key code; 0 for a key that only types its text.
-int virtual_key(int key) {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
-        key == Qt::Key_Space)
-        return key;  // the same codes
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return keys::f1 + (key - Qt::Key_F1);
-    switch (key) {
-        case Qt::Key_Backspace:
-            return keys::back;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return keys::tab;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return keys::enter;
-        case Qt::Key_Escape:
-            return keys::escape;
-        case Qt::Key_PageUp:
-            return keys::prior;
-        case Qt::Key_PageDown:
-            return keys::next;
-        case Qt::Key_End:
-            return keys::end;
-        case Qt::Key_Home:
-            return keys::home;
-        case Qt::Key_Left:
-            return keys::left;
-        case Qt::Key_Up:
-            return keys::up;
-        case Qt::Key_Right:
-            return keys::right;
-        case Qt::Key_Down:
-            return keys::down;
-        case Qt::Key_Insert:
-            return keys::insert;
-        case Qt::Key_Delete:
-            return keys::del;
-        default:
-            return 0;
-    }
-}
-
-ShiftState shift_of(const QInputEvent& e) {
-    ShiftState s = ss_none;
-    if (e.modifiers() & Qt::ShiftModifier) s |= ss_shift;
-    if (e.modifiers() & Qt::ControlModifier) s |= ss_ctrl;
-    if (e.modifiers() & Qt::AltModifier) s |= ss_alt;
-    return s;
-}
 
 MouseButton button_of(Qt::MouseButton b) {
     if (b == Qt::RightButton) return MouseButton::Right;
@@ -161,8 +111,8 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override {
         e->accept();
-        const int key = virtual_key(e->key());
-        ShiftState shift = shift_of(*e);
+        const int key = to_key_code(e->key());
+        ShiftState shift = to_shift(e->modifiers());
         if (e->key() == Qt::Key_Backtab) shift |= ss_shift;
         // Printable text types as a keyboard sends it (its key, then its character in the
         // case the keyboard gave); the other keys go by their code.
@@ -187,7 +137,7 @@ protected:
         const MouseButton button = button_of(e->button());
         const int column = model_->grid_column(at.column());
         deliver([&](DBGrid& g) {
-            g.mouse_down(button, shift_of(*e), p.x(), p.y());
+            g.mouse_down(button, to_shift(e->modifiers()), p.x(), p.y());
             if (button == MouseButton::Left && at.isValid() && column >= 0)
                 g.click_cell(at.row() + 1, column);
         });
