@@ -24,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
@@ -319,6 +320,7 @@ void QtBackend::changed(Control& c, Property p) {
         return;
     }
     update_widget(c, *w, p);
+    if (dynamic_cast<DBGrid*>(&c)) sync_grid(*w);
     if (p == Property::Bounds || p == Property::Visible) {
         if (c.parent()) align(*c.parent());
         align(c);
@@ -328,7 +330,10 @@ void QtBackend::changed(Control& c, Property p) {
 }
 
 void QtBackend::invalidate(Control& c) {
-    if (QWidget* w = widget_of(c)) w->update();
+    if (QWidget* w = widget_of(c)) {
+        if (dynamic_cast<DBGrid*>(&c)) sync_grid(*w);
+        w->update();
+    }
 }
 
 // --- input -------------------------------------------------------------------------------
@@ -339,7 +344,7 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
         type != QEvent::MouseButtonDblClick && type != QEvent::ContextMenu)
         return false;
     auto* w = qobject_cast<QWidget*>(target);
-    if (!w) return false;
+    if (!w || in_grid(w)) return false;
     auto fit = s_->forms.find(w->window());
     if (fit == s_->forms.end()) return false;
     Form& form = *fit->second;

@@ -332,6 +332,23 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
     return w;
 }
 
+bool in_grid(const QObject* o) {
+#ifdef KORVA_QT_GRID_MODEL
+    return in_grid_view(o);
+#else
+    (void)o;
+    return false;
+#endif
+}
+
+void sync_grid(QWidget& view) {
+#ifdef KORVA_QT_GRID_MODEL
+    sync_grid_view(&view);
+#else
+    (void)view;
+#endif
+}
+
 void update_widget(Control& c, QWidget& w, std::optional<Property> p) {
     auto is = [&](Property q) { return !p || *p == q; };
     if (is(Property::Bounds)) {

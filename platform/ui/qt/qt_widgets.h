@@ -7,6 +7,7 @@
 
 #include "platform/ui/backend.h"
 
+class QObject;
 class QWidget;
 
 namespace korva::ui {
@@ -27,6 +28,10 @@ struct WidgetInput {
 QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input);
 // Brings the widget in step with one property of the control, or with all of them.
 void update_widget(Control& c, QWidget& w, std::optional<Property> p = std::nullopt);
+// The grid's view delivers its own input; it reads its grid again when told of a change.
+bool in_grid(const QObject* o);
+void sync_grid(QWidget& view);
+
 // Places the children of a control that align to its edges or fill it, as the original does:
 // top, bottom, left, right, then the client area left over.
 void align_children(Control& parent, QWidget& w,
