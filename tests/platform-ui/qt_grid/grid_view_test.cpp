@@ -22,6 +22,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/qt/grid_model.h"
+#include "platform/ui/qt/qt_backend.h"
 #include "tests/support/erp_database.h"
 
 namespace korva::ui::qt {
@@ -47,7 +48,9 @@ private:
 
 class GridViewTest : public ::testing::Test {
 protected:
-    GridViewTest() : drv(test_driver(app)) {
+    // Without a backend, the headless one: the test makes the view itself.
+    explicit GridViewTest(std::unique_ptr<Backend> backend = nullptr)
+        : app(std::move(backend)), drv(test_driver(app)) {
         app.loop().use_manual_clock();
         drv.on_failure = [](const std::string& text) { ADD_FAILURE() << text; };
         erp.exec(
@@ -341,6 +344,40 @@ TEST_F(GridViewTest, AViewOutlivesItsGrid) {
     query.close();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_FALSE(view->grab().isNull());
+}
+
+// The grid in a form the Qt backend shows: its widget is the grid's view, and each click,
+// double click and key reaches the grid once.
+class GridOnTheBackendTest : public GridViewTest {
+protected:
+    GridOnTheBackendTest() : GridViewTest(std::make_unique<QtBackend>()) {}
+};
+
+TEST_F(GridOnTheBackendTest, TheFormsGridIsItsViewAndTakesEachInputOnce) {
+    int clicks = 0, cell_clicks = 0, double_clicks = 0;
+    grid->on_click = [&](Component&) { ++clicks; };
+    grid->on_cell_click = [&](Column&) { ++cell_clicks; };
+    grid->on_dbl_click = [&](Component&) { ++double_clicks; };
+    form->show();
+    view = qobject_cast<QTableView*>(static_cast<QtBackend&>(app.backend()).widget_of(*grid));
+    ASSERT_NE(view, nullptr);
+    model = view->model();
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(text(1, 1), "Picanha");
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell_centre(1, 1));
+    EXPECT_EQ(query.rec_no(), 2);
+    EXPECT_EQ(std::pair(clicks, cell_clicks), std::pair(1, 1));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell_centre(1, 1));
+    EXPECT_EQ(double_clicks, 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(query.rec_no(), 3);
+    EXPECT_EQ(view->currentIndex(), model->index(2, 1));
+
+    // A change the backend is told of reaches the view at once.
+    grid->column(0).visible = false;
+    grid->invalidate();
+    EXPECT_EQ(model->columnCount(), 3);
 }
 
 }  // namespace
