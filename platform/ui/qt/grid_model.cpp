@@ -166,8 +166,8 @@ void GridModel::draw_cells() const {
             QMetaObject::invokeMethod(
                 const_cast<GridModel*>(this),
                 [app, e = std::current_exception(), alive = alive_, g] {
-                    app->dispatch([&] { std::rethrow_exception(e); },
-                                  alive.expired() ? nullptr : g);
+                    if (alive.expired()) return;  // the grid went, and its application may have
+                    app->dispatch([&] { std::rethrow_exception(e); }, g);
                 },
                 Qt::QueuedConnection);
     }
