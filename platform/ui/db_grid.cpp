@@ -274,7 +274,9 @@ std::vector<DrawnCell> DBGrid::draw() {
     bool editing_row = q->state() != db::DataSetState::Browse;
     std::vector<DrawnCell>* outer = drawing_;
     drawing_ = &cells;
-    q->disable_controls();
+    // A row being edited draws in place: nothing moves, and word of a change would drop
+    // what is being typed into the grid or the dataset's other controls.
+    if (!editing_row) q->disable_controls();
     // Painting walks the rows without moving the dataset for its handlers: the screen's
     // after-scroll work runs when the user moves, not on every repaint.
     db::AfterScrollOff sem_rolagem(*q);
@@ -316,11 +318,13 @@ std::vector<DrawnCell> DBGrid::draw() {
     } catch (...) {
         current_cell_ = nullptr;
         drawing_ = outer;
-        q->enable_controls();
+        // A failing draw hook leaves the dataset where the user had it.
+        if (!editing_row && b.valid() && q->bookmark_valid(b)) q->goto_bookmark(b);
+        if (!editing_row) q->enable_controls();
         throw;
     }
     drawing_ = outer;
-    q->enable_controls();
+    if (!editing_row) q->enable_controls();
     return cells;
 }
 

@@ -135,6 +135,7 @@ TEST_F(DbGridTest, TypingInAGridCellEditsTheFieldUnlessReadOnly) {
     grid->set_selected_index(1);
     drv.type(*form, "Fraldinha");
     EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    grid->draw();       // a repaint keeps the cell being typed
     drv.focus(*other);  // leaving the grid writes the cell
     EXPECT_EQ(query->field_by_name("NOME").as_string(), "Fraldinha");
     query->post();

@@ -344,7 +344,8 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
         type != QEvent::MouseButtonDblClick && type != QEvent::ContextMenu)
         return false;
     auto* w = qobject_cast<QWidget*>(target);
-    if (!w || in_grid(w)) return false;
+    // A grid's view takes its own keys and clicks; its popup menu is still the form's.
+    if (!w || (in_grid(w) && type != QEvent::ContextMenu)) return false;
     auto fit = s_->forms.find(w->window());
     if (fit == s_->forms.end()) return false;
     Form& form = *fit->second;
