@@ -133,8 +133,9 @@ bool ConfirmacaoPesagem::Passos() {
     }
 
     // 6. The held box must be known.
-    // An empty code has no box to look up.
-    if (core::trim(s.CodBarra).empty()) {
+    // An empty code has no box to look up; nor has a carcass label held for the traceability
+    // weighing that made no quarter of it: step 21 checks it and finds the piece's own box.
+    if (core::trim(s.CodBarra).empty() || EtiquetaCarcacaSemCaixa(versao)) {
         s.origemOp.clear();
     } else if (!ComecaCom(s.CodBarra, 'G')) {
         const std::unique_ptr<db::Query> caixa = e_.LocalizaCodigoBarras();
@@ -218,6 +219,13 @@ bool ConfirmacaoPesagem::Passos() {
         !s.quarteio_gerado)
         s.CodBarra = core::upper(core::trim(e_.Edit_Carcaca->text()));
     return Rota(liquido);
+}
+
+bool ConfirmacaoPesagem::EtiquetaCarcacaSemCaixa(int versao) const {
+    const EstadoEstacao& s = e_.estado;
+    return ComecaCom(s.CodBarra, 'R') && !s.quarteio_gerado && versao != 2 &&
+           e_.panel_rastreabilidade->visible() && !s.LeuProdutoCompostoBalanca &&
+           !s.multiplas_etiquetas && !s.vLendoPalletTendal;
 }
 
 bool ConfirmacaoPesagem::Rota(double liquido) {

@@ -44,6 +44,8 @@ private:
     // The checks and the route; false when the weighing stopped before its end.
     bool Passos();
     bool Rota(double liquido);
+    // A carcass label of a version-1 traceability weighing, not made a quarter: no box yet.
+    bool EtiquetaCarcacaSemCaixa(int versao) const;
     // The refusal: the core's, then the held code emptied and, when asked, the refocus.
     bool Recusa(const std::string& texto, int tamanho, bool refoco, bool legenda = false);
     void RefocoManual();

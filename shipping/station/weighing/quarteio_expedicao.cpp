@@ -305,6 +305,8 @@ void QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
         e_.IniciaTransacaoRetida();
         Grava(codigo, core::Value(produto).as_float());
         s.quarteio_gerado = true;
+        // The label's box exists only now: the stock entry its read found empty is asked again.
+        e_.Q_LoteEntrada.close();
         if (e_.GB_Composicao->visible()) e_.Entrada.ExibeProdutoComposicao();
     } catch (const ui::UnexpectedInteraction&) {
         throw;

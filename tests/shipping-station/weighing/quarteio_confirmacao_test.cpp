@@ -9,8 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless.h"
+#include "shipping/station/reading/rota_leitor.h"
+#include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/weighing/modelos_balanca.h"
 #include "tests/shipping-station/weighing/quarteio_fixture.h"
 #include "tests/support/shared_cups.h"
@@ -195,37 +198,105 @@ TEST_F(ConfirmaQuarteioTest, NothingStaysWhenTheWeighingStops) {
     }
 }
 
-// End to end in stock version 2 with tendal weights confirmed: the carcass label held as the
-// reader's traceability route leaves it, a stable frame from the scale's pseudo-terminal, the
-// automatic confirmation; the quarter, its stock entry and its shipping record committed and
-// the label in the queue.
-TEST_F(ConfirmaQuarteioTest, ACarcassLabelWeighedAtTheScaleShipsItsQuarter) {
+// At a scale station with carcass traceability a carcass label read at the reader waits in the
+// carcass edit for the weighing, by its own route in both stock versions: nothing is shipped,
+// made or told before the weight is confirmed.
+TEST_F(ConfirmaQuarteioTest, ACarcassLabelAtTheReaderWaitsForTheWeighing) {
     db.exec("UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1");
-    reabre();
-    auto& e = *estacao;
-    e.panel_rastreabilidade->set_visible(true);
-    lista->versao_controle_estoque = 2;
-    e.estado.CodBarra = kTraseiro;
-    e.Edit_Carcaca->set_text(kTraseiro);
+    for (int versao : {1, 2}) {
+        SCOPED_TRACE(versao);
+        reabre();
+        auto& e = *estacao;
+        lista->versao_controle_estoque = versao;
+        e.estado.v_confirma_peso_expedicao = versao == 2 ? 1 : 0;
+        e.Edit_Carcaca->set_text("");
+        {
+            FilaEntrada::Ocupacao ocupada(e.Fila);
+            e.Rota.LeCodigo(" " + core::lower(kTraseiro) + " ", EntradaLeitura::Leitor);
+        }
+        EXPECT_EQ(e.Edit_Carcaca->text(), kTraseiro);
+        EXPECT_EQ(e.estado.CodBarra, kTraseiro);
+        EXPECT_FALSE(e.estado.vErro);
+        EXPECT_EQ(mostrada, "");
+        EXPECT_EQ(vistos(), "0/0/0");
+        EXPECT_FALSE(e.BancoEstacao().in_transaction());
+    }
+}
 
-    e.estado.v_confirma_peso_expedicao = 1;
-    entrada();
-    e.B_Confirma->set_enabled(false);
-    e.cbPesaAutomatico->set_checked(true);
-    e.LblPesoConfirmado->set_visible(false);
-    e.estado.pesagemAtiva = true;
-    modelo(testing::Toledo());
-    peers::PtyScale balanca;
-    abre_porta(balanca.path());
-    peers::ScaleScript script(layout);
-    script.frames({0, true, 0}, 2).settle(120, 3, 6);
-    balanca.start(script);
-    balanca.wait();
-    ASSERT_TRUE(ate([&] { return e.LblPesoConfirmado->visible() && e.Fila.pendentes() == 0; }));
-    EXPECT_EQ(gravados(), "1/1/1");
-    EXPECT_EQ(expedida(), kTraseiro + "|118.5|730111");
-    EXPECT_EQ(cups().wait_output("Zebra_Doca", 8), "QUARTO\r\n");
-    EXPECT_FALSE(e.BancoEstacao().in_transaction());
+// End to end: the carcass label at the serial reader, a stable frame from the scale's
+// pseudo-terminal, the automatic confirmation. In stock version 2 with tendal weights confirmed
+// the label's quarter, its stock entry and its shipping record are committed; in version 1 a
+// piece quartered before with its box in stock (its label kept, the station printing quarter
+// labels) ships that box with its shipped weight. Either way the label reaches the queue.
+TEST_F(ConfirmaQuarteioTest, ACarcassLabelReadAndWeighedShipsItsBox) {
+    db.exec(R"(
+        UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1;
+        UPDATE korva_pcp.parametros SET tipo_mov_quarteio_saida = 31;
+        INSERT INTO korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao,
+                                                       campo_chave)
+        VALUES (7708, 'Caixa', 8);
+        INSERT INTO korva_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,
+            id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
+        VALUES (770801, 7708, 'NUMERO_CAIXA', 1, 8);)");
+    constexpr const char* kCaixaDaPeca = R"(
+        INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                            sequencial_produto, codigo_almoxarifado, quantidade,
+                                            peso_liquido, data_producao, expedido, cancelado)
+        VALUES (7701, '77000001', 1, 7301, 1, 1, 117, DATE '2026-12-11', 0, 0);
+        INSERT INTO korva_pcp.quarteio (id_quarteio, id_registro_abate, id_lote_entrada, banda,
+                                        tipo_peca, origem)
+        VALUES (7701, 1234567890, 7701, 1, 1, 'H');)";
+    struct Caso {
+        int versao;
+        bool caixa_da_peca;
+        std::string expedida;
+    };
+    const Caso casos[] = {{2, false, kTraseiro + "|118.5|730111"},
+                          {1, true, "77000001|118.5|730111"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        db.exec(
+            "DELETE FROM korva_ven.item_pedido_lote; DELETE FROM korva_pcp.quarteio; DELETE FROM "
+            "korva_pcp.lote_entrada");
+        if (c.caixa_da_peca) db.exec(kCaixaDaPeca);
+        reabre();
+        auto& e = *estacao;
+        e.panel_rastreabilidade->set_visible(true);
+        lista->versao_controle_estoque = c.versao;
+        e.estado.v_confirma_peso_expedicao = 1;
+        e.estado.ProcessoEtiqueta = c.caixa_da_peca;
+        entrada();
+        cups().clear_outputs();
+        const std::string antes = numero_caixa();
+        io::testing::PtyPair leitor;
+        e.ComPortLeitor.set_port(leitor.path());
+        e.ComPortLeitor.open();
+        leitor.send(kTraseiro + "\r\n");
+        ASSERT_TRUE(
+            ate([&] { return e.Edit_Carcaca->text() == kTraseiro && e.Fila.pendentes() == 0; }));
+        EXPECT_EQ(gravados(), c.caixa_da_peca ? "1/1/0" : "0/0/0");
+
+        e.B_Confirma->set_enabled(false);
+        e.cbPesaAutomatico->set_checked(true);
+        e.LblPesoConfirmado->set_visible(false);
+        e.estado.pesagemAtiva = true;
+        modelo(testing::Toledo());
+        peers::PtyScale balanca;
+        abre_porta(balanca.path());
+        peers::ScaleScript script(layout);
+        script.frames({0, true, 0}, 2).settle(120, 3, 6);
+        balanca.start(script);
+        balanca.wait();
+        ASSERT_TRUE(ate([&] { return e.LblPesoConfirmado->visible() && e.Fila.pendentes() == 0; }));
+        EXPECT_EQ(gravados(), "1/1/1");
+        EXPECT_EQ(expedida(), c.expedida);
+        EXPECT_EQ(db.scalar("SELECT peso_expedido || '|' || expedido FROM korva_pcp.lote_entrada"),
+                  "118.500|1");
+        EXPECT_EQ(numero_caixa(), antes);
+        EXPECT_EQ(cups().wait_output("Zebra_Doca", 8), "QUARTO\r\n");
+        EXPECT_FALSE(e.BancoEstacao().in_transaction());
+        e.ComPortLeitor.close();
+    }
 }
 
 }  // namespace
