@@ -196,9 +196,9 @@ void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) 
 
 // Ships the new box: a product without label straight into its item, any other by its label
 // (given its number, or taking numero_caixa_rastreabilidade without one). A part of the product
-// weighed (`parte`) ships as itself: labelled with its product, its weight (the weighing's
-// tare on it) and its pieces, and read by the core with the part as the product shown, the
-// product weighed shown again after. v_expediu_quarteio tells whether it shipped.
+// weighed (`parte`) is labelled as itself: its product, its weight (the weighing's tare on it)
+// and its pieces; the core ships it as the product of its stock entry. v_expediu_quarteio
+// tells whether it shipped.
 void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::string& codigo,
                  const std::string& numero, double peso, double quantidade,
                  bool numero_na_etiqueta = true, bool parte = false) {
@@ -206,21 +206,12 @@ void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::strin
     s.v_expediu_quarteio = false;
     if (!sem_etiqueta) {
         const std::string dado = numero_na_etiqueta ? numero : std::string();
-        if (!parte) return e.EtiquetaPesada.GerarEtiquetaCaixa(dado);
-        db::Query& mostrado = e.Q_DetalhesProduto;
-        const core::Value pesado = CampoConsulta(mostrado, "CODIGO_PRODUTO");
-        mostrado.reabre({{"CODIGO_PRODUTO", codigo}});
-        try {
-            e.EtiquetaPesada.GerarEtiquetaCaixa(
-                dado,
-                ProdutoEtiqueta{codigo, peso,
-                                peso + s.peso_bruto_estabilizado - s.peso_liquido_estabilizado,
-                                quantidade});
-        } catch (...) {
-            if (!e.Conexao.Perdida()) mostrado.reabre({{"CODIGO_PRODUTO", pesado}});
-            throw;
-        }
-        mostrado.reabre({{"CODIGO_PRODUTO", pesado}});
+        std::optional<ProdutoEtiqueta> produto;
+        if (parte)
+            produto = ProdutoEtiqueta{
+                codigo, peso, peso + s.peso_bruto_estabilizado - s.peso_liquido_estabilizado,
+                quantidade};
+        e.EtiquetaPesada.GerarEtiquetaCaixa(dado, produto);
         return;
     }
     e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,
