@@ -82,10 +82,10 @@ std::string EtiquetaCaixaPesada::NumeroEtiqueta(const std::string& numeroCaixa,
 
 bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
                                               const std::string& fabrica, int similar,
-                                              int& linhas) {
+                                              const ProdutoEtiqueta& produto, int& linhas) {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
-    const std::string codigo_produto = digitos(valor_edit(e_.NumEdit3), 1);
+    const std::string& codigo_produto = produto.codigo_produto;
     const double id_layout = c.Q_Arquivos.field_by_name("ID_LAYOUT_EXP").as_float();
     const bool rast =
         NumeroCampo(e_.Q_Parametro_Venda.active() && !e_.Q_Parametro_Venda.is_empty()
@@ -123,14 +123,14 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         d.data_validade =
             core::Value(((abate ? s.v_dataAbateEtiqueta : tela) + dias.as_float()).date());
         d.data_impressa = tela;
-        d.peso = s.peso_liquido_estabilizado;
+        d.peso = produto.peso_liquido;
         d.numero_lote = valor_edit(e_.NumEdit1);
-        d.quantidade = valor_edit(e_.NumEdit4);
-        d.codigo_produto = valor_edit(e_.NumEdit3);
+        d.quantidade = produto.quantidade;
+        d.codigo_produto = numero(codigo_produto);
         d.tara_embalagem = s.valorTara;
         d.tara_caixa = s.taraCaixa;
-        d.peso_bruto = s.peso_bruto_estabilizado;
-        d.peso_liquido = s.peso_liquido_estabilizado;
+        d.peso_bruto = produto.peso_bruto;
+        d.peso_liquido = produto.peso_liquido;
         d.sequencial_produto = NumeroCampo(
             frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "SEQUENCIAL_PRODUTO",
                                       "CODIGO_PRODUTO", core::Value(codigo_produto)));
@@ -203,13 +203,18 @@ void EtiquetaCaixaPesada::ProcessaCaixaPesada() {
     }
 }
 
-void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa) {
+void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa,
+                                             const std::optional<ProdutoEtiqueta>& dado) {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
     // 1, 2, 3.
     if (s.LendoMultiplasEtiquetas) e_.NumEdit3->SetValue(numero(s.vProdutoGancheira));
     s.imprimiuEtiqueta = false;
-    const std::string codigo_produto = digitos(valor_edit(e_.NumEdit3), 1);
+    const ProdutoEtiqueta produto =
+        dado ? *dado
+             : ProdutoEtiqueta{digitos(valor_edit(e_.NumEdit3), 1), s.peso_liquido_estabilizado,
+                               s.peso_bruto_estabilizado, valor_edit(e_.NumEdit4)};
+    const std::string& codigo_produto = produto.codigo_produto;
     const int similar = c.ProdutoSimilar(codigo_produto);
     if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return;
     // 4.
@@ -224,7 +229,7 @@ void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa) {
     int linhas = 0;
     numero_caixa_ = numeroCaixa;
     refusou_ = false;
-    ComporEtiquetaCaixa(arquivo, fabrica, similar, linhas);
+    ComporEtiquetaCaixa(arquivo, fabrica, similar, produto, linhas);
     if (refusou_) return;
 
     // 13. Cleared on every way out, a lost session's too.

@@ -2,19 +2,32 @@
 // The box label at weighing: a weighed box gets its number, its label is composed from the
 // product's layout into the label file, the box is shipped through the box-label core with
 // the label's barcode, and the label is printed once the box is saved.
+#include <optional>
 #include <string>
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
 
+// The product a weighed box is labelled as: the one shown at the station, or one its caller
+// gives (a part of the product weighed, with the part's share of weight and pieces).
+struct ProdutoEtiqueta {
+    std::string codigo_produto;
+    double peso_liquido = 0;
+    double peso_bruto = 0;
+    double quantidade = 0;
+};
+
 class EtiquetaCaixaPesada {
 public:
     explicit EtiquetaCaixaPesada(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
     // numeroCaixa: the box's number when the weighing has one already (kept as it is), else
-    // empty and a new number is drawn. Opens no transaction of its own.
-    void GerarEtiquetaCaixa(const std::string& numeroCaixa);
+    // empty and a new number is drawn. `produto`: the box's own product, weights and pieces
+    // when they are not the weighing shown (the product edit, the scale's weights and the
+    // pieces edit). Opens no transaction of its own.
+    void GerarEtiquetaCaixa(const std::string& numeroCaixa,
+                            const std::optional<ProdutoEtiqueta>& produto = std::nullopt);
 
     // The core's processing of CodBarra as a weighed box: its failures are told here (a
     // database error in the database's words, a lost session as the station tells it).
@@ -28,7 +41,7 @@ private:
     // Composes the label into the file; false (told) when it failed. `linhas` counts the rows
     // of the label data query.
     bool ComporEtiquetaCaixa(const std::string& arquivo, const std::string& fabrica, int similar,
-                             int& linhas);
+                             const ProdutoEtiqueta& produto, int& linhas);
 
     TF_ExpedicaoNovoDetalhe& e_;
     // The pass in progress: the number given, and whether the number was refused.

@@ -26,8 +26,10 @@ bool AlmoxarifadoDoEndereco(TF_ExpedicaoNovoDetalhe& e);
 void RegraAlmoxarifado(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
 // The language of the quarter-cut layout; false when the layout is inactive (refused).
 bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
-// The production, validity and slaughter dates.
-void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
+// The production, validity and slaughter dates; the validity days of `codigo_produto`, or of
+// the product edit's when it is empty.
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,
+           const std::string& codigo_produto = {});
 // What every new box carries from the station.
 ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn);
 // The composed box the weighing replaces, when there is one.

@@ -14,6 +14,7 @@
 #include "platform/ui/builder.h"
 #include "shipping/station/dialogs/etiqueta_rastreabilidade_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/labels/etiqueta_caixa_pesada.h"
 #include "shipping/station/labels/idioma_layout.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -114,12 +115,15 @@ core::DateTime DataProducao(TF_ExpedicaoNovoDetalhe& e) {
 
 // The production, validity and slaughter dates. A product without validity days cannot date
 // its box: an error.
-void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p) {
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,
+           const std::string& codigo_produto) {
     const core::DateTime producao = DataProducao(e);
     p.data_impressa = producao;
     p.grava_data_abate = e.estado.gravarDataabateLoteEntrada;
     p.data_abate = p.grava_data_abate ? core::Value(producao) : core::Value();
-    const std::string codigo = core::plain_number(static_cast<double>(e.NumEdit3->GetValue()));
+    const std::string codigo = codigo_produto.empty()
+                                   ? core::plain_number(static_cast<double>(e.NumEdit3->GetValue()))
+                                   : codigo_produto;
     const core::Value dias = frame::ConsultaValorCampo(
         e.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE", "CODIGO_PRODUTO", core::Value(codigo));
     if (dias.is_null())
@@ -191,14 +195,23 @@ void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) 
 }
 
 // Ships the new box: a product without label straight into its item, any other by its label
-// (given its number, or taking numero_caixa_rastreabilidade without one). v_expediu_quarteio
+// (given its number, or taking numero_caixa_rastreabilidade without one). A part of the product
+// weighed (`parte`) is labelled as itself: its product, its weight (the weighing's tare on it)
+// and its pieces; the core ships it as the product of its stock entry. v_expediu_quarteio
 // tells whether it shipped.
 void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::string& codigo,
                  const std::string& numero, double peso, double quantidade,
-                 bool numero_na_etiqueta = true) {
-    e.estado.v_expediu_quarteio = false;
+                 bool numero_na_etiqueta = true, bool parte = false) {
+    EstadoEstacao& s = e.estado;
+    s.v_expediu_quarteio = false;
     if (!sem_etiqueta) {
-        e.EtiquetaPesada.GerarEtiquetaCaixa(numero_na_etiqueta ? numero : std::string());
+        const std::string dado = numero_na_etiqueta ? numero : std::string();
+        std::optional<ProdutoEtiqueta> produto;
+        if (parte)
+            produto = ProdutoEtiqueta{
+                codigo, peso, peso + s.peso_bruto_estabilizado - s.peso_liquido_estabilizado,
+                quantidade};
+        e.EtiquetaPesada.GerarEtiquetaCaixa(dado, produto);
         return;
     }
     e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,
@@ -282,12 +295,13 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) 
             s.v_expediu_quarteio = false;
             break;
         }
-        Datas(e_, p);
+        const std::string codigo = TextoConsulta(partes, "CODIGO_PRODUTO");
+        Datas(e_, p, codigo);
         if (s.V_ID_LOTE_ENTRADA_COMPOSTO == 0) s.V_ID_LOTE_ENTRADA_COMPOSTO = p.id_lote_entrada;
         p.ID_LOTE_ENTRADA_COMPOSTO = core::Value(s.V_ID_LOTE_ENTRADA_COMPOSTO);
         GravaCaixa(e_, p);
-        ExpedeCaixa(e_, NumeroConsulta(partes, "PRODUTO_SEM_ETIQUETA") != 0,
-                    TextoConsulta(partes, "CODIGO_PRODUTO"), numero, p.peso, p.quantidade);
+        ExpedeCaixa(e_, NumeroConsulta(partes, "PRODUTO_SEM_ETIQUETA") != 0, codigo, numero, p.peso,
+                    p.quantidade, true, true);
         s.vNaoImprimirEtiqueta = true;
         e_.B_Confirma->set_enabled(true);
         if (!s.v_expediu_quarteio) break;

@@ -161,6 +161,19 @@ TEST_F(PartesTest, ASecondPartRefusedLeavesNeitherBox) {
     EXPECT_FALSE(estacao->estado.v_expediu_quarteio);
 }
 
+// A part the order sells in no item, not even as a substitute, is refused before it is
+// written; the first part's box goes with it.
+TEST_F(PartesTest, APartNoItemTakesIsRefusedAndLeavesNeitherBox) {
+    db.exec("DELETE FROM korva_ven.item_pedido WHERE sequencial_item_pedido = 630114");
+    reabre();
+    pesa("6302", 630112, 10, 2);
+    espera_mensagem("O produto 6304 - Patinho não Pertence a este Pedido", 19);
+    nova_caixa();
+    EXPECT_TRUE(drv.verify());
+    EXPECT_EQ(linhas(), "0/0/0");
+    EXPECT_FALSE(estacao->BancoEstacao().in_transaction());
+}
+
 TEST_F(PartesTest, ThirdsAreEachRoundedToTheGram) {
     db.exec(R"(
         INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
