@@ -83,8 +83,8 @@ int ink(cairo_surface_t* png, Box b) {
     return dark;
 }
 
-// --captura writes the list as painted: the window's size (the list sets none of its own, so
-// the window's default), the company's caption and the grid's rows in ink.
+// --captura writes the list as painted: the form's size (640 by 480), the company's caption
+// and the grid's rows in ink.
 TEST_F(HostExpedicaoTest, TheHostCapturesTheListAsPainted) {
     std::string pasta = ::testing::TempDir() + "/captura-" + db.name();
     std::filesystem::create_directories(pasta);
