@@ -4,12 +4,14 @@
 // the module go (LibExit) before unloading it.
 //
 //   korva-host --db CONNINFO [--module PATH] [--language N] [--empresa N] [--nao-modal]
-//              [--late-calls]
+//              [--late-calls] [--captura DIR]
 //
 // KORVA_UI=janela shows the screens in windows, KORVA_UI=texto prints them (a modal screen
 // closes once printed and every message takes its default button); without it the screens
 // are windows when there is a display (DISPLAY or WAYLAND_DISPLAY), else text. Any other value
 // is refused.
+// --captura DIR: every form shown in a window is also written to DIR as a PNG (the module's
+// windowed backend reads KORVA_CAPTURA).
 // --late-calls: after LibExit, calls DBSync and LibExit once more (as a careless host would),
 // with parameter rows left for the module, and reports whether the module touched them.
 //
@@ -39,6 +41,7 @@ struct Options {
     std::string module;
     std::string language = "1";
     std::string empresa = "1";
+    std::string captura;
     bool late_calls = false;
     bool modal = true;
 };
@@ -62,7 +65,7 @@ std::string program_folder() {
 
 const char* kUsage =
     "uso: korva-host --db CONEXAO [--module ARQUIVO] [--language N] [--empresa N] [--nao-modal]\n"
-    "                [--late-calls]\n"
+    "                [--late-calls] [--captura PASTA]\n"
     "Conecta ao banco do ERP, carrega o módulo e abre a tela de expedição, numa janela ou\n"
     "impressa como texto.\n"
     "  --db CONEXAO     conexão libpq com usuário e senha (padrão: $KORVA_DB), por exemplo\n"
@@ -72,6 +75,7 @@ const char* kUsage =
     "                   $KORVA_LANGUAGE)\n"
     "  --empresa N      código da empresa (padrão 1)\n"
     "  --nao-modal      abre a tela sem esperar que ela feche\n"
+    "  --captura PASTA  grava em PASTA um PNG de cada tela mostrada numa janela\n"
     "  --late-calls     depois de LibExit chama DBSync e LibExit de novo e diz se o módulo agiu\n"
     "  -h, --help       mostra este texto\n"
     "KORVA_UI: janela mostra as telas em janelas (o padrão quando há DISPLAY ou WAYLAND_DISPLAY);\n"
@@ -87,6 +91,17 @@ bool all_digits(const std::string& s) {
     if (s.empty()) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Whether a file can be made in the folder: tried, as a permission bit says nothing to root
+// or on a read-only disk.
+bool writable_folder(const std::string& folder) {
+    std::string probe = folder + "/.korva-host-XXXXXX";
+    int fd = mkstemp(probe.data());
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
     return true;
 }
 
@@ -116,6 +131,8 @@ int main(int argc, char** argv) {
             ok = value(opt.language);
         else if (a == "--empresa")
             ok = value(opt.empresa);
+        else if (a == "--captura")
+            ok = value(opt.captura);
         else if (a == "--late-calls")
             opt.late_calls = true;
         else if (a == "--nao-modal")
@@ -139,6 +156,15 @@ int main(int argc, char** argv) {
     if (ui == "janela" && !display_present() && !env("QT_QPA_PLATFORM"))
         return refuse("KORVA_UI=janela pede uma tela: DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM");
     setenv("KORVA_UI", ui.c_str(), 1);
+    if (!opt.captura.empty()) {
+        if (ui != "janela")
+            return refuse("--captura grava as janelas: com KORVA_UI=texto não há nenhuma");
+        if (!writable_folder(opt.captura))
+            return refuse("não é possível gravar na pasta de --captura: " + opt.captura);
+        setenv("KORVA_CAPTURA", opt.captura.c_str(), 1);
+    } else {
+        unsetenv("KORVA_CAPTURA");
+    }
     if (opt.module.empty()) opt.module = program_folder() + KORVA_MODULE_RELATIVE;
 
     korva::host::ConnectionSettings settings;

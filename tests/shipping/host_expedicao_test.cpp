@@ -1,7 +1,9 @@
 // The host program opens the shipping screen on the demo database and prints it as text; the
 // built module exports the entry point by name.
+#include <cairo.h>
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,59 @@ TEST_F(HostExpedicaoTest, TheHostOpensTheListInAWindowAndLeavesCleanly) {
     EXPECT_EQ(r.output.find("=== Expedição"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("tela de expedição aberta"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("módulo encerrado"), std::string::npos) << r.output;
+}
+
+struct Box {
+    int left, top, width, height;
+};
+
+// Pixels in the box darker than any background or line of the window's style: text.
+int ink(cairo_surface_t* png, Box b) {
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    int stride = cairo_image_surface_get_stride(png);
+    int dark = 0;
+    for (int y = b.top; y < b.top + b.height; ++y)
+        for (int x = b.left; x < b.left + b.width; ++x) {
+            const unsigned char* p = data + y * stride + x * 4;
+            dark += (p[0] + p[1] + p[2]) < 3 * 100;
+        }
+    return dark;
+}
+
+// --captura writes the list as painted: the form's size (640 by 480), the company's caption
+// and the grid's rows in ink.
+TEST_F(HostExpedicaoTest, TheHostCapturesTheListAsPainted) {
+    std::string pasta = ::testing::TempDir() + "/captura-" + db.name();
+    std::filesystem::create_directories(pasta);
+    Execucao r = run_host(
+        "--db " + quoted(conninfo()) + " --nao-modal --captura " + korva::test::quoted(pasta),
+        "KORVA_UI=janela QT_QPA_PLATFORM=offscreen");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string arquivo = pasta + "/F_ExpedicaoNovo-1.png";
+    cairo_surface_t* png = cairo_image_surface_create_from_png(arquivo.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << arquivo << "\n" << r.output;
+    cairo_surface_flush(png);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 640);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 480);
+    if (cairo_image_surface_get_width(png) >= 640 && cairo_image_surface_get_height(png) >= 480) {
+        EXPECT_GT(ink(png, {8, 44, 50, 16}), 20);     // Label_Empresa, under the tool bar
+        EXPECT_GT(ink(png, {0, 98, 640, 380}), 500);  // DBGrid1, the rest of the window
+        EXPECT_EQ(ink(png, {300, 400, 300, 70}), 0);  // below the last row: nothing
+    }
+    cairo_surface_destroy(png);
+    std::filesystem::remove_all(pasta);
+}
+
+TEST_F(HostExpedicaoTest, TheHostRefusesACaptureFolderItCannotWrite) {
+    for (const char* pasta : {"/nonexistent/captura", "/proc/self/status"}) {
+        Execucao r = run_host("--db " + quoted(conninfo()) + " --nao-modal --captura " + pasta,
+                              "KORVA_UI=janela QT_QPA_PLATFORM=offscreen");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(
+            r.output.find("não é possível gravar na pasta de --captura: " + std::string(pasta)),
+            std::string::npos)
+            << r.output;
+    }
 }
 
 TEST(ModuloTest, ExportsTheShippingEntryPointByName) {

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/ui/qt/qt_dialogs.h"
+#include "platform/ui/qt/qt_runtime.h"
 #include "platform/ui/qt/qt_style.h"
 #include "platform/ui/qt/qt_widgets.h"
 
@@ -176,6 +178,7 @@ QtBackend::~QtBackend() {
     s_->forms.clear();
     s_->controls.clear();
     s_->widgets.clear();
+    if (qt_exiting()) return;
     for (auto& w : windows)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -231,6 +234,18 @@ void QtBackend::form_shown(Form& f) {
     if (!f.modal()) window->show();  // a modal one shows in its own loop
 }
 
+void QtBackend::form_ready(Form& f) {
+    if (capture_folder_.empty()) return;
+    QWidget* window = widget_of(f);
+    if (!window) return;
+    // Painted now, with its data in: a modal form's own loop has not begun yet.
+    window->ensurePolished();
+    std::string name = f.name().empty() ? f.class_name() : f.name();
+    std::string path = capture_folder_ + "/" + name + "-" + std::to_string(++captures_) + ".png";
+    if (!window->grab().save(qstr(path), "PNG"))
+        throw core::Error("Could not write the picture of the form " + name + " to " + path);
+}
+
 template <class Base>
 QWidget* QtBackend::make_window() {
     auto* w = new Window<Base>;
@@ -280,6 +295,7 @@ void QtBackend::forget(QWidget* w) {
         s_->controls.erase(it);
     }
     s_->forms.erase(w);
+    if (qt_exiting()) return;  // left to the process's end
     w->hide();
     if (!w->isWindow()) w->setParent(nullptr);
     w->deleteLater();
@@ -287,7 +303,7 @@ void QtBackend::forget(QWidget* w) {
 
 void QtBackend::form_hidden(Form& f) {
     QWidget* w = widget_of(f);
-    if (!w) return;
+    if (!w || qt_exiting()) return;
     if (auto* d = qobject_cast<QDialog*>(w))
         d->done(static_cast<int>(f.modal_result()));
     else
@@ -438,6 +454,8 @@ void QtBackend::run_modal(Form& f) {
         });
     d->exec();
     if (error) std::rethrow_exception(error);
+    // A device's or timer's error while the form was up, kept out of Qt's loop.
+    rethrow_loop_error(app_->loop());
 }
 
 // --- the desktop ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/test_driver.h"
@@ -33,6 +34,7 @@ public:
     DialogAnswer show_dialog(const DialogRequest& request) override;
     void run_modal(Form& form) override;
     void form_shown(Form& form) override;
+    void form_ready(Form& form) override;
     void form_hidden(Form& form) override;
     void beep() override;
     void set_clipboard(std::optional<std::string> text) override;
@@ -51,6 +53,9 @@ public:
     // Scripted: the driver answers every dialog and modal form, and one it does not expect
     // fails as on the headless backend; else what it does not expect waits for the user.
     void set_scripted(bool v) { scripted_ = v; }
+    // Each form shown from now on is also written, as painted, to a PNG in the folder (its
+    // name, else its class, and a counter: F_Lista-1.png); empty stops it.
+    void set_capture_folder(std::string folder) { capture_folder_ = std::move(folder); }
 
 private:
     struct State;
@@ -69,6 +74,8 @@ private:
     std::unique_ptr<TestDriver> driver_;
     std::unique_ptr<State> s_;
     bool scripted_ = false;
+    std::string capture_folder_;
+    int captures_ = 0;
 };
 
 }  // namespace korva::ui::qt

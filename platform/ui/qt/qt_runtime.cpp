@@ -1,6 +1,7 @@
 #include "platform/ui/qt/qt_runtime.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -15,6 +16,14 @@
 namespace korva::ui::qt {
 
 namespace {
+
+bool exiting = false;
+
+// Made after Qt's own per-thread objects, so it goes before them: the main thread's ones go at
+// exit, before the exit handlers that close a module's windows.
+struct ExitWatch {
+    ~ExitWatch() { exiting = true; }
+};
 
 bool set(const char* name) {
     const char* v = std::getenv(name);
@@ -44,13 +53,26 @@ QApplication& ensure_application() {
     // Never destroyed: a module's forms may go at exit after the exit handlers, and their
     // windows need it then.
     static QApplication* app = new QApplication(argc, argv);
+    // Qt's font database and style are made on first use and go with the exit handlers, in the
+    // reverse order they were made: made now, they outlive the windows a module closes at exit.
+    (void)QFontMetrics(QApplication::font()).height();
+    (void)QApplication::style();
+    static thread_local ExitWatch watch;
+    (void)watch;
     return *app;
+}
+
+bool qt_exiting() {
+    return exiting;
 }
 
 std::unique_ptr<ui::Backend> make_windowed_backend(core::EventLoop& loop) {
 #ifdef KORVA_QT_BACKEND
     drive_event_loop(loop);
-    return std::make_unique<QtBackend>(loop);
+    auto backend = std::make_unique<QtBackend>(loop);
+    if (const char* folder = std::getenv("KORVA_CAPTURA"); folder && *folder)
+        backend->set_capture_folder(folder);
+    return backend;
 #else
     (void)loop;
     throw std::runtime_error("this build shows no windows: the Qt backend is missing");

@@ -23,6 +23,10 @@ bool display_available();
 // there is no display to show it on, or when a QCoreApplication without widgets exists.
 QApplication& ensure_application();
 
+// Whether the process is exiting past the point Qt's per-thread text caches are gone: a window
+// may then be dropped but no longer hidden or laid out.
+bool qt_exiting();
+
 // Runs the loop on Qt's from now on: its watches become socket notifiers, its timers a QTimer
 // at the next due time, a posted call wakes Qt, and its own run_once/run_until run Qt's events.
 // The loop owns what does it; a second call changes nothing.
@@ -37,7 +41,8 @@ void rethrow_loop_error(core::EventLoop& loop);
 int exec_dialog(core::EventLoop& loop, QDialog& dialog);
 
 // The windowed backend on the loop: ensure_application, drive_event_loop and the Qt backend.
-// Throws when no display is available or the Qt backend is not built.
+// KORVA_CAPTURA names a folder the backend writes a picture of every form shown to. Throws when
+// no display is available or the Qt backend is not built.
 std::unique_ptr<ui::Backend> make_windowed_backend(core::EventLoop& loop);
 
 }  // namespace korva::ui::qt

@@ -21,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/errors.h"
 #include "platform/core/event_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_runtime.h"
 
@@ -230,6 +232,34 @@ TEST(QtWindowed, AReaderPacketDuringAMessageWindowRunsAfterItIsAnswered) {
     EXPECT_FALSE(seen_before_answer);
     EXPECT_TRUE(app.loop().run_until([&] { return got == "00020011"; }, 5s));
     EXPECT_FALSE(inside_window);
+}
+
+// A device's error while a modal form is up cannot pass through Qt's loop: the form's run
+// raises it once the form has closed.
+TEST(QtWindowed, AReaderErrorDuringAModalFormIsRaisedWhenItCloses) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korva::ui::Application app([](EventLoop& loop) { return qt::make_windowed_backend(loop); });
+    Pty pty;
+    app.loop().watch(pty.device(), POLLIN, [&](short) {
+        pty.drain();
+        throw korva::core::Error("leitor desconectado");
+    });
+    auto* form = korva::ui::make<korva::ui::Form>(&app);
+    form->set_bounds(0, 0, 200, 100);
+    bool closed_by_us = false;
+    QTimer::singleShot(30ms, [&] { pty.send("00020011"); });
+    QTimer::singleShot(200ms, [&] {
+        closed_by_us = true;
+        app.dispatch([&] { form->set_modal_result(korva::ui::ModalResult::Ok); });
+    });
+    try {
+        form->show_modal();
+        ADD_FAILURE() << "the reader's error was lost";
+    } catch (const korva::core::Error& e) {
+        EXPECT_STREQ(e.what(), "leitor desconectado");
+    }
+    EXPECT_TRUE(closed_by_us);
+    EXPECT_FALSE(form->visible());
 }
 
 }  // namespace
