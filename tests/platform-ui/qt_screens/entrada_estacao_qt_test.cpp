@@ -1,19 +1,25 @@
 // The station in a window: what an operator does on its widgets (keys typed into an edit, a
 // click on a button, a function key on the window, Enter, a message window's own button)
 // reaches the station's handlers through Qt.
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
+#include "platform/ui/qt/qt_backend.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/mensagem_formulario.h"
@@ -121,6 +127,23 @@ TEST_F(EntradaQtTest, TheMessageWindowIsAnsweredByItsOwnButton) {
         });
         EXPECT_EQ(MensagemEncerrar(), encerra);
     }
+}
+
+TEST_F(EntradaQtTest, AMessageDialogNobodyScriptedWaitsForTheButtonClickedOnIt) {
+    ui::qt::testing::qt_backend(app).set_scripted(false);
+    for (auto [button, result] : {std::pair{QMessageBox::No, ui::ModalResult::No},
+                                  std::pair{QMessageBox::Yes, ui::ModalResult::Yes}}) {
+        QTimer::singleShot(0, [button = button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text().toStdString(), "Encerrar a carga?");
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+        EXPECT_EQ(
+            ui::message_dlg(app, "Encerrar a carga?", ui::DialogType::Confirmation, ui::mb_yes_no),
+            result);
+    }
+    ui::qt::testing::qt_backend(app).set_scripted(true);
 }
 
 }  // namespace
