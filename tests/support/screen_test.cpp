@@ -6,6 +6,7 @@
 
 #include "frame/forms/erro.h"
 #include "frame/library.h"
+#include "platform/ui/qt/qt_backend.h"
 
 namespace korva::test {
 
@@ -43,6 +44,10 @@ ScreenTest::ScreenTest(const std::string& template_name, const std::string& user
       session(data_module.Session),
       loaded_components(app.component_count()) {
     app.loop().use_manual_clock();
+    // In windows the driver answers every dialog and modal form, and fails on one it did not
+    // expect, as it does headless: the same tests hold on both backends.
+    if (auto* windowed = dynamic_cast<ui::qt::QtBackend*>(&app.backend()))
+        windowed->set_scripted(true);
     drv.on_failure = [](const std::string& text) { ADD_FAILURE() << text; };
 }
 

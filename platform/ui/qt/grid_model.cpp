@@ -118,6 +118,18 @@ std::vector<int> GridModel::shown_columns() const {
     return columns;
 }
 
+void GridModel::release() {
+    beginResetModel();
+    if (link_->data_source()) link_->data_source()->remove_link(link_.get());
+    grid_ = nullptr;
+    alive_.reset();
+    columns_.clear();
+    rows_ = 0;
+    cells_.clear();
+    stale_ = false;
+    endResetModel();
+}
+
 bool GridModel::behind() const {
     ui::DBGrid* g = grid();
     return g && (link_->data_source() != g->data_source() || shown_columns() != columns_);

@@ -46,6 +46,8 @@ public:
     // Whether the grid's data source or shown columns changed since the last reading (a
     // screen changes them without telling anyone).
     bool behind() const;
+    // The grid is going (its columns may be gone already): the model shows nothing from now.
+    void release();
     // Told after the rows or the current row changed.
     std::function<void()> on_moved;
 
@@ -70,6 +72,8 @@ private:
 QWidget* make_grid_view(ui::DBGrid& grid, QWidget* parent);
 // Reads the grid again (bounds, columns, widths, rows, current row) after it changed.
 void sync_grid_view(QWidget* view);
+// The view's grid is going: the view reads it no more.
+void release_grid_view(QWidget* view);
 // Whether o is a grid view or a part of one (its cells' area, its titles): the view delivers
 // its own keys and mouse to the grid, by row and column, so nobody else should.
 bool in_grid_view(const QObject* o);

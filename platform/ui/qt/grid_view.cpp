@@ -71,6 +71,8 @@ public:
         sync();
     }
 
+    void release() { model_->release(); }
+
     void sync() {
         DBGrid* g = model_->grid();
         if (!g) return;
@@ -246,6 +248,10 @@ QWidget* make_grid_view(ui::DBGrid& grid, QWidget* parent) {
 
 void sync_grid_view(QWidget* view) {
     if (auto* v = dynamic_cast<GridView*>(view)) v->sync();
+}
+
+void release_grid_view(QWidget* view) {
+    if (auto* v = dynamic_cast<GridView*>(view)) v->release();
 }
 
 bool in_grid_view(const QObject* o) {

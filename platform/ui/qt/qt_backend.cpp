@@ -293,6 +293,9 @@ void QtBackend::forget(QWidget* w) {
         if (it == s_->controls.end()) continue;
         s_->widgets.erase(it->second);
         s_->controls.erase(it);
+        // Hiding a view makes Qt read its model again, and a grid that is going may have
+        // lost its columns already.
+        release_grid(*x);
     }
     s_->forms.erase(w);
     if (qt_exiting()) return;  // left to the process's end

@@ -349,6 +349,14 @@ void sync_grid(QWidget& view) {
 #endif
 }
 
+void release_grid(QWidget& view) {
+#ifdef KORVA_QT_GRID_MODEL
+    release_grid_view(&view);
+#else
+    (void)view;
+#endif
+}
+
 void update_widget(Control& c, QWidget& w, std::optional<Property> p) {
     auto is = [&](Property q) { return !p || *p == q; };
     if (is(Property::Bounds)) {

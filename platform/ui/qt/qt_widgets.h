@@ -31,6 +31,7 @@ void update_widget(Control& c, QWidget& w, std::optional<Property> p = std::null
 // The grid's view delivers its own input; it reads its grid again when told of a change.
 bool in_grid(const QObject* o);
 void sync_grid(QWidget& view);
+void release_grid(QWidget& view);
 
 // Places the children of a control that align to its edges or fill it, as the original does:
 // top, bottom, left, right, then the client area left over.
