@@ -1,5 +1,7 @@
 #include "shipping/loads/u_expedicao_novo.h"
 
+#include <algorithm>
+
 #include "frame/forms/clique_titulo_grid.h"
 #include "frame/u_korva.h"
 #include "peripherals/arquivos_porta.h"
@@ -102,10 +104,17 @@ void TF_ExpedicaoNovo::cria_datasets() {
 }
 
 void TF_ExpedicaoNovo::cria_controles() {
-    auto botao = [this](const char* nome, const char* texto, const char* dica) {
-        auto* b = ui::add<ui::SpeedButton>(*ToolBar1, nome, {0, 0, 70, 26}, texto);
+    // Side by side after the leave button, each as wide as its caption needs.
+    const int h = ToolBar1->button_height;
+    int x = B_Sair->left() + ToolBar1->button_width;
+    auto botao = [this, h, &x](const char* nome, const char* texto, const char* dica) {
+        auto* b = ui::add<ui::SpeedButton>(*ToolBar1, nome, {x, 0, 70, h}, texto);
+        if (ui::Application* a = b->application())
+            b->set_width(
+                std::max(ToolBar1->button_width, a->text_width(b->font(), b->display_text()) + 12));
         b->set_hint(dica);
         b->set_show_hint(true);
+        x += b->width();
         return b;
     };
     b_contar = botao("b_contar", "&Detalhes", "Detalhes da Expedição");
