@@ -1,6 +1,7 @@
 #include "host/host_session.h"
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -93,6 +94,16 @@ void leave_parameters(pg_conn* conn, const std::vector<Parameter>& params) {
     for (const auto& p : params)
         exec(conn, "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ($1, $2, $3)",
              {"*BDE*" + p.key, p.value, std::to_string(++n)});
+}
+
+// Tried, as a permission bit says nothing to root or on a read-only disk.
+bool writable_folder(const std::string& folder) {
+    std::string probe = folder + "/.korva-host-XXXXXX";
+    int fd = mkstemp(probe.data());
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
 }
 
 }  // namespace korva::host

@@ -35,4 +35,7 @@ void check_company(pg_conn* conn, const std::string& empresa);
 // Inserts one "*BDE*" row per parameter, numbered in order.
 void leave_parameters(pg_conn* conn, const std::vector<Parameter>& params);
 
+// Whether a file can be made in the folder (where --captura writes its pictures).
+bool writable_folder(const std::string& folder);
+
 }  // namespace korva::host

@@ -94,17 +94,6 @@ bool all_digits(const std::string& s) {
     return true;
 }
 
-// Whether a file can be made in the folder: tried, as a permission bit says nothing to root
-// or on a read-only disk.
-bool writable_folder(const std::string& folder) {
-    std::string probe = folder + "/.korva-host-XXXXXX";
-    int fd = mkstemp(probe.data());
-    if (fd < 0) return false;
-    close(fd);
-    unlink(probe.c_str());
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +148,7 @@ int main(int argc, char** argv) {
     if (!opt.captura.empty()) {
         if (ui != "janela")
             return refuse("--captura grava as janelas: com KORVA_UI=texto não há nenhuma");
-        if (!writable_folder(opt.captura))
+        if (!korva::host::writable_folder(opt.captura))
             return refuse("não é possível gravar na pasta de --captura: " + opt.captura);
         setenv("KORVA_CAPTURA", opt.captura.c_str(), 1);
     } else {

@@ -1,5 +1,8 @@
 #include "frame/forms/toolbar_strip.h"
 
+#include <algorithm>
+
+#include "platform/ui/application.h"
 #include "platform/ui/builder.h"
 
 namespace korva::frame {
@@ -26,6 +29,12 @@ void MontaToolbarStrip(ui::Form& form, ToolbarStrip& strip, const std::string& c
     strip.ToolBar1->button_width = button_width;
     strip.ToolBar1->show_captions = true;
     strip.ToolBar1->flat = true;
+}
+
+void AjustaLarguraBotao(ui::Control& button, int minimum) {
+    ui::Application* app = button.application();
+    if (!app) return;
+    button.set_width(std::max(minimum, app->text_width(button.font(), button.display_text()) + 10));
 }
 
 }  // namespace korva::frame

@@ -22,4 +22,8 @@ struct ToolbarStrip {
 void MontaToolbarStrip(ui::Form& form, ToolbarStrip& strip, const std::string& caption,
                        int button_height, int button_width);
 
+// Widens a tool button to its caption, as a bar that shows captions does, and never below the
+// given width. Headless, the measure is the headless backend's.
+void AjustaLarguraBotao(ui::Control& button, int minimum);
+
 }  // namespace korva::frame

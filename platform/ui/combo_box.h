@@ -11,7 +11,10 @@ enum class ComboStyle { DropDown, Simple, DropDownList };
 
 class ComboBox : public Control {
 public:
-    explicit ComboBox(Component* owner) : Control(owner, true) { set_tab_stop(true); }
+    explicit ComboBox(Component* owner) : Control(owner, true) {
+        set_tab_stop(true);
+        items.on_change = [this] { notify(Property::Items); };
+    }
     std::string class_name() const override { return "TComboBox"; }
     StringList items;
     ComboStyle style = ComboStyle::DropDown;

@@ -67,6 +67,7 @@ void Control::set_parent(Control* parent) {
         throw core::Error("Control '" + name() + "' has no parent window");
     for (Control* p = parent; p; p = p->parent_)
         if (p == this) throw core::Error("A control cannot be its own parent");
+    Control* old = parent_;
     if (parent_) {
         if (Form* f = form(); f && f != this) f->control_removed(this);
         parent_->remove_child(this);
@@ -77,6 +78,8 @@ void Control::set_parent(Control* parent) {
         if (windowed_) parent_->tab_list_.push_back(this);
     }
     notify(Property::Parent);
+    if (old) old->child_changed(*this);
+    if (parent_) parent_->child_changed(*this);
 }
 
 void Control::remove_child(Control* c) {
@@ -101,6 +104,7 @@ void Control::set_visible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
     notify(Property::Visible);
+    if (parent_) parent_->child_changed(*this);
     if (!v)
         if (Form* f = form(); f && f != this) f->control_hidden(this);
 }
@@ -149,6 +153,7 @@ void Control::set_bounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     notify(Property::Bounds);
+    if (parent_) parent_->child_changed(*this);
 }
 
 int Control::tab_order() const {

@@ -121,6 +121,9 @@ public:
 protected:
     virtual void changed();         // the text or value changed: fires on_change
     virtual void font_changed() {}  // a new font was set: a control sized by its text resizes
+    // A child came, went, or changed its visibility or bounds: a control that places its
+    // children places them again.
+    virtual void child_changed(Control& /*child*/) {}
     void set_visible_state(bool v) { visible_ = v; }
     void notification(Component* gone) override;
     void before_destruction() override;

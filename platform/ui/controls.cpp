@@ -158,4 +158,24 @@ void ToggleSwitch::key_press(char32_t& key) {
     }
 }
 
+void ToolBar::child_changed(Control& child) {
+    if (arranging_) return;
+    arranging_ = true;
+    // By left position; a control placed where another stands goes before it, as a button
+    // dropped onto another's place does.
+    std::vector<Control*> shown;
+    for (Control* c : controls())
+        if (c->visible()) shown.push_back(c);
+    std::stable_sort(shown.begin(), shown.end(), [&child](const Control* a, const Control* b) {
+        if (a->left() != b->left()) return a->left() < b->left();
+        return a == &child && b != &child;
+    });
+    int x = 0;
+    for (Control* c : shown) {
+        if (c->left() != x || c->top() != 0) c->set_bounds(x, 0, c->width(), c->height());
+        x += c->width();
+    }
+    arranging_ = false;
+}
+
 }  // namespace korva::ui

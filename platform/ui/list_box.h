@@ -10,7 +10,10 @@ namespace korva::ui {
 
 class ListBox : public Control {
 public:
-    explicit ListBox(Component* owner) : Control(owner, true) { set_tab_stop(true); }
+    explicit ListBox(Component* owner) : Control(owner, true) {
+        set_tab_stop(true);
+        items.on_change = [this] { notify(Property::Items); };
+    }
     std::string class_name() const override { return "TListBox"; }
     StringList items;
     bool sorted() const { return items.sorted(); }

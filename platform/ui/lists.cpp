@@ -107,7 +107,6 @@ void ComboBox::select(int i) {
 void ComboBox::remove_item(int i) {
     if (i < 0 || i >= items.count()) return;
     items.remove(i);
-    notify(Property::Items);
     if (i < item_index_) {
         --item_index_;
     } else if (i == item_index_) {

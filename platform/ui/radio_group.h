@@ -9,7 +9,10 @@ namespace korva::ui {
 
 class RadioGroup : public Control {
 public:
-    explicit RadioGroup(Component* owner) : Control(owner, true) { set_tab_stop(true); }
+    explicit RadioGroup(Component* owner) : Control(owner, true) {
+        set_tab_stop(true);
+        items.on_change = [this] { notify(Property::Items); };
+    }
     std::string class_name() const override { return "TRadioGroup"; }
     StringList items;
     int columns = 1;

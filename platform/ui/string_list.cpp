@@ -25,6 +25,20 @@ StringList::StringList(std::initializer_list<std::string> items) {
         add(s);
 }
 
+StringList& StringList::operator=(const StringList& o) {
+    if (this == &o) return *this;
+    items_ = o.items_;
+    sorted_ = o.sorted_;
+    changed();
+    return *this;
+}
+
+void StringList::clear() {
+    if (items_.empty()) return;
+    items_.clear();
+    changed();
+}
+
 const std::string& StringList::operator[](int i) const {
     check(i, count());
     return items_[i].s;
@@ -34,6 +48,7 @@ void StringList::set(int i, std::string s) {
     check(i, count());
     items_[i].s = std::move(s);
     if (sorted_) sort();
+    changed();
 }
 
 int64_t StringList::object(int i) const {
@@ -47,25 +62,29 @@ void StringList::set_object(int i, int64_t v) {
 }
 
 int StringList::add(std::string s, int64_t object) {
+    int at = count();
     if (!sorted_) {
         items_.push_back({std::move(s), object});
-        return count() - 1;
+    } else {
+        auto it =
+            std::upper_bound(items_.begin(), items_.end(), s,
+                             [](const std::string& v, const Item& i) { return less_text(v, i.s); });
+        at = static_cast<int>(items_.insert(it, {std::move(s), object}) - items_.begin());
     }
-    auto it =
-        std::upper_bound(items_.begin(), items_.end(), s,
-                         [](const std::string& v, const Item& i) { return less_text(v, i.s); });
-    it = items_.insert(it, {std::move(s), object});
-    return static_cast<int>(it - items_.begin());
+    changed();
+    return at;
 }
 
 void StringList::insert(int i, std::string s) {
     if (i < 0 || i > count()) check(i, count());
     items_.insert(items_.begin() + i, {std::move(s), 0});
+    changed();
 }
 
 void StringList::remove(int i) {
     check(i, count());
     items_.erase(items_.begin() + i);
+    changed();
 }
 
 int StringList::index_of(std::string_view s) const {
@@ -76,7 +95,9 @@ int StringList::index_of(std::string_view s) const {
 
 void StringList::set_sorted(bool v) {
     sorted_ = v;
-    if (v) sort();
+    if (!v) return;
+    sort();
+    changed();
 }
 
 void StringList::sort() {
@@ -102,6 +123,7 @@ void StringList::set_text(std::string_view s) {
     }
     if (start < s.size()) items_.push_back({std::string(s.substr(start)), 0});
     if (sorted_) sort();
+    changed();
 }
 
 std::string StringList::comma_text() const {
@@ -161,6 +183,7 @@ void StringList::set_comma_text(std::string_view s) {
         }
     }
     if (sorted_) sort();
+    changed();
 }
 
 std::vector<std::string> StringList::strings() const {

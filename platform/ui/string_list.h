@@ -2,6 +2,7 @@
 // A list of texts as the original's string lists: optional sorting, each item with an optional
 // object value, the whole text with line breaks, and comma text with the original's quoting.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ class StringList {
 public:
     StringList() = default;
     StringList(std::initializer_list<std::string> items);
+    // A copy takes the items, never the change handler: that belongs to the list's owner.
+    StringList(const StringList& o) : items_(o.items_), sorted_(o.sorted_) {}
+    StringList& operator=(const StringList& o);
+
+    // Runs after every change of the texts or their order (objects aside).
+    std::function<void()> on_change;
 
     int count() const { return static_cast<int>(items_.size()); }
     bool empty() const { return items_.empty(); }
@@ -24,7 +31,7 @@ public:
     int add(std::string s, int64_t object = 0);
     void insert(int i, std::string s);
     void remove(int i);
-    void clear() { items_.clear(); }
+    void clear();
     int index_of(std::string_view s) const;  // without regard to case; -1 when missing
 
     bool sorted() const { return sorted_; }
@@ -48,6 +55,9 @@ private:
         bool operator==(const Item& o) const { return s == o.s; }
     };
     void sort();
+    void changed() const {
+        if (on_change) on_change();
+    }
     std::vector<Item> items_;
     bool sorted_ = false;
 };

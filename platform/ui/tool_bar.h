@@ -1,5 +1,6 @@
 #pragma once
-// A bar of tool buttons along the top of its parent.
+// A bar of tool buttons along the top of its parent. Its visible controls stand side by side
+// from its left edge, in the order of their left positions (a hidden one leaves no gap).
 #include <string>
 
 #include "platform/ui/control.h"
@@ -14,6 +15,12 @@ public:
     int button_width = 23;
     bool show_captions = false;
     bool flat = false;
+
+protected:
+    void child_changed(Control& child) override;
+
+private:
+    bool arranging_ = false;
 };
 
 }  // namespace korva::ui

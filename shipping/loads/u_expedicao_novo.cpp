@@ -74,6 +74,8 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(ui::Component* owner, db::Session& session)
         nome = std::string(peripherals::kSecaoPortaImpressora) + "_" + std::to_string(n);
     set_name(nome);
     set_caption("Expedição");
+    // Wide enough for the whole filter panel.
+    set_bounds(left(), top(), 996, 560);
     cria_datasets();
     cria_controles();
 }
@@ -109,9 +111,7 @@ void TF_ExpedicaoNovo::cria_controles() {
     int x = B_Sair->left() + ToolBar1->button_width;
     auto botao = [this, h, &x](const char* nome, const char* texto, const char* dica) {
         auto* b = ui::add<ui::SpeedButton>(*ToolBar1, nome, {x, 0, 70, h}, texto);
-        if (ui::Application* a = b->application())
-            b->set_width(
-                std::max(ToolBar1->button_width, a->text_width(b->font(), b->display_text()) + 12));
+        frame::AjustaLarguraBotao(*b, ToolBar1->button_width);
         b->set_hint(dica);
         b->set_show_hint(true);
         x += b->width();
@@ -157,7 +157,7 @@ void TF_ExpedicaoNovo::cria_controles() {
     N3 = entrada("N3", "-", nullptr);
     LiberarCarga1 = entrada("LiberarCarga1", "&Liberar Carga", B_LiberarCarga);
 
-    Panel_Filtro = ui::add<ui::Panel>(*this, "Panel_Filtro", {0, 60, 900, 56});
+    Panel_Filtro = ui::add<ui::Panel>(*this, "Panel_Filtro", {0, 60, 996, 56});
     Panel_Filtro->set_align(ui::Align::Top);
     Label_Empresa = ui::add<ui::Label>(*Panel_Filtro, "Label_Empresa", {8, 6, 50, 13}, "&Empresa");
     combo_empresas =
@@ -173,27 +173,28 @@ void TF_ExpedicaoNovo::cria_controles() {
         ui::add<ui::DateEdit>(*Panel_Filtro, "AdrockDateTimeEdit2", {402, 22, 90, 21});
     GroupBox_Situacao =
         ui::add<ui::GroupBox>(*Panel_Filtro, "GroupBox_Situacao", {500, 2, 260, 48}, "Situação");
-    auto caixa = [this](const char* nome, const char* texto, int esquerda, ui::Color cor,
-                        bool marcada) {
-        auto* c = ui::add<ui::CheckBox>(*GroupBox_Situacao, nome, {esquerda, 20, 80, 17}, texto);
+    auto caixa = [this](const char* nome, const char* texto, int esquerda, int largura,
+                        ui::Color cor, bool marcada) {
+        auto* c =
+            ui::add<ui::CheckBox>(*GroupBox_Situacao, nome, {esquerda, 20, largura, 17}, texto);
         ui::Font f = c->font();
         f.color = cor;
         c->set_font(f);
         c->set_checked(marcada);
         return c;
     };
-    cbPendente = caixa("cbPendente", "Pendente", 8, ui::colors::black, true);
-    cbProcesso = caixa("cbProcesso", "Em processo", 90, ui::colors::blue, true);
-    cbConcluido = caixa("cbConcluido", "Concluído", 176, ui::colors::green, false);
+    cbPendente = caixa("cbPendente", "Pendente", 8, 78, ui::colors::black, true);
+    cbProcesso = caixa("cbProcesso", "Em processo", 88, 92, ui::colors::blue, true);
+    cbConcluido = caixa("cbConcluido", "Concluído", 182, 76, ui::colors::green, false);
     rdgEspecieEmbarque = ui::add<ui::RadioGroup>(*Panel_Filtro, "rdgEspecieEmbarque",
-                                                 {768, 2, 128, 48}, "Espécie de Embarque");
+                                                 {768, 2, 220, 48}, "Espécie de Embarque");
     rdgEspecieEmbarque->items.add("Misto");
     rdgEspecieEmbarque->items.add("Caixas");
     rdgEspecieEmbarque->items.add("Tendal");
     rdgEspecieEmbarque->columns = 3;
     rdgEspecieEmbarque->set_item_index(0);
 
-    DBGrid1 = ui::add<ui::DBGrid>(*this, "DBGrid1", {0, 116, 900, 400});
+    DBGrid1 = ui::add<ui::DBGrid>(*this, "DBGrid1", {0, 116, 996, 400});
     DBGrid1->set_align(ui::Align::Client);
     DBGrid1->set_read_only(true);
     DBGrid1->editing = false;
@@ -201,14 +202,19 @@ void TF_ExpedicaoNovo::cria_controles() {
     DBGrid1->multi_select = true;
     DBGrid1->default_drawing = false;
     DBGrid1->set_data_source(&DS_Romaneio);
-    DBGrid1->add_column("DATA", "Data");
-    DBGrid1->add_column("SEQUENCIAL_ROMANEIO", "Romaneio");
-    DBGrid1->add_column("PLACA_VEICULO", "Placa Veículo");
-    DBGrid1->add_column("REGIAO_NOME", "Região Venda");
-    DBGrid1->add_column("FANTASIA_REPRESENTANTE", "Vendedor");
-    DBGrid1->add_column("OBSERVACAO", "Observação");
-    DBGrid1->add_column("PEDIDOS", "Pedidos").alignment = ui::Alignment::Right;
-    DBGrid1->add_column("EXPEDIDOS", "Expedidos").alignment = ui::Alignment::Right;
+    auto coluna = [this](const char* campo, const char* titulo, int largura) -> ui::Column& {
+        ui::Column& c = DBGrid1->add_column(campo, titulo);
+        c.width = largura;
+        return c;
+    };
+    coluna("DATA", "Data", 76);
+    coluna("SEQUENCIAL_ROMANEIO", "Romaneio", 70);
+    coluna("PLACA_VEICULO", "Placa Veículo", 86);
+    coluna("REGIAO_NOME", "Região Venda", 150);
+    coluna("FANTASIA_REPRESENTANTE", "Vendedor", 150);
+    coluna("OBSERVACAO", "Observação", 300);
+    coluna("PEDIDOS", "Pedidos", 60).alignment = ui::Alignment::Right;
+    coluna("EXPEDIDOS", "Expedidos", 70).alignment = ui::Alignment::Right;
     DBGrid1->on_dbl_click = [this](ui::Component&) {
         if (b_contar->on_click) b_contar->on_click(*b_contar);
     };

@@ -47,6 +47,7 @@ TF_MensagemExpedicaoNovo::TF_MensagemExpedicaoNovo(ui::Component* owner) : Form(
     Label14->set_alignment(ui::Alignment::Center);
     Label14->word_wrap = true;
     Label14->auto_size = false;
+    Label14->layout = ui::TextLayout::Center;
     Label14->font() = PanelMsg->font();
     pnlDetalhes = ui::add<ui::Panel>(*PanelMsg, "pnlDetalhes");
     pnlDetalhes->set_align(ui::Align::Bottom);

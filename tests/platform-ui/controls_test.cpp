@@ -48,6 +48,33 @@ TEST(StringListTest, SortedTextAndLines) {
     EXPECT_THROW(m[3], core::Error);
 }
 
+// Every change of the texts tells the owner; a copy takes the texts and never the handler.
+TEST(StringListTest, ChangesTellTheOwnerAndACopyKeepsItsOwn) {
+    int changes = 0;
+    StringList l;
+    l.on_change = [&] { ++changes; };
+    l.add("PESO");
+    l.insert(0, "CODIGO");
+    l.set(1, "LOTE");
+    l.remove(0);
+    l.set_text("a\r\nb");
+    l.set_comma_text("x,y");
+    l.set_sorted(true);
+    l.clear();
+    l.clear();  // nothing left to change
+    EXPECT_EQ(changes, 8);
+
+    StringList other{"um", "dois"};
+    l = other;
+    EXPECT_EQ(changes, 9);
+    EXPECT_EQ(l.strings(), other.strings());
+    EXPECT_FALSE(other.on_change);
+    StringList copy(l);
+    EXPECT_FALSE(copy.on_change);
+    copy.add("tres");
+    EXPECT_EQ(changes, 9);
+}
+
 class ControlsTest : public UiTest {
 protected:
     ControlsTest() {
@@ -357,6 +384,31 @@ TEST_F(ControlsTest, AMousePressFocusesAWindowedControlAndTellsItsHandler) {
               (std::vector<std::string>{"Edit2 right 3,4", "Edit2 left 5,6", "Label1 left 0,0"}));
     EXPECT_EQ(a->border_style, EditBorderStyle::Single);
     EXPECT_TRUE(a->ctl3d);
+}
+
+// A tool bar stands its visible controls side by side in the order of their left positions: a
+// hidden one leaves no gap and takes its place back when shown, and one put where another
+// stands goes before it.
+TEST_F(ControlsTest, AToolBarLinesUpItsVisibleButtons) {
+    auto* bar = add<ToolBar>(*form, "ToolBar1", {0, 2, 0, 30});
+    auto* sair = add<SpeedButton>(*bar, "B_Sair", {0, 0, 70, 26}, "&Sair");
+    auto* detalhes = add<SpeedButton>(*bar, "b_detalhe", {70, 0, 80, 26}, "&Detalhes");
+    auto* imprimir = add<SpeedButton>(*bar, "b_imprimir", {150, 5, 60, 26}, "&Imprimir");
+    auto lefts = [&] { return std::vector<int>{sair->left(), detalhes->left(), imprimir->left()}; };
+    EXPECT_EQ(lefts(), (std::vector<int>{0, 70, 150}));
+    EXPECT_EQ(imprimir->top(), 0);
+    detalhes->hide();
+    EXPECT_EQ(imprimir->left(), 70);
+    detalhes->show();
+    EXPECT_EQ(lefts(), (std::vector<int>{0, 70, 150}));
+    detalhes->set_width(100);
+    EXPECT_EQ(imprimir->left(), 170);
+    // Moved to the front, as a screen that wants its own button first does.
+    imprimir->set_left(0);
+    EXPECT_EQ(lefts(), (std::vector<int>{60, 130, 0}));
+    // A button that leaves the bar leaves no gap either.
+    sair->set_parent(form);
+    EXPECT_EQ(detalhes->left(), 60);
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ int ink(cairo_surface_t* png, Box b) {
     return dark;
 }
 
-// --captura writes the list as painted: the form's size (640 by 480), the company's caption
-// and the grid's rows in ink.
+// --captura writes the list as painted: the form's size (996 by 560), the tool bar's captions,
+// the company's caption and the grid's rows in ink.
 TEST_F(HostExpedicaoTest, TheHostCapturesTheListAsPainted) {
     std::string pasta = ::testing::TempDir() + "/captura-" + db.name();
     std::filesystem::create_directories(pasta);
@@ -96,12 +96,14 @@ TEST_F(HostExpedicaoTest, TheHostCapturesTheListAsPainted) {
     cairo_surface_t* png = cairo_image_surface_create_from_png(arquivo.c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << arquivo << "\n" << r.output;
     cairo_surface_flush(png);
-    EXPECT_EQ(cairo_image_surface_get_width(png), 640);
-    EXPECT_EQ(cairo_image_surface_get_height(png), 480);
-    if (cairo_image_surface_get_width(png) >= 640 && cairo_image_surface_get_height(png) >= 480) {
-        EXPECT_GT(ink(png, {8, 44, 50, 16}), 20);     // Label_Empresa, under the tool bar
-        EXPECT_GT(ink(png, {0, 98, 640, 380}), 500);  // DBGrid1, the rest of the window
-        EXPECT_EQ(ink(png, {300, 400, 300, 70}), 0);  // below the last row: nothing
+    EXPECT_EQ(cairo_image_surface_get_width(png), 996);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 560);
+    if (cairo_image_surface_get_width(png) >= 996 && cairo_image_surface_get_height(png) >= 560) {
+        EXPECT_GT(ink(png, {0, 2, 60, 28}), 20);       // B_Sair's caption
+        EXPECT_GT(ink(png, {70, 2, 400, 28}), 200);    // the list's own tool buttons beside it
+        EXPECT_GT(ink(png, {8, 44, 50, 16}), 20);      // Label_Empresa, under the tool bar
+        EXPECT_GT(ink(png, {0, 98, 996, 440}), 500);   // DBGrid1, the rest of the window
+        EXPECT_EQ(ink(png, {300, 420, 300, 100}), 0);  // below the last row: nothing
     }
     cairo_surface_destroy(png);
     std::filesystem::remove_all(pasta);

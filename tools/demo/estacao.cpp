@@ -3,7 +3,9 @@
 // connection as the host does; the list of loads opens on the headless interface, the demo
 // load is chosen and "&Detalhes" pressed, the gates' dialogs answered from the script below;
 // at the station a reader on the pseudo-terminal sends the demo boxes' labels one by one, and
-// the station is printed after each read. Exit status 1 when the run went otherwise.
+// the station is printed after each read. The screens show in windows when there is a display
+// (or KORVA_UI=janela), with --captura also off screen; else on the headless interface. Exit
+// status 1 when the run went otherwise.
 #include <libpq-fe.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/qt/qt_runtime.h"
 #include "shipping/loads/consulta_cliente_sefaz.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/expedicao_login.h"
@@ -48,15 +51,27 @@ const std::vector<std::pair<std::string, std::string>> kCaixas = {
 };
 
 const char* kUsage =
-    "uso: korva-demo-estacao --db CONEXAO [--senha SENHA]\n"
+    "uso: korva-demo-estacao --db CONEXAO [--senha SENHA] [--captura PASTA]\n"
     "Abre a estação da doca DOCA01 no romaneio de demonstração 7401 pela lista, como o operador\n"
     "(a senha da expedição digitada pelo roteiro), lê as caixas da demonstração por um leitor\n"
     "num pseudo-terminal e imprime a estação depois de cada leitura e os totais do romaneio.\n"
     "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor da\n"
     "DOCA01 para o pseudo-terminal e expede as caixas.\n"
-    "  --db CONEXAO   conexão libpq com usuário e senha (padrão: $KORVA_DB)\n"
-    "  --senha SENHA  a senha da expedição do usuário da conexão (padrão: a da conexão)\n"
-    "  -h, --help     mostra este texto\n";
+    "As telas aparecem em janelas quando há tela (DISPLAY ou WAYLAND_DISPLAY, ou "
+    "KORVA_UI=janela);\n"
+    "senão o roteiro as percorre sem mostrá-las.\n"
+    "  --db CONEXAO     conexão libpq com usuário e senha (padrão: $KORVA_DB)\n"
+    "  --senha SENHA    a senha da expedição do usuário da conexão (padrão: a da conexão)\n"
+    "  --captura PASTA  grava em PASTA um PNG de cada tela mostrada (F_Nome-N.png) e, no fim, o\n"
+    "                   da estação depois das leituras (F_ExpedicaoNovoDetalhe-fim.png); em "
+    "janelas,\n"
+    "                   fora da tela quando não há nenhuma\n"
+    "  -h, --help       mostra este texto\n";
+
+bool definida(const char* nome) {
+    const char* v = std::getenv(nome);
+    return v && *v;
+}
 
 std::string numero(double v, int casas) {
     char buf[64];
@@ -117,7 +132,7 @@ void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_Exped
 
 int main(int argc, char** argv) {
     std::string conninfo = std::getenv("KORVA_DB") ? std::getenv("KORVA_DB") : "";
-    std::string senha;
+    std::string senha, captura;
     auto recusa = [](const std::string& motivo) {
         std::fprintf(stderr, "korva-demo-estacao: %s (korva-demo-estacao --help)\n",
                      motivo.c_str());
@@ -129,11 +144,29 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a != "--db" && a != "--senha") return recusa("opção desconhecida: " + a);
+        if (a != "--db" && a != "--senha" && a != "--captura")
+            return recusa("opção desconhecida: " + a);
         if (i + 1 >= argc) return recusa(a + " pede um valor");
-        (a == "--db" ? conninfo : senha) = argv[++i];
+        (a == "--db" ? conninfo : a == "--senha" ? senha : captura) = argv[++i];
     }
     if (conninfo.empty()) return recusa("falta a conexão com o banco: --db CONEXAO ou KORVA_DB");
+    // Windows when asked for or when there is a display; a capture draws them off screen when
+    // there is none. Otherwise the script runs the screens headless.
+    const std::string pedida = definida("KORVA_UI") ? std::getenv("KORVA_UI") : "";
+    if (!pedida.empty() && pedida != "janela" && pedida != "texto")
+        return recusa("KORVA_UI=" + pedida + " não é conhecido: janela mostra as telas em janelas");
+    const bool tela = definida("DISPLAY") || definida("WAYLAND_DISPLAY");
+    const bool janelas = !captura.empty() || pedida == "janela" || (pedida.empty() && tela);
+    if (!captura.empty() && pedida == "texto")
+        return recusa("--captura grava as janelas: com KORVA_UI=texto não há nenhuma");
+    if (!captura.empty() && !korva::host::writable_folder(captura))
+        return recusa("não é possível gravar na pasta de --captura: " + captura);
+    if (janelas && !tela && !definida("QT_QPA_PLATFORM")) {
+        if (captura.empty())
+            return recusa(
+                "KORVA_UI=janela pede uma tela: DISPLAY, WAYLAND_DISPLAY ou QT_QPA_PLATFORM");
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
 
     PGconn* conn = nullptr;
     int rc = 0;
@@ -153,7 +186,15 @@ int main(int argc, char** argv) {
                           "estacao = 'DOCA01'",
                           {leitor.caminho()});
         setenv("ClientName", "DOCA01", 1);
-        unsetenv("KORVA_UI");  // the headless interface, driven by this program's script
+        // The script drives the screens either way: in windows through their own widgets.
+        if (janelas)
+            setenv("KORVA_UI", "janela", 1);
+        else
+            unsetenv("KORVA_UI");
+        if (captura.empty())
+            unsetenv("KORVA_CAPTURA");
+        else
+            setenv("KORVA_CAPTURA", captura.c_str(), 1);
 
         // The host's handshake: its role and company, the parameters, DBSync.
         korva::host::exec(conn, "SET ROLE korva_user");
@@ -171,6 +212,7 @@ int main(int argc, char** argv) {
         korva::module::RegistraSubsistemas();
 
         korva::ui::Application& app = *korva::frame::Application;
+        korva::ui::qt::script_windows(app);
         korva::ui::TestDriver& drv = korva::ui::test_driver(app);
         std::vector<std::string> falhas;
         drv.on_failure = [&](const std::string& t) { falhas.push_back(t); };
@@ -220,6 +262,8 @@ int main(int argc, char** argv) {
             try {
                 le_caixas(app, drv, e, leitor);
                 imprime_totais(e);
+                if (!captura.empty())
+                    korva::ui::qt::capture_form(app, e, captura + "/" + e.name() + "-fim.png");
             } catch (const std::exception& x) {
                 falhas.push_back(x.what());
             }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -179,6 +180,7 @@ QtBackend::~QtBackend() {
     s_->controls.clear();
     s_->widgets.clear();
     if (qt_exiting()) return;
+    if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
     for (auto& w : windows)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,20 +231,28 @@ void QtBackend::form_shown(Form& f) {
     place(f, *window);
     for (Control* c : f.controls())
         build(*c, window);
-    align(f);
+    layout(f);
     apply_tab_order(f);
     if (!f.modal()) window->show();  // a modal one shows in its own loop
 }
 
 void QtBackend::form_ready(Form& f) {
-    if (capture_folder_.empty()) return;
-    QWidget* window = widget_of(f);
-    if (!window) return;
+    if (capture_folder_.empty() || !widget_of(f)) return;
     // Painted now, with its data in: a modal form's own loop has not begun yet.
-    window->ensurePolished();
     std::string name = f.name().empty() ? f.class_name() : f.name();
-    std::string path = capture_folder_ + "/" + name + "-" + std::to_string(++captures_) + ".png";
-    if (!window->grab().save(qstr(path), "PNG"))
+    save_picture(f, capture_folder_ + "/" + name + "-" + std::to_string(++captures_) + ".png");
+}
+
+void QtBackend::save_picture(Form& f, const std::string& path) {
+    QWidget* window = widget_of(f);
+    std::string name = f.name().empty() ? f.class_name() : f.name();
+    if (!window) throw core::Error("The form " + name + " is not shown in a window");
+    window->ensurePolished();
+    bool saved = window->grab().save(qstr(path), "PNG");
+    // Qt paints large areas on its pool's threads; they go now rather than live on to the exit,
+    // where the leak checker cannot walk their thread-local data.
+    QThreadPool::globalInstance()->waitForDone();
+    if (!saved)
         throw core::Error("Could not write the picture of the form " + name + " to " + path);
 }
 
@@ -254,9 +264,15 @@ QWidget* QtBackend::make_window() {
         auto it = s_->forms.find(w);
         if (it != s_->forms.end()) deliver([&] { driver_->close(*it->second); });
     };
+    // A size the user (or the window manager) gives the window becomes the form's, as the
+    // form's own size is the window's.
     w->on_resize = [this, w] {
         auto it = s_->forms.find(w);
-        if (it != s_->forms.end()) align(*it->second);
+        if (it == s_->forms.end()) return;
+        Form& f = *it->second;
+        if (w->isVisible() && (f.width() != w->width() || f.height() != w->height()))
+            f.set_bounds(f.left(), f.top(), w->width(), w->height());
+        layout(f);
     };
     return w;
 }
@@ -267,12 +283,16 @@ void QtBackend::build(Control& c, QWidget* parent) {
     s_->controls[w] = &c;
     for (Control* child : c.controls())
         build(*child, w);
-    align(c);
 }
 
-void QtBackend::align(Control& c) {
-    if (QWidget* w = widget_of(c))
-        align_children(c, *w, [this](const Control& k) { return widget_of(k); });
+// Top down: a control's aligned children take their places in its widget as it stands, and
+// then lay out their own children in the size they were given.
+void QtBackend::layout(Control& c) {
+    QWidget* w = widget_of(c);
+    if (!w) return;
+    align_children(c, *w, [this](const Control& k) { return widget_of(k); });
+    for (Control* child : c.controls())
+        layout(*child);
 }
 
 void QtBackend::apply_tab_order(Form& f) {
@@ -320,15 +340,9 @@ void QtBackend::control_gone(Control& c) {
 
 void QtBackend::changed(Control& c, Property p) {
     QWidget* w = widget_of(c);
-    if (p == Property::Parent) {
-        if (w) forget(w);
-        if (c.parent())
-            if (QWidget* pw = widget_of(*c.parent())) {
-                build(c, pw);
-                if (auto* nw = widget_of(c)) nw->setVisible(c.visible());
-                align(*c.parent());
-                if (Form* f = c.form()) apply_tab_order(*f);
-            }
+    // A radio group has a button per item.
+    if (p == Property::Parent || (p == Property::Items && dynamic_cast<RadioGroup*>(&c))) {
+        rebuild(c);
         return;
     }
     if (!w) return;
@@ -340,12 +354,27 @@ void QtBackend::changed(Control& c, Property p) {
     }
     update_widget(c, *w, p);
     if (dynamic_cast<DBGrid*>(&c)) sync_grid(*w);
+    // An aligned control moves its siblings; any control's size moves its aligned children.
     if (p == Property::Bounds || p == Property::Visible) {
-        if (c.parent()) align(*c.parent());
-        align(c);
+        if (c.align() != Align::None && c.parent())
+            layout(*c.parent());
+        else
+            layout(c);
     }
     if (p == Property::TabOrder)
         if (Form* f = c.form()) apply_tab_order(*f);
+}
+
+// The control's widget made again under its parent's, as it stands now.
+void QtBackend::rebuild(Control& c) {
+    if (QWidget* w = widget_of(c)) forget(w);
+    if (!c.parent()) return;
+    QWidget* pw = widget_of(*c.parent());
+    if (!pw) return;
+    build(c, pw);
+    if (auto* nw = widget_of(c)) nw->setVisible(c.visible());
+    layout(*c.parent());
+    if (Form* f = c.form()) apply_tab_order(*f);
 }
 
 void QtBackend::invalidate(Control& c) {

@@ -56,6 +56,8 @@ public:
     // Each form shown from now on is also written, as painted, to a PNG in the folder (its
     // name, else its class, and a counter: F_Lista-1.png); empty stops it.
     void set_capture_folder(std::string folder) { capture_folder_ = std::move(folder); }
+    // Writes the form's window, as painted now, to a PNG file.
+    void save_picture(Form& f, const std::string& path);
 
 private:
     struct State;
@@ -66,7 +68,8 @@ private:
     void build(Control& c, QWidget* parent);
     void forget(QWidget* w);
     void deliver(const std::function<void()>& input);
-    void align(Control& c);
+    void layout(Control& c);
+    void rebuild(Control& c);
     void apply_tab_order(Form& f);
     Control* control_at(QObject* o) const;
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/event_loop.h"
+#include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 
 #if __has_include("platform/ui/qt/qt_backend.h")
@@ -76,6 +77,32 @@ std::unique_ptr<ui::Backend> make_windowed_backend(core::EventLoop& loop) {
 #else
     (void)loop;
     throw std::runtime_error("this build shows no windows: the Qt backend is missing");
+#endif
+}
+
+bool script_windows(ui::Application& app) {
+#ifdef KORVA_QT_BACKEND
+    auto* backend = dynamic_cast<QtBackend*>(&app.backend());
+    if (!backend) return false;
+    backend->set_scripted(true);
+    return true;
+#else
+    (void)app;
+    return false;
+#endif
+}
+
+bool capture_form(ui::Application& app, ui::Form& form, const std::string& path) {
+#ifdef KORVA_QT_BACKEND
+    auto* backend = dynamic_cast<QtBackend*>(&app.backend());
+    if (!backend) return false;
+    backend->save_picture(form, path);
+    return true;
+#else
+    (void)app;
+    (void)form;
+    (void)path;
+    return false;
 #endif
 }
 

@@ -2,6 +2,7 @@
 // Qt for the windowed user interface: the process's one QApplication, and the core's loop run
 // on Qt's, so that timers, serial ports and sockets are served while a window is up.
 #include <memory>
+#include <string>
 
 class QApplication;
 class QDialog;
@@ -10,8 +11,10 @@ namespace korva::core {
 class EventLoop;
 }
 namespace korva::ui {
+class Application;
 class Backend;
-}
+class Form;
+}  // namespace korva::ui
 
 namespace korva::ui::qt {
 
@@ -44,5 +47,14 @@ int exec_dialog(core::EventLoop& loop, QDialog& dialog);
 // KORVA_CAPTURA names a folder the backend writes a picture of every form shown to. Throws when
 // no display is available or the Qt backend is not built.
 std::unique_ptr<ui::Backend> make_windowed_backend(core::EventLoop& loop);
+
+// When the application shows windows: its test driver answers every dialog and modal form from
+// now on, and one the driver does not expect fails as on the headless backend (a script's run
+// never waits for a user). False when it shows none.
+bool script_windows(ui::Application& app);
+
+// Writes the form's window, as painted now, to a PNG file; false when the application shows no
+// windows. Throws when the file cannot be written.
+bool capture_form(ui::Application& app, ui::Form& form, const std::string& path);
 
 }  // namespace korva::ui::qt

@@ -1,9 +1,12 @@
 #include "platform/ui/qt/qt_widgets.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +18,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/ui/qt/qt_style.h"
 
@@ -162,12 +164,13 @@ void update_content(Control& c, QWidget& w) {
         auto& lw = static_cast<QListWidget&>(w);
         QSignalBlocker quiet(lw);
         QStringList texts = item_texts(list->items);
-        if (lw.count() != texts.size()) {
-            lw.clear();
-            lw.addItems(texts);
-        }
-        for (int i = 0; i < lw.count(); ++i) {
-            lw.item(i)->setText(texts[i]);
+        while (lw.count() > texts.size())
+            delete lw.takeItem(lw.count() - 1);
+        for (int i = 0; i < texts.size(); ++i) {
+            if (i == lw.count())
+                lw.addItem(texts[i]);
+            else if (lw.item(i)->text() != texts[i])
+                lw.item(i)->setText(texts[i]);
             lw.item(i)->setSelected(list->selected(i));
         }
         lw.setCurrentRow(list->item_index());
@@ -283,14 +286,20 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
                          [lw, f = input.chosen](int i) { f(lw, i); });
         w = lw;
     } else if (auto* group = dynamic_cast<RadioGroup*>(&c)) {
+        // Items fill the columns top to bottom, as many to a column as the columns need.
         auto* box = new QGroupBox(parent);
-        auto* layout = new QVBoxLayout(box);
-        for (int i = 0; i < group->items.count(); ++i) {
+        auto* layout = new QGridLayout(box);
+        layout->setContentsMargins(6, 2, 6, 2);
+        layout->setVerticalSpacing(0);
+        const int n = group->items.count();
+        const int columns = std::max(1, group->columns);
+        const int rows = std::max(1, (n + columns - 1) / columns);
+        for (int i = 0; i < n; ++i) {
             auto* r = new QRadioButton(box);
             r->setAutoExclusive(false);
             QObject::connect(r, &QRadioButton::clicked, box,
                              [box, i, f = input.chosen] { f(box, i); });
-            layout->addWidget(r);
+            layout->addWidget(r, i % rows, i / rows);
         }
         w = box;
     } else if (dynamic_cast<ProgressBar*>(&c)) {

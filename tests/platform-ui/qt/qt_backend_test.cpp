@@ -8,8 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -182,11 +184,61 @@ TEST_F(QtBackendTest, ChangesAfterShowReachTheirWidgets) {
 TEST_F(QtBackendTest, AlignedControlsFillTheirSidesAndFollowTheWindowsSize) {
     panel->set_align(Align::Top);
     grid->set_align(Align::Client);
+    // A tool bar along the top of the aligned panel, as the base screens have it: it takes the
+    // panel's width, which the panel itself gets only from the window.
+    panel->bevel_outer = BevelCut::None;
+    auto* bar = add<ToolBar>(*panel, "ToolBar1", {0, 2, 0, 30});
+    auto* sair = add<SpeedButton>(*bar, "B_Sair", {0, 0, 70, 26}, "&Sair");
     form->show();
     EXPECT_EQ(widget(*panel)->geometry(), QRect(0, 0, 640, 41));
     EXPECT_EQ(widget(*grid)->geometry(), QRect(0, 41, 640, 439));
+    EXPECT_EQ(widget(*bar)->geometry(), QRect(0, 0, 640, 30));
+    EXPECT_EQ(widget(*sair)->geometry(), QRect(0, 0, 70, 26));
+    EXPECT_TRUE(widget(*sair)->isVisible());
+    // The user's new size is the form's; the nested bar follows it.
     widget(*form)->resize(800, 600);
+    EXPECT_EQ(form->width(), 800);
+    EXPECT_EQ(form->height(), 600);
     EXPECT_EQ(widget(*grid)->geometry(), QRect(0, 41, 800, 559));
+    EXPECT_EQ(widget(*bar)->geometry(), QRect(0, 0, 800, 30));
+    // The form's own new size reaches the window.
+    form->set_bounds(form->left(), form->top(), 700, 500);
+    EXPECT_EQ(widget(*form)->size(), QSize(700, 500));
+    EXPECT_EQ(widget(*bar)->geometry(), QRect(0, 0, 700, 30));
+}
+
+TEST_F(QtBackendTest, ItemsAddedToAListOrARadioGroupAfterShowShowAtOnce) {
+    auto* list = add<ListBox>(*form, "LB_Campos", {320, 130, 150, 40});
+    list->items.add("CODIGO");
+    auto* rg = add<RadioGroup>(*form, "RG_Especie", {480, 130, 150, 40}, "Espécie");
+    rg->columns = 2;
+    rg->items.add("Misto");
+    form->show();
+    auto* lw = qobject_cast<QListWidget*>(widget(*list));
+    ASSERT_NE(lw, nullptr);
+    list->items.add("PESO");
+    list->items.add("DATA");
+    ASSERT_EQ(lw->count(), 3);
+    EXPECT_EQ(lw->item(2)->text().toStdString(), "DATA");
+    list->items.remove(0);
+    ASSERT_EQ(lw->count(), 2);
+    EXPECT_EQ(lw->item(0)->text().toStdString(), "PESO");
+    list->items.clear();
+    EXPECT_EQ(lw->count(), 0);
+
+    rg->items.add("Caixas");
+    rg->items.add("Tendal");
+    rg->set_item_index(2);
+    auto radios = widget(*rg)->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 3);
+    EXPECT_EQ(radios[2]->text().toStdString(), "Tendal");
+    EXPECT_TRUE(radios[2]->isChecked());
+    EXPECT_EQ(widget(*rg)->geometry(), QRect(480, 130, 150, 40));
+    // Two columns, filled top to bottom: the third item heads the second column.
+    EXPECT_GT(radios[2]->x(), radios[0]->x());
+    EXPECT_EQ(radios[1]->x(), radios[0]->x());
+    radios[1]->click();
+    EXPECT_EQ(rg->item_index(), 1);
 }
 
 TEST_F(QtBackendTest, TypingAndEnterReachTheEditAndTheFormsKeys) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,9 @@ void walk(Application& app, Control& parent, QWidget& parent_widget) {
                     break;
                 case Align::Top:
                 case Align::Bottom:
+                    // Across the whole of its parent, however the parent got its own size.
                     EXPECT_EQ(r.height(), c->height());
+                    EXPECT_EQ(r.width(), parent_widget.contentsRect().width());
                     break;
                 case Align::Left:
                 case Align::Right:
@@ -81,8 +84,10 @@ void walk(Application& app, Control& parent, QWidget& parent_widget) {
                     break;
             }
             if (c->align() != Align::None) {
-                EXPECT_TRUE(parent_widget.rect().contains(r)) << "outside its parent";
+                EXPECT_FALSE(r.isEmpty()) << "no room";
             }
+            // Nothing a user should see is cut off by its parent's edge.
+            EXPECT_TRUE(parent_widget.rect().contains(r)) << "outside its parent";
             EXPECT_EQ(w->isEnabled(), enabled_here(*c));
             if (has_caption(*c, *w)) {
                 EXPECT_EQ(shown_caption(*w), expected_caption(*c));
@@ -127,6 +132,18 @@ void expect_widgets_match(Application& app, Control& root) {
         EXPECT_EQ(w.size(), QSize(f->width(), f->height())) << f->name();
     }
     walk(app, root, w);
+}
+
+void expect_no_overlaps(Application& app, Control& root) {
+    std::vector<Control*> shown;
+    for (Control* c : root.controls())
+        if (c->visible() && c->align() == Align::None) shown.push_back(c);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t k = i + 1; k < shown.size(); ++k)
+            EXPECT_FALSE(bounds(*shown[i]).intersects(bounds(*shown[k])))
+                << root.name() << ": " << shown[i]->name() << " and " << shown[k]->name();
+    for (Control* c : root.controls())
+        if (c->visible()) expect_no_overlaps(app, *c);
 }
 
 void expect_grid_matches(Application& app, DBGrid& grid) {
