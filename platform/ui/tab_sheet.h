@@ -11,7 +11,10 @@ public:
     explicit TabSheet(Component* owner) : Control(owner, true) {}
     std::string class_name() const override { return "TTabSheet"; }
     bool tab_visible() const { return tab_visible_; }
-    void set_tab_visible(bool v) { tab_visible_ = v; }
+    void set_tab_visible(bool v) {
+        tab_visible_ = v;
+        notify(Property::Visible);
+    }
     int page_index() const;
 
 private:

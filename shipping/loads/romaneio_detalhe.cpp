@@ -83,8 +83,10 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     B_Novo->set_enabled(false);
     Novo1->set_visible(false);
     Novo1->set_enabled(false);
-    btnControlePallet = ui::add<ui::SpeedButton>(*Panel_ToolBar, "btnControlePallet",
-                                                 {150, 0, 100, 26}, "&Controle Pallet");
+    // Beside the base's leave button.
+    btnControlePallet = ui::add<ui::SpeedButton>(
+        *Panel_ToolBar, "btnControlePallet",
+        {B_Sair->left() + B_Sair->width(), B_Sair->top(), 100, 26}, "&Controle Pallet");
     btnControlePallet->on_click = [this](ui::Component&) { btnControlePalletClick(); };
 
     define_sql(Q_Pedido.sql(), sqld::kPedido);
@@ -125,17 +127,18 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
         b->on_click = [acao = std::move(acao)](ui::Component&) { acao(); };
         return b;
     };
-    auto rotulo = [&](const char* nome, const char* caption, int esquerda) {
-        return ui::add<ui::Label>(*Panel1, nome, {esquerda, linha - 14, 90, 13}, caption);
+    // A caption over its field, as wide as the field's column.
+    auto rotulo = [&](const char* nome, const char* caption, int esquerda, int largura = 90) {
+        return ui::add<ui::Label>(*Panel1, nome, {esquerda, linha - 14, largura, 13}, caption);
     };
     auto saida = [this](ui::DBEdit* e, void (TF_ExpedicaoNovoRomaneioDetalhe::*f)()) {
         e->on_exit = [this, f](ui::Component&) { (this->*f)(); };
     };
 
     linha = 18;
-    rotulo("Label1", "Número", 8);
+    rotulo("Label1", "Número", 8, 68);
     DBText3 = texto("DBText3", "SEQUENCIAL_ROMANEIO", 8, 60);
-    rotulo("Label2", "Data", 80);
+    rotulo("Label2", "Data", 80, 96);
     DBDateEdit1 = edit("DBDateEdit1", "DATA", 80, 90);
     rotulo("Label3", "Data Saída", 180);
     DBDateEdit2 = edit("DBDateEdit2", "DATA_SAIDA", 180, 90);
@@ -150,7 +153,7 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     saida(DBEdit2, &TF_ExpedicaoNovoRomaneioDetalhe::DBEdit2Exit);
     saida(edtPedidoCTe, &TF_ExpedicaoNovoRomaneioDetalhe::edtPedidoCTeExit);
 
-    linha = 58;
+    linha = 56;
     radio_transporte =
         ui::add<ui::RadioGroup>(*Panel1, "radio_transporte", {8, linha, 160, 36}, "Transporte");
     radio_transporte->items.add("Terceiros");
@@ -161,7 +164,7 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
         if (q.state() != db::DataSetState::Edit) return;
         q["TIPO_TRANSPORTE"].set_as_string(radio_transporte->item_index() == 1 ? "PR" : "TE");
     };
-    rotulo("Label5", "Frete por Conta", 180);
+    rotulo("Label5", "Frete por Conta", 180, 200);
     dblkModalidadeFrete =
         ui::add<ui::DBLookupComboBox>(*Panel1, "dblkModalidadeFrete", {180, linha, 200, 21});
     dblkModalidadeFrete->set_data_source(ds);
@@ -175,15 +178,15 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     DBText6 = texto("DBText6", "MOTORISTA_NOME", 476, 200);
     saida(DBEdit5, &TF_ExpedicaoNovoRomaneioDetalhe::DBEdit5Exit);
 
-    linha = 110;
+    linha = 108;
     rotulo("Label7", "Veículo", 8);
     edt_veiculo = edit("edt_veiculo", "CODIGO_VEICULO", 8, 60);
     b_veiculo = botao("b_veiculo", 70, [this] { b_veiculoClick(); });
     txt_veiculo = texto("txt_veiculo", "VEICULO_DESCRICAO", 94, 180);
-    rotulo("Label8", "Placa Veículo", 280);
+    rotulo("Label8", "Placa Veículo", 280, 80);
     dbEdtPlaca = edit("dbEdtPlaca", "PLACA_VEICULO", 280, 80);
     dbEdtPlaca->set_char_case(ui::CharCase::Upper);
-    rotulo("Label9", "UF", 366);
+    rotulo("Label9", "UF", 366, 50);
     cmbUF = ui::add<ui::DBLookupComboBox>(*Panel1, "cmbUF", {366, linha, 50, 21});
     cmbUF->set_data_source(ds);
     cmbUF->set_data_field("UF_PLACA");
@@ -193,32 +196,32 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     rotulo("Label10", "Marca", 422);
     DBEdit10 = edit("DBEdit10", "MARCA_VEICULO", 422, 100);
     DBEdit10->set_char_case(ui::CharCase::Upper);
-    rotulo("Label11", "Placa 1a Carreta", 530);
+    rotulo("Label11", "Placa 1a Carreta", 530, 84);
     DBEdit13 = edit("DBEdit13", "PLACA_CARRETA", 530, 80);
     DBEdit13->set_char_case(ui::CharCase::Upper);
-    rotulo("Label12", "Placa 2a Carreta", 616);
+    rotulo("Label12", "Placa 2a Carreta", 616, 84);
     DBEdit14 = edit("DBEdit14", "PLACA_CARRETA2", 616, 80);
     DBEdit14->set_char_case(ui::CharCase::Upper);
     saida(edt_veiculo, &TF_ExpedicaoNovoRomaneioDetalhe::edt_veiculoExit);
 
-    linha = 150;
-    rotulo("Label13", "Pesagem", 8);
+    linha = 146;
+    rotulo("Label13", "Pesagem", 8, 90);
     DBEdit8 = edit("DBEdit8", "ID_PESAGEM", 8, 60);
     btn_pesagem = botao("btn_pesagem", 70, [this] { btn_pesagemClick(); });
     saida(DBEdit8, &TF_ExpedicaoNovoRomaneioDetalhe::DBEdit8Exit);
-    rotulo("Label14", "Lacre", 100);
+    rotulo("Label14", "Lacre", 100, 100);
     DBEdit6 = edit("DBEdit6", "NUMERO_LACRE", 100, 100);
-    rotulo("Label15", "Horário Lacre", 206);
+    rotulo("Label15", "Horário Lacre", 206, 72);
     cxDBTimeEdit1 = edit("cxDBTimeEdit1", "HORARIO_LACRE", 206, 70);
-    rotulo("Label16", "Numero Certificado", 282);
+    rotulo("Label16", "Numero Certificado", 282, 104);
     DBEdit3 = edit("DBEdit3", "NUMERO_CERTIFICADO", 282, 100);
-    rotulo("Label17", "Qtde. Ganchos", 388);
+    rotulo("Label17", "Qtde. Ganchos", 388, 74);
     DBEdit4 = edit("DBEdit4", "QUANTIDADE_GANCHO", 388, 60);
-    rotulo("Label18", "Qtde. Pallet", 454);
-    DBEdit7 = edit("DBEdit7", "QUANTIDADE_PALLET", 454, 60);
+    rotulo("Label18", "Qtde. Pallet", 466, 74);
+    DBEdit7 = edit("DBEdit7", "QUANTIDADE_PALLET", 466, 60);
     DBEdit7->on_key_press = [this](ui::Component&, char32_t& key) { DBEdit7KeyPress(key); };
 
-    linha = 190;
+    linha = 184;
     lblSeloFiscal = rotulo("lblSeloFiscal", "Selo Fiscal", 8);
     DBEdit15 = edit("DBEdit15", "SELO_FISCAL_NUMERO", 8, 100);
     DBEdit17 = edit("DBEdit17", "SELO_FISCAL_DIGITO", 110, 30);
@@ -233,7 +236,7 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     lblLacreInsp = rotulo("lblLacreInsp", "Lacre Inspeção", 422);
     dbEdtLacreInsp = edit("dbEdtLacreInsp", "LACRE_INSPECAO", 422, 100);
 
-    linha = 230;
+    linha = 222;
     rotulo("Label21", "Setor Entrega", 8);
     DBEdit1 = edit("DBEdit1", "CODIGO_SETOR_ENTREGA", 8, 60);
     b_setor_entrega = botao("b_setor_entrega", 70, [this] { b_setor_entregaClick(); });
@@ -242,7 +245,7 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     rotulo("Label22", "Região Venda", 280);
     DBText7 = texto("DBText7", "REGIAO_NOME", 280, 200);
 
-    linha = 270;
+    linha = 260;
     rotulo("Label23", "Entregador 1", 8);
     DBEditEntregador = edit("DBEditEntregador", "CODIGO_ENTREGADOR", 8, 60);
     b_entregador = botao("b_entregador", 70, [this] { b_entregadorClick(1); });
@@ -254,7 +257,7 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     DBEditEntregador->on_exit = [this](ui::Component&) { EntregadorExit(1); };
     DBE_Entregador2->on_exit = [this](ui::Component&) { EntregadorExit(2); };
 
-    linha = 310;
+    linha = 298;
     Label19 = rotulo("Label19", "Número Container", 8);
     DBEdit11 = edit("DBEdit11", "NUMERO_CONTAINER", 8, 120);
     Label20 = rotulo("Label20", "Lacre Agência", 136);

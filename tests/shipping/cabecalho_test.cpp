@@ -14,6 +14,7 @@
 #include "platform/ui/tab_sheet.h"
 #include "shipping/loads/controle_pallet.h"
 #include "tests/shipping/fechamento_fixture.h"
+#include "tests/support/sobreposicao.h"
 
 namespace korva::shipping {
 namespace {
@@ -79,6 +80,19 @@ protected:
         p.q_pedidos.post();
     }
 };
+
+// The header's fields stand clear of each other and inside their panel, whose height follows
+// whether the load has a container.
+TEST_F(CabecalhoTest, TheHeadersFieldsStandClearOfEachOtherInsideTheirPanel) {
+    no_cabecalho([](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        test::expect_no_overlaps(f);
+        for (ui::Control* c : f.Panel1->controls())
+            if (c->visible()) {
+                EXPECT_LE(c->top() + c->height(), f.Panel1->height()) << c->name();
+                EXPECT_LE(c->left() + c->width(), f.width()) << c->name();
+            }
+    });
+}
 
 TEST_F(CabecalhoTest, PalletsProposedStoredAndHandedToTheHeader) {
     db.exec("UPDATE korva_ven.pedido SET quantidade_pallet = 7 WHERE sequencial_pedido = 71012");

@@ -1,64 +1,22 @@
 #include "platform/ui/qt/grid_model.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QPalette>
 #include <exception>
-#include <optional>
 
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/qt/qt_style.h"
+#include "platform/ui/qt/view_parts.h"
 
 namespace korva::ui::qt {
-
-// The model's own end of the grid's data source: every change of the dataset reaches it.
-class GridModel::Link : public db::DataLink {
-public:
-    explicit Link(GridModel& m) : model_(m) {}
-    void active_changed() override { model_.dataset_changed(); }
-    void dataset_changed() override { model_.dataset_changed(); }
-    void dataset_scrolled() override { model_.dataset_changed(); }
-    void record_changed(db::Field*) override { model_.dataset_changed(); }
-    void editing_changed() override { model_.dataset_changed(); }
-
-private:
-    GridModel& model_;
-};
-
-namespace {
-
-// The grid paints each cell itself, system colours too (its current cell is the highlight).
-QColor cell_color(Color c) {
-    if (std::optional<QColor> own = to_qcolor(c)) return *own;
-    const QPalette palette = QGuiApplication::palette();
-    switch (c) {
-        case colors::window:
-            return palette.color(QPalette::Base);
-        case colors::window_text:
-            return palette.color(QPalette::Text);
-        case colors::highlight:
-            return palette.color(QPalette::Highlight);
-        case colors::highlight_text:
-            return palette.color(QPalette::HighlightedText);
-        case colors::gray_text:
-            return palette.color(QPalette::PlaceholderText);
-        case colors::info_bk:
-            return palette.color(QPalette::ToolTipBase);
-        default:
-            return palette.color(QPalette::Button);
-    }
-}
-
-}  // namespace
 
 GridModel::GridModel(ui::DBGrid& grid, QObject* parent)
     : QAbstractTableModel(parent),
       grid_(&grid),
       alive_(grid.alive()),
-      link_(std::make_unique<Link>(*this)) {
+      link_(std::make_unique<ChangeLink>([this] { dataset_changed(); })) {
     sync();
 }
 

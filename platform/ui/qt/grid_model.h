@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/qt/view_parts.h"
 
 class QObject;
 class QWidget;
@@ -52,7 +53,6 @@ public:
     std::function<void()> on_moved;
 
 private:
-    class Link;
     void dataset_changed();
     std::vector<int> shown_columns() const;
     const DrawnCell* cell(int row, int column) const;
@@ -60,7 +60,7 @@ private:
 
     ui::DBGrid* grid_;
     std::weak_ptr<void> alive_;
-    std::unique_ptr<Link> link_;
+    std::unique_ptr<ChangeLink> link_;
     std::vector<int> columns_;  // grid column of each model column
     int rows_ = 0;
     mutable std::vector<DrawnCell> cells_;  // row-major, as drawn
@@ -70,12 +70,5 @@ private:
 
 // A QTableView at the grid's bounds over a GridModel, kept in step with the grid.
 QWidget* make_grid_view(ui::DBGrid& grid, QWidget* parent);
-// Reads the grid again (bounds, columns, widths, rows, current row) after it changed.
-void sync_grid_view(QWidget* view);
-// The view's grid is going: the view reads it no more.
-void release_grid_view(QWidget* view);
-// Whether o is a grid view or a part of one (its cells' area, its titles): the view delivers
-// its own keys and mouse to the grid, by row and column, so nobody else should.
-bool in_grid_view(const QObject* o);
 
 }  // namespace korva::ui::qt

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -16,33 +15,15 @@
 #include "platform/ui/form.h"
 #include "platform/ui/qt/grid_model.h"
 #include "platform/ui/qt/qt_style.h"
+#include "platform/ui/qt/view_parts.h"
 
 namespace korva::ui::qt {
 
 namespace {
 
-// The grid's own colours mark the current cell, as its draw handler left them: Qt's
-// selection is not painted over them.
-class CellDelegate final : public QStyledItemDelegate {
+class GridView final : public ControlTableView {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->state &= ~QStyle::State_Selected;
-    }
-};
-
-MouseButton button_of(Qt::MouseButton b) {
-    if (b == Qt::RightButton) return MouseButton::Right;
-    if (b == Qt::MiddleButton) return MouseButton::Middle;
-    return MouseButton::Left;
-}
-
-class GridView final : public QTableView {
-public:
-    GridView(DBGrid& grid, QWidget* parent) : QTableView(parent) {
+    GridView(DBGrid& grid, QWidget* parent) : ControlTableView(parent) {
         model_ = new GridModel(grid, this);
         setModel(model_);
         setItemDelegate(new CellDelegate(this));
@@ -71,9 +52,9 @@ public:
         sync();
     }
 
-    void release() { model_->release(); }
+    void release() override { model_->release(); }
 
-    void sync() {
+    void sync() override {
         DBGrid* g = model_->grid();
         if (!g) return;
         setGeometry(g->left(), g->top(), g->width(), g->height());
@@ -99,39 +80,6 @@ protected:
         QTableView::paintEvent(e);
     }
 
-    bool event(QEvent* e) override {
-        // Tab is the form's to move the focus with, not the view's.
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-                keyPressEvent(k);
-                return true;
-            }
-        }
-        return QTableView::event(e);
-    }
-
-    void keyPressEvent(QKeyEvent* e) override {
-        e->accept();
-        const int key = to_key_code(e->key());
-        ShiftState shift = to_shift(e->modifiers());
-        if (e->key() == Qt::Key_Backtab) shift |= ss_shift;
-        // Printable text types as a keyboard sends it (its key, then its character in the
-        // case the keyboard gave); the other keys go by their code.
-        const QString text = e->text();
-        const bool types = !text.isEmpty() && text.at(0).isPrint() && text.at(0) != QChar(' ') &&
-                           !(shift & (ss_ctrl | ss_alt));
-        if (!types && !key) return;  // a modifier alone
-        deliver([&](DBGrid& g) {
-            Form* f = g.form();
-            if (!f) return;
-            if (types)
-                f->type_text(text.toStdString());
-            else
-                f->press_key(key, shift);
-        });
-    }
-
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
         const QModelIndex at = indexAt(e->position().toPoint());
@@ -144,13 +92,6 @@ protected:
                 g.click_cell(at.row() + 1, column);
         });
     }
-
-    void mouseMoveEvent(QMouseEvent* e) override {
-        // Dragging does not select: the current row moves only as the grid moves it.
-        if (e->buttons() == Qt::NoButton) QTableView::mouseMoveEvent(e);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         e->accept();
@@ -178,6 +119,11 @@ protected:
             }
             if (column >= 0) g.set_selected_index(column);
         });
+    }
+
+    Control* key_control() const override { return model_->grid(); }
+    void deliver_input(const std::function<void()>& input) override {
+        deliver([&](DBGrid&) { input(); });
     }
 
 private:
@@ -244,22 +190,6 @@ private:
 
 QWidget* make_grid_view(ui::DBGrid& grid, QWidget* parent) {
     return new GridView(grid, parent);
-}
-
-void sync_grid_view(QWidget* view) {
-    if (auto* v = dynamic_cast<GridView*>(view)) v->sync();
-}
-
-void release_grid_view(QWidget* view) {
-    if (auto* v = dynamic_cast<GridView*>(view)) v->release();
-}
-
-bool in_grid_view(const QObject* o) {
-    for (; o; o = o->parent()) {
-        if (dynamic_cast<const GridView*>(o)) return true;
-        if (auto* w = qobject_cast<const QWidget*>(o); w && w->isWindow()) break;
-    }
-    return false;
 }
 
 }  // namespace korva::ui::qt

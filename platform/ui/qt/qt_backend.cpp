@@ -31,12 +31,15 @@
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/menu_item.h"
+#include "platform/ui/page_control.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/radio_button.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/speed_button.h"
+#include "platform/ui/tab_sheet.h"
 #include "platform/ui/toggle_switch.h"
 
 namespace korva::ui::qt {
@@ -151,6 +154,9 @@ QtBackend::QtBackend() : s_(std::make_unique<State>()) {
                         list->select(i);
                     else if (auto* group = dynamic_cast<RadioGroup*>(c))
                         group->set_item_index(i);
+                    else if (auto* pages = dynamic_cast<PageControl*>(c);
+                             pages && i < pages->page_count())
+                        pages->select_page(pages->pages()[static_cast<size_t>(i)]);
                 },
                 c);
         });
@@ -237,7 +243,8 @@ void QtBackend::form_shown(Form& f) {
 }
 
 void QtBackend::form_ready(Form& f) {
-    if (capture_folder_.empty() || !widget_of(f)) return;
+    // A form with no area has no picture to give.
+    if (capture_folder_.empty() || !widget_of(f) || widget_of(f)->size().isEmpty()) return;
     // Painted now, with its data in: a modal form's own loop has not begun yet.
     std::string name = f.name().empty() ? f.class_name() : f.name();
     save_picture(f, capture_folder_ + "/" + name + "-" + std::to_string(++captures_) + ".png");
@@ -283,6 +290,7 @@ void QtBackend::build(Control& c, QWidget* parent) {
     s_->controls[w] = &c;
     for (Control* child : c.controls())
         build(*child, w);
+    if (dynamic_cast<PageControl*>(&c)) sync_tabs(c, *w);
 }
 
 // Top down: a control's aligned children take their places in its widget as it stands, and
@@ -353,14 +361,18 @@ void QtBackend::changed(Control& c, Property p) {
         return;
     }
     update_widget(c, *w, p);
-    if (dynamic_cast<DBGrid*>(&c)) sync_grid(*w);
+    sync_grid(*w);
     // An aligned control moves its siblings; any control's size moves its aligned children.
     if (p == Property::Bounds || p == Property::Visible) {
-        if (c.align() != Align::None && c.parent())
+        if (placed_by_parent(c) && c.parent())
             layout(*c.parent());
         else
             layout(c);
     }
+    // A page's caption and visibility are its page control's tabs.
+    if (dynamic_cast<TabSheet*>(&c) && (p == Property::Text || p == Property::Visible))
+        if (QWidget* pw = c.parent() ? widget_of(*c.parent()) : nullptr)
+            sync_tabs(*c.parent(), *pw);
     if (p == Property::TabOrder)
         if (Form* f = c.form()) apply_tab_order(*f);
 }
@@ -379,7 +391,13 @@ void QtBackend::rebuild(Control& c) {
 
 void QtBackend::invalidate(Control& c) {
     if (QWidget* w = widget_of(c)) {
-        if (dynamic_cast<DBGrid*>(&c)) sync_grid(*w);
+        sync_grid(*w);
+        // The grid pack's grid is drawn by its site.
+        if (auto* g = dynamic_cast<Grid*>(&c))
+            if (QWidget* site = widget_of(g->site())) {
+                sync_grid(*site);
+                site->update();
+            }
         w->update();
     }
 }

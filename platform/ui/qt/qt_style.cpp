@@ -16,8 +16,36 @@ QString plain_caption(const std::string& caption) {
     return out;
 }
 
+namespace {
+
+// The Windows faces the screens name, and the metric-compatible faces (fonts-liberation)
+// that stand in where they are not installed: the original's widths, and a fixed pitch where
+// text lines up in columns.
+struct Substitute {
+    const char* face;
+    const char* instead;
+    QFont::StyleHint hint;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"Tahoma", "Liberation Sans", QFont::SansSerif},
+    {"MS Sans Serif", "Liberation Sans", QFont::SansSerif},
+    {"Microsoft Sans Serif", "Liberation Sans", QFont::SansSerif},
+    {"Arial", "Liberation Sans", QFont::SansSerif},
+    {"Verdana", "Liberation Sans", QFont::SansSerif},
+    {"Times New Roman", "Liberation Serif", QFont::Serif},
+    {"Courier New", "Liberation Mono", QFont::Monospace},
+    {"Lucida Console", "Liberation Mono", QFont::Monospace},
+};
+
+}  // namespace
+
 QFont to_qfont(const Font& font) {
     QFont f(qstr(font.name));
+    for (const Substitute& s : kSubstitutes)
+        if (QString::compare(qstr(font.name), s.face, Qt::CaseInsensitive) == 0) {
+            f.setFamilies({qstr(font.name), s.instead});
+            f.setStyleHint(s.hint);
+        }
     f.setPointSize(font.size > 0 ? font.size : 8);
     f.setBold(font.style & fs_bold);
     f.setItalic(font.style & fs_italic);

@@ -16,10 +16,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 
 #include "platform/ui/qt/qt_style.h"
+#include "platform/ui/qt/table_grid.h"
+#include "platform/ui/qt/view_parts.h"
 
 #include "platform/ui/bevel.h"
 #include "platform/ui/button.h"
@@ -29,17 +32,21 @@
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_site.h"
 #include "platform/ui/group_box.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/memo.h"
+#include "platform/ui/page_control.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/radio_button.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/status_bar.h"
+#include "platform/ui/tab_sheet.h"
 #include "platform/ui/toggle_switch.h"
 
 #if __has_include("platform/ui/qt/grid_model.h")
@@ -50,6 +57,12 @@
 namespace korva::ui::qt {
 
 namespace {
+
+const char* const kTabsName = "korva_tabs";
+
+QTabBar* tabs_of(QWidget& w) {
+    return w.findChild<QTabBar*>(kTabsName, Qt::FindDirectChildrenOnly);
+}
 
 // Items are added to a list without a word to anyone: the drop-down reads them again.
 class ComboWidget final : public QComboBox {
@@ -182,6 +195,8 @@ void update_content(Control& c, QWidget& w) {
             radios[i]->setText(qstr(group->items[i]));
             set_checked(*radios[i], i == group->item_index());
         }
+    } else if (dynamic_cast<PageControl*>(&c)) {
+        sync_tabs(c, w);
     } else if (auto* bar = dynamic_cast<ProgressBar*>(&c)) {
         auto& pb = static_cast<QProgressBar&>(w);
         pb.setRange(bar->min(), bar->max());
@@ -245,6 +260,10 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
         (void)grid;
         w = new QTableView(parent);
 #endif
+    } else if (auto* grid_of_site = dynamic_cast<Grid*>(c.parent());
+               grid_of_site && dynamic_cast<GridSite*>(&c)) {
+        // The grid pack's grid is a frame; its site, which takes the focus, is the table.
+        w = make_table_grid_view(*grid_of_site, parent);
     } else if (dynamic_cast<Memo*>(&c)) {
         w = new QPlainTextEdit(parent);
     } else if (dynamic_cast<Edit*>(&c)) {
@@ -302,6 +321,16 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
             layout->addWidget(r, i % rows, i / rows);
         }
         w = box;
+    } else if (dynamic_cast<PageControl*>(&c)) {
+        // A frame with the tabs along its top; the pages are its children below them.
+        auto* f = new QFrame(parent);
+        auto* tabs = new QTabBar(f);
+        tabs->setObjectName(kTabsName);
+        tabs->setDrawBase(true);
+        QObject::connect(tabs, &QTabBar::currentChanged, f, [f, tabs, fc = input.chosen](int i) {
+            if (i >= 0) fc(f, tabs->tabData(i).toInt());
+        });
+        w = f;
     } else if (dynamic_cast<ProgressBar*>(&c)) {
         w = new QProgressBar(parent);
     } else if (dynamic_cast<GroupBox*>(&c)) {
@@ -341,29 +370,51 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
     return w;
 }
 
+void sync_tabs(Control& page_control, QWidget& w) {
+    auto* pc = dynamic_cast<PageControl*>(&page_control);
+    QTabBar* tabs = tabs_of(w);
+    if (!pc || !tabs) return;
+    QSignalBlocker quiet(tabs);
+    // Tabs are made again only when they differ: this runs inside the bar's own signal too.
+    QStringList texts;
+    QList<int> indexes;
+    int current = -1;
+    std::vector<TabSheet*> pages = pc->pages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i]->tab_visible()) continue;
+        if (pages[i] == pc->active_page()) current = static_cast<int>(texts.size());
+        texts << qstr(pages[i]->caption());
+        indexes << static_cast<int>(i);
+    }
+    bool same = tabs->count() == texts.size();
+    for (int i = 0; same && i < tabs->count(); ++i)
+        same = tabs->tabText(i) == texts[i] && tabs->tabData(i).toInt() == indexes[i];
+    if (!same) {
+        while (tabs->count() > 0)
+            tabs->removeTab(0);
+        for (int i = 0; i < texts.size(); ++i)
+            tabs->setTabData(tabs->addTab(texts[i]), indexes[i]);
+    }
+    tabs->setCurrentIndex(current);
+    tabs->setVisible(tabs->count() > 0);
+}
+
+bool placed_by_parent(const Control& c) {
+    return c.align() != Align::None ||
+           (dynamic_cast<const TabSheet*>(&c) && dynamic_cast<const PageControl*>(c.parent())) ||
+           (dynamic_cast<const GridSite*>(&c) && dynamic_cast<const Grid*>(c.parent()));
+}
+
 bool in_grid(const QObject* o) {
-#ifdef KORVA_QT_GRID_MODEL
-    return in_grid_view(o);
-#else
-    (void)o;
-    return false;
-#endif
+    return in_control_view(o);
 }
 
 void sync_grid(QWidget& view) {
-#ifdef KORVA_QT_GRID_MODEL
-    sync_grid_view(&view);
-#else
-    (void)view;
-#endif
+    sync_control_view(&view);
 }
 
 void release_grid(QWidget& view) {
-#ifdef KORVA_QT_GRID_MODEL
-    release_grid_view(&view);
-#else
-    (void)view;
-#endif
+    release_control_view(&view);
 }
 
 void update_widget(Control& c, QWidget& w, std::optional<Property> p) {
@@ -371,7 +422,7 @@ void update_widget(Control& c, QWidget& w, std::optional<Property> p) {
     if (is(Property::Bounds)) {
         if (Form* f = c.as_form())
             w.resize(f->width(), f->height());
-        else if (c.align() == Align::None)
+        else if (!placed_by_parent(c))
             w.setGeometry(c.left(), c.top(), c.width(), c.height());
     }
     if (is(Property::Font)) w.setFont(to_qfont(c.font()));
@@ -396,6 +447,19 @@ void align_children(Control& parent, QWidget& w,
     QRect area = w.contentsRect();
     if (auto* box = qobject_cast<QGroupBox*>(&w))
         area.setTop(area.top() + box->fontMetrics().height());
+    if (QTabBar* tabs = tabs_of(w); tabs && dynamic_cast<PageControl*>(&parent)) {
+        // The tabs, then every page in the room below them.
+        const int h = tabs->isVisible() || tabs->count() ? tabs->sizeHint().height() : 0;
+        tabs->setGeometry(area.left(), area.top(), area.width(), h);
+        area.setTop(area.top() + h);
+        for (Control* c : parent.controls())
+            if (QWidget* cw = widget_of(*c); cw && dynamic_cast<TabSheet*>(c))
+                cw->setGeometry(area);
+    }
+    if (dynamic_cast<Grid*>(&parent))
+        for (Control* c : parent.controls())
+            if (QWidget* cw = widget_of(*c); cw && dynamic_cast<GridSite*>(c))
+                cw->setGeometry(area);
     for (Align side : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
         for (Control* c : parent.controls()) {
             QWidget* cw = widget_of(*c);

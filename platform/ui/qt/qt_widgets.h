@@ -24,6 +24,12 @@ struct WidgetInput {
     std::function<void(QWidget*)> refresh;             // the widget is about to show what it holds
 };
 
+// A page control's tab bar: one tab per page whose tab shows, the active page's current.
+// Clicking a tab reports the page control's widget and the page's index among the pages.
+void sync_tabs(Control& page_control, QWidget& w);
+// Whether the control's parent places it (aligned, or a page of a page control).
+bool placed_by_parent(const Control& c);
+
 // The widget that shows the control (not a form), inside parent.
 QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input);
 // Brings the widget in step with one property of the control, or with all of them.

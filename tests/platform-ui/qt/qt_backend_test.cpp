@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -239,6 +240,49 @@ TEST_F(QtBackendTest, ItemsAddedToAListOrARadioGroupAfterShowShowAtOnce) {
     EXPECT_EQ(radios[1]->x(), radios[0]->x());
     radios[1]->click();
     EXPECT_EQ(rg->item_index(), 1);
+}
+
+// A page control shows a tab per page whose tab shows, the active one current; a click on a
+// tab asks the page control, which may refuse; the pages fill the room below the tabs.
+TEST_F(QtBackendTest, APageControlsTabsShowItsPagesAndChooseThem) {
+    auto* pages = add<PageControl>(*form, "PageControl1", {320, 130, 300, 40});
+    auto* carga = add<TabSheet>(*pages, "TabCarga", {}, "&Carga");
+    auto* certificado = add<TabSheet>(*pages, "TabCertificado", {}, "Certificado");
+    auto* oculta = add<TabSheet>(*pages, "TabOculta", {}, "Oculta");
+    oculta->set_tab_visible(false);
+    auto* dentro = add<Label>(*certificado, "L_Dentro", {4, 4, 60, 13}, "CSN");
+    pages->set_active_page(carga);
+    bool allow = true;
+    pages->on_changing = [&](Component&, bool& a) { a = allow; };
+    form->show();
+    auto* tabs = widget(*pages)->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "&Carga");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "Certificado");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    const QRect room = widget(*carga)->geometry();
+    EXPECT_EQ(room.top(), tabs->geometry().bottom() + 1);
+    EXPECT_EQ(room.width(), 300);
+    EXPECT_EQ(widget(*certificado)->geometry(), room);
+    EXPECT_TRUE(widget(*carga)->isVisible());
+    EXPECT_FALSE(widget(*dentro)->isVisible());
+
+    // Chosen through the tab, then refused: the tab goes back to the page that stays.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(pages->active_page(), certificado);
+    EXPECT_TRUE(widget(*dentro)->isVisible());
+    allow = false;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(pages->active_page(), certificado);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    // A page's caption and its tab's visibility after show.
+    certificado->set_caption("CSN");
+    oculta->set_tab_visible(true);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "CSN");
+    pages->set_active_page(carga);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 TEST_F(QtBackendTest, TypingAndEnterReachTheEditAndTheFormsKeys) {

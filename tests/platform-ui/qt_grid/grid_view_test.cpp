@@ -23,6 +23,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/qt/grid_model.h"
 #include "platform/ui/qt/qt_backend.h"
+#include "platform/ui/qt/view_parts.h"
 #include "tests/support/erp_database.h"
 
 namespace korva::ui::qt {
@@ -230,9 +231,9 @@ TEST_F(GridViewTest, TheCurrentRowFollowsTheDatasetAndTheViewMovesTheDataset) {
     EXPECT_EQ(view->currentIndex(), model->index(0, 1));
     EXPECT_EQ(scrolls, 2);
 
-    EXPECT_TRUE(in_grid_view(view->viewport()));
-    EXPECT_TRUE(in_grid_view(view->horizontalHeader()));
-    EXPECT_FALSE(in_grid_view(window));
+    EXPECT_TRUE(in_control_view(view->viewport()));
+    EXPECT_TRUE(in_control_view(view->horizontalHeader()));
+    EXPECT_FALSE(in_control_view(window));
 }
 
 TEST_F(GridViewTest, KeysInTheViewActAsTheGridsOwn) {

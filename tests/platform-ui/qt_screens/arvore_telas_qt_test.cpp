@@ -23,12 +23,12 @@
 #include "tests/platform-ui/qt_screens/windowed.h"
 #include "tests/shipping-station/estacao_fixture.h"
 #include "tests/shipping/lista_romaneios_fixture.h"
+#include "tests/support/sobreposicao.h"
 
 namespace korva::shipping {
 namespace {
 
 using ui::qt::testing::expect_grid_matches;
-using ui::qt::testing::expect_no_overlaps;
 using ui::qt::testing::expect_widgets_match;
 using ui::qt::testing::shown_caption;
 
@@ -48,7 +48,7 @@ TEST_F(ListaQtTest, TheListsWidgetsFollowItsControlsAndItsGridFollowsItsLoads) {
     tela->AtualizaRomaneio();
     ASSERT_EQ(tela->Q_Romaneio.record_count(), 3);
     expect_widgets_match(app, *tela);
-    expect_no_overlaps(app, *tela);
+    test::expect_no_overlaps(*tela);
 
     // Changes after show reach the widget of the control changed.
     ui::CheckBox& check = *tela->cbConcluido;
@@ -97,7 +97,7 @@ TEST_F(TelasQtTest, TheStationAndItsMessageBoxShowTheirControls) {
     auto& e = *estacao;
     na_tela([&] {
         expect_widgets_match(app, e);
-        expect_no_overlaps(app, e);
+        test::expect_no_overlaps(e);
         e.B_Manual->set_enabled(!e.B_Manual->enabled());
         EXPECT_EQ(ui::qt::testing::widget(app, *e.B_Manual).isEnabled(), e.B_Manual->enabled());
     });

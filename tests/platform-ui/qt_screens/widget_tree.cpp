@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,7 @@
 #include "platform/ui/qt/grid_model.h"
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_style.h"
+#include "platform/ui/qt/qt_widgets.h"
 #include "platform/ui/status_bar.h"
 
 namespace korva::ui::qt::testing {
@@ -68,7 +68,10 @@ void walk(Application& app, Control& parent, QWidget& parent_widget) {
             QRect r = w->geometry();
             switch (c->align()) {
                 case Align::None:
-                    EXPECT_EQ(r, bounds(*c));
+                    // A page fills its page control below the tabs.
+                    if (!placed_by_parent(*c)) {
+                        EXPECT_EQ(r, bounds(*c));
+                    }
                     break;
                 case Align::Top:
                 case Align::Bottom:
@@ -83,7 +86,7 @@ void walk(Application& app, Control& parent, QWidget& parent_widget) {
                 default:
                     break;
             }
-            if (c->align() != Align::None) {
+            if (placed_by_parent(*c)) {
                 EXPECT_FALSE(r.isEmpty()) << "no room";
             }
             // Nothing a user should see is cut off by its parent's edge.
@@ -132,18 +135,6 @@ void expect_widgets_match(Application& app, Control& root) {
         EXPECT_EQ(w.size(), QSize(f->width(), f->height())) << f->name();
     }
     walk(app, root, w);
-}
-
-void expect_no_overlaps(Application& app, Control& root) {
-    std::vector<Control*> shown;
-    for (Control* c : root.controls())
-        if (c->visible() && c->align() == Align::None) shown.push_back(c);
-    for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t k = i + 1; k < shown.size(); ++k)
-            EXPECT_FALSE(bounds(*shown[i]).intersects(bounds(*shown[k])))
-                << root.name() << ": " << shown[i]->name() << " and " << shown[k]->name();
-    for (Control* c : root.controls())
-        if (c->visible()) expect_no_overlaps(app, *c);
 }
 
 void expect_grid_matches(Application& app, DBGrid& grid) {

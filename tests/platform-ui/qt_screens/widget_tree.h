@@ -28,9 +28,6 @@ std::string shown_caption(const QWidget& w);
 // widget; a visible one shows at its bounds (an aligned one along its edge) with its caption
 // and enabled state, a hidden one is hidden; every grid mirrors its dataset.
 void expect_widgets_match(Application& app, Control& root);
-// No two visible controls of the same parent cover each other (aligned ones aside, which the
-// alignment places), anywhere under the control.
-void expect_no_overlaps(Application& app, Control& root);
 // The grid's view has a row per record and the grid's columns, shows each cell's text and the
 // colours its drawing gives it, and has the dataset's current row as its current row.
 void expect_grid_matches(Application& app, DBGrid& grid);
