@@ -53,14 +53,18 @@ TF_Preview::TF_Preview(ui::Component* owner) : Form(owner) {
     B_Imprime = botao(*barra, "B_Imprime", {74, 4, 70, 28}, "&Imprime", "Imprimir o relatório");
     ui::add<ui::Label>(*barra, "Label1", {160, 10, 60, 16}, "Paginação");
     SpeedButton3 = botao(*barra, "SpeedButton3", {222, 4, 26, 28}, "", "Primeira página");
+    SpeedButton3->glyph = "primeira";
     SpeedButton4 = botao(*barra, "SpeedButton4", {248, 4, 26, 28}, "", "Página anterior");
+    SpeedButton4->glyph = "anterior";
     NumEdit1 = ui::add<TNumEdit>(*barra, "NumEdit1", {276, 8, 50, 21});
     NumEdit1->SetDecimals(0);
     NumEdit1->set_alignment(ui::Alignment::Center);
     NumEdit1->set_hint("Ir para a página ...");
     NumEdit1->set_tab_stop(true);
     SpeedButton5 = botao(*barra, "SpeedButton5", {328, 4, 26, 28}, "", "Próxima página");
+    SpeedButton5->glyph = "proxima";
     SpeedButton6 = botao(*barra, "SpeedButton6", {354, 4, 26, 28}, "", "Última página");
+    SpeedButton6->glyph = "ultima";
     ui::add<ui::Label>(*barra, "Label2", {400, 10, 40, 16}, "Zoom");
     AdrockComboBox1 = ui::add<ui::ComboBox>(*barra, "AdrockComboBox1", {440, 8, 140, 21});
     AdrockComboBox1->style = ui::ComboStyle::DropDownList;

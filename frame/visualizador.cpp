@@ -75,8 +75,27 @@ void TppViewer::last_page() {
 void TppViewer::page_changed() {
     vpos_ = std::min(vpos_, vertical_bottom());
     hpos_ = std::min(hpos_, horizontal_end());
+    invalidate();
     ui::fire(on_page_change, *this);
     ui::fire(on_status_change, *this);
+}
+
+core::Bitmap TppViewer::face(int width, int height) const {
+    core::Bitmap desk(std::max(1, width), std::max(1, height), 0xFF808080u);
+    if (!preview_ || preview_->page() == 0) return desk;
+    if (picture_page_ != preview_->page() || picture_scale_ != preview_->pixels_per_mm()) {
+        page_picture_ = preview_->render();
+        picture_page_ = preview_->page();
+        picture_scale_ = preview_->pixels_per_mm();
+    }
+    const core::Bitmap& page = page_picture_;
+    // Centred when narrower than the window, else from the dead space on; then scrolled.
+    const int x0 = std::max(dead_space, (desk.width() - page.width()) / 2) - hpos_;
+    const int y0 = dead_space - vpos_;
+    for (int y = std::max(0, y0); y < std::min(desk.height(), y0 + page.height()); ++y)
+        for (int x = std::max(0, x0); x < std::min(desk.width(), x0 + page.width()); ++x)
+            desk.set_pixel(x, y, page.pixel(x - x0, y - y0));
+    return desk;
 }
 
 void TppViewer::zoom_to_width() {
@@ -116,10 +135,12 @@ int TppViewer::horizontal_end() const {
 
 void TppViewer::scroll_vertical(int pixels) {
     vpos_ = std::clamp(vpos_ + pixels, 0, vertical_bottom());
+    invalidate();
 }
 
 void TppViewer::scroll_horizontal(int pixels) {
     hpos_ = std::clamp(hpos_ + pixels, 0, horizontal_end());
+    invalidate();
 }
 
 void TppViewer::print() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/bitmap.h"
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
 #include "platform/report/print.h"
@@ -49,8 +50,8 @@ public:
     int horizontal_end() const;
     void scroll_vertical(int pixels);
     void scroll_horizontal(int pixels);
-    void scroll_to_top() { vpos_ = 0; }
-    void scroll_to_bottom() { vpos_ = vertical_bottom(); }
+    void scroll_to_top() { scroll_vertical(-vpos_); }
+    void scroll_to_bottom() { scroll_vertical(vertical_bottom() - vpos_); }
 
     // Asks the printer dialog for the queue, copies and pages, then prints there; cancel
     // prints nothing.
@@ -59,12 +60,20 @@ public:
 
     ui::NotifyEvent on_page_change, on_status_change;
 
+    // In a window: the current page at its zoom on a grey desk, scrolled to the positions.
+    bool draws_itself() const override { return true; }
+    core::Bitmap face(int width, int height) const override;
+
 private:
     void page_changed();
     report::Report* report_ = nullptr;
     std::unique_ptr<report::Document> doc_;
     std::unique_ptr<report::Preview> preview_;
     int vpos_ = 0, hpos_ = 0;
+    // The page last drawn, kept while its page and zoom stay.
+    mutable core::Bitmap page_picture_;
+    mutable int picture_page_ = 0;
+    mutable double picture_scale_ = 0;
 };
 
 }  // namespace korva::frame

@@ -139,8 +139,11 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(ui::Component* ow
     b_InverterSelecao =
         botao(*tabPacotes, "b_InverterSelecao", {56, 315, 25, 25}, "", "Inverter Seleção");
     b_SelecionarTodos->on_click = [this](ui::Component& s) { b_SelecionarTodosClick(s); };
+    b_SelecionarTodos->glyph = "seleciona_todos";
     b_DesmarcarTodos->on_click = [this](ui::Component& s) { b_DesmarcarTodosClick(s); };
+    b_DesmarcarTodos->glyph = "desmarca_todos";
     b_InverterSelecao->on_click = [this](ui::Component& s) { b_InverterSelecaoClick(s); };
+    b_InverterSelecao->glyph = "inverte_selecao";
 
     tabLayoutsUtilizados =
         ui::add<ui::TabSheet>(*PageControl1, "tabLayoutsUtilizados", {}, "Layouts Utilizados");

@@ -24,14 +24,17 @@ TableSearchForm::TableSearchForm(ui::Component* owner, ui::Application* app)
         ui::add<ui::SpeedButton>(*pnlMultiplasSelecao, "b_SelecionarTodos", {2, 2, 23, 22});
     b_SelecionarTodos->set_hint("Selecionar Todos");
     b_SelecionarTodos->on_click = [this](ui::Component&) { b_SelecionarTodosClick(); };
+    b_SelecionarTodos->glyph = "seleciona_todos";
     b_DesmarcarTodos =
         ui::add<ui::SpeedButton>(*pnlMultiplasSelecao, "b_DesmarcarTodos", {26, 2, 23, 22});
     b_DesmarcarTodos->set_hint("Desmarcar Todos");
     b_DesmarcarTodos->on_click = [this](ui::Component&) { b_DesmarcarTodosClick(); };
+    b_DesmarcarTodos->glyph = "desmarca_todos";
     b_InverterSelecao =
         ui::add<ui::SpeedButton>(*pnlMultiplasSelecao, "b_InverterSelecao", {50, 2, 23, 22});
     b_InverterSelecao->set_hint("Inverter Seleção");
     b_InverterSelecao->on_click = [this](ui::Component&) { b_InverterSelecaoClick(); };
+    b_InverterSelecao->glyph = "inverte_selecao";
 
     cxGrid1 = ui::add<ui::Grid>(*this, "cxGrid1", {0, 116, 560, 284});
     cxGrid1->set_align(ui::Align::Client);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/bitmap.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -26,6 +27,10 @@ Control::~Control() {
 }
 
 void Control::before_destruction() {}
+
+core::Bitmap Control::face(int, int) const {
+    return {};
+}
 
 void Control::notify(Property p) {
     if (Application* a = application()) a->backend().changed(*this, p);

@@ -10,6 +10,10 @@
 #include "platform/ui/events.h"
 #include "platform/ui/types.h"
 
+namespace korva::core {
+class Bitmap;
+}
+
 namespace korva::ui {
 
 class Form;
@@ -112,6 +116,10 @@ public:
     void notify(Property p);
     // The text a windowed backend draws for this control.
     virtual std::string display_text() const { return text_; }
+    // A control that draws its own face (a report's page) says so, and gives the face at the
+    // size the window shows it; it asks for a repaint (invalidate) when the face changes.
+    virtual bool draws_itself() const { return false; }
+    virtual core::Bitmap face(int width, int height) const;
 
     NotifyEvent on_click, on_dbl_click, on_enter, on_exit, on_change;
     KeyEvent on_key_down, on_key_up;

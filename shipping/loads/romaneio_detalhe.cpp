@@ -124,6 +124,7 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     };
     auto botao = [&](const char* nome, int esquerda, std::function<void()> acao) {
         auto* b = ui::add<ui::SpeedButton>(*Panel1, nome, {esquerda, linha, 21, 21});
+        b->glyph = "pesquisa";
         b->on_click = [acao = std::move(acao)](ui::Component&) { acao(); };
         return b;
     };

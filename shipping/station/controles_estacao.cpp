@@ -173,6 +173,7 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     Label13 = rotulo(form, "Label13", {510, 158, 40, 13}, "Lote");
     NumEdit1 = add<TNumEdit>(form, "NumEdit1", {560, 154, 80, 21});
     SpeedButton2 = add<ui::SpeedButton>(form, "SpeedButton2", {642, 154, 22, 21});
+    SpeedButton2->glyph = "pesquisa";
     Label15 = rotulo(form, "Label15", {670, 158, 50, 13}, "Produção");
     AdrockDateTimeEdit1 = add<ui::DateEdit>(form, "AdrockDateTimeEdit1", {724, 154, 100, 21});
     Label16 = rotulo(form, "Label16", {830, 158, 30, 13}, "Tara");
@@ -181,6 +182,7 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     Label14 = rotulo(form, "Label14", {510, 184, 50, 13}, "Produto");
     NumEdit3 = add<TNumEdit>(form, "NumEdit3", {560, 180, 80, 21});
     SpeedButton3 = add<ui::SpeedButton>(form, "SpeedButton3", {642, 180, 22, 21});
+    SpeedButton3->glyph = "pesquisa";
     Label18 = rotulo(form, "Label18", {670, 184, 250, 13}, "");
     Label17 = rotulo(form, "Label17", {510, 210, 50, 13}, "Peças");
     NumEdit4 = add<TNumEdit>(form, "NumEdit4", {560, 206, 60, 21});

@@ -8,6 +8,7 @@
 #include "frame/print_form.h"
 #include "frame/u_korva.h"
 #include "frame/visualizador.h"
+#include "platform/core/bitmap.h"
 #include "platform/core/errors.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
@@ -242,9 +243,19 @@ TEST_F(PreviewTest, ThePreviewMovesByPagesAndScrollsAndPrintsThroughThePrinter) 
         drv.press(f, ui::keys::end, ui::ss_ctrl);
         EXPECT_EQ(v.absolute_page_no(), v.page_count());
         EXPECT_EQ(p->NumEdit1->text(), std::to_string(v.page_count()));
+        // In a window the page lies on a grey desk: its top edge shows at the top of the
+        // page, its bottom edge once scrolled to the bottom.
+        const uint32_t mesa = 0xFF808080u, papel = 0xFFFFFFFFu;
+        const int x = v.width() - v.dead_space - 3;  // in the page's right margin
+        core::Bitmap topo = v.face(v.width(), v.height());
+        EXPECT_EQ(topo.pixel(x, 2), mesa);
+        EXPECT_EQ(topo.pixel(x, v.height() - 2), papel);
         drv.press(f, ui::keys::end);
         EXPECT_EQ(v.vertical_position(), v.vertical_bottom());
         EXPECT_GT(v.vertical_bottom(), 0);
+        core::Bitmap fundo = v.face(v.width(), v.height());
+        EXPECT_EQ(fundo.pixel(x, 2), papel);
+        EXPECT_EQ(fundo.pixel(x, v.height() - 2), mesa);
         // At the bottom of the last page: the next page is asked for, shown at its top.
         drv.press(f, ui::keys::next);
         EXPECT_EQ(v.absolute_page_no(), v.page_count());

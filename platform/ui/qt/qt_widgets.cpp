@@ -2,20 +2,25 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -24,6 +29,7 @@
 #include "platform/ui/qt/table_grid.h"
 #include "platform/ui/qt/view_parts.h"
 
+#include "platform/core/bitmap.h"
 #include "platform/ui/bevel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/check_box.h"
@@ -62,6 +68,45 @@ const char* const kTabsName = "korva_tabs";
 
 QTabBar* tabs_of(QWidget& w) {
     return w.findChild<QTabBar*>(kTabsName, Qt::FindDirectChildrenOnly);
+}
+
+// A control that draws itself: its face, asked for at the widget's size at each painting.
+class FaceWidget final : public QWidget {
+public:
+    FaceWidget(Control& c, QWidget* parent) : QWidget(parent), control_(&c), alive_(c.alive()) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (alive_.expired()) return;
+        core::Bitmap face = control_->face(width(), height());
+        if (face.empty()) return;
+        QImage image(reinterpret_cast<const uchar*>(face.data()), face.width(), face.height(),
+                     face.stride(), QImage::Format_ARGB32);
+        QPainter(this).drawImage(0, 0, image);
+    }
+
+private:
+    Control* control_;
+    std::weak_ptr<void> alive_;
+};
+
+// The pictures the screens name for their caption-less buttons, as the style draws them.
+QIcon glyph_icon(const std::string& glyph) {
+    static const std::pair<const char*, QStyle::StandardPixmap> kGlyphs[] = {
+        {"primeira", QStyle::SP_MediaSkipBackward},
+        {"anterior", QStyle::SP_ArrowLeft},
+        {"proxima", QStyle::SP_ArrowRight},
+        {"ultima", QStyle::SP_MediaSkipForward},
+        {"seleciona_todos", QStyle::SP_DialogYesButton},
+        {"desmarca_todos", QStyle::SP_DialogNoButton},
+        {"inverte_selecao", QStyle::SP_BrowserReload},
+        {"pesquisa", QStyle::SP_FileDialogContentsView},
+        {"sair", QStyle::SP_DialogCloseButton},
+        {"imprime", QStyle::SP_DialogSaveButton},
+    };
+    for (const auto& [name, pixmap] : kGlyphs)
+        if (glyph == name) return QApplication::style()->standardIcon(pixmap);
+    return {};
 }
 
 // Items are added to a list without a word to anyone: the drop-down reads them again.
@@ -151,6 +196,8 @@ void update_content(Control& c, QWidget& w) {
     } else if (auto* sb = dynamic_cast<SpeedButton*>(&c)) {
         auto& b = static_cast<QToolButton&>(w);
         b.setText(qstr(sb->caption()));
+        // A button with a picture and no caption shows the style's picture of the same kind.
+        b.setIcon(sb->caption().empty() ? glyph_icon(sb->glyph) : QIcon());
         b.setAutoRaise(sb->flat);
         b.setCheckable(sb->group_index != 0);
         set_checked(b, sb->down);
@@ -253,7 +300,9 @@ QWidget* make_widget(Control& c, QWidget* parent, const WidgetInput& input) {
         QObject::connect(b, &QAbstractButton::clicked, b, [b, f = input.clicked] { f(b); });
         return b;
     };
-    if (auto* grid = dynamic_cast<DBGrid*>(&c)) {
+    if (c.draws_itself()) {
+        w = new FaceWidget(c, parent);
+    } else if (auto* grid = dynamic_cast<DBGrid*>(&c)) {
 #ifdef KORVA_QT_GRID_MODEL
         w = make_grid_view(*grid, parent);
 #else
