@@ -109,4 +109,10 @@ void Application::activate(Form* f) {
     fire(f->on_activate, *f);
 }
 
+void Application::set_cursor(Cursor c) {
+    if (c == cursor_) return;
+    cursor_ = c;
+    backend().cursor_changed(*this);
+}
+
 }  // namespace korva::ui

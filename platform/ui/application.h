@@ -57,7 +57,7 @@ public:
     // The mouse pointer over the whole application (the hourglass while something works).
     enum class Cursor { Default, HourGlass, SqlWait, Hand };
     Cursor cursor() const { return cursor_; }
-    void set_cursor(Cursor c) { cursor_ = c; }
+    void set_cursor(Cursor c);
 
     void beep();
     int text_width(const Font& font, std::string_view text) const {

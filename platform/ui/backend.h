@@ -99,6 +99,8 @@ public:
     virtual void changed(Control&, Property) {}
     // The control is about to go (its destruction has begun).
     virtual void control_gone(Control&) {}
+    // The application's mouse pointer changed (the hourglass while something works).
+    virtual void cursor_changed(Application&) {}
     // The driver a test answers dialogs and modal forms with, where the backend has one.
     virtual TestDriver* test_driver() { return nullptr; }
 };

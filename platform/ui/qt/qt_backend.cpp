@@ -402,6 +402,24 @@ void QtBackend::invalidate(Control& c) {
     }
 }
 
+// One override of Qt's cursor stands for the application's while it is not the default.
+void QtBackend::cursor_changed(Application& app) {
+    if (qt_exiting()) return;
+    const Application::Cursor c = app.cursor();
+    const Qt::CursorShape shape = c == Application::Cursor::HourGlass ? Qt::WaitCursor
+                                  : c == Application::Cursor::SqlWait ? Qt::BusyCursor
+                                  : c == Application::Cursor::Hand    ? Qt::PointingHandCursor
+                                                                      : Qt::ArrowCursor;
+    if (c == Application::Cursor::Default) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    } else if (QApplication::overrideCursor()) {
+        QApplication::changeOverrideCursor(shape);
+    } else {
+        QApplication::setOverrideCursor(shape);
+    }
+}
+
 // --- input -------------------------------------------------------------------------------
 
 bool QtBackend::input_event(QObject* target, QEvent* event) {

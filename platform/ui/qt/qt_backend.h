@@ -44,6 +44,7 @@ public:
     void invalidate(Control& c) override;
     void changed(Control& c, Property p) override;
     void control_gone(Control& c) override;
+    void cursor_changed(Application& app) override;
 
     // The widget that shows a control (a form's is its window), or null when none does.
     QWidget* widget_of(const Control& c) const;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/ui/db_grid.h"
+#include "platform/ui/hour_glass.h"
 #include "platform/ui/qt/qt_backend.h"
 #include "tests/platform-ui/ui_test.h"
 
@@ -283,6 +285,21 @@ TEST_F(QtBackendTest, APageControlsTabsShowItsPagesAndChooseThem) {
     EXPECT_EQ(tabs->tabText(1).toStdString(), "CSN");
     pages->set_active_page(carga);
     EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(QtBackendTest, TheHourglassIsQtsCursorForItsScope) {
+    form->show();
+    {
+        HourGlass busy(app);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            HourGlass again(app);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the outer scope still works";
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(QtBackendTest, TypingAndEnterReachTheEditAndTheFormsKeys) {
