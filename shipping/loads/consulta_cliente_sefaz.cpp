@@ -87,7 +87,7 @@ TF_ExpedicaoNovoConsultaClienteSefaz::TF_ExpedicaoNovoConsultaClienteSefaz(ui::C
     barraProgressoConsulta =
         ui::add<ui::ProgressBar>(*this, "barraProgressoConsulta", {8, 58, 616, 17});
     barraProgressoConsulta->step = 1;
-    redtResultado = ui::add<TMemoResultado>(*this, "redtResultado", {8, 82, 616, 300});
+    redtResultado = ui::add<ui::RichEdit>(*this, "redtResultado", {8, 82, 616, 300});
     redtResultado->set_read_only(true);
     redtResultado->word_wrap = false;
     ui::Font f = redtResultado->font();
@@ -144,12 +144,12 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::executaConsultaSefaz(ui::Component&) 
 void TF_ExpedicaoNovoConsultaClienteSefaz::LimpaConsulta() {
     barraProgressoConsulta->set_position(0);
     lblConsultandoRomaneio->set_caption("");
-    redtResultado->limpa();
+    redtResultado->clear_lines();
 }
 
 void TF_ExpedicaoNovoConsultaClienteSefaz::AdicionaLinhaResultado(const std::string& linha,
                                                                   ui::Color cor) {
-    redtResultado->adiciona(linha, cor);
+    redtResultado->add_line(linha, cor);
 }
 
 std::string TF_ExpedicaoNovoConsultaClienteSefaz::TipoBloqueioCliente(
@@ -193,7 +193,7 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::ConsultaSefazRomaneio() {
     q.param_by_name("SEQUENCIAL_ROMANEIO").set_value(romaneioConsulta);
     q.open();
     if (q.eof()) {
-        redtResultado->limpa();
+        redtResultado->clear_lines();
         redtResultado->set_text("NÃO EXISTEM PEDIDOS PARA CONSULTAR");
         return;
     }

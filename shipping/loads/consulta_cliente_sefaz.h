@@ -10,7 +10,7 @@
 #include "platform/core/value.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_bar.h"
-#include "shipping/loads/memo_resultado.h"
+#include "platform/ui/rich_edit.h"
 
 namespace korva::db {
 class Database;
@@ -32,7 +32,7 @@ public:
 
     ui::Label* lblConsultandoRomaneio;
     ui::ProgressBar* barraProgressoConsulta;
-    TMemoResultado* redtResultado;
+    ui::RichEdit* redtResultado;
 
     void FormCreate(ui::Component& sender) override;
     void FormDestroy(ui::Component& sender) override;

@@ -99,7 +99,7 @@ TEST_F(ConsultaSefazTest, EachResultHasItsLineItsWritesAndItsColour) {
                       kBorda}));
         using namespace ui::colors;
         EXPECT_EQ(
-            c.redtResultado->cores(),
+            c.redtResultado->line_colors(),
             (std::vector<ui::Color>{black, black, black, green, green, red, green, green, black}));
         EXPECT_EQ(c.lblConsultandoRomaneio->caption(), "Consultando o Romaneio... 7201");
         EXPECT_EQ(c.redtResultado->font().name, "Lucida Console");
@@ -146,8 +146,8 @@ TEST_F(ConsultaSefazTest, ACustomerWhoseWritesFailShowsTheErrorAndWritesNothingO
         EXPECT_EQ(linhas(c), (std::vector<std::string>{kBorda, kCabecalho, kBorda,
                                                        "***ERRO NA CONSULTA A SEFAZ***",
                                                        "***ERRO NA CONSULTA A SEFAZ***", kBorda}));
-        EXPECT_EQ(c.redtResultado->cores()[3], ui::colors::red);
-        EXPECT_EQ(c.redtResultado->cores()[4], ui::colors::red);
+        EXPECT_EQ(c.redtResultado->line_colors()[3], ui::colors::red);
+        EXPECT_EQ(c.redtResultado->line_colors()[4], ui::colors::red);
         drv.click(*c.B_Sair);
     });
     d->gerenciaConsultaClienteSefaz(core::Value(int64_t{kCarga}));
@@ -173,7 +173,7 @@ TEST_F(ConsultaSefazTest, ABlockedHistoryRefusesWithoutARequestAndNamesTheCustom
     consulta([this](TF_ExpedicaoNovoConsultaClienteSefaz& d) {
         EXPECT_EQ(linhas(d)[3],
                   "|   72011|     100-Mercado Central       | NAO CONSULTADO  |     SIM    |");
-        EXPECT_EQ(d.redtResultado->cores()[3], ui::colors::red);
+        EXPECT_EQ(d.redtResultado->line_colors()[3], ui::colors::red);
     });
     drv.expect_dialog(ui::ModalResult::Ok,
                       "OPERAÇÃO NÃO PERMITIDA! O Romaneio (7201) possui Cliente(s) Bloqueado(s). "
@@ -205,7 +205,7 @@ TEST_F(ConsultaSefazTest, AnUnreachedRegisterAsksAndYesNeedsTheRightAndThePasswo
         consulta([this](TF_ExpedicaoNovoConsultaClienteSefaz& d) {
             EXPECT_EQ(linhas(d)[3],
                       "|   72011|     100-Mercado Central       | NAO CONSULTADO  |     NÃO    |");
-            EXPECT_EQ(d.redtResultado->cores()[3], ui::colors::black);
+            EXPECT_EQ(d.redtResultado->line_colors()[3], ui::colors::black);
         });
         drv.expect_dialog(ui::ModalResult::No, kPergunta);
         detalhes();

@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "platform/ui/qt/qt_style.h"
@@ -50,6 +52,7 @@
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/radio_button.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/rich_edit.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tab_sheet.h"
@@ -157,6 +160,25 @@ void set_line_text(QLineEdit& e, const Edit& edit) {
         e.setCursorPosition(edit.sel_start());
 }
 
+// A rich edit's lines, each in its colour (a system colour is the style's text colour).
+void set_colored_lines(QPlainTextEdit& text, const RichEdit& rich) {
+    const QString now = qstr(rich.text());
+    if (text.property("korva_text").toString() == now) return;
+    text.setProperty("korva_text", now);
+    text.clear();
+    QTextCursor at(text.document());
+    const StringList lines = rich.lines();
+    for (int i = 0; i < lines.count(); ++i) {
+        QTextCharFormat format;
+        if (static_cast<size_t>(i) < rich.line_colors().size())
+            if (auto color = to_qcolor(rich.line_colors()[static_cast<size_t>(i)]))
+                format.setForeground(*color);
+        if (i > 0) at.insertBlock();
+        at.insertText(qstr(lines[i]), format);
+    }
+    text.moveCursor(QTextCursor::End);
+}
+
 void set_checked(QAbstractButton& b, bool on) {
     QSignalBlocker quiet(b);
     b.setChecked(on);
@@ -171,7 +193,12 @@ void update_content(Control& c, QWidget& w) {
             line->setAlignment(to_qalignment(e->alignment()));
         } else if (auto* text = qobject_cast<QPlainTextEdit*>(&w)) {
             QSignalBlocker quiet(text);
-            if (text->toPlainText() != qstr(e->text())) {
+            if (auto* memo = dynamic_cast<Memo*>(e))
+                text->setLineWrapMode(memo->word_wrap ? QPlainTextEdit::WidgetWidth
+                                                      : QPlainTextEdit::NoWrap);
+            if (auto* rich = dynamic_cast<RichEdit*>(e)) {
+                set_colored_lines(*text, *rich);
+            } else if (text->toPlainText() != qstr(e->text())) {
                 text->setPlainText(qstr(e->text()));
                 text->moveCursor(QTextCursor::End);
             }

@@ -12,9 +12,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cstdlib>
@@ -25,6 +28,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/hour_glass.h"
 #include "platform/ui/qt/qt_backend.h"
+#include "platform/ui/rich_edit.h"
 #include "tests/platform-ui/ui_test.h"
 
 namespace korva::ui::testing {
@@ -285,6 +289,32 @@ TEST_F(QtBackendTest, APageControlsTabsShowItsPagesAndChooseThem) {
     EXPECT_EQ(tabs->tabText(1).toStdString(), "CSN");
     pages->set_active_page(carga);
     EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+// A rich edit's lines show in their colours, as they are added after show too; a memo that
+// does not wrap keeps its lines whole.
+TEST_F(QtBackendTest, ARichEditShowsEachLineInItsColour) {
+    auto* rich = add<RichEdit>(*form, "redtResultado", {320, 130, 300, 60});
+    rich->word_wrap = false;
+    rich->add_line("| PEDIDO | CLIENTE |", colors::black);
+    form->show();
+    rich->add_line("|   7401 | Bloqueado |", colors::red);
+    rich->add_line("|   7402 | Livre |", colors::window_text);
+    auto* text = qobject_cast<QPlainTextEdit*>(widget(*rich));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QTextDocument* doc = text->document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    auto colour_of = [&](int line) {
+        return doc->findBlockByNumber(line).begin().fragment().charFormat().foreground().color();
+    };
+    EXPECT_EQ(doc->findBlockByNumber(1).text().toStdString(), "|   7401 | Bloqueado |");
+    EXPECT_EQ(colour_of(0), QColor(Qt::black));
+    EXPECT_EQ(colour_of(1), QColor(Qt::red));
+    EXPECT_FALSE(doc->findBlockByNumber(2).begin().fragment().charFormat().hasProperty(
+        QTextFormat::ForegroundBrush));
+    rich->clear_lines();
+    EXPECT_TRUE(text->toPlainText().isEmpty());
 }
 
 TEST_F(QtBackendTest, TheHourglassIsQtsCursorForItsScope) {
