@@ -8,6 +8,7 @@
 // status 1 when the run went otherwise.
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -104,8 +105,10 @@ void imprime_totais(TF_ExpedicaoNovoDetalhe& e) {
 // Sends each label over the reader and waits for its read to end: the counter moved (shipped)
 // or the station's message box was shown (refused), and the input queue is idle again.
 void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_ExpedicaoNovoDetalhe& e,
-               korva::tools::LeitorPty& leitor) {
+               korva::tools::LeitorPty& leitor, std::chrono::milliseconds pausa) {
     for (const auto& [caixa, etiqueta] : kCaixas) {
+        // On a screen someone watches, each box stays a moment before the next is read.
+        if (pausa.count() > 0) app.loop().run_until([] { return false; }, pausa);
         std::string mostrada;
         drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
             auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
@@ -260,7 +263,7 @@ int main(int argc, char** argv) {
                         e.ComPortLeitor.connected() ? "conectado" : "desconectado");
             std::fflush(stdout);
             try {
-                le_caixas(app, drv, e, leitor);
+                le_caixas(app, drv, e, leitor, janelas && tela && captura.empty() ? 1500ms : 0ms);
                 imprime_totais(e);
                 if (!captura.empty())
                     korva::ui::qt::capture_form(app, e, captura + "/" + e.name() + "-fim.png");
