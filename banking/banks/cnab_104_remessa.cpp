@@ -114,10 +114,6 @@ std::string emissao(TEmissaoBoleto e, const std::string& mov) {
     }
 }
 
-bool banco_emite(TEmissaoBoleto e) {
-    return e == ebBancoEmite || e == ebBancoReemite;
-}
-
 // The beneficiary code has 6 digits in every field of this layout; the 7-digit codes Caixa
 // issues from 1100000 shift the fields and are not written until a second source confirms how.
 std::string beneficiario(const TgbCedente& c, const std::string& dono) {
@@ -225,7 +221,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         p.N(40, 57, "Nosso número (NossoNumero)", nosso_numero(t));
         p.N(58, 58, "Carteira", "1").N(59, 59, "Forma de cadastramento", "1");
         p.X(60, 60, "Tipo de documento", "2").N(61, 61, "Emissão", emissao(t.EmissaoBoleto, mov));
-        p.X(62, 62, "Entrega", banco_emite(t.EmissaoBoleto) ? "1" : "0");
+        p.X(62, 62, "Entrega", caixa_emite(t.EmissaoBoleto) ? "1" : "0");
         p.X(63, 73, "Número do documento (NumeroDocumento)", t.NumeroDocumento);
         p.D(78, 85, "Data de vencimento (DataVencimento)", t.DataVencimento);
         p.V(86, 100, "Valor do documento (ValorDocumento)", t.ValorDocumento);
@@ -295,7 +291,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
 
         // Messages 3 and 4 print only on slips Caixa issues; a line that would be lost is
         // refused.
-        bool mensagens = banco_emite(t.EmissaoBoleto) && !t.Instrucoes.empty();
+        bool mensagens = caixa_emite(t.EmissaoBoleto) && !t.Instrucoes.empty();
         if (mensagens && t.Instrucoes.size() > 2) {
             throw core::Error("O campo Instruções (Instrucoes) " + dono + " tem " +
                               std::to_string(t.Instrucoes.size()) +

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "banking/bank_rules.h"
 #include "banking/cobranca.h"
 #include "platform/core/text.h"
 #include "tests/banking/cnab_support.h"
@@ -144,6 +145,43 @@ TEST_F(Caixa, RemittanceDecodesBackByTheBanksTables) {
               "00000000000181044");
     const std::string& ta = l[10];
     EXPECT_EQ(col(ta, 1, 29), "10499999         000001000011");
+}
+
+// Who issues the slip is said in segment P (the number's modality at 41-42, columns 61 and
+// 62) and on the slip (the free field and the printed number): every place must say the same.
+TEST_F(Caixa, WhoIssuesTheSlipIsSaidAlikeInTheFileAndOnTheSlip) {
+    struct Caso {
+        TEmissaoBoleto emissao;
+        TTipoOcorrencia ocorrencia;
+        const char* modalidade;       // P 41-42
+        const char* emissao_entrega;  // P 61-62
+        const char* livre;            // the free field without its digit
+        const char* impresso;
+    };
+    const Caso casos[] = {
+        {ebBancoEmite, toRemessaRegistrar, "11", "11", "043210500010001000000123",
+         "11000000000000123-6"},
+        {ebClienteEmite, toRemessaRegistrar, "14", "20", "043210500010004000000123",
+         "14000000000000123-1"},
+    };
+    auto regra = CriarRegraBanco("104");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.emissao) + " " + std::to_string(k.ocorrencia));
+        TgbCobranca u;
+        u.NomeArquivo = c.NomeArquivo;
+        u.NumeroArquivo = 7;
+        TgbTitulo& t = titulo(u, "NF2001", "123", "10.00");
+        t.EmissaoBoleto = k.emissao;
+        t.TipoOcorrencia = k.ocorrencia;
+        ASSERT_TRUE(u.GerarRemessa());
+        const std::string p = teste::linhas_crlf(test::read_file(u.NomeArquivo))[2];
+        EXPECT_EQ(col(p, 40, 57), std::string("0") + k.modalidade + "000000000000123");
+        EXPECT_EQ(col(p, 61, 62), k.emissao_entrega);
+        EXPECT_EQ(regra->GetCampoLivreCodigoBarra(t).substr(0, 24), k.livre);
+        TextosBoleto x;
+        regra->FormatarBoleto(t, x);
+        EXPECT_EQ(x.NossoNumero, k.impresso);
+    }
 }
 
 TEST_F(Caixa, OlderLayoutVersionsAndTheTestPhaseAreSettings) {
