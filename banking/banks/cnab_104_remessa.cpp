@@ -99,19 +99,12 @@ std::string especie(TEspecieDocumento e) {
     }
 }
 
+// Changes of other data, value or limits take "re-issue" (4) or "do not re-issue" (5), and no
+// other movement may: there the slip is issued by Caixa (1) or by the beneficiary (2).
 std::string emissao(TEmissaoBoleto e, const std::string& mov) {
-    // Changes of other data, value or limits take "re-issue" or "do not re-issue".
-    if (mov == "31") return e == ebBancoEmite || e == ebBancoReemite ? "4" : "5";
-    switch (e) {
-        case ebBancoEmite:
-            return "1";
-        case ebBancoReemite:
-            return "4";
-        case ebBancoNaoReemite:
-            return "5";
-        default:
-            return "2";
-    }
+    bool caixa = caixa_emite(e);
+    if (mov == "31" || mov == "47" || mov == "48") return caixa ? "4" : "5";
+    return caixa ? "1" : "2";
 }
 
 // The beneficiary code has 6 digits in every field of this layout; the 7-digit codes Caixa

@@ -163,6 +163,15 @@ TEST_F(Caixa, WhoIssuesTheSlipIsSaidAlikeInTheFileAndOnTheSlip) {
          "11000000000000123-6"},
         {ebClienteEmite, toRemessaRegistrar, "14", "20", "043210500010004000000123",
          "14000000000000123-1"},
+        // Re-issuing is a column-61 code of the changes of other data alone.
+        {ebBancoReemite, toRemessaRegistrar, "11", "11", "043210500010001000000123",
+         "11000000000000123-6"},
+        {ebBancoNaoReemite, toRemessaRegistrar, "14", "20", "043210500010004000000123",
+         "14000000000000123-1"},
+        {ebBancoReemite, toRemessaAlterarNomeEnderecoSacado, "11", "41", "043210500010001000000123",
+         "11000000000000123-6"},
+        {ebBancoNaoReemite, toRemessaAlterarNomeEnderecoSacado, "14", "50",
+         "043210500010004000000123", "14000000000000123-1"},
     };
     auto regra = CriarRegraBanco("104");
     for (const auto& k : casos) {
