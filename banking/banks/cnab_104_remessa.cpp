@@ -201,7 +201,8 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
             throw core::Error("O campo Tipo de ocorrência (TipoOcorrencia) " + dono +
                               " não tem movimento de remessa no leiaute CNAB240 da Caixa");
         }
-        total = Money::from_raw(total.raw() + t.ValorDocumento.raw());
+        // What P writes, to the cent: the trailer must add up to the records it totals.
+        total = Money::from_cents(total.rounded_cents() + t.ValorDocumento.rounded_cents());
         core::DateTime emissao_doc = t.DataDocumento.value() != 0 ? t.DataDocumento : agora.date();
         bool juros = t.ValorMoraJuros > Money();
         bool desconto = t.ValorDesconto > Money();

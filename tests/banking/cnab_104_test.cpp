@@ -193,6 +193,23 @@ TEST_F(Caixa, WhoIssuesTheSlipIsSaidAlikeInTheFileAndOnTheSlip) {
     }
 }
 
+// Each P record rounds its own value to the cent; the batch trailer adds what they say.
+TEST_F(Caixa, TheBatchTotalAddsTheValuesAsWritten) {
+    TgbCobranca u;
+    u.NomeArquivo = c.NomeArquivo;
+    u.NumeroArquivo = 7;
+    titulo(u, "NF3001", "301", "10.005");
+    titulo(u, "NF3002", "302", "10.005");
+    ASSERT_TRUE(u.GerarRemessa());
+    auto l = teste::linhas_crlf(test::read_file(u.NomeArquivo));
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(col(l[2], 86, 100), "000000000001001");
+    EXPECT_EQ(col(l[4], 86, 100), "000000000001001");
+    EXPECT_EQ(col(l[6], 24, 46),
+              "000002"
+              "00000000000002002");
+}
+
 TEST_F(Caixa, OlderLayoutVersionsAndTheTestPhaseAreSettings) {
     c.VersaoLayoutArquivo = "050";
     c.VersaoLayoutLote = "030";
