@@ -54,6 +54,10 @@ public:
     Money V(size_t de, size_t ate, std::string_view campo) const;
     // DDMMAAAA or DDMMAA; zeros or blanks give a date not set.
     core::DateTime D(size_t de, size_t ate, std::string_view campo) const;
+    // Refuses the record unless the count in the columns is `contado`; `contexto` names what
+    // was counted ("o arquivo tem", "o lote tem", "a linha é a").
+    void ConferirContagem(size_t de, size_t ate, std::string_view campo, long long contado,
+                          std::string_view contexto) const;
     size_t NumeroLinha() const { return numero_; }
 
 private:
@@ -67,6 +71,11 @@ private:
 
 // The file's records, every line checked for the layout's width before any is read.
 std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, size_t largura);
+
+// A return whose last line is not its file trailer was cut short; a record after the
+// trailer belongs to no file.
+[[noreturn]] void recusar_sem_trailer(size_t ultima_linha);
+[[noreturn]] void recusar_depois_do_trailer(size_t linha);
 
 // "do título N (documento D)" for refusals of a title's field.
 std::string dono_titulo(int indice, std::string_view numero_documento);

@@ -375,7 +375,7 @@ TEST_F(Caixa, ReturnFillsTheTitlesAndTheReport) {
          seg_t(9, "77", "24000000011136991", "NF0998", "000000000020000", "000000000000000", ""),
          seg_u(10, "77", "000000000000000", "000000000000000", "000000000000000", "03012014"),
          registro(240, {{1, "10400015"}, {18, "000012"}}),
-         registro(240, {{1, "10499999"}, {18, "000001000016"}})});
+         registro(240, {{1, "10499999"}, {18, "000001000014"}})});
     TgbCobranca r;
     r.NomeArquivo = arquivo;
     ASSERT_TRUE(r.LerRetorno());
@@ -442,6 +442,12 @@ TEST_F(Caixa, ReturnRefusalsKeepNothingHalfRead) {
     std::string u1 =
         seg_u(2, "06", "000000000000000", "000000000008000", "000000000007875", "03012014");
     std::string fim = registro(240, {{1, "10499999"}});
+    auto fim_lote = [](const char* registros) {
+        return registro(240, {{1, "10400015"}, {18, registros}});
+    };
+    auto fim_contado = [](const char* lotes_registros) {
+        return registro(240, {{1, "10499999"}, {18, lotes_registros}});
+    };
     struct Caso {
         const char* nome;
         std::vector<std::string> linhas;
@@ -465,14 +471,42 @@ TEST_F(Caixa, ReturnRefusalsKeepNothingHalfRead) {
           registro(240, {{1, u1.substr(0, 77)}, {78, "00000000000X000"}}), fim},
          "A linha 4 do arquivo retorno, colunas 78 a 92 (Valor pago), não é numérica: "
          "\"00000000000X000\""},
+        // A transfer cut at a line boundary leaves lines that read well: the trailers' counts
+        // are what prove the return whole.
+        {"file trailer counts more records than the file holds",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004"),
+          fim_contado("000001000008")},
+         "A linha 6 do arquivo retorno, colunas 24 a 29 (Registros no arquivo), informa 8 e o "
+         "arquivo tem 6"},
+        {"file trailer counts another number of batches",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004"),
+          fim_contado("000002000006")},
+         "A linha 6 do arquivo retorno, colunas 18 a 23 (Lotes no arquivo), informa 2 e o "
+         "arquivo tem 1"},
+        {"batch trailer counts more records than the batch holds",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000006"),
+          fim_contado("000001000006")},
+         "A linha 5 do arquivo retorno, colunas 18 a 23 (Registros no lote), informa 6 e o lote "
+         "tem 4"},
+        {"cut before the file trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004")},
+         "O arquivo retorno termina na linha 5 sem o trailer do arquivo (registro 9): chegou "
+         "incompleto"},
+        {"cut before the batch trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1},
+         "O arquivo retorno termina na linha 4 sem o trailer do arquivo (registro 9): chegou "
+         "incompleto"},
+        {"batch without its trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_contado("000001000005")},
+         "O lote da linha 2 do arquivo retorno não tem o trailer do lote (registro 5)"},
+        {"records after the file trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004"),
+          fim_contado("000001000006"), t1},
+         "A linha 7 do arquivo retorno vem depois do trailer do arquivo"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
-        teste::gravar(arquivo, k.linhas);
-        TgbCobranca r;
-        r.NomeArquivo = arquivo;
-        EXPECT_EQ(erro_de([&] { r.LerRetorno(); }), k.erro);
-        EXPECT_EQ(r.Titulos.Count(), 0);
+        teste::retorno_recusado(arquivo, k.linhas, k.erro);
     }
 }
 

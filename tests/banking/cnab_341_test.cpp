@@ -330,8 +330,11 @@ TEST_F(Itau, ReturnFillsTheTitlesAndTheReport) {
 TEST_F(Itau, ReturnRefusalsKeepNothingHalfRead) {
     std::string arquivo = pasta.arquivo("ruim.ret");
     const char* z = "0000000000000";
-    std::string d = detalhe(2, "06", "00000011", "NF1001", "0000000004000", "0000000000210",
-                            "0000000003790", z, "", "BL");
+    auto detalhe_seq = [&](int seq) {
+        return detalhe(seq, "06", "00000011", "NF1001", "0000000004000", "0000000000210",
+                       "0000000003790", z, "", "BL");
+    };
+    std::string d = detalhe_seq(2);
     struct Caso {
         const char* nome;
         std::vector<std::string> linhas;
@@ -353,14 +356,27 @@ TEST_F(Itau, ReturnRefusalsKeepNothingHalfRead) {
           trailer_retorno(4)},
          "A linha 3 do arquivo retorno, colunas 254 a 266 (Valor principal), não é numérica: "
          "\"00000000X3790\""},
+        // A transfer cut at a line boundary leaves lines that read well: every record's
+        // sequence and the trailer at the end are what prove the return whole.
+        {"cut before its trailer",
+         {cabecalho_retorno(), d, detalhe_seq(3)},
+         "O arquivo retorno termina na linha 3 sem o trailer do arquivo (registro 9): chegou "
+         "incompleto"},
+        {"a record missing before the trailer",
+         {cabecalho_retorno(), d, detalhe_seq(3), trailer_retorno(5)},
+         "A linha 4 do arquivo retorno, colunas 395 a 400 (Sequência do registro), informa 5 e "
+         "a linha é a 4"},
+        {"a record missing among the titles",
+         {cabecalho_retorno(), d, detalhe_seq(4), trailer_retorno(5)},
+         "A linha 3 do arquivo retorno, colunas 395 a 400 (Sequência do registro), informa 4 e "
+         "a linha é a 3"},
+        {"records after the trailer",
+         {cabecalho_retorno(), d, trailer_retorno(3), detalhe_seq(4)},
+         "A linha 4 do arquivo retorno vem depois do trailer do arquivo"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
-        teste::gravar(arquivo, k.linhas);
-        TgbCobranca r;
-        r.NomeArquivo = arquivo;
-        EXPECT_EQ(erro_de([&] { r.LerRetorno(); }), k.erro);
-        EXPECT_EQ(r.Titulos.Count(), 0);
+        teste::retorno_recusado(arquivo, k.linhas, k.erro);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// What the collection-file tests share: a folder of their own, columns cut from a record.
+// What the collection-file tests share: a folder of their own, columns cut from a record, a
+// return refused whole.
 #include <stdlib.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "banking/cobranca.h"
 #include "banking/titulo.h"
+#include "tests/support/erro_de.h"
 
 namespace korva::banking::teste {
 
@@ -51,6 +56,20 @@ inline void gravar(const std::string& caminho, const std::vector<std::string>& l
     std::ofstream out(caminho, std::ios::binary);
     for (const auto& l : linhas)
         out << l << "\r\n";
+}
+
+// The return of the lines is refused with the text, and nothing of it is kept: no title, nor
+// the header's number and date.
+inline void retorno_recusado(const std::string& arquivo, const std::vector<std::string>& linhas,
+                             const std::string& erro) {
+    gravar(arquivo, linhas);
+    TgbCobranca r;
+    r.NomeArquivo = arquivo;
+    r.NumeroArquivo = 5;
+    EXPECT_EQ(test::erro_de([&] { r.LerRetorno(); }), erro);
+    EXPECT_EQ(r.Titulos.Count(), 0);
+    EXPECT_EQ(r.NumeroArquivo, 5);
+    EXPECT_EQ(r.DataArquivo, core::DateTime());
 }
 
 // A record of the width filled with blanks, with fields laid at their columns.
