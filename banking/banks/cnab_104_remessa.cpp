@@ -164,7 +164,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
     h.N(53, 57, "Agência (CodigoAgencia)", k.agencia);
     h.X(58, 58, "Dígito da agência (DigitoAgencia)", k.digito_agencia);
     h.N(59, 64, "Código do cedente (CodigoCedente)", k.beneficiario).Z(65, 72);
-    h.X(73, 102, "Nome do cedente (Nome)", k.nome).X(103, 132, "Banco", "CAIXA ECONOMICA FEDERAL");
+    h.XCortado(73, 102, k.nome).X(103, 132, "Banco", "CAIXA ECONOMICA FEDERAL");
     h.N(143, 143, "Código remessa", "1").D(144, 151, "Data do arquivo (DataArquivo)", agora);
     h.N(152, 157, "Hora do arquivo", agora.format("hhnnss"));
     h.N(158, 163, "Número do arquivo (NumeroArquivo)", cob.NumeroArquivo);
@@ -182,7 +182,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
     l.N(54, 58, "Agência (CodigoAgencia)", k.agencia);
     l.X(59, 59, "Dígito da agência (DigitoAgencia)", k.digito_agencia);
     l.N(60, 65, "Código do cedente (CodigoCedente)", k.beneficiario).Z(66, 73);
-    l.X(74, 103, "Nome do cedente (Nome)", k.nome);
+    l.XCortado(74, 103, k.nome);
     l.N(184, 191, "Número do arquivo (NumeroArquivo)", cob.NumeroArquivo);
     l.D(192, 199, "Data do arquivo (DataArquivo)", agora).Z(200, 207);
     linhas.push_back(l.Linha());
@@ -265,13 +265,13 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         RegistroCnab q = segmento(dono, ++sequencia, 'Q', mov);
         q.N(18, 18, "Tipo de inscrição do sacado", tipo_inscricao(s.TipoInscricao));
         q.N(19, 33, "CPF/CNPJ do sacado (NumeroCPFCGC)", digitos(s.NumeroCPFCGC));
-        q.X(34, 73, "Nome do sacado (Nome)", s.Nome);
-        q.X(74, 113, "Endereço do sacado (Rua, Numero, Complemento)", endereco_cnab(s.Endereco));
-        q.X(114, 128, "Bairro do sacado (Bairro)", s.Endereco.Bairro);
+        q.XCortado(34, 73, s.Nome);
+        q.XCortado(74, 113, endereco_cnab(s.Endereco));
+        q.XCortado(114, 128, s.Endereco.Bairro);
         std::string cep = cep_cnab(s.Endereco, "CEP do sacado (CEP)", dono);
         q.N(129, 133, "CEP do sacado (CEP)", cep.substr(0, 5));
         q.N(134, 136, "CEP do sacado (CEP)", cep.substr(5));
-        q.X(137, 151, "Cidade do sacado (Cidade)", s.Endereco.Cidade);
+        q.XCortado(137, 151, s.Endereco.Cidade);
         q.X(152, 153, "UF do sacado (Estado)", s.Endereco.Estado.str());
         const TgbPessoa& a = t.SacadoAvalista;
         bool avalista = !core::trim(a.Nome).empty();
@@ -279,7 +279,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
             avalista ? tipo_inscricao(a.TipoInscricao) : "0");
         q.N(155, 169, "CPF/CNPJ do avalista (NumeroCPFCGC)",
             avalista ? digitos(a.NumeroCPFCGC) : "0");
-        q.X(170, 209, "Nome do avalista (Nome)", avalista ? a.Nome : "");
+        q.XCortado(170, 209, avalista ? a.Nome : "");
         q.Z(210, 212);
         linhas.push_back(q.Linha());
 

@@ -113,6 +113,11 @@ RegistroCnab& RegistroCnab::X(size_t de, size_t ate, std::string_view campo,
     return *this;
 }
 
+RegistroCnab& RegistroCnab::XCortado(size_t de, size_t ate, std::string_view texto) {
+    colocar(de, ate, AjustarCampo(texto, static_cast<int>(ate - de + 1), true));
+    return *this;
+}
+
 RegistroCnab& RegistroCnab::D(size_t de, size_t ate, std::string_view campo, core::DateTime data) {
     size_t largura = ate - de + 1;
     if (largura != 6 && largura != 8) throw std::logic_error("data de largura inválida");

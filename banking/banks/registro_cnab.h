@@ -12,7 +12,8 @@
 namespace korva::banking::banks {
 
 // One record being written. Every field that does not fit its picture is refused naming its
-// owner (the title or the file) and the field, so nothing is cut into the next column.
+// owner (the title or the file) and the field, so nothing is cut into the next column; only
+// names and addresses are cut to their width.
 class RegistroCnab {
 public:
     // `dono` completes the refusal: "do título 2 (documento 123)", "do cabeçalho do arquivo".
@@ -23,8 +24,12 @@ public:
     RegistroCnab& N(size_t de, size_t ate, std::string_view campo, long long numero);
     // 9(n)V99 in cents; a negative amount is refused.
     RegistroCnab& V(size_t de, size_t ate, std::string_view campo, Money valor);
-    // X(n): upper case without accents, left-aligned, blank-filled.
+    // X(n): upper case without accents, left-aligned, blank-filled; a text that does not fit
+    // is refused.
     RegistroCnab& X(size_t de, size_t ate, std::string_view campo, std::string_view texto);
+    // X(n) for a name, an address, a district or a city: what does not fit is cut off, as the
+    // banks fill the field.
+    RegistroCnab& XCortado(size_t de, size_t ate, std::string_view texto);
     // DDMMAAAA on 8 columns, DDMMAA on 6; a date not set is zeros.
     RegistroCnab& D(size_t de, size_t ate, std::string_view campo, core::DateTime data);
     // Zeros over the columns.

@@ -210,6 +210,20 @@ TEST_F(Caixa, TheBatchTotalAddsTheValuesAsWritten) {
               "00000000000002002");
 }
 
+// A name, an address, a district or a city is cut to its field, as the layout fills an X(n).
+TEST_F(Caixa, LongNamesAndAddressesAreCutToTheirFields) {
+    teste::conferir_campos(teste::remessa_com_nomes_longos(c),
+                           {
+                               {0, 73, 102, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
+                               {1, 74, 103, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
+                               {6, 34, 73, "SUPERMERCADOS REUNIDOS DO VALE DO ITAJAI"},
+                               {6, 74, 113, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {6, 114, 128, "JARDIM DAS ACAC"},
+                               {6, 137, 153, "SAO JOSE DO RIOSP"},
+                               {6, 170, 209, "DISTRIBUIDORA DE ALIMENTOS SERRA GAUCHA "},
+                           });
+}
+
 TEST_F(Caixa, OlderLayoutVersionsAndTheTestPhaseAreSettings) {
     c.VersaoLayoutArquivo = "050";
     c.VersaoLayoutLote = "030";
@@ -240,10 +254,14 @@ TEST_F(Caixa, RemittanceRefusalsNameTheTitleAndTheField) {
          "O campo Código do cedente (CodigoCedente) do título 1 (documento NF1001) deve ter 6 "
          "dígitos no leiaute CNAB240 da Caixa (códigos de 7 dígitos ainda não são aceitos): "
          "\"1100001\""},
-        {"name over its picture",
-         [](TgbCobranca& c) { c.Titulos.Items(2).Sacado.Nome = std::string(41, 'A'); },
-         "O campo Nome do sacado (Nome) do título 3 (documento NF0999) não cabe em X(40): "
-         "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\""},
+        {"nosso número over its field",
+         [](TgbCobranca& c) { c.Titulos.Items(2).NossoNumero = "1234567890123456"; },
+         "Campo Nosso número (NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou "
+         "17 com as constantes: \"1234567890123456\"."},
+        {"document number over its picture",
+         [](TgbCobranca& c) { c.Titulos.Items(2).NumeroDocumento = "NF-000012345"; },
+         "O campo Número do documento (NumeroDocumento) do título 3 (documento NF-000012345) não "
+         "cabe em X(11): \"NF-000012345\""},
         {"no file number", [](TgbCobranca& c) { c.NumeroArquivo = 0; },
          "O número do arquivo (NumeroArquivo) deve ser informado e maior que zero: a Caixa "
          "recusa um arquivo remessa sem sequência crescente"},

@@ -151,6 +151,22 @@ TEST_F(Itau, RemittanceDecodesBackByTheBanksTables) {
     EXPECT_EQ(core::trim(col(l[6], 2, 394)), "");
 }
 
+// A name, an address, a district or a city is cut to its field, as the layout fills an X(n).
+TEST_F(Itau, LongNamesAndAddressesAreCutToTheirFields) {
+    teste::conferir_campos(teste::remessa_com_nomes_longos(c),
+                           {
+                               {0, 47, 76, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
+                               {3, 235, 274, "SUPERMERCADOS REUNIDOS DO VALE DO ITAJAI"},
+                               {3, 275, 314, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {3, 315, 326, "JARDIM DAS A"},
+                               {3, 335, 351, "SAO JOSE DO RIOSP"},
+                               {3, 352, 381, "DISTRIBUIDORA DE ALIMENTOS SER"},
+                               {4, 138, 177, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {4, 178, 189, "JARDIM DAS A"},
+                               {4, 198, 214, "SAO JOSE DO RIOSP"},
+                           });
+}
+
 TEST_F(Itau, RemittanceRefusalsNameTheTitleAndTheField) {
     struct Caso {
         const char* nome;
@@ -178,10 +194,10 @@ TEST_F(Itau, RemittanceRefusalsNameTheTitleAndTheField) {
          [](TgbCobranca& c) { c.Titulos.Items(1).Carteira = "175"; },
          "O campo Carteira (Carteira) do título 2 (documento NF1002) é de cobrança sem registro, "
          "que não vai no arquivo remessa CNAB400 do Itaú: \"175\""},
-        {"payer name over 40",
-         [](TgbCobranca& c) { c.Titulos.Items(0).Sacado.Nome = std::string(41, 'A'); },
-         "O campo Nome do sacado (Nome) do título 1 (documento NF1001) não cabe em X(40): "
-         "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\""},
+        {"document number over its picture",
+         [](TgbCobranca& c) { c.Titulos.Items(0).NumeroDocumento = "NF-00001234"; },
+         "O campo Número do documento (NumeroDocumento) do título 1 (documento NF-00001234) não "
+         "cabe em X(10): \"NF-00001234\""},
         {"fine not below the value",
          [](TgbCobranca& c) { c.Titulos.Items(0).ValorMulta = Money::parse("1530.44"); },
          "O campo Valor da multa (ValorMulta) do título 1 (documento NF1001) deve ser menor que "

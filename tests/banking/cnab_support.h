@@ -101,4 +101,36 @@ inline void titulo_remessa(TgbTitulo& t, const char* documento, const char* noss
     t.Sacado.Endereco.Estado = "SP";
 }
 
+// The remittance's lines with names and an address longer than any of the layouts' fields
+// for them: the beneficiary's on every title, the payer's and guarantor's on the second.
+inline std::vector<std::string> remessa_com_nomes_longos(TgbCobranca& c) {
+    for (int i = 0; i < c.Titulos.Count(); ++i)
+        c.Titulos.Items(i).Cedente.Nome = "Sociedade Brasileira de Zoologia Ltda";
+    TgbTitulo& t = c.Titulos.Items(1);
+    t.Sacado.Nome = "Supermercados Reunidos do Vale do Itajaí Ltda";
+    t.Sacado.Endereco.Rua = "Avenida Presidente Juscelino Kubitschek de Oliveira";
+    t.Sacado.Endereco.Numero = "1500";
+    t.Sacado.Endereco.Complemento = "Bloco B";
+    t.Sacado.Endereco.Bairro = "Jardim das Acácias do Norte";
+    t.Sacado.Endereco.Cidade = "São José do Rio Preto";
+    t.SacadoAvalista.Nome = "Distribuidora de Alimentos Serra Gaúcha Ltda";
+    t.SacadoAvalista.Endereco = t.Sacado.Endereco;
+    EXPECT_TRUE(c.GerarRemessa());
+    std::ifstream in(c.NomeArquivo, std::ios::binary);
+    return linhas_crlf(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+// A field expected at its columns of one of the file's lines.
+struct Campo {
+    size_t linha, de, ate;
+    const char* valor;
+};
+inline void conferir_campos(const std::vector<std::string>& linhas,
+                            std::initializer_list<Campo> campos) {
+    for (const auto& k : campos) {
+        ASSERT_LT(k.linha, linhas.size());
+        EXPECT_EQ(col(linhas[k.linha], k.de, k.ate), k.valor) << k.linha << " " << k.de;
+    }
+}
+
 }  // namespace korva::banking::teste
