@@ -84,6 +84,8 @@ const CasoLegenda kCasos[] = {
      [](TgbTitulo&) {},
      {{"txtEspecieDocumento3", "PD"},
       {"txtEspecieMoeda3", "REAL"},
+      {"txtAgenciaCodigoCedente", "1234567"},  // the assignor code alone
+      {"txtAgenciaCodigoCedente3", "1234567"},
       {"txtNomeBanco3", "HSBC"},
       {"lblLocalPagamento", "Local de Pagamento (Pagar preferencialmente em agência do HSBC)"}}},
     {"PagadorCnpjOutroEAvalistaCpf",
