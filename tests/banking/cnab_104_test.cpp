@@ -258,6 +258,14 @@ TEST_F(Caixa, RemittanceRefusalsNameTheTitleAndTheField) {
          [](TgbCobranca& c) { c.Titulos.Items(2).NossoNumero = "1234567890123456"; },
          "Campo Nosso número (NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou "
          "17 com as constantes: \"1234567890123456\"."},
+        {"message line over its picture",
+         [](TgbCobranca& c) {
+             TgbTitulo& t = c.Titulos.Items(1);
+             t.EmissaoBoleto = ebBancoEmite;
+             t.Instrucoes = {"Não receber após 30 dias do vencimento, sem exceção"};
+         },
+         "O campo Instruções (Instrucoes), linha 1 do título 2 (documento NF1002) não cabe em "
+         "X(40): \"Não receber após 30 dias do vencimento, sem exceção\""},
         {"document number over its picture",
          [](TgbCobranca& c) { c.Titulos.Items(2).NumeroDocumento = "NF-000012345"; },
          "O campo Número do documento (NumeroDocumento) do título 3 (documento NF-000012345) não "
