@@ -54,9 +54,10 @@ void AplicaConfiguracao(const test::ErpDatabase& db, const ConfiguracaoEmpresa& 
     }
     db.exec("UPDATE korva_pcp.parametro_balanca_item SET porta = " + texto(p.porta_balanca) +
             ", detectar_porta_serial = 0, id_balanca = " + std::to_string(p.id_balanca) +
-            " WHERE id_parametro_balanca_item = 1");
-    db.exec("UPDATE korva_pcp.parametro_balanca_item SET ip_porta = " +
-            std::to_string(p.porta_rede) + " WHERE id_parametro_balanca_item = 2");
+            ", padrao = " + um(!p.rede_padrao) + " WHERE id_parametro_balanca_item = 1");
+    db.exec(
+        "UPDATE korva_pcp.parametro_balanca_item SET ip_porta = " + std::to_string(p.porta_rede) +
+        ", padrao = " + um(p.rede_padrao) + " WHERE id_parametro_balanca_item = 2");
 }
 
 }  // namespace korva::shipping::testing

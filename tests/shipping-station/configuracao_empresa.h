@@ -33,6 +33,8 @@ struct PortasEstacao {
     std::string porta_balanca;
     int porta_rede = 0;
     int id_balanca = 1;
+    // The network scale is the station's default (else the serial one).
+    bool rede_padrao = false;
 };
 
 // Writes the configuration into the company's (1) parameters and the workstation's.

@@ -43,6 +43,9 @@ void VarreduraFixture::configura(const ConfiguracaoEmpresa& c) {
     p.porta_balanca = op.porta_balanca();
     p.porta_rede = op.porta_balanca_rede();
     p.id_balanca = 6801;  // the demo's Toledo
+    // At version 2 the station connects its default scale as it opens, before the operator
+    // plugs the serial simulator in: the network scale is the default there.
+    p.rede_padrao = c.versao_estoque == 2;
     op.modelo_balanca(Toledo().layout);
     AplicaConfiguracao(db, c, p);
     // This dock does not look its customers up at the tax register before a dispatch.
