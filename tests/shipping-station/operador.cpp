@@ -281,10 +281,18 @@ const std::string& Operador::porta_leitor() const {
 
 void Operador::le(const std::string& etiqueta) {
     TF_ExpedicaoNovoDetalhe& e = estacao();
-    if (e.EditCodBarra->showing())
+    if (e.EditCodBarra->showing()) {
         le_teclado(etiqueta);
-    else
+    } else if (e.ComPortLeitor.connected()) {
         le_serial(etiqueta);
+    } else if (e.Edit_Carcaca->showing()) {
+        // Weighing with a keyboard-wedge reader: the label goes into the carcass edit.
+        drv_.type_into(*e.Edit_Carcaca, etiqueta);
+        drv_.press(*e.Edit_Carcaca->form(), ui::keys::enter);
+        ociosa();
+    } else {
+        drv_.fail("The station shows no reader for the label " + etiqueta);
+    }
 }
 
 void Operador::le_serial(const std::string& etiqueta) {

@@ -141,9 +141,10 @@ public:
     // The serial reader's pseudo-terminal: its path is what the workstation's device
     // parameters name as the reader's port.
     const std::string& porta_leitor() const;
-    // A label read: on the serial reader when the station shows no barcode edit, else typed
-    // into the barcode edit plus Enter (a keyboard-wedge reader). Returns once the station is
-    // idle again with the read done.
+    // A label read as the station takes it: typed into the barcode edit plus Enter when it
+    // shows (a keyboard-wedge reader), else at the serial reader when it is open, else typed
+    // into the carcass edit plus Enter (weighing with a wedge reader). Returns once the station
+    // is idle again with the read done.
     void le(const std::string& etiqueta);
     void le_serial(const std::string& etiqueta);
     void le_teclado(const std::string& etiqueta);

@@ -23,7 +23,7 @@ namespace {
 
 using testing::ConfiguracaoEmpresa;
 
-enum class Estrada { CaixaLida, CaixaRecusada, PesadaSemEtiqueta, Pallet, Estorno };
+enum class Estrada { CaixaLida, CaixaRecusada, PesadaSemEtiqueta, Pallet, Estorno, Gancheira };
 
 using Ajuste = bool ConfiguracaoEmpresa::*;
 
@@ -50,6 +50,9 @@ const std::vector<DefinicaoEstrada>& Estradas() {
         {Estrada::Estorno,
          "Estorno",
          {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::rastreabilidade}},
+        {Estrada::Gancheira,
+         "Gancheira",
+         {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::quarteio}},
     };
     return estradas;
 }
@@ -88,6 +91,8 @@ const std::vector<Fora>& ForaDaVarredura() {
         // Not a road there: at stock version 2 the station offers reader mode only.
         {Estrada::PesadaSemEtiqueta,
          [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
+         "version 2 has no scale mode"},
+        {Estrada::Gancheira, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 has no scale mode"},
         // "The station's state by lifetime, and what a weighing did as a value": stabilisation
         // by hand does not take the weighing's net as shown (today the press of the lit
@@ -157,6 +162,7 @@ public:
     void pesada_sem_etiqueta();
     void pallet();
     void estorno();
+    void gancheira();
 
 protected:
     // No message box showed, and the last sound is the one of a box that shipped.
@@ -270,6 +276,33 @@ void VarreduraTest::estorno() {
     });
 }
 
+void VarreduraTest::gancheira() {
+    // The hook's label goes to the carcass edit of a weighing with traceability labels; the cut
+    // is weighed on the demo's tendal line of cuts, in the demo's box.
+    db.exec(std::string(kCargaPallet) +
+            "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1;"
+            "UPDATE korva_ven.produto SET percentual_limite_peso = 15, id_linha_produto = 6801, "
+            "id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050 "
+            "WHERE sequencial_produto = 6503");
+    na_lista(7501, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        op.le("G6501");
+        EXPECT_EQ(op.legenda("Edit_Carcaca"), "G6501");
+        EXPECT_EQ(registros_caixas("6500000%"), "") << "nothing ships before the weighing";
+        ASSERT_TRUE(op.pesa(43.7, config.pesagem_automatica));
+        // Four rows, the hook's weight in equal shares, none at 0 kg.
+        EXPECT_EQ(sql("SELECT count(*) || ' ' || count(DISTINCT peso) || ' ' || (min(peso) > 0) "
+                      "FROM korva_ven.item_pedido_lote WHERE numero_caixa BETWEEN '65000001' AND "
+                      "'65000004'"),
+                  "4 1 true");
+        EXPECT_EQ(estoque_caixas("6500000%"), "65000001 1,65000002 1,65000003 1,65000004 1");
+        EXPECT_EQ(total_item(750111), total_carga(7501));
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
 TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
     configura(GetParam().config);
     using Percurso = void (VarreduraTest::*)();
@@ -279,6 +312,7 @@ TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
         {Estrada::PesadaSemEtiqueta, &VarreduraTest::pesada_sem_etiqueta},
         {Estrada::Pallet, &VarreduraTest::pallet},
         {Estrada::Estorno, &VarreduraTest::estorno},
+        {Estrada::Gancheira, &VarreduraTest::gancheira},
     };
     (this->*percursos.at(GetParam().estrada))();
 }
