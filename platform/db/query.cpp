@@ -123,11 +123,19 @@ void Query::build_fields_from_result() {
 }
 
 void Query::open() {
-    if (active()) return;
+    if (!begin_open()) return;
+    end_open(database().connection().execute(sql_.text(), params_));
+}
+
+bool Query::begin_open() {
+    if (active()) return false;
     if (before_open) before_open(*this);
     refresh_params();
     if (sql_.empty()) throw core::Error("No SQL statement available");
-    Result r = database().connection().execute(sql_.text(), params_);
+    return true;
+}
+
+void Query::end_open(Result r) {
     if (!r.has_rows()) throw core::Error("Error creating cursor handle");
     prepared_ = true;
     impl_->result = std::move(r);
