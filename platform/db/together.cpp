@@ -50,8 +50,11 @@ struct OpenTogether {
             m.line->answered_ = true;
             return;
         }
-        if (m.query->active())
-            throw core::Error(m.query->name + ": opened again while it was opened together");
+        if (m.query->active()) {
+            const std::string& name = m.query->name;
+            throw core::Error((name.empty() ? "A dataset" : name) +
+                              " was opened by a handler while it was opened together");
+        }
         m.query->end_open(std::move(r));
     }
 

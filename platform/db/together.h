@@ -15,14 +15,15 @@
 // The before-open handlers run first, in order, before anything is sent; then each member
 // takes its answer in order, as it would opened alone: a dataset its fields and rows, its
 // data sources told, its after-open and after-scroll handlers. A dataset already open is
-// left as it is, as open() leaves it.
+// left as it is, as open() leaves it; a handler that opens a later member raises.
 //
 // The first failure raises its own error, the Oracle text the member would have raised
 // alone: the members before it are opened (their writes kept, as one by one), the failing
 // one and those after it stay unopened. Inside a transaction each statement has a savepoint
 // of its own, so a failing one undoes only itself. A lost connection raises ORA-03113:
-// nothing of the request is written and no member of it opens. A statement with a COMMIT
-// inside cannot ride. Every member is on one connection.
+// nothing of the request is written and no member of it opens. A failure costs one more
+// round trip, its undo, as it does alone. A statement with a COMMIT inside cannot ride.
+// Every member is on one connection.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>

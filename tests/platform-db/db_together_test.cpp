@@ -157,6 +157,16 @@ TEST_F(TogetherTest, HandlersFireInTheOrderOneByOneFiresThem) {
     EXPECT_FALSE(b.active());
     EXPECT_FALSE(after.answered());
     EXPECT_NE(erro_de([&] { after.value(); }), "");
+
+    // A member whose answer another's handler decides does not ride: it is refused.
+    a.close();
+    b.before_open = nullptr;
+    a.after_open = [&b](Query&) { b.open(); };
+    b.name = "Q_Itens";
+    EXPECT_EQ(erro_de([&] {
+                  open_together({&a, &b});
+              }),
+              "Q_Itens was opened by a handler while it was opened together");
 }
 
 // A failure among five members: the first three and the last two as one by one leaves them.
