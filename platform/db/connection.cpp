@@ -2,8 +2,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <random>
 #include <utility>
 
@@ -238,130 +240,190 @@ Result Connection::exec_native(const std::string& sql) {
     return exec_text(sql);
 }
 
-// One atomic run of statements (all of them, or none): in the caller's transaction under a
-// savepoint, else in a transaction of its own when there is more than one. Statements not yet
-// prepared are prepared in the same batch; the whole batch is one round trip. Without
-// params, the statements are only prepared.
 void Connection::run_segment(const oracle::Step* steps, size_t count, const Params* params,
                              Result& last, bool& have_rows, std::vector<Result>* all,
                              bool ends_request) {
-    check_open();
-    const bool execute = params != nullptr;
-    const bool explicit_tx = in_transaction();
-    const std::vector<std::string> heads = execute ? take_unit_heads() : std::vector<std::string>();
-    bool waits = false;
-    for (size_t k = 0; k < count; ++k)
-        waits = waits || steps[k].statement.lock_wait_ms >= 0;
-    enum class Guard { None, Savepoint, Block };
-    const Guard guard = explicit_tx                       ? Guard::Savepoint
-                        : (count > 1 || waits) && execute ? Guard::Block
-                                                          : Guard::None;
-    // Values are made (and refused) before anything is sent.
-    std::vector<Bound> bound(count);
-    if (execute)
-        for (size_t k = 0; k < count; ++k)
-            bound[k].bind(steps[k].statement, params);
-    const std::string restore = session_lock_timeout_;
-    Unit* ending = execute && ends_request && !units_.empty() && units_.back().keep_with_next
-                       ? &units_.back()
-                       : nullptr;
-    if (ending) ending->keep_with_next = false;
+    std::vector<Group> one(1);
+    one[0] = Group{steps, count, params, std::move(last), have_rows, false, all};
+    run_groups(one, ends_request);
+    last = std::move(one[0].last);
+    have_rows = one[0].have_rows;
+}
 
-    for (int attempt = 0;; ++attempt) {
+// Groups of statements in one request. One group is one atomic run (all of it, or none): in
+// the caller's transaction under a savepoint, else in a transaction of its own when it has
+// more than one statement. Several groups each keep a savepoint of their own, inside the
+// caller's transaction or one the request opens and commits; after a failure the groups
+// before it are kept, as if each had run alone, and the rest do not run. Statements not yet
+// prepared are prepared in the same request. A group without params is only prepared.
+void Connection::run_groups(std::vector<Group>& groups, bool ends_request) {
+    check_open();
+    if (groups.empty()) return;
+    const bool execute = groups.front().params != nullptr;
+    const bool explicit_tx = in_transaction();
+    // Values are made (and refused) before anything is sent; the groups before a refused one
+    // still run, then its error is raised.
+    size_t end = groups.size();
+    std::exception_ptr refused;
+    std::vector<std::vector<Bound>> bound(end);
+    if (execute)
+        for (size_t g = 0; g < end; ++g) {
+            try {
+                bound[g].resize(groups[g].count);
+                for (size_t k = 0; k < groups[g].count; ++k)
+                    bound[g][k].bind(groups[g].steps[k].statement, groups[g].params);
+            } catch (...) {
+                if (g == 0) throw;
+                refused = std::current_exception();
+                end = g;
+            }
+        }
+    const bool together = end > 1;
+    const bool outer = together && !explicit_tx && execute;
+    enum class Guard { None, Savepoint, Block };
+    std::vector<Guard> guard(end, Guard::None);
+    for (size_t g = 0; g < end; ++g) {
+        bool waits = false;
+        for (size_t k = 0; k < groups[g].count; ++k)
+            waits = waits || groups[g].steps[k].statement.lock_wait_ms >= 0;
+        guard[g] = explicit_tx || outer                        ? Guard::Savepoint
+                   : (groups[g].count > 1 || waits) && execute ? Guard::Block
+                                                               : Guard::None;
+    }
+    const std::vector<std::string> heads = execute ? take_unit_heads() : std::vector<std::string>();
+    const std::string restore = session_lock_timeout_;
+    Unit* ending =
+        execute && ends_request && !refused && !units_.empty() && units_.back().keep_with_next
+            ? &units_.back()
+            : nullptr;
+    if (ending) ending->keep_with_next = false;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<bool> reprepared(end, false);
+
+    for (size_t from = 0, attempt = 0;; ++attempt) {
         struct Fresh {
             size_t index;
             std::string sql, name;
             std::vector<unsigned> types;
         };
+        struct Entry {
+            size_t index, group, step;  // step kNone: a statement of our own
+        };
         std::vector<Fresh> fresh;
-        std::vector<std::pair<size_t, size_t>> execs;  // batch index, step
-        std::vector<std::pair<size_t, size_t>> prepares;
+        std::vector<Entry> execs, prepares;
+        std::vector<size_t> first(end, kNone), guard_index(end, kNone);
         Batch batch(conn_);
-        auto name_of = [&](const std::string& sql, size_t step) -> std::string {
+        auto name_of = [&](const std::string& sql, size_t g, size_t step) -> std::string {
             if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second.name;
             for (const auto& f : fresh)
                 if (f.sql == sql) return f.name;
             Fresh f{0, sql, prefix_ + std::to_string(++names_), {}};
             if (auto u = untyped_.find(sql); u != untyped_.end()) f.types = u->second;
             f.index = batch.prepare(f.name, sql, f.types);
-            prepares.emplace_back(f.index, step);
+            prepares.push_back({f.index, g, step});
             fresh.push_back(std::move(f));
             return fresh.back().name;
         };
-        auto run = [&](const std::string& sql, int n = 0, const char* const* v = nullptr,
-                       const int* l = nullptr, const int* f = nullptr) {
-            const std::string name = name_of(sql, count);
-            return batch.exec(name, n, v, l, f);
+        auto run = [&](const std::string& sql, size_t g, int n = 0,
+                       const char* const* v = nullptr) {
+            return batch.exec(name_of(sql, g, kNone), n, v, nullptr, nullptr);
         };
-        size_t guard_index = 0;
         if (attempt == 0)
             for (const std::string& head : heads)
-                run(head);
-        if (guard == Guard::Savepoint)
-            guard_index = run(kSavepoint);
-        else if (guard == Guard::Block)
-            guard_index = run(kBegin);
-        std::vector<std::string> waits_text(count);
-        for (size_t k = 0; k < count; ++k) {
-            const oracle::Statement& st = steps[k].statement;
-            if (!execute) {
-                name_of(st.sql, k);
-                continue;
+                run(head, from);
+        if (outer) run(kBegin, from);
+        for (size_t g = from; g < end; ++g) {
+            const Group& group = groups[g];
+            first[g] = batch.size();
+            if (guard[g] == Guard::Savepoint)
+                guard_index[g] = run(kSavepoint, g);
+            else if (guard[g] == Guard::Block)
+                guard_index[g] = run(kBegin, g);
+            std::vector<std::string> waits_text(group.count);
+            for (size_t k = 0; k < group.count; ++k) {
+                const oracle::Statement& st = group.steps[k].statement;
+                if (!execute) {
+                    name_of(st.sql, g, k);
+                    continue;
+                }
+                if (st.lock_wait_ms >= 0) {
+                    waits_text[k] = std::to_string(st.lock_wait_ms) + "ms";
+                    const char* v[1] = {waits_text[k].c_str()};
+                    run(kLockTimeout, g, 1, v);
+                }
+                const Bound& b = bound[g][k];
+                const std::string name = name_of(st.sql, g, k);
+                execs.push_back({batch.exec(name, static_cast<int>(b.values.size()),
+                                            b.values.data(), b.lengths.data(), b.formats.data()),
+                                 g, k});
+                if (st.lock_wait_ms >= 0 && guard[g] == Guard::Savepoint) {
+                    const char* v[1] = {restore.c_str()};
+                    run(kLockTimeout, g, 1, v);
+                }
             }
-            if (st.lock_wait_ms >= 0) {
-                waits_text[k] = std::to_string(st.lock_wait_ms) + "ms";
-                const char* v[1] = {waits_text[k].c_str()};
-                run(kLockTimeout, 1, v);
-            }
-            const Bound& b = bound[k];
-            const std::string name = name_of(st.sql, k);
-            execs.emplace_back(batch.exec(name, static_cast<int>(b.values.size()), b.values.data(),
-                                          b.lengths.data(), b.formats.data()),
-                               k);
-            if (st.lock_wait_ms >= 0 && guard == Guard::Savepoint) {
-                const char* v[1] = {restore.c_str()};
-                run(kLockTimeout, 1, v);
-            }
+            if (guard[g] == Guard::Savepoint)
+                run(kRelease, g);
+            else if (guard[g] == Guard::Block)
+                run(kCommit, g);
         }
-        if (guard == Guard::Savepoint)
-            run(kRelease);
-        else if (guard == Guard::Block)
-            run(kCommit);
-        if (ending) run(ending->transaction ? kCommit : "RELEASE SAVEPOINT " + ending->savepoint);
+        const size_t after = batch.size();
+        if (outer) run(kCommit, end);
+        if (ending)
+            run(ending->transaction ? kCommit : "RELEASE SAVEPOINT " + ending->savepoint, end);
 
         ++round_trips_;
         const bool sent = batch.run();
         for (const auto& f : fresh)
             if (batch.succeeded(f.index)) prepared_.emplace(f.sql, Prepared{f.name, f.types});
+        // The groups [from, to) ran: each takes its results.
+        auto deliver = [&](size_t to) {
+            for (const Entry& e : execs) {
+                if (e.group >= to) continue;
+                Group& group = groups[e.group];
+                Result& r = batch.result(e.index);
+                if (group.all) {
+                    group.all->push_back(std::move(r));
+                } else if (r && (r.has_rows() || !group.have_rows)) {
+                    group.have_rows = group.have_rows || r.has_rows();
+                    group.last = std::move(r);
+                }
+            }
+            for (size_t g = from; g < to; ++g)
+                groups[g].ran = true;
+        };
         const size_t fail = batch.first_failure();
         if (sent && fail == batch.size()) {
             if (ending) ending->kept = true;
-            if (all)
-                for (const auto& [index, k] : execs)
-                    all->push_back(std::move(batch.result(index)));
-            for (const auto& [index, k] : execs) {
-                Result& r = batch.result(index);
-                if (!r) continue;
-                if (r.has_rows() || !have_rows) {
-                    have_rows = have_rows || r.has_rows();
-                    last = std::move(r);
-                }
-            }
+            deliver(end);
+            if (refused) std::rethrow_exception(refused);
             return;
         }
         const pg_result* failure = fail < batch.size() ? batch.result(fail).get() : nullptr;
         if (!sent || PQstatus(conn_) == CONNECTION_BAD) raise(failure, {});
 
-        // Undo what the batch did, in one more request, and learn from the failure.
+        // The group that failed; `end` when the request's own end did.
+        size_t g = from;
+        while (g + 1 < end && first[g + 1] <= fail)
+            ++g;
+        if (fail >= after) g = end;
+        // Undo what the failed group did, in one more request, and learn from the failure.
         std::string undo;
-        if (guard == Guard::Savepoint && fail != guard_index)
+        // Inside the caller's transaction the groups before the failed one stay, as they
+        // would have run alone; outside it they stay only once the undo commits them.
+        size_t kept_to = !explicit_tx ? from : g < end ? g : end - 1;
+        if (g < end && guard[g] == Guard::Savepoint && fail > guard_index[g]) {
             undo = "ROLLBACK TO SAVEPOINT korva_stmt; RELEASE SAVEPOINT korva_stmt";
-        else if (guard == Guard::Block && in_transaction())
+            if (outer) {
+                undo += "; COMMIT";
+                kept_to = g;
+            }
+        } else if ((outer || guard[0] == Guard::Block) && in_transaction()) {
             undo = "ROLLBACK";
+        }
         bool again = false;
-        for (const auto& [index, k] : prepares)
-            if (index == fail && k < count) {
-                const oracle::Statement& st = steps[k].statement;
+        for (const Entry& e : prepares)
+            if (e.index == fail && e.step != kNone) {
+                const oracle::Statement& st = groups[e.group].steps[e.step].statement;
                 const int n = untyped_parameter(failure);
                 auto& types = untyped_[st.sql];
                 if (n > 0 && n <= static_cast<int>(st.params.size()) &&
@@ -373,14 +435,15 @@ void Connection::run_segment(const oracle::Step* steps, size_t count, const Para
                     untyped_.erase(st.sql);
                 }
             }
-        for (const auto& [index, k] : execs)
-            if (index == fail && attempt == 0 && has_state(failure, "0A000")) {
+        for (const Entry& e : execs)
+            if (e.index == fail && !reprepared[e.group] && has_state(failure, "0A000")) {
                 // A table changed under a prepared statement: prepare it again, once.
-                auto it = prepared_.find(steps[k].statement.sql);
+                auto it = prepared_.find(groups[e.group].steps[e.step].statement.sql);
                 if (it != prepared_.end()) {
                     undo +=
                         (undo.empty() ? "" : "; ") + std::string("DEALLOCATE ") + it->second.name;
                     prepared_.erase(it);
+                    reprepared[e.group] = true;
                     again = true;
                 }
             }
@@ -390,7 +453,9 @@ void Connection::run_segment(const oracle::Step* steps, size_t count, const Para
             Result u(PQexec(conn_, undo.c_str()));
             if (PQstatus(conn_) == CONNECTION_BAD) raise(error.get(), {});
         }
-        if (!again) raise(error.get(), {});
+        deliver(kept_to);
+        if (!again || g == end) raise(error.get(), {});
+        from = std::min(kept_to, g);
     }
 }
 
@@ -438,6 +503,47 @@ std::vector<Result> Connection::execute_each(const std::vector<std::string_view>
     bool have_rows = false;
     if (!steps.empty()) run_segment(steps.data(), steps.size(), &params, last, have_rows, &results);
     return results;
+}
+
+void Connection::execute_together(std::vector<Together>& statements) {
+    check_open();
+    const Params none;
+    std::vector<Group> groups;
+    std::exception_ptr refused;
+    for (const Together& t : statements) {
+        const oracle::Rewritten& rw = *t.statement;
+        const bool commits = std::any_of(rw.steps.begin(), rw.steps.end(), [](const auto& s) {
+            return s.kind != oracle::Step::Kind::Execute;
+        });
+        if (commits) {
+            // Those before it still run, as they would have one by one.
+            refused = std::make_exception_ptr(
+                core::Error("A COMMIT cannot run among statements run together"));
+            break;
+        }
+        groups.push_back(Group{rw.steps.data(),
+                               rw.steps.size(),
+                               t.params ? t.params : &none,
+                               {},
+                               false,
+                               false,
+                               nullptr});
+    }
+    auto take = [&] {
+        for (size_t i = 0; i < groups.size(); ++i)
+            if (groups[i].ran) {
+                statements[i].result = std::move(groups[i].last);
+                statements[i].ran = true;
+            }
+    };
+    try {
+        run_groups(groups, true);
+    } catch (...) {
+        take();
+        throw;
+    }
+    take();
+    if (refused) std::rethrow_exception(refused);
 }
 
 Result Connection::execute(std::string_view oracle_sql, const Params& params) {

@@ -98,6 +98,22 @@ public:
     std::vector<Result> execute_each(const std::vector<std::string_view>& oracle_sql,
                                      const Params& params);
 
+    // One statement of a request of several (execute_together).
+    struct Together {
+        const oracle::Rewritten* statement = nullptr;
+        const Params* params = nullptr;
+        Result result;  // what execute() would have returned, once it ran
+        bool ran = false;
+    };
+    // Statements that do not decide one another, sent together and answered together: one
+    // round trip. Each runs, in order, as execute() would run it alone: inside a transaction
+    // each under a savepoint of its own, so that a failing one undoes only itself; outside
+    // one, each is kept as if it had run alone (the request runs them in a transaction of its
+    // own and commits the ones before a failure). The first failure raises its own error:
+    // the statements before it ran, the rest did not. A lost connection raises ORA-03113 and
+    // keeps nothing of the request. A statement with a COMMIT step cannot run together.
+    void execute_together(std::vector<Together>& statements);
+
     // Explicit transactions. in_transaction() reads the session's real state, so a
     // transaction the host opened on an adopted handle counts, and so does an open unit of
     // work that has not reached the server yet. commit() and rollback() on a lost connection
@@ -133,6 +149,17 @@ private:
     [[noreturn]] void raise(const pg_result* r, const std::string& fallback);
     Result exec_text(const std::string& sql);
     Result run_steps(const oracle::Rewritten& rw, const Params& params);
+    // Statements of one request that each run atomically (run_groups).
+    struct Group {
+        const oracle::Step* steps = nullptr;
+        size_t count = 0;
+        const Params* params = nullptr;  // none: only prepared
+        Result last;                     // of the last step that returned rows, or of the last step
+        bool have_rows = false;
+        bool ran = false;
+        std::vector<Result>* all = nullptr;  // every step's result instead
+    };
+    void run_groups(std::vector<Group>& groups, bool ends_request);
     void run_segment(const oracle::Step* steps, size_t count, const Params* params, Result& last,
                      bool& have_rows, std::vector<Result>* all = nullptr, bool ends_request = true);
     // The openings of the units not sent yet, in order; they count as sent from here on.

@@ -6,6 +6,14 @@ namespace korva::db::one_line {
 
 namespace {
 
+Result executed(Database& db, std::string_view sql, const std::vector<core::Value>& binds) {
+    Connection& conn = db.connection();
+    const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);
+    return conn.execute(rw, bound(rw, binds));
+}
+
+}  // namespace
+
 Params bound(const oracle::Rewritten& rw, const std::vector<core::Value>& binds) {
     if (binds.size() != rw.params.size())
         throw core::Error("The statement has " + std::to_string(rw.params.size()) +
@@ -16,12 +24,11 @@ Params bound(const oracle::Rewritten& rw, const std::vector<core::Value>& binds)
     return ps;
 }
 
-}  // namespace
-
 Cell first_cell(Database& db, std::string_view sql, const std::vector<core::Value>& binds) {
-    Connection& conn = db.connection();
-    const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);
-    Result r = conn.execute(rw, bound(rw, binds));
+    return first_cell_of(executed(db, sql, binds));
+}
+
+Cell first_cell_of(const Result& r) {
     if (!r.has_rows()) throw core::Error("Error creating cursor handle");
     Cell cell;
     if (r.rows() == 0 || r.columns() == 0 || r.is_null(0, 0)) return cell;
@@ -33,9 +40,10 @@ Cell first_cell(Database& db, std::string_view sql, const std::vector<core::Valu
 
 std::vector<std::vector<Cell>> all_cells(Database& db, std::string_view sql,
                                          const std::vector<core::Value>& binds, size_t columns) {
-    Connection& conn = db.connection();
-    const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);
-    Result r = conn.execute(rw, bound(rw, binds));
+    return all_cells_of(executed(db, sql, binds), columns);
+}
+
+std::vector<std::vector<Cell>> all_cells_of(const Result& r, size_t columns) {
     if (!r.has_rows()) throw core::Error("Error creating cursor handle");
     if (static_cast<size_t>(r.columns()) < columns)
         throw core::Error("The query gives " + std::to_string(r.columns()) + " columns; " +
@@ -56,9 +64,7 @@ std::vector<std::vector<Cell>> all_cells(Database& db, std::string_view sql,
 }
 
 int64_t run(Database& db, std::string_view sql, const std::vector<core::Value>& binds) {
-    Connection& conn = db.connection();
-    const oracle::Rewritten& rw = conn.rewriter().rewrite(sql);
-    return conn.execute(rw, bound(rw, binds)).affected_rows();
+    return executed(db, sql, binds).affected_rows();
 }
 
 core::Value cell_value(const Cell& cell) {

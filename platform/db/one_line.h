@@ -30,6 +30,11 @@ struct Cell {
 };
 Cell first_cell(Database& db, std::string_view sql, const std::vector<core::Value>& binds);
 int64_t run(Database& db, std::string_view sql, const std::vector<core::Value>& binds);
+// The binds as the statement's parameters, in order; raises when their number differs.
+Params bound(const oracle::Rewritten& rw, const std::vector<core::Value>& binds);
+// What the calls above read of a statement's result.
+Cell first_cell_of(const Result& r);
+std::vector<std::vector<Cell>> all_cells_of(const Result& r, size_t columns);
 // The cell read as a value of the column's type; text columns and numbers keep every digit.
 core::Value cell_value(const Cell& cell);
 std::string cell_text(const Cell& cell);
@@ -55,16 +60,30 @@ std::tuple<T...> row_as(const std::vector<Cell>& row, std::index_sequence<I...>)
     return std::tuple<T...>(cell_as<T>(row[I])...);
 }
 
+// The value query_value gives for a cell.
+template <class T>
+std::optional<T> optional_as(const Cell& cell) {
+    if (cell.null) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::string>)
+        return cell_text(cell);
+    else
+        return value_as<T>(cell_value(cell));
+}
+
+// The rows linhas gives for cells.
+template <class... T>
+std::vector<std::tuple<T...>> rows_as(const std::vector<std::vector<Cell>>& cells) {
+    std::vector<std::tuple<T...>> rows;
+    for (const auto& row : cells)
+        rows.push_back(row_as<T...>(row, std::index_sequence_for<T...>{}));
+    return rows;
+}
+
 }  // namespace one_line
 
 template <class T = core::Value, class... Binds>
 std::optional<T> query_value(Database& db, std::string_view sql, const Binds&... binds) {
-    const one_line::Cell cell = one_line::first_cell(db, sql, {core::Value(binds)...});
-    if (cell.null) return std::nullopt;
-    if constexpr (std::is_same_v<T, std::string>)
-        return one_line::cell_text(cell);
-    else
-        return value_as<T>(one_line::cell_value(cell));
+    return one_line::optional_as<T>(one_line::first_cell(db, sql, {core::Value(binds)...}));
 }
 
 template <class T = core::Value, class... Binds>
@@ -78,10 +97,8 @@ std::optional<T> query_value(Session& session, std::string_view database, std::s
 // std::optional.
 template <class... T, class... Binds>
 std::vector<std::tuple<T...>> linhas(Database& db, std::string_view sql, const Binds&... binds) {
-    std::vector<std::tuple<T...>> rows;
-    for (const auto& row : one_line::all_cells(db, sql, {core::Value(binds)...}, sizeof...(T)))
-        rows.push_back(one_line::row_as<T...>(row, std::index_sequence_for<T...>{}));
-    return rows;
+    return one_line::rows_as<T...>(
+        one_line::all_cells(db, sql, {core::Value(binds)...}, sizeof...(T)));
 }
 
 template <class... T, class... Binds>

@@ -123,11 +123,19 @@ void Query::build_fields_from_result() {
 }
 
 void Query::open() {
-    if (active()) return;
+    if (!begin_open()) return;
+    end_open(database().connection().execute(sql_.text(), params_));
+}
+
+bool Query::begin_open() {
+    if (active()) return false;
     if (before_open) before_open(*this);
     refresh_params();
     if (sql_.empty()) throw core::Error("No SQL statement available");
-    Result r = database().connection().execute(sql_.text(), params_);
+    return true;
+}
+
+void Query::end_open(Result r) {
     if (!r.has_rows()) throw core::Error("Error creating cursor handle");
     prepared_ = true;
     impl_->result = std::move(r);
@@ -236,17 +244,25 @@ Query::Row& Query::current_row() {
 
 Value Query::field_value(int index) const {
     const size_t i = static_cast<size_t>(index);
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return impl_->buffer.at(i);
+    const DataType type = fields_.at(i)->data_type();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return Impl::read(impl_->buffer.at(i), type);
     const Row* row = current_row_ptr();
     if (!row) return Value();
-    if (!row->values.empty()) return row->values[i];
-    return impl_->decode(row->source, i, fields_.at(i)->data_type());
+    if (!row->values.empty()) return Impl::read(row->values[i], type);
+    return impl_->decode(row->source, i, type);
 }
 
 bool Query::fetched_text(int index, std::string_view& text, bool& is_null) const {
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return false;
+    if (state_ == DataSetState::Insert) return false;
     const Row* row = current_row_ptr();
-    if (!row || !row->values.empty() || row->source < 0) return false;
+    if (!row || row->source < 0) return false;
+    const size_t i = static_cast<size_t>(index);
+    if (state_ == DataSetState::Edit || !row->values.empty()) {
+        // A number no exact form holds is still the text the server sent.
+        const Value& v = state_ == DataSetState::Edit ? impl_->buffer.at(i) : row->values[i];
+        if (!Impl::kept_as_text(v, fields_.at(i)->data_type())) return false;
+    }
     is_null = impl_->result.is_null(row->source, index);
     if (!is_null) text = impl_->result.text(row->source, index);
     return true;
@@ -257,9 +273,10 @@ Value Query::field_old_value(int index) const {
     if (state_ == DataSetState::Insert) return Value();
     const Row* row = current_row_ptr();
     if (!row || row->status == UpdateStatus::Inserted) return Value();
-    if (!row->original.empty()) return row->original[i];
-    if (!row->values.empty()) return row->values[i];
-    return impl_->decode(row->source, i, fields_.at(i)->data_type());
+    const DataType type = fields_.at(i)->data_type();
+    if (!row->original.empty()) return Impl::read(row->original[i], type);
+    if (!row->values.empty()) return Impl::read(row->values[i], type);
+    return impl_->decode(row->source, i, type);
 }
 
 void Query::set_field_value(int index, const Value& v) {
@@ -410,8 +427,9 @@ bool Query::locate(std::string_view field_list, const std::vector<Value>& keys,
         bool all = true;
         for (size_t k = 0; k < fs.size() && all; ++k) {
             const size_t c = static_cast<size_t>(fs[k]->index());
-            Value v = row.values.empty() ? impl_->decode(row.source, c, fs[k]->data_type())
-                                         : row.values[c];
+            const DataType type = fs[k]->data_type();
+            Value v = row.values.empty() ? impl_->decode(row.source, c, type)
+                                         : Impl::read(row.values[c], type);
             all = values_match(v, keys[k], fs[k]->data_type(), options);
         }
         if (all) {
@@ -516,9 +534,11 @@ void Query::edit() {
         return;
     }
     const size_t n = fields_.size();
+    const Row& row = current_row();
     impl_->buffer.resize(n);
     for (size_t c = 0; c < n; ++c)
-        impl_->buffer[c] = field_value(static_cast<int>(c));
+        impl_->buffer[c] = row.values.empty() ? impl_->held(row.source, c, fields_[c]->data_type())
+                                              : row.values[c];
     impl_->assigned.assign(n, false);
     state_ = DataSetState::Edit;
     notify_state();
@@ -570,7 +590,7 @@ void Query::post() {
         if (next.values.empty()) {
             next.values.resize(n);
             for (size_t c = 0; c < n; ++c)
-                next.values[c] = impl_->decode(row.source, c, fields_[c]->data_type());
+                next.values[c] = impl_->held(row.source, c, fields_[c]->data_type());
         }
         if (next.original.empty() && next.status != UpdateStatus::Inserted)
             next.original = next.values;
@@ -618,7 +638,7 @@ void Query::delete_record() {
             if (gone.values.empty()) {
                 gone.values.resize(fields_.size());
                 for (size_t c = 0; c < fields_.size(); ++c)
-                    gone.values[c] = impl_->decode(row.source, c, fields_[c]->data_type());
+                    gone.values[c] = impl_->held(row.source, c, fields_[c]->data_type());
             }
             if (gone.original.empty()) gone.original = gone.values;
             gone.status = UpdateStatus::Deleted;

@@ -189,8 +189,13 @@ public:
     void detach_source(DataSource* s);
 
 private:
+    friend struct OpenTogether;
     struct Row;
     struct Impl;
+    // open() in halves, for datasets opened together: the before-open handler and the checks
+    // (false when already open), then the server's answer.
+    bool begin_open();
+    void end_open(Result r);
     void sql_changed();
     void refresh_params();
     void build_fields_from_result();

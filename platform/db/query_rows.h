@@ -35,6 +35,24 @@ struct Query::Impl {
         if (source < 0 || result.is_null(source, static_cast<int>(col))) return core::Value();
         return decode_pg_text(result.text(source, static_cast<int>(col)), type);
     }
+    // As decode, but a number no exact form holds stays the text the server sent (a number
+    // field holds no text otherwise), so that its row can still be edited and written back.
+    core::Value held(int source, size_t col, DataType type) const {
+        try {
+            return decode(source, col, type);
+        } catch (const core::ConversionError&) {
+            if (type != DataType::Float && type != DataType::BCD) throw;
+            return core::Value(std::string(result.text(source, static_cast<int>(col))));
+        }
+    }
+    static bool kept_as_text(const core::Value& v, DataType type) {
+        return (type == DataType::Float || type == DataType::BCD) &&
+               v.kind() == core::ValueKind::Text;
+    }
+    // A held value as the field reads it: a number kept as text raises as the fetched one.
+    static core::Value read(const core::Value& v, DataType type) {
+        return kept_as_text(v, type) ? decode_pg_text(v.as_text(), type) : v;
+    }
 };
 
 }  // namespace korva::db

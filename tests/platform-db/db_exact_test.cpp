@@ -32,6 +32,13 @@ protected:
         database.open();
     }
     uint64_t trips() { return database.connection().round_trips(); }
+    // A cached-updates dataset over sql, written through update, open.
+    void open_cached(Query& q, UpdateSql& update, const char* sql) {
+        q.cached_updates = true;
+        q.update_object = &update;
+        q.sql().add(sql);
+        q.open();
+    }
     Database database{"Data_Base"};
 };
 
@@ -84,10 +91,7 @@ TEST_F(ExactTest, NumbersKeepEveryDigitThroughParametersReadsAndCachedUpdates) {
         UpdateSql update;
         update.modify_sql.add("UPDATE public.numero SET s = :s WHERE k = :OLD_k");
         Query q(database);
-        q.cached_updates = true;
-        q.update_object = &update;
-        q.sql().add("SELECT k, s FROM public.numero");
-        q.open();
+        open_cached(q, update, "SELECT k, s FROM public.numero");
         EXPECT_EQ(q.field_by_name("k").value(), c.read);
         EXPECT_EQ(q.field_by_name("k").as_string(), localized_number(c.stored));
         // Twice: the second finds the row by the value the first left in the cache.
@@ -118,6 +122,42 @@ TEST_F(ExactTest, AWholeNumberBeyondEveryExactFormRaisesAsANumberAndReadsAsText)
               "12345678901234567890123");
     EXPECT_THROW(query_value<double>(database, "SELECT k FROM public.numero"),
                  core::ConversionError);
+}
+
+TEST_F(ExactTest, ARowWithAWholeNumberBeyondEveryExactFormCanBeEditedAndDeleted) {
+    db.exec("CREATE TABLE public.numero (k numeric(38,0) PRIMARY KEY, s varchar(4))");
+    db.exec("INSERT INTO public.numero VALUES (12345678901234567890123, 'a'), (7, 'a')");
+    UpdateSql update;
+    update.modify_sql.add("UPDATE public.numero SET k = :k, s = :s WHERE k = :OLD_k");
+    update.delete_sql.add("DELETE FROM public.numero WHERE k = :OLD_k");
+    Query q(database);
+    open_cached(q, update, "SELECT k, s FROM public.numero ORDER BY s, k DESC");
+
+    // Only the other column changes; the key goes back as the text the server sent.
+    q.edit();
+    Field& k = q.field_by_name("k");
+    EXPECT_EQ(k.as_string(), "12345678901234567890123");
+    EXPECT_THROW(k.value(), core::ConversionError) << "still no number holds it";
+    q.field_by_name("s").set_as_string("b");
+    q.post();
+    EXPECT_EQ(k.as_string(), "12345678901234567890123");
+    EXPECT_THROW(k.old_value(), core::ConversionError);
+    EXPECT_EQ(erro_de([&] { q.apply_updates(); }), "");
+    q.commit_updates();
+    EXPECT_EQ(db.scalar("SELECT string_agg(k || '=' || s, ',' ORDER BY k) FROM public.numero"),
+              "7=a,12345678901234567890123=b");
+
+    // Edited again from the cache, then deleted.
+    q.edit();
+    q.field_by_name("s").set_as_string("c");
+    q.post();
+    q.delete_record();
+    q.first();
+    EXPECT_EQ(k.as_string(), "7");
+    EXPECT_EQ(erro_de([&] { q.apply_updates(); }), "");
+    q.commit_updates();
+    EXPECT_EQ(db.scalar("SELECT string_agg(k || '=' || s, ',' ORDER BY k) FROM public.numero"),
+              "7=a");
 }
 
 TEST_F(ExactTest, ACommitTheServerTurnedIntoARollbackRaisesOwnAndAdoptedSessions) {

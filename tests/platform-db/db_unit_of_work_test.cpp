@@ -2,6 +2,7 @@
 // all or nothing, opened at no cost of a round trip, seen from a second connection.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -113,6 +114,26 @@ TEST_F(UnitOfWorkTest, StatementsRunAsOneGiveEachItsResultInOneRoundTrip) {
             {"UPDATE public.caixa SET peso = 0", "INSERT INTO public.caixa VALUES (1, 1)"}, ps),
         DatabaseError);
     EXPECT_EQ(db.scalar("SELECT sum(peso) FROM public.caixa"), "4.000");
+}
+
+TEST_F(UnitOfWorkTest, AStatementRefusedBeforeItIsSentLeavesTheUnitToTheNextOne) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "a savepoint" : "a transaction of its own");
+        if (nested) database.start_transaction();
+        {
+            UnitOfWork unit(database);
+            EXPECT_THROW(execute(database, "insert into public.caixa values (:1, 1)",
+                                 std::numeric_limits<double>::quiet_NaN()),
+                         core::Error);
+            grava(1);
+        }
+        if (nested) {
+            grava(2);
+            database.commit();
+        }
+        EXPECT_EQ(vistas(), nested ? "2" : "") << "the unit undone with the statement after";
+        db.exec("DELETE FROM public.caixa");
+    }
 }
 
 }  // namespace
