@@ -14,6 +14,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/db_text.h"
+#include "platform/ui/db_time_edit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/label.h"
 #include "platform/ui/page_control.h"
@@ -213,7 +214,9 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     rotulo("Label14", "Lacre", 100, 100);
     DBEdit6 = edit("DBEdit6", "NUMERO_LACRE", 100, 100);
     rotulo("Label15", "Horário Lacre", 206, 72);
-    cxDBTimeEdit1 = edit("cxDBTimeEdit1", "HORARIO_LACRE", 206, 70);
+    cxDBTimeEdit1 = ui::add<ui::DBTimeEdit>(*Panel1, "cxDBTimeEdit1", {206, linha, 70, 21});
+    cxDBTimeEdit1->set_data_source(ds);
+    cxDBTimeEdit1->set_data_field("HORARIO_LACRE");
     rotulo("Label16", "Numero Certificado", 282, 104);
     DBEdit3 = edit("DBEdit3", "NUMERO_CERTIFICADO", 282, 100);
     rotulo("Label17", "Qtde. Ganchos", 388, 74);

@@ -18,6 +18,7 @@ class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBText;
+class DBTimeEdit;
 class Label;
 class PageControl;
 class Panel;
@@ -80,7 +81,7 @@ public:
     ui::DBEdit* DBEdit8;
     ui::SpeedButton* btn_pesagem;
     ui::DBEdit* DBEdit6;
-    ui::DBEdit* cxDBTimeEdit1;
+    ui::DBTimeEdit* cxDBTimeEdit1;
     ui::DBEdit* DBEdit3;
     ui::DBEdit* DBEdit4;
     ui::DBEdit* DBEdit7;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/db_time_edit.h"
 #include "platform/ui/dialogs.h"
 #include "tests/shipping/fechamento_fixture.h"
 
@@ -36,6 +37,23 @@ TEST_F(FechamentoRomaneioTest, OnlyCancelledItemsUnshippedStillClosesAndTheRowLe
     EXPECT_EQ(valor("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = 7101"),
               "1")
         << "dropping the row touches no table";
+}
+
+// The seal's time typed in the header is stored with the load.
+TEST_F(FechamentoRomaneioTest, TheSealTimeTypedIsStoredWithTheHeader) {
+    lista_em();
+    aprova();
+    cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        preenche(f);
+        drv.type_into(*f.cxDBTimeEdit1, "14:30");
+        drv.focus(*f.DBEdit3);
+        drv.click(*f.B_Grava);
+    });
+    fecha();
+    EXPECT_EQ(lacre(), "L-778");
+    EXPECT_EQ(valor("SELECT coalesce(to_char(horario_lacre, 'HH24:MI'), '<null>') FROM "
+                    "korva_ven.romaneio WHERE sequencial_romaneio = 7101"),
+              "14:30");
 }
 
 TEST_F(FechamentoRomaneioTest, AnUnshippedItemRefusesBeforeTheLogin) {
