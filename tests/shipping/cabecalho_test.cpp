@@ -128,6 +128,28 @@ TEST_F(CabecalhoTest, ThreeAndTwoPalletsGiveFiveOnTheLoadAndInTheHeader) {
     });
 }
 
+// Stored at 3 and 2, the second typed 0: it keeps its 2, which still rides on the load.
+TEST_F(CabecalhoTest, ASkippedOrderKeepsItsStoredCountInTheLoadsTotal) {
+    db.exec(
+        "UPDATE korva_ven.item_pedido SET sequencial_produto = 1 WHERE sequencial_pedido = "
+        "71012;"
+        "UPDATE korva_ven.pedido SET quantidade_pallet = 3 WHERE sequencial_pedido = 71011;"
+        "UPDATE korva_ven.pedido SET quantidade_pallet = 2 WHERE sequencial_pedido = 71012;");
+    no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        controle(f, [this](TF_ControlePallet& p) {
+            EXPECT_EQ(propostas(p), "71011=3 71012=2 ");
+            drv.focus(*p.grdPedidos);
+            drv.press(p, ui::keys::end);   // the pallet column
+            drv.press(p, ui::keys::down);  // the second order
+            drv.type(p, "0");
+            drv.expect_dialog(ui::ModalResult::Ok, "Informe um valor maior que zero!");
+            drv.click(*p.SpeedButton1);
+        });
+        EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 5);
+        EXPECT_EQ(pallets(), "71011=3,71012=2;5");
+    });
+}
+
 TEST_F(CabecalhoTest, AllZeroWritesNothingAndAFailingUpdateLeavesNoneWritten) {
     no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
         controle(f, [this](TF_ControlePallet& p) {
