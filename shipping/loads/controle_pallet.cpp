@@ -7,6 +7,8 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 
@@ -72,6 +74,13 @@ TF_ControlePallet::TF_ControlePallet(ui::Component* owner, db::Session& session)
     q_pedidos.cached_updates = true;
     q_pedidos.update_object = &upd_pedidos;
     q_pedidos.before_post = [this](db::Query&) { grdPedidosQtdePalletPropertiesValidate(); };
+    q_pedidos.after_open = [this](db::Query&) { SomaRodape(); };
+    q_pedidos.after_post = [this](db::Query&) { SomaRodape(); };
+
+    // The grid's footer: the sum of the pallet column.
+    pnlRodape = ui::add<ui::Panel>(*this, "pnlRodape", {0, 356, 640, 24});
+    pnlRodape->set_align(ui::Align::Bottom);
+    lblTotalPallet = ui::add<ui::Label>(*pnlRodape, "lblTotalPallet", {520, 4, 110, 16});
 
     grdPedidos = ui::add<ui::DBGrid>(*this, "grdPedidos", {0, 30, 640, 350});
     grdPedidos->set_align(ui::Align::Client);
@@ -81,6 +90,15 @@ TF_ControlePallet::TF_ControlePallet(ui::Component* owner, db::Session& session)
     grdPedidos->add_column("RAZAO_SOCIAL", "Razão Social").read_only = true;
     grdPedidos->add_column("CIDADE", "Cidade").read_only = true;
     grdPedidos->add_column("QUANTIDADE_PALLET", "Qtde. Pallet");
+}
+
+void TF_ControlePallet::SomaRodape() {
+    double soma = 0;
+    auto marca = q_pedidos.bookmark();
+    for (q_pedidos.first(); !q_pedidos.eof(); q_pedidos.next())
+        soma += q_pedidos["QUANTIDADE_PALLET"].as_float();
+    if (marca.valid()) q_pedidos.goto_bookmark(marca);
+    lblTotalPallet->set_caption(db::format_float("##,##00", soma));
 }
 
 void TF_ControlePallet::AbrePedidos(int64_t romaneio) {

@@ -139,11 +139,14 @@ TEST_F(CabecalhoTest, ASkippedOrderKeepsItsStoredCountInTheLoadsTotal) {
     no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
         controle(f, [this](TF_ControlePallet& p) {
             EXPECT_EQ(propostas(p), "71011=3 71012=2 ");
+            EXPECT_EQ(p.lblTotalPallet->caption(), "05") << "the grid's footer";
             drv.focus(*p.grdPedidos);
             drv.press(p, ui::keys::end);   // the pallet column
             drv.press(p, ui::keys::down);  // the second order
             drv.type(p, "0");
             drv.expect_dialog(ui::ModalResult::Ok, "Informe um valor maior que zero!");
+            drv.press(p, ui::keys::up);
+            EXPECT_EQ(p.lblTotalPallet->caption(), "03");
             drv.click(*p.SpeedButton1);
         });
         EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 5);
