@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "banking/cairo_drawing.h"
 #include "banking/check_digits.h"
 #include "banking/fields.h"
 #include "platform/core/errors.h"
+#include "platform/core/replace_file.h"
 
 namespace korva::banking {
 namespace {
@@ -34,11 +34,20 @@ std::vector<uint8_t> BarImage::Png(int margin) const {
     return png_bytes(image, "Falha ao gerar a imagem do código de barras.");
 }
 
+// Written beside and renamed over the old file, so a planted link is never followed and a
+// failed write leaves the old picture whole.
 void BarImage::SavePng(const std::string& path, int margin) const {
     std::vector<uint8_t> png = Png(margin);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) throw core::Error("Não foi possível gravar o arquivo " + path);
+    try {
+        core::replace_file(path,
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    } catch (const core::Error& e) {
+        // Keep the system's reason, in the module's words.
+        std::string texto = e.what();
+        std::string prefixo = "Cannot write the file " + path + ": ";
+        std::string motivo = texto.starts_with(prefixo) ? texto.substr(prefixo.size()) : texto;
+        throw core::Error("Não foi possível gravar o arquivo " + path + ": " + motivo);
+    }
 }
 
 std::string TgbCobCodBar::PadraoBarras() const {

@@ -109,8 +109,9 @@ private:
     }
 
     // The number as the layout carries it. In the main layout a sequence of up to 15 digits
-    // gets the constants 1 (registered) or 2, and 4 (issued by the beneficiary) in front; a
-    // 17-digit number already holds them, and its first must be the title's collection.
+    // gets two constants in front: 1 (registered) or 2, then 1 (Caixa issues the slip) or 4
+    // (the beneficiary does). A 17-digit number already holds them, and they must be the
+    // title's: Caixa refuses a number whose modality contradicts the file's issuance.
     std::string nosso_numero(const TgbTitulo& t) const {
         std::string d = DigitosLivres(campo::NossoNumero, t.NossoNumero, 18);
         switch (leiaute(t)) {
@@ -124,6 +125,8 @@ private:
                 break;
         }
         char modalidade = t.CobrancaRegistrada == 1 ? '1' : '2';
+        bool caixa = caixa_emite(t.EmissaoBoleto);
+        char emissor = caixa ? '1' : '4';
         if (d.size() == 17) {
             if (d[0] != modalidade) {
                 Recusar(
@@ -131,13 +134,19 @@ private:
                     std::string("com 17 dígitos deve começar por ") + modalidade +
                         (modalidade == '1' ? ", cobrança registrada" : ", cobrança sem registro"));
             }
+            if (d[1] != emissor) {
+                Recusar(campo::NossoNumero, d,
+                        std::string("com 17 dígitos deve ter ") + emissor +
+                            " na segunda posição, boleto emitido " +
+                            (caixa ? "pela Caixa" : "pelo beneficiário"));
+            }
             return d;
         }
         if (d.size() > 15) {
             Recusar(campo::NossoNumero, d,
                     "deve ter até 15 dígitos de sequência, ou 17 com as constantes");
         }
-        return std::string(1, modalidade) + "4" + Digitos(campo::NossoNumero, d, 15);
+        return std::string{modalidade, emissor} + Digitos(campo::NossoNumero, d, 15);
     }
 };
 

@@ -79,8 +79,9 @@ private:
         }
         return {ag_conta.substr(0, 4), ag_conta.substr(4), dac, carteira(t), nosso_numero(t)};
     }
+    // The manual's list of 15-position portfolios, exactly.
     static bool especial(const std::string& carteira) {
-        return uma_de(carteira, {"106", "107", "122", "142", "143", "195", "196", "198"});
+        return uma_de(carteira, {"107", "122", "142", "143", "196", "198"});
     }
     std::string carteira(const TgbTitulo& t) const {
         return Digitos(campo::Carteira, t.Carteira, 3);

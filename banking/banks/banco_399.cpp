@@ -46,13 +46,13 @@ public:
         return cedente_cnr(t) + nosso_numero_cnr(t) + juliana(t) + "2";
     }
 
+    // The slip's agency/code field holds the assignor code alone, registered or not.
     void FormatarBoleto(const TgbTitulo& t, TextosBoleto& x) const override {
+        x.AgenciaCodigo = t.Cedente.CodigoCedente;
         if (t.CobrancaRegistrada == 1) {
-            x.AgenciaCodigo = agencia_conta(t.Cedente.ContaBancaria);
             x.NossoNumero = nosso_numero_registrado(t) + "-" + CalcularDigitoNossoNumero(t);
             x.Carteira = "CSB";
         } else {
-            x.AgenciaCodigo = t.Cedente.CodigoCedente;
             x.NossoNumero = nosso_numero_cnr(t) + CalcularDigitoNossoNumero(t);
             x.Carteira = "CNR";
         }

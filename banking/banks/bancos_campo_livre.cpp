@@ -159,6 +159,14 @@ public:
         if (t.CobrancaRegistrada != 1) return "";
         return nosso(t, 8).substr(7);
     }
+    // A registered number prints as its seven digits, "-" and the digit typed after them.
+    void FormatarBoleto(const TgbTitulo& t, TextosBoleto& x) const override {
+        BancoCampoLivre::FormatarBoleto(t, x);
+        if (t.CobrancaRegistrada == 1) {
+            std::string nn = nosso(t, 8);
+            x.NossoNumero = nn.substr(0, 7) + "-" + nn.substr(7);
+        }
+    }
     std::string GetCampoLivreCodigoBarra(const TgbTitulo& t) const override {
         const auto& conta = t.Cedente.ContaBancaria;
         if (t.CobrancaRegistrada == 1) {

@@ -12,6 +12,12 @@ namespace korva::banking::banks {
 // 17-digit number, or the 18-digit SINCO number); refuses what the file cannot carry.
 using NossoNumero104 = std::function<std::string(const TgbTitulo&)>;
 
+// Whether Caixa issues the slip: the nosso número's modality, the free field and columns 61
+// and 62 of segment P all read it from here.
+inline bool caixa_emite(TEmissaoBoleto e) {
+    return e == ebBancoEmite || e == ebBancoReemite;
+}
+
 bool remessa_104(const TgbCobranca& cobranca, const NossoNumero104& nosso_numero,
                  std::vector<std::string>& linhas);
 bool retorno_104(TgbCobranca& cobranca, const std::vector<std::string>& linhas);

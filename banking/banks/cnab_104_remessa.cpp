@@ -99,23 +99,12 @@ std::string especie(TEspecieDocumento e) {
     }
 }
 
+// Changes of other data, value or limits take "re-issue" (4) or "do not re-issue" (5), and no
+// other movement may: there the slip is issued by Caixa (1) or by the beneficiary (2).
 std::string emissao(TEmissaoBoleto e, const std::string& mov) {
-    // Changes of other data, value or limits take "re-issue" or "do not re-issue".
-    if (mov == "31") return e == ebBancoEmite || e == ebBancoReemite ? "4" : "5";
-    switch (e) {
-        case ebBancoEmite:
-            return "1";
-        case ebBancoReemite:
-            return "4";
-        case ebBancoNaoReemite:
-            return "5";
-        default:
-            return "2";
-    }
-}
-
-bool banco_emite(TEmissaoBoleto e) {
-    return e == ebBancoEmite || e == ebBancoReemite;
+    bool caixa = caixa_emite(e);
+    if (mov == "31" || mov == "47" || mov == "48") return caixa ? "4" : "5";
+    return caixa ? "1" : "2";
 }
 
 // The beneficiary code has 6 digits in every field of this layout; the 7-digit codes Caixa
@@ -175,7 +164,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
     h.N(53, 57, "Agência (CodigoAgencia)", k.agencia);
     h.X(58, 58, "Dígito da agência (DigitoAgencia)", k.digito_agencia);
     h.N(59, 64, "Código do cedente (CodigoCedente)", k.beneficiario).Z(65, 72);
-    h.X(73, 102, "Nome do cedente (Nome)", k.nome).X(103, 132, "Banco", "CAIXA ECONOMICA FEDERAL");
+    h.XCortado(73, 102, k.nome).X(103, 132, "Banco", "CAIXA ECONOMICA FEDERAL");
     h.N(143, 143, "Código remessa", "1").D(144, 151, "Data do arquivo (DataArquivo)", agora);
     h.N(152, 157, "Hora do arquivo", agora.format("hhnnss"));
     h.N(158, 163, "Número do arquivo (NumeroArquivo)", cob.NumeroArquivo);
@@ -193,7 +182,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
     l.N(54, 58, "Agência (CodigoAgencia)", k.agencia);
     l.X(59, 59, "Dígito da agência (DigitoAgencia)", k.digito_agencia);
     l.N(60, 65, "Código do cedente (CodigoCedente)", k.beneficiario).Z(66, 73);
-    l.X(74, 103, "Nome do cedente (Nome)", k.nome);
+    l.XCortado(74, 103, k.nome);
     l.N(184, 191, "Número do arquivo (NumeroArquivo)", cob.NumeroArquivo);
     l.D(192, 199, "Data do arquivo (DataArquivo)", agora).Z(200, 207);
     linhas.push_back(l.Linha());
@@ -212,7 +201,8 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
             throw core::Error("O campo Tipo de ocorrência (TipoOcorrencia) " + dono +
                               " não tem movimento de remessa no leiaute CNAB240 da Caixa");
         }
-        total = Money::from_raw(total.raw() + t.ValorDocumento.raw());
+        // What P writes, to the cent: the trailer must add up to the records it totals.
+        total = Money::from_cents(total.rounded_cents() + t.ValorDocumento.rounded_cents());
         core::DateTime emissao_doc = t.DataDocumento.value() != 0 ? t.DataDocumento : agora.date();
         bool juros = t.ValorMoraJuros > Money();
         bool desconto = t.ValorDesconto > Money();
@@ -225,7 +215,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         p.N(40, 57, "Nosso número (NossoNumero)", nosso_numero(t));
         p.N(58, 58, "Carteira", "1").N(59, 59, "Forma de cadastramento", "1");
         p.X(60, 60, "Tipo de documento", "2").N(61, 61, "Emissão", emissao(t.EmissaoBoleto, mov));
-        p.X(62, 62, "Entrega", banco_emite(t.EmissaoBoleto) ? "1" : "0");
+        p.X(62, 62, "Entrega", caixa_emite(t.EmissaoBoleto) ? "1" : "0");
         p.X(63, 73, "Número do documento (NumeroDocumento)", t.NumeroDocumento);
         p.D(78, 85, "Data de vencimento (DataVencimento)", t.DataVencimento);
         p.V(86, 100, "Valor do documento (ValorDocumento)", t.ValorDocumento);
@@ -275,13 +265,13 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         RegistroCnab q = segmento(dono, ++sequencia, 'Q', mov);
         q.N(18, 18, "Tipo de inscrição do sacado", tipo_inscricao(s.TipoInscricao));
         q.N(19, 33, "CPF/CNPJ do sacado (NumeroCPFCGC)", digitos(s.NumeroCPFCGC));
-        q.X(34, 73, "Nome do sacado (Nome)", s.Nome);
-        q.X(74, 113, "Endereço do sacado (Rua, Numero, Complemento)", endereco_cnab(s.Endereco));
-        q.X(114, 128, "Bairro do sacado (Bairro)", s.Endereco.Bairro);
+        q.XCortado(34, 73, s.Nome);
+        q.XCortado(74, 113, endereco_cnab(s.Endereco));
+        q.XCortado(114, 128, s.Endereco.Bairro);
         std::string cep = cep_cnab(s.Endereco, "CEP do sacado (CEP)", dono);
         q.N(129, 133, "CEP do sacado (CEP)", cep.substr(0, 5));
         q.N(134, 136, "CEP do sacado (CEP)", cep.substr(5));
-        q.X(137, 151, "Cidade do sacado (Cidade)", s.Endereco.Cidade);
+        q.XCortado(137, 151, s.Endereco.Cidade);
         q.X(152, 153, "UF do sacado (Estado)", s.Endereco.Estado.str());
         const TgbPessoa& a = t.SacadoAvalista;
         bool avalista = !core::trim(a.Nome).empty();
@@ -289,13 +279,13 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
             avalista ? tipo_inscricao(a.TipoInscricao) : "0");
         q.N(155, 169, "CPF/CNPJ do avalista (NumeroCPFCGC)",
             avalista ? digitos(a.NumeroCPFCGC) : "0");
-        q.X(170, 209, "Nome do avalista (Nome)", avalista ? a.Nome : "");
+        q.XCortado(170, 209, avalista ? a.Nome : "");
         q.Z(210, 212);
         linhas.push_back(q.Linha());
 
         // Messages 3 and 4 print only on slips Caixa issues; a line that would be lost is
         // refused.
-        bool mensagens = banco_emite(t.EmissaoBoleto) && !t.Instrucoes.empty();
+        bool mensagens = caixa_emite(t.EmissaoBoleto) && !t.Instrucoes.empty();
         if (mensagens && t.Instrucoes.size() > 2) {
             throw core::Error("O campo Instruções (Instrucoes) " + dono + " tem " +
                               std::to_string(t.Instrucoes.size()) +

@@ -28,6 +28,46 @@ std::string motivo(const std::string& codigo, const Ocorrencia104* o, const std:
     return lista.empty() ? texto : texto + ": " + lista;
 }
 
+// The trailers prove the file whole: each batch trailer counts its batch's records (header,
+// segments, trailer), the file trailer the batches and every record of the file.
+void conferir_trailers(const std::vector<LeituraCnab>& r) {
+    long long lotes = 0;
+    size_t lote = 0;  // index of the open batch's header, 0 when none is open
+    auto sem_trailer_do_lote = [&] {
+        throw core::Error("O lote da linha " + std::to_string(r[lote].NumeroLinha()) +
+                          " do arquivo retorno não tem o trailer do lote (registro 5)");
+    };
+    for (size_t n = 1; n < r.size(); ++n) {
+        const LeituraCnab& l = r[n];
+        std::string tipo = l.X(8, 8);
+        if (tipo == "1") {
+            if (lote) sem_trailer_do_lote();
+            lote = n;
+            ++lotes;
+        } else if (tipo == "5") {
+            if (!lote) {
+                throw core::Error("A linha " + std::to_string(l.NumeroLinha()) +
+                                  " do arquivo retorno é um trailer de lote sem o cabeçalho do "
+                                  "seu lote");
+            }
+            l.ConferirContagem(18, 23, "Registros no lote", static_cast<long long>(n - lote + 1),
+                               "o lote tem");
+            lote = 0;
+        } else if (tipo == "9") {
+            if (lote) sem_trailer_do_lote();
+            if (n + 1 < r.size()) recusar_depois_do_trailer(r[n + 1].NumeroLinha());
+            l.ConferirContagem(18, 23, "Lotes no arquivo", lotes, "o arquivo tem");
+            l.ConferirContagem(24, 29, "Registros no arquivo", static_cast<long long>(r.size()),
+                               "o arquivo tem");
+            return;
+        } else if (!lote) {
+            throw core::Error("A linha " + std::to_string(l.NumeroLinha()) +
+                              " do arquivo retorno tem um registro fora de um lote");
+        }
+    }
+    recusar_sem_trailer(r.back().NumeroLinha());
+}
+
 }  // namespace
 
 bool retorno_104(TgbCobranca& cob, const std::vector<std::string>& linhas) {
@@ -42,9 +82,10 @@ bool retorno_104(TgbCobranca& cob, const std::vector<std::string>& linhas) {
     cedente.ContaBancaria.DigitoAgencia = h.X(58, 58);
     cedente.CodigoCedente = h.X(59, 64);
     cedente.Nome = h.X(73, 102);
-    cob.NumeroArquivo = static_cast<int>(h.Numero(158, 163, "Número do arquivo"));
-    cob.DataArquivo = h.D(144, 151, "Data do arquivo");
+    int numero_arquivo = static_cast<int>(h.Numero(158, 163, "Número do arquivo"));
+    core::DateTime data_arquivo = h.D(144, 151, "Data do arquivo");
 
+    std::vector<std::unique_ptr<TgbTitulo>> titulos;
     std::unique_ptr<TgbTitulo> aberto;  // a title whose T still waits for its U
     size_t linha_t = 0;
     for (size_t n = 1; n < r.size(); ++n) {
@@ -52,7 +93,7 @@ bool retorno_104(TgbCobranca& cob, const std::vector<std::string>& linhas) {
         std::string tipo = l.X(8, 8);
         std::string segmento = l.X(14, 14);
         if (tipo != "3") {
-            if (aberto) break;
+            if (aberto || tipo == "9") break;  // what follows the file trailer is no title
             continue;
         }
         if (segmento == "T") {
@@ -91,7 +132,7 @@ bool retorno_104(TgbCobranca& cob, const std::vector<std::string>& linhas) {
             t.ValorOutrosCreditos = l.V(123, 137, "Outros créditos");
             t.DataOcorrencia = l.D(138, 145, "Data da ocorrência");
             t.DataCredito = l.D(146, 153, "Data do crédito");
-            cob.Titulos.Insert(cob.Titulos.Count(), std::move(aberto));
+            titulos.push_back(std::move(aberto));
         }
         // Other segments (Y) carry nothing the titles hold.
     }
@@ -99,6 +140,12 @@ bool retorno_104(TgbCobranca& cob, const std::vector<std::string>& linhas) {
         throw core::Error("A linha " + std::to_string(linha_t) +
                           " do arquivo retorno tem um segmento T sem o segmento U do seu título");
     }
+    // Nothing of a file that is not whole is kept.
+    conferir_trailers(r);
+    cob.NumeroArquivo = numero_arquivo;
+    cob.DataArquivo = data_arquivo;
+    for (auto& t : titulos)
+        cob.Titulos.Insert(cob.Titulos.Count(), std::move(t));
     return true;
 }
 

@@ -124,7 +124,7 @@ bool remessa_341(const TgbCobranca& cob, const DadosConta341& dados,
     h.N(2, 2, "Operação", "1").X(3, 9, "Literal", "REMESSA").N(10, 11, "Serviço", "1");
     h.X(12, 26, "Literal do serviço", "COBRANCA").N(27, 30, "Agência (CodigoAgencia)", k.agencia);
     h.Z(31, 32).N(33, 37, "Conta (NumeroConta)", k.conta).N(38, 38, "DAC", k.dac);
-    h.X(47, 76, "Nome do cedente (Nome)", ced.Nome).N(77, 79, "Banco", "341");
+    h.XCortado(47, 76, ced.Nome).N(77, 79, "Banco", "341");
     h.X(80, 94, "Nome do banco", "BANCO ITAU SA")
         .D(95, 100, "Data do arquivo (DataArquivo)", agora);
     fechar(linhas, h);
@@ -191,13 +191,13 @@ bool remessa_341(const TgbCobranca& cob, const DadosConta341& dados,
         r.N(219, 220, "Tipo de inscrição do sacado", inscricao(s.TipoInscricao));
         r.N(221, 234, "CPF/CNPJ do sacado (NumeroCPFCGC)", digitos(s.NumeroCPFCGC));
         // 235-274 hold a 40-character name; the bank shortens it to 30 on the slip.
-        r.X(235, 274, "Nome do sacado (Nome)", s.Nome);
-        r.X(275, 314, "Endereço do sacado (Rua, Numero, Complemento)", endereco_cnab(s.Endereco));
-        r.X(315, 326, "Bairro do sacado (Bairro)", s.Endereco.Bairro);
+        r.XCortado(235, 274, s.Nome);
+        r.XCortado(275, 314, endereco_cnab(s.Endereco));
+        r.XCortado(315, 326, s.Endereco.Bairro);
         r.N(327, 334, "CEP do sacado (CEP)", cep_cnab(s.Endereco, "CEP do sacado (CEP)", dono));
-        r.X(335, 349, "Cidade do sacado (Cidade)", s.Endereco.Cidade);
+        r.XCortado(335, 349, s.Endereco.Cidade);
         r.X(350, 351, "UF do sacado (Estado)", s.Endereco.Estado.str());
-        r.X(352, 381, "Nome do avalista (Nome)", a.Nome).Z(386, 391);
+        r.XCortado(352, 381, a.Nome).Z(386, 391);
         fechar(linhas, r);
 
         // The fine goes with an entry alone; the bank keeps it for the title's later changes.
@@ -225,12 +225,11 @@ bool remessa_341(const TgbCobranca& cob, const DadosConta341& dados,
             g.N(122, 123, "Tipo de inscrição do avalista",
                 inscricao_avalista.empty() ? "00" : inscricao(a.TipoInscricao));
             g.N(124, 137, "CPF/CNPJ do avalista (NumeroCPFCGC)", inscricao_avalista);
-            g.X(138, 177, "Endereço do avalista (Rua, Numero, Complemento)",
-                endereco_cnab(a.Endereco));
-            g.X(178, 189, "Bairro do avalista (Bairro)", a.Endereco.Bairro);
+            g.XCortado(138, 177, endereco_cnab(a.Endereco));
+            g.XCortado(178, 189, a.Endereco.Bairro);
             g.N(190, 197, "CEP do avalista (CEP)",
                 cep_cnab(a.Endereco, "CEP do avalista (CEP)", dono));
-            g.X(198, 212, "Cidade do avalista (Cidade)", a.Endereco.Cidade);
+            g.XCortado(198, 212, a.Endereco.Cidade);
             g.X(213, 214, "UF do avalista (Estado)", a.Endereco.Estado.str());
             fechar(linhas, g);
         }

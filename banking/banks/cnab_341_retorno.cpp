@@ -50,13 +50,19 @@ bool retorno_341(TgbCobranca& cob, const std::vector<std::string>& linhas) {
     cedente.ContaBancaria.NumeroConta = h.X(33, 37);
     cedente.ContaBancaria.DigitoConta = h.X(38, 38);
     cedente.Nome = h.X(47, 76);
-    cob.DataArquivo = h.D(95, 100, "Data do arquivo");
-    cob.NumeroArquivo = static_cast<int>(h.Numero(109, 113, "Sequência do arquivo retorno"));
+    core::DateTime data_arquivo = h.D(95, 100, "Data do arquivo");
+    int numero_arquivo = static_cast<int>(h.Numero(109, 113, "Sequência do arquivo retorno"));
 
+    std::vector<std::unique_ptr<TgbTitulo>> titulos;
+    bool trailer = false;
     for (size_t n = 1; n < r.size(); ++n) {
         const LeituraCnab& l = r[n];
         std::string tipo = l.X(1, 1);
-        if (tipo == "9") break;
+        if (tipo == "9") {
+            if (n + 1 < r.size()) recusar_depois_do_trailer(r[n + 1].NumeroLinha());
+            trailer = true;
+            break;
+        }
         if (tipo == "3" || tipo == "4") continue;
         if (tipo != "1") {
             throw core::Error("A linha " + std::to_string(l.NumeroLinha()) +
@@ -99,8 +105,19 @@ bool retorno_341(TgbCobranca& cob, const std::vector<std::string>& linhas) {
             t->DataCredito = l.D(296, 301, "Data do crédito");
             t->Sacado.Nome = l.X(325, 354);
         }
-        cob.Titulos.Insert(cob.Titulos.Count(), std::move(t));
+        titulos.push_back(std::move(t));
     }
+    // A transfer cut at a line boundary still reads well: each record's sequence and the
+    // trailer at the end prove the file whole, and nothing of one that is not is kept.
+    for (const LeituraCnab& l : r) {
+        l.ConferirContagem(395, 400, "Sequência do registro",
+                           static_cast<long long>(l.NumeroLinha()), "a linha é a");
+    }
+    if (!trailer) recusar_sem_trailer(r.back().NumeroLinha());
+    cob.DataArquivo = data_arquivo;
+    cob.NumeroArquivo = numero_arquivo;
+    for (auto& t : titulos)
+        cob.Titulos.Insert(cob.Titulos.Count(), std::move(t));
     return true;
 }
 

@@ -29,6 +29,16 @@ std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, s
     return r;
 }
 
+void recusar_sem_trailer(size_t ultima_linha) {
+    throw core::Error("O arquivo retorno termina na linha " + std::to_string(ultima_linha) +
+                      " sem o trailer do arquivo (registro 9): chegou incompleto");
+}
+
+void recusar_depois_do_trailer(size_t linha) {
+    throw core::Error("A linha " + std::to_string(linha) +
+                      " do arquivo retorno vem depois do trailer do arquivo");
+}
+
 std::string endereco_cnab(const TgbEndereco& e) {
     std::string r = core::trim(e.Rua);
     if (!core::trim(e.Numero).empty()) r += ", " + core::trim(e.Numero);
@@ -103,6 +113,11 @@ RegistroCnab& RegistroCnab::X(size_t de, size_t ate, std::string_view campo,
     return *this;
 }
 
+RegistroCnab& RegistroCnab::XCortado(size_t de, size_t ate, std::string_view texto) {
+    colocar(de, ate, AjustarCampo(texto, static_cast<int>(ate - de + 1), true));
+    return *this;
+}
+
 RegistroCnab& RegistroCnab::D(size_t de, size_t ate, std::string_view campo, core::DateTime data) {
     size_t largura = ate - de + 1;
     if (largura != 6 && largura != 8) throw std::logic_error("data de largura inválida");
@@ -161,6 +176,16 @@ long long LeituraCnab::Numero(size_t de, size_t ate, std::string_view campo) con
 
 Money LeituraCnab::V(size_t de, size_t ate, std::string_view campo) const {
     return Money::from_cents(Numero(de, ate, campo));
+}
+
+void LeituraCnab::ConferirContagem(size_t de, size_t ate, std::string_view campo, long long contado,
+                                   std::string_view contexto) const {
+    long long informado = Numero(de, ate, campo);
+    if (informado == contado) return;
+    throw core::Error("A linha " + std::to_string(numero_) + " do arquivo retorno, colunas " +
+                      std::to_string(de) + " a " + std::to_string(ate) + " (" + std::string(campo) +
+                      "), informa " + std::to_string(informado) + " e " + std::string(contexto) +
+                      " " + std::to_string(contado));
 }
 
 core::DateTime LeituraCnab::D(size_t de, size_t ate, std::string_view campo) const {

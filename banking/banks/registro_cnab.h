@@ -12,7 +12,8 @@
 namespace korva::banking::banks {
 
 // One record being written. Every field that does not fit its picture is refused naming its
-// owner (the title or the file) and the field, so nothing is cut into the next column.
+// owner (the title or the file) and the field, so nothing is cut into the next column; only
+// names and addresses are cut to their width.
 class RegistroCnab {
 public:
     // `dono` completes the refusal: "do título 2 (documento 123)", "do cabeçalho do arquivo".
@@ -23,8 +24,12 @@ public:
     RegistroCnab& N(size_t de, size_t ate, std::string_view campo, long long numero);
     // 9(n)V99 in cents; a negative amount is refused.
     RegistroCnab& V(size_t de, size_t ate, std::string_view campo, Money valor);
-    // X(n): upper case without accents, left-aligned, blank-filled.
+    // X(n): upper case without accents, left-aligned, blank-filled; a text that does not fit
+    // is refused.
     RegistroCnab& X(size_t de, size_t ate, std::string_view campo, std::string_view texto);
+    // X(n) for a name, an address, a district or a city: what does not fit is cut off, as the
+    // banks fill the field.
+    RegistroCnab& XCortado(size_t de, size_t ate, std::string_view texto);
     // DDMMAAAA on 8 columns, DDMMAA on 6; a date not set is zeros.
     RegistroCnab& D(size_t de, size_t ate, std::string_view campo, core::DateTime data);
     // Zeros over the columns.
@@ -54,6 +59,10 @@ public:
     Money V(size_t de, size_t ate, std::string_view campo) const;
     // DDMMAAAA or DDMMAA; zeros or blanks give a date not set.
     core::DateTime D(size_t de, size_t ate, std::string_view campo) const;
+    // Refuses the record unless the count in the columns is `contado`; `contexto` names what
+    // was counted ("o arquivo tem", "o lote tem", "a linha é a").
+    void ConferirContagem(size_t de, size_t ate, std::string_view campo, long long contado,
+                          std::string_view contexto) const;
     size_t NumeroLinha() const { return numero_; }
 
 private:
@@ -67,6 +76,11 @@ private:
 
 // The file's records, every line checked for the layout's width before any is read.
 std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, size_t largura);
+
+// A return whose last line is not its file trailer was cut short; a record after the
+// trailer belongs to no file.
+[[noreturn]] void recusar_sem_trailer(size_t ultima_linha);
+[[noreturn]] void recusar_depois_do_trailer(size_t linha);
 
 // "do título N (documento D)" for refusals of a title's field.
 std::string dono_titulo(int indice, std::string_view numero_documento);

@@ -221,6 +221,17 @@ TEST(RecusasDosBancos, LayoutRulesOfTheirOwn) {
         {"104", [](TgbTitulo& t) { t.NossoNumero = "24000000000000789"; },
          "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos deve começar por 1, "
          "cobrança registrada: \"24000000000000789\"."},
+        // The second constant says who issues the slip.
+        {"104",
+         [](TgbTitulo& t) {
+             t.EmissaoBoleto = ebBancoEmite;
+             t.NossoNumero = "14000000000000789";
+         },
+         "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos deve ter 1 na segunda "
+         "posição, boleto emitido pela Caixa: \"14000000000000789\"."},
+        {"104", [](TgbTitulo& t) { t.NossoNumero = "11000000000000789"; },
+         "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos deve ter 4 na segunda "
+         "posição, boleto emitido pelo beneficiário: \"11000000000000789\"."},
         {"104", [](TgbTitulo& t) { t.NossoNumero = "812345678901234567"; },
          "Campo Nosso número (NossoNumero) do banco 104 com 18 dígitos deve começar por 9: "
          "\"812345678901234567\"."},

@@ -152,6 +152,34 @@ TEST(Bancos, ItauPortfoliosWithoutAccountInTheDigit) {
     }
 }
 
+// Itaú's bar code carries the seu número and the client code in place of agency and account
+// for the portfolios of the manual's 15-position list, and for no other.
+TEST(Bancos, ItauFifteenPositionBarCodeIsThePublishedListExactly) {
+    const std::pair<const char*, bool> carteiras[] = {
+        {"198", true}, {"107", true},  {"122", true},  {"142", true},  {"143", true},
+        {"196", true}, {"106", false}, {"195", false}, {"109", false}, {"175", false},
+    };
+    auto regra = CriarRegraBanco("341");
+    for (const auto& [carteira, quinze] : carteiras) {
+        SCOPED_TRACE(carteira);
+        TgbTitulo t;
+        caso("341").preencher(t);
+        t.Cedente.ContaBancaria.CodigoAgencia = "0057";
+        t.Cedente.ContaBancaria.NumeroConta = "12345";
+        t.Carteira = carteira;
+        t.NossoNumero = "12345678";
+        t.SeuNumero = "1108954";
+        t.Cedente.CodigoCedente = "54321";
+        std::string livre = regra->GetCampoLivreCodigoBarra(t);
+        EXPECT_EQ(livre.substr(0, 11), std::string(carteira) + "12345678");
+        if (quinze) {
+            EXPECT_EQ(livre.substr(11, 12), "110895454321");
+        } else {
+            EXPECT_EQ(livre.substr(12, 9), "005712345");
+        }
+    }
+}
+
 TEST(Bancos, BradescoRemainderOneIsP) {
     // Portfolio 09 weighs 9 * 7; nosso número n in the last place weighs 2 * n.
     // n = 7: 77, r 0 -> 0; n = 2: 67, r 1 -> P; n = 1: 65, r 10 -> 1; n = 3: 69, r 3 -> 8.

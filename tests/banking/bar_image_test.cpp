@@ -6,10 +6,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "banking/cod_bar.h"
 #include "banking/titulo.h"
+#include "tests/support/erro_de.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace korva::banking {
@@ -76,6 +79,27 @@ TEST(ImagemCodigoBarras, PngHasTheImageSize) {
     EXPECT_EQ(png[1], 'P');
     EXPECT_EQ(be32(16), 405u);  // IHDR width
     EXPECT_EQ(be32(20), 50u);   // IHDR height
+}
+
+// The picture replaces its file whole: a link planted under its name is replaced, never
+// followed into the file it points at.
+TEST(ImagemCodigoBarras, SavingReplacesALinkWithoutFollowingIt) {
+    TgbCobCodBar barra;
+    barra.Codigo = "00193373700000001000500940144816060680935031";
+    test::TempDir pasta;
+    fs::path alvo = pasta.path() / "alvo.txt";
+    { std::ofstream(alvo) << "intocado"; }
+    fs::path arquivo = pasta.path() / "barras.png";
+    fs::create_symlink(alvo, arquivo);
+    barra.Imagem().SavePng(arquivo.string());
+    EXPECT_EQ(test::read_file(alvo), "intocado");
+    EXPECT_FALSE(fs::is_symlink(arquivo));
+    std::vector<uint8_t> png = barra.Imagem().Png();
+    EXPECT_TRUE(test::read_file(arquivo) == std::string(png.begin(), png.end()));
+
+    std::string sem_pasta = (pasta.path() / "falta" / "barras.png").string();
+    EXPECT_EQ(test::erro_de([&] { barra.Imagem().SavePng(sem_pasta); }),
+              "Não foi possível gravar o arquivo " + sem_pasta + ": No such file or directory");
 }
 
 }  // namespace

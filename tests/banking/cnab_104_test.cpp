@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "banking/bank_rules.h"
 #include "banking/cobranca.h"
 #include "platform/core/text.h"
 #include "tests/banking/cnab_support.h"
@@ -146,6 +147,83 @@ TEST_F(Caixa, RemittanceDecodesBackByTheBanksTables) {
     EXPECT_EQ(col(ta, 1, 29), "10499999         000001000011");
 }
 
+// Who issues the slip is said in segment P (the number's modality at 41-42, columns 61 and
+// 62) and on the slip (the free field and the printed number): every place must say the same.
+TEST_F(Caixa, WhoIssuesTheSlipIsSaidAlikeInTheFileAndOnTheSlip) {
+    struct Caso {
+        TEmissaoBoleto emissao;
+        TTipoOcorrencia ocorrencia;
+        const char* modalidade;       // P 41-42
+        const char* emissao_entrega;  // P 61-62
+        const char* livre;            // the free field without its digit
+        const char* impresso;
+    };
+    const Caso casos[] = {
+        {ebBancoEmite, toRemessaRegistrar, "11", "11", "043210500010001000000123",
+         "11000000000000123-6"},
+        {ebClienteEmite, toRemessaRegistrar, "14", "20", "043210500010004000000123",
+         "14000000000000123-1"},
+        // Re-issuing is a column-61 code of the changes of other data alone.
+        {ebBancoReemite, toRemessaRegistrar, "11", "11", "043210500010001000000123",
+         "11000000000000123-6"},
+        {ebBancoNaoReemite, toRemessaRegistrar, "14", "20", "043210500010004000000123",
+         "14000000000000123-1"},
+        {ebBancoReemite, toRemessaAlterarNomeEnderecoSacado, "11", "41", "043210500010001000000123",
+         "11000000000000123-6"},
+        {ebBancoNaoReemite, toRemessaAlterarNomeEnderecoSacado, "14", "50",
+         "043210500010004000000123", "14000000000000123-1"},
+    };
+    auto regra = CriarRegraBanco("104");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.emissao) + " " + std::to_string(k.ocorrencia));
+        TgbCobranca u;
+        u.NomeArquivo = c.NomeArquivo;
+        u.NumeroArquivo = 7;
+        TgbTitulo& t = titulo(u, "NF2001", "123", "10.00");
+        t.EmissaoBoleto = k.emissao;
+        t.TipoOcorrencia = k.ocorrencia;
+        ASSERT_TRUE(u.GerarRemessa());
+        const std::string p = teste::linhas_crlf(test::read_file(u.NomeArquivo))[2];
+        EXPECT_EQ(col(p, 40, 57), std::string("0") + k.modalidade + "000000000000123");
+        EXPECT_EQ(col(p, 61, 62), k.emissao_entrega);
+        EXPECT_EQ(regra->GetCampoLivreCodigoBarra(t).substr(0, 24), k.livre);
+        TextosBoleto x;
+        regra->FormatarBoleto(t, x);
+        EXPECT_EQ(x.NossoNumero, k.impresso);
+    }
+}
+
+// Each P record rounds its own value to the cent; the batch trailer adds what they say.
+TEST_F(Caixa, TheBatchTotalAddsTheValuesAsWritten) {
+    TgbCobranca u;
+    u.NomeArquivo = c.NomeArquivo;
+    u.NumeroArquivo = 7;
+    titulo(u, "NF3001", "301", "10.005");
+    titulo(u, "NF3002", "302", "10.005");
+    ASSERT_TRUE(u.GerarRemessa());
+    auto l = teste::linhas_crlf(test::read_file(u.NomeArquivo));
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(col(l[2], 86, 100), "000000000001001");
+    EXPECT_EQ(col(l[4], 86, 100), "000000000001001");
+    EXPECT_EQ(col(l[6], 24, 46),
+              "000002"
+              "00000000000002002");
+}
+
+// A name, an address, a district or a city is cut to its field, as the layout fills an X(n).
+TEST_F(Caixa, LongNamesAndAddressesAreCutToTheirFields) {
+    teste::conferir_campos(teste::remessa_com_nomes_longos(c),
+                           {
+                               {0, 73, 102, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
+                               {1, 74, 103, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
+                               {6, 34, 73, "SUPERMERCADOS REUNIDOS DO VALE DO ITAJAI"},
+                               {6, 74, 113, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {6, 114, 128, "JARDIM DAS ACAC"},
+                               {6, 137, 153, "SAO JOSE DO RIOSP"},
+                               {6, 170, 209, "DISTRIBUIDORA DE ALIMENTOS SERRA GAUCHA "},
+                           });
+}
+
 TEST_F(Caixa, OlderLayoutVersionsAndTheTestPhaseAreSettings) {
     c.VersaoLayoutArquivo = "050";
     c.VersaoLayoutLote = "030";
@@ -176,10 +254,22 @@ TEST_F(Caixa, RemittanceRefusalsNameTheTitleAndTheField) {
          "O campo Código do cedente (CodigoCedente) do título 1 (documento NF1001) deve ter 6 "
          "dígitos no leiaute CNAB240 da Caixa (códigos de 7 dígitos ainda não são aceitos): "
          "\"1100001\""},
-        {"name over its picture",
-         [](TgbCobranca& c) { c.Titulos.Items(2).Sacado.Nome = std::string(41, 'A'); },
-         "O campo Nome do sacado (Nome) do título 3 (documento NF0999) não cabe em X(40): "
-         "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\""},
+        {"nosso número over its field",
+         [](TgbCobranca& c) { c.Titulos.Items(2).NossoNumero = "1234567890123456"; },
+         "Campo Nosso número (NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou "
+         "17 com as constantes: \"1234567890123456\"."},
+        {"message line over its picture",
+         [](TgbCobranca& c) {
+             TgbTitulo& t = c.Titulos.Items(1);
+             t.EmissaoBoleto = ebBancoEmite;
+             t.Instrucoes = {"Não receber após 30 dias do vencimento, sem exceção"};
+         },
+         "O campo Instruções (Instrucoes), linha 1 do título 2 (documento NF1002) não cabe em "
+         "X(40): \"Não receber após 30 dias do vencimento, sem exceção\""},
+        {"document number over its picture",
+         [](TgbCobranca& c) { c.Titulos.Items(2).NumeroDocumento = "NF-000012345"; },
+         "O campo Número do documento (NumeroDocumento) do título 3 (documento NF-000012345) não "
+         "cabe em X(11): \"NF-000012345\""},
         {"no file number", [](TgbCobranca& c) { c.NumeroArquivo = 0; },
          "O número do arquivo (NumeroArquivo) deve ser informado e maior que zero: a Caixa "
          "recusa um arquivo remessa sem sequência crescente"},
@@ -311,7 +401,7 @@ TEST_F(Caixa, ReturnFillsTheTitlesAndTheReport) {
          seg_t(9, "77", "24000000011136991", "NF0998", "000000000020000", "000000000000000", ""),
          seg_u(10, "77", "000000000000000", "000000000000000", "000000000000000", "03012014"),
          registro(240, {{1, "10400015"}, {18, "000012"}}),
-         registro(240, {{1, "10499999"}, {18, "000001000016"}})});
+         registro(240, {{1, "10499999"}, {18, "000001000014"}})});
     TgbCobranca r;
     r.NomeArquivo = arquivo;
     ASSERT_TRUE(r.LerRetorno());
@@ -378,6 +468,12 @@ TEST_F(Caixa, ReturnRefusalsKeepNothingHalfRead) {
     std::string u1 =
         seg_u(2, "06", "000000000000000", "000000000008000", "000000000007875", "03012014");
     std::string fim = registro(240, {{1, "10499999"}});
+    auto fim_lote = [](const char* registros) {
+        return registro(240, {{1, "10400015"}, {18, registros}});
+    };
+    auto fim_contado = [](const char* lotes_registros) {
+        return registro(240, {{1, "10499999"}, {18, lotes_registros}});
+    };
     struct Caso {
         const char* nome;
         std::vector<std::string> linhas;
@@ -401,14 +497,42 @@ TEST_F(Caixa, ReturnRefusalsKeepNothingHalfRead) {
           registro(240, {{1, u1.substr(0, 77)}, {78, "00000000000X000"}}), fim},
          "A linha 4 do arquivo retorno, colunas 78 a 92 (Valor pago), não é numérica: "
          "\"00000000000X000\""},
+        // A transfer cut at a line boundary leaves lines that read well: the trailers' counts
+        // are what prove the return whole.
+        {"file trailer counts more records than the file holds",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004"),
+          fim_contado("000001000008")},
+         "A linha 6 do arquivo retorno, colunas 24 a 29 (Registros no arquivo), informa 8 e o "
+         "arquivo tem 6"},
+        {"file trailer counts another number of batches",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004"),
+          fim_contado("000002000006")},
+         "A linha 6 do arquivo retorno, colunas 18 a 23 (Lotes no arquivo), informa 2 e o "
+         "arquivo tem 1"},
+        {"batch trailer counts more records than the batch holds",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000006"),
+          fim_contado("000001000006")},
+         "A linha 5 do arquivo retorno, colunas 18 a 23 (Registros no lote), informa 6 e o lote "
+         "tem 4"},
+        {"cut before the file trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004")},
+         "O arquivo retorno termina na linha 5 sem o trailer do arquivo (registro 9): chegou "
+         "incompleto"},
+        {"cut before the batch trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1},
+         "O arquivo retorno termina na linha 4 sem o trailer do arquivo (registro 9): chegou "
+         "incompleto"},
+        {"batch without its trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_contado("000001000005")},
+         "O lote da linha 2 do arquivo retorno não tem o trailer do lote (registro 5)"},
+        {"records after the file trailer",
+         {cabecalho_retorno(), lote_retorno(), t1, u1, fim_lote("000004"),
+          fim_contado("000001000006"), t1},
+         "A linha 7 do arquivo retorno vem depois do trailer do arquivo"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
-        teste::gravar(arquivo, k.linhas);
-        TgbCobranca r;
-        r.NomeArquivo = arquivo;
-        EXPECT_EQ(erro_de([&] { r.LerRetorno(); }), k.erro);
-        EXPECT_EQ(r.Titulos.Count(), 0);
+        teste::retorno_recusado(arquivo, k.linhas, k.erro);
     }
 }
 

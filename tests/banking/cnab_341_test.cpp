@@ -151,6 +151,22 @@ TEST_F(Itau, RemittanceDecodesBackByTheBanksTables) {
     EXPECT_EQ(core::trim(col(l[6], 2, 394)), "");
 }
 
+// A name, an address, a district or a city is cut to its field, as the layout fills an X(n).
+TEST_F(Itau, LongNamesAndAddressesAreCutToTheirFields) {
+    teste::conferir_campos(teste::remessa_com_nomes_longos(c),
+                           {
+                               {0, 47, 76, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
+                               {3, 235, 274, "SUPERMERCADOS REUNIDOS DO VALE DO ITAJAI"},
+                               {3, 275, 314, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {3, 315, 326, "JARDIM DAS A"},
+                               {3, 335, 351, "SAO JOSE DO RIOSP"},
+                               {3, 352, 381, "DISTRIBUIDORA DE ALIMENTOS SER"},
+                               {4, 138, 177, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {4, 178, 189, "JARDIM DAS A"},
+                               {4, 198, 214, "SAO JOSE DO RIOSP"},
+                           });
+}
+
 TEST_F(Itau, RemittanceRefusalsNameTheTitleAndTheField) {
     struct Caso {
         const char* nome;
@@ -178,10 +194,10 @@ TEST_F(Itau, RemittanceRefusalsNameTheTitleAndTheField) {
          [](TgbCobranca& c) { c.Titulos.Items(1).Carteira = "175"; },
          "O campo Carteira (Carteira) do título 2 (documento NF1002) é de cobrança sem registro, "
          "que não vai no arquivo remessa CNAB400 do Itaú: \"175\""},
-        {"payer name over 40",
-         [](TgbCobranca& c) { c.Titulos.Items(0).Sacado.Nome = std::string(41, 'A'); },
-         "O campo Nome do sacado (Nome) do título 1 (documento NF1001) não cabe em X(40): "
-         "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\""},
+        {"document number over its picture",
+         [](TgbCobranca& c) { c.Titulos.Items(0).NumeroDocumento = "NF-00001234"; },
+         "O campo Número do documento (NumeroDocumento) do título 1 (documento NF-00001234) não "
+         "cabe em X(10): \"NF-00001234\""},
         {"fine not below the value",
          [](TgbCobranca& c) { c.Titulos.Items(0).ValorMulta = Money::parse("1530.44"); },
          "O campo Valor da multa (ValorMulta) do título 1 (documento NF1001) deve ser menor que "
@@ -330,8 +346,11 @@ TEST_F(Itau, ReturnFillsTheTitlesAndTheReport) {
 TEST_F(Itau, ReturnRefusalsKeepNothingHalfRead) {
     std::string arquivo = pasta.arquivo("ruim.ret");
     const char* z = "0000000000000";
-    std::string d = detalhe(2, "06", "00000011", "NF1001", "0000000004000", "0000000000210",
-                            "0000000003790", z, "", "BL");
+    auto detalhe_seq = [&](int seq) {
+        return detalhe(seq, "06", "00000011", "NF1001", "0000000004000", "0000000000210",
+                       "0000000003790", z, "", "BL");
+    };
+    std::string d = detalhe_seq(2);
     struct Caso {
         const char* nome;
         std::vector<std::string> linhas;
@@ -353,14 +372,27 @@ TEST_F(Itau, ReturnRefusalsKeepNothingHalfRead) {
           trailer_retorno(4)},
          "A linha 3 do arquivo retorno, colunas 254 a 266 (Valor principal), não é numérica: "
          "\"00000000X3790\""},
+        // A transfer cut at a line boundary leaves lines that read well: every record's
+        // sequence and the trailer at the end are what prove the return whole.
+        {"cut before its trailer",
+         {cabecalho_retorno(), d, detalhe_seq(3)},
+         "O arquivo retorno termina na linha 3 sem o trailer do arquivo (registro 9): chegou "
+         "incompleto"},
+        {"a record missing before the trailer",
+         {cabecalho_retorno(), d, detalhe_seq(3), trailer_retorno(5)},
+         "A linha 4 do arquivo retorno, colunas 395 a 400 (Sequência do registro), informa 5 e "
+         "a linha é a 4"},
+        {"a record missing among the titles",
+         {cabecalho_retorno(), d, detalhe_seq(4), trailer_retorno(5)},
+         "A linha 3 do arquivo retorno, colunas 395 a 400 (Sequência do registro), informa 4 e "
+         "a linha é a 3"},
+        {"records after the trailer",
+         {cabecalho_retorno(), d, trailer_retorno(3), detalhe_seq(4)},
+         "A linha 4 do arquivo retorno vem depois do trailer do arquivo"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
-        teste::gravar(arquivo, k.linhas);
-        TgbCobranca r;
-        r.NomeArquivo = arquivo;
-        EXPECT_EQ(erro_de([&] { r.LerRetorno(); }), k.erro);
-        EXPECT_EQ(r.Titulos.Count(), 0);
+        teste::retorno_recusado(arquivo, k.linhas, k.erro);
     }
 }
 

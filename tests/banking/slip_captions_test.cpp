@@ -84,8 +84,19 @@ const CasoLegenda kCasos[] = {
      [](TgbTitulo&) {},
      {{"txtEspecieDocumento3", "PD"},
       {"txtEspecieMoeda3", "REAL"},
+      {"txtAgenciaCodigoCedente", "1234567"},  // the assignor code alone
+      {"txtAgenciaCodigoCedente3", "1234567"},
       {"txtNomeBanco3", "HSBC"},
       {"lblLocalPagamento", "Local de Pagamento (Pagar preferencialmente em agência do HSBC)"}}},
+    {"Rural453RegistradaDigitoUmaVez",
+     "453",
+     [](TgbTitulo& t) {
+         t.Cedente.ContaBancaria.CodigoAgencia = "133";
+         t.Cedente.ContaBancaria.NumeroConta = "6789";
+         t.Cedente.ContaBancaria.DigitoConta = "1";
+         t.NossoNumero = "12345671";  // the bank's seven digits and their digit
+     },
+     {{"txtNossoNumero", "1234567-1"}, {"txtNossoNumero3", "1234567-1"}}},
     {"PagadorCnpjOutroEAvalistaCpf",
      "341",
      [](TgbTitulo& t) {

@@ -1,0 +1,123 @@
+#include "tests/shipping-station/varredura_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "frame/data_module.h"
+#include "platform/db/field.h"
+#include "platform/ui/radio_group.h"
+#include "shipping/loads/abertura_estacao_lista.h"
+#include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/abre_estacao.h"
+#include "shipping/station/mensagem_som.h"
+#include "tests/shipping-station/weighing/modelos_balanca.h"
+
+namespace korva::shipping::testing {
+
+VarreduraFixture::VarreduraFixture() : test::WithSharedCups<EstacaoTest>("korva_tpl_demo") {
+    setenv("TMPDIR", temporaria.path().c_str(), 1);
+    setenv("ClientName", "DOCA01", 1);
+    // The dock's sounds are there, so the station plays them.
+    std::filesystem::create_directories(sons.path() / "work");
+    for (const char* arquivo : {"work/ok.wav", "work/chimes.wav", "work/Erro.wav"})
+        sons.write(arquivo, "RIFF");
+    CaminhosModulo().set_drive('C', sons.path().string());
+    // The supervisor's password is checked on the host's server.
+    data_module.Database1.set_param_value("SERVER NAME", db.conninfo());
+    op.impressora(cups(), "Zebra_Doca");
+    // As the module's start-up block does: the list's "Contar" opens this station.
+    RegistraAberturaEstacao(AbreEstacao);
+}
+
+VarreduraFixture::~VarreduraFixture() {
+    libera();
+    RegistraAberturaEstacao(nullptr);
+    unsetenv("ClientName");
+    unsetenv("TMPDIR");
+}
+
+void VarreduraFixture::configura(const ConfiguracaoEmpresa& c) {
+    config = c;
+    PortasEstacao p;
+    p.porta_leitor = op.porta_leitor();
+    p.porta_balanca = op.porta_balanca();
+    p.porta_rede = op.porta_balanca_rede();
+    p.id_balanca = 6801;  // the demo's Toledo
+    // At version 2 the station connects its default scale as it opens, before the operator
+    // plugs the serial simulator in: the network scale is the default there.
+    p.rede_padrao = c.versao_estoque == 2;
+    op.modelo_balanca(Toledo().layout);
+    AplicaConfiguracao(db, c, p);
+    // This dock does not look its customers up at the tax register before a dispatch.
+    db.exec("UPDATE korva_ven.parametros SET consultar_sefaz_expedicao = 0");
+}
+
+void VarreduraFixture::na_lista(double romaneio, bool pesada) {
+    data_module.SetEmpresa(1);
+    if (!lista->visible()) lista->show();
+    if (pesada && lista->rdgEspecieEmbarque->showing()) op.escolhe("rdgEspecieEmbarque", 1);
+    int linha = 0;
+    bool achou = false;
+    db::Query& q = lista->Q_Romaneio;
+    for (q.first(); !q.eof(); q.next()) {
+        ++linha;
+        if (q.field_by_name("SEQUENCIAL_ROMANEIO").as_float() == romaneio) {
+            achou = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(achou) << "load " << romaneio << " is not on the list";
+    op.clica_celula("DBGrid1", linha, 0);
+    ASSERT_EQ(q.field_by_name("SEQUENCIAL_ROMANEIO").as_float(), romaneio);
+}
+
+void VarreduraFixture::na_estacao(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn) {
+    bool abriu = false;
+    // The dock's login comes before the station.
+    if (sql("SELECT solicita_senha_expedicao FROM korva.config_korva") == "1")
+        op.senha_expedicao("korva");
+    op.na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        abriu = true;
+        if (config.pallets && e.cbLeituraDePallets->showing() && !e.cbLeituraDePallets->checked())
+            op.clica("cbLeituraDePallets");
+        fn(e);
+    });
+    op.abre_estacao(*lista);
+    EXPECT_TRUE(abriu) << "the station did not open";
+}
+
+std::string VarreduraFixture::registros_caixas(const std::string& padrao) const {
+    return sql(
+        "SELECT coalesce(string_agg(numero_caixa || ' ' || sequencial_item_pedido || ' ' || "
+        "peso::numeric(12,3), ',' ORDER BY numero_caixa), '') FROM korva_ven.item_pedido_lote "
+        "WHERE numero_caixa LIKE '" +
+        padrao + "'");
+}
+
+std::string VarreduraFixture::estoque_caixas(const std::string& padrao) const {
+    return sql(
+        "SELECT coalesce(string_agg(numero_caixa || ' ' || expedido, ',' ORDER BY numero_caixa, "
+        "id_lote_entrada), '') FROM korva_pcp.lote_entrada WHERE numero_caixa LIKE '" +
+        padrao + "'");
+}
+
+std::string VarreduraFixture::total_item(double item) const {
+    return sql(
+        "SELECT count(*) || ' ' || coalesce(sum(peso), 0)::numeric(12,3) FROM "
+        "korva_ven.item_pedido_lote WHERE sequencial_item_pedido = " +
+        std::to_string(static_cast<long long>(item)));
+}
+
+std::string VarreduraFixture::total_carga(double romaneio) const {
+    return sql(
+        "SELECT count(*) || ' ' || coalesce(sum(l.peso), 0)::numeric(12,3) FROM "
+        "korva_ven.item_pedido_lote l JOIN korva_ven.item_pedido i USING (sequencial_item_pedido) "
+        "JOIN korva_ven.pedido p USING (sequencial_pedido) WHERE p.sequencial_romaneio = " +
+        std::to_string(static_cast<long long>(romaneio)));
+}
+
+std::string VarreduraFixture::ultimo_som() const {
+    return som.played.empty() ? "" : std::filesystem::path(som.played.back()).filename().string();
+}
+
+}  // namespace korva::shipping::testing

@@ -1,0 +1,50 @@
+#pragma once
+// The sweep's fixture: the demo's dock at workstation DOCA01 with the company's configuration
+// applied, the operator's reader, scales, printer and sounds attached, the list of loads shown
+// and a load chosen by a click, the station opened with "Contar" as the dock opens it; and what
+// the dock checks after a road, read from the database and the operator's screen.
+#include <functional>
+#include <string>
+
+#include "tests/shipping-station/configuracao_empresa.h"
+#include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/operador.h"
+#include "tests/support/shared_cups.h"
+#include "tests/support/temp_dir.h"
+
+namespace korva::shipping::testing {
+
+class VarreduraFixture : public test::WithSharedCups<EstacaoTest> {
+protected:
+    static void SetUpTestSuite() { start_cups({"Zebra_Doca"}, "Zebra_Doca"); }
+
+    VarreduraFixture();
+    ~VarreduraFixture() override;
+
+    // The configuration written as the company and the workstation set it.
+    void configura(const ConfiguracaoEmpresa& c);
+    // The list shown (weighed shipping chosen when `pesada`), the load clicked in its grid.
+    void na_lista(double romaneio, bool pesada = false);
+    // The station opened on the chosen load; `fn` runs while it is on screen.
+    void na_estacao(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn);
+
+    // What another connection sees.
+    std::string sql(const std::string& consulta) const { return db.scalar(consulta); }
+    // The shipping rows of the boxes whose number matches `padrao` (LIKE): "box item weight"
+    // in box order, joined by ",".
+    std::string registros_caixas(const std::string& padrao) const;
+    // The stock entries of those boxes: "box shipped" in box order.
+    std::string estoque_caixas(const std::string& padrao) const;
+    // The item's shipped rows: "count weight", and the load's the same way.
+    std::string total_item(double item) const;
+    std::string total_carga(double romaneio) const;
+    // The file name of the last sound played, empty when none.
+    std::string ultimo_som() const;
+
+    ConfiguracaoEmpresa config;
+    test::TempDir temporaria;
+    test::TempDir sons;
+    Operador op{app, drv};
+};
+
+}  // namespace korva::shipping::testing

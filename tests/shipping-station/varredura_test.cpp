@@ -1,0 +1,330 @@
+// The dock's roads swept at the company's configurations: each road at stock-control versions 1
+// and 2 and readers "S" and "L", with the settings it depends on taken pairwise; each
+// combination opens the demo's station at DOCA01 as the dock does and drives it only through
+// the operator's hands, then checks what the dock checks: the stock entry, the shipping rows,
+// the item's and the load's totals, the labels printed, the message and the sound.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/test_driver.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/shipping-station/varredura_fixture.h"
+
+namespace korva::shipping {
+namespace {
+
+using testing::ConfiguracaoEmpresa;
+
+enum class Estrada { CaixaLida, CaixaRecusada, PesadaSemEtiqueta, Pallet, Estorno, Gancheira };
+
+using Ajuste = bool ConfiguracaoEmpresa::*;
+
+struct DefinicaoEstrada {
+    Estrada estrada;
+    const char* nome;
+    std::vector<Ajuste> ajustes;  // the settings the road depends on, taken pairwise
+};
+
+const std::vector<DefinicaoEstrada>& Estradas() {
+    static const std::vector<DefinicaoEstrada> estradas = {
+        {Estrada::CaixaLida,
+         "CaixaLida",
+         {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::pallets,
+          &ConfiguracaoEmpresa::rastreabilidade, &ConfiguracaoEmpresa::quarteio}},
+        {Estrada::CaixaRecusada,
+         "CaixaRecusada",
+         {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::pallets}},
+        {Estrada::PesadaSemEtiqueta,
+         "PesadaSemEtiqueta",
+         {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::estabilizacao_manual,
+          &ConfiguracaoEmpresa::rastreabilidade, &ConfiguracaoEmpresa::quarteio}},
+        {Estrada::Pallet, "Pallet", {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::pallets}},
+        {Estrada::Estorno,
+         "Estorno",
+         {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::rastreabilidade}},
+        {Estrada::Gancheira,
+         "Gancheira",
+         {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::quarteio}},
+    };
+    return estradas;
+}
+
+// An orthogonal array of eight runs: any two of its columns hold every pair of values. The
+// first two columns are the stock version and the reader, so every road runs at all four.
+constexpr std::array<std::array<int, 7>, 8> kPares = {{{0, 0, 0, 0, 0, 0, 0},
+                                                       {0, 0, 0, 1, 1, 1, 1},
+                                                       {0, 1, 1, 0, 0, 1, 1},
+                                                       {0, 1, 1, 1, 1, 0, 0},
+                                                       {1, 0, 1, 0, 1, 0, 1},
+                                                       {1, 0, 1, 1, 0, 1, 0},
+                                                       {1, 1, 0, 0, 1, 1, 0},
+                                                       {1, 1, 0, 1, 0, 0, 1}}};
+
+struct Combinacao {
+    Estrada estrada;
+    std::string nome;
+    ConfiguracaoEmpresa config;
+};
+
+// A combination prints as its name (in test output and CTest's listing).
+void PrintTo(const Combinacao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+// Combinations left out, each because of a fault another issue names; that issue puts them back.
+struct Fora {
+    Estrada estrada;
+    std::function<bool(const ConfiguracaoEmpresa&)> quando;
+    const char* motivo;
+};
+
+const std::vector<Fora>& ForaDaVarredura() {
+    static const std::vector<Fora> fora = {
+        // Not a road there: at stock version 2 the station offers reader mode only.
+        {Estrada::PesadaSemEtiqueta,
+         [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
+         "version 2 has no scale mode"},
+        {Estrada::Gancheira, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
+         "version 2 has no scale mode"},
+        // "The station's state by lifetime, and what a weighing did as a value": stabilisation
+        // by hand does not take the weighing's net as shown (today the press of the lit
+        // "Confirma" is refused with "Informe o Peso da Balança !").
+        {Estrada::PesadaSemEtiqueta,
+         [](const ConfiguracaoEmpresa& c) {
+             return c.estabilizacao_manual && !c.pesagem_automatica;
+         },
+         "issue 66"},
+    };
+    return fora;
+}
+
+bool Fora_(Estrada estrada, const ConfiguracaoEmpresa& c) {
+    for (const Fora& f : ForaDaVarredura())
+        if (f.estrada == estrada && f.quando(c)) return true;
+    return false;
+}
+
+std::vector<Combinacao> Combinacoes() {
+    std::vector<Combinacao> todas;
+    for (const DefinicaoEstrada& d : Estradas()) {
+        std::set<std::string> vistas;
+        for (const auto& linha : kPares) {
+            ConfiguracaoEmpresa c;
+            c.versao_estoque = linha[0] == 0 ? 1 : 2;
+            c.leitor = linha[1] == 0 ? 'S' : 'L';
+            for (size_t i = 0; i < d.ajustes.size(); ++i)
+                c.*(d.ajustes[i]) = linha[2 + i] == 1 ? !(ConfiguracaoEmpresa{}.*(d.ajustes[i]))
+                                                      : ConfiguracaoEmpresa{}.*(d.ajustes[i]);
+            if (Fora_(d.estrada, c)) continue;
+            const std::string nome = c.nome();
+            if (!vistas.insert(nome).second) continue;
+            todas.push_back({d.estrada, std::string(d.nome) + " " + nome, c});
+        }
+    }
+    return todas;
+}
+
+// The demo's labels: box 00020011 of contrafilé (9.45 kg), which load 7401's item 74012 takes;
+// box 00020001 of picanha, valid beyond item 74011's criterion; shelf box 00020041 shipped on
+// load 6041.
+constexpr const char* kCaixaContrafile = "0000020400002001100100094526121000100000";
+constexpr const char* kCaixaForaDoCriterio = "0000010100002000100100123526121000100000";
+constexpr const char* kCaixaEstorno = "0000010100002004100100124026121000100000";
+
+// Load 7501 of the hung cut 6503 (item 750111, twenty boxes), released for dispatch, so that
+// the demo's pallet 6510 of ten boxes (65000011 to 65000020, 138.75 kg) ships from the dock.
+constexpr const char* kCargaPallet = R"(
+    INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao_romaneio,
+                                    local_expedicao, expedido)
+    VALUES (7501, 1, current_date + time '08:00', 'A', 'L', 1);
+    INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                  codigo_cliente, codigo_empresa, situacao, expedido, fechado,
+                                  ordem_carregamento)
+    VALUES (75011, 7501, '75011', 100, 1, 'A', 0, 1, 1);
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (750111, 75011, 6503, 20, 0);)";
+
+class VarreduraTest : public testing::VarreduraFixture,
+                      public ::testing::WithParamInterface<Combinacao> {
+public:
+    // The roads, each on its own data, driven only through the operator.
+    void caixa_lida();
+    void caixa_recusada();
+    void pesada_sem_etiqueta();
+    void pallet();
+    void estorno();
+    void gancheira();
+
+protected:
+    // No message box showed, and the last sound is the one of a box that shipped.
+    void expediu_em_silencio() {
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_EQ(ultimo_som(), "ok.wav");
+    }
+};
+
+void VarreduraTest::caixa_lida() {
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.le(kCaixaContrafile);
+        EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
+        EXPECT_EQ(estoque_caixas("00020011"), "00020011 1");
+        EXPECT_EQ(total_item(74012), "1 9.450");
+        EXPECT_EQ(total_carga(7401), "1 9.450");
+        EXPECT_EQ(op.legenda("txtContador"), "000001");
+        EXPECT_TRUE(op.visivel("pnlEtiquetaExpedida"));
+        expediu_em_silencio();
+        EXPECT_EQ(op.etiquetas_impressas(), 0);
+    });
+}
+
+void VarreduraTest::caixa_recusada() {
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.responde_mensagem();
+        op.le(kCaixaForaDoCriterio);
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "Produto com Data de Validade fora da especificação dos critérios do pedido!");
+        EXPECT_EQ(op.ultima_mensagem().tamanho, 15);
+        EXPECT_EQ(ultimo_som(), "Erro.wav");
+        EXPECT_EQ(registros_caixas("00020001"), "");
+        EXPECT_EQ(estoque_caixas("00020001"), "00020001 0");
+        EXPECT_EQ(total_carga(7401), "0 0.000");
+        EXPECT_FALSE(op.visivel("pnlEtiquetaExpedida"));
+        EXPECT_EQ(op.etiquetas_impressas(), 0);
+    });
+}
+
+void VarreduraTest::pesada_sem_etiqueta() {
+    db.exec(
+        "UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6801;"
+        "SELECT setval('korva_pcp.sq_numero_caixa', 68000000)");
+    na_lista(6801, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        ASSERT_TRUE(op.pesa(21.3, config.pesagem_automatica));
+        // Net 21.3 less the box's tare 0.92 (box 0.85, one piece 0.02, the set 0.05).
+        EXPECT_EQ(registros_caixas("680%"), "68000001 680111 20.380");
+        EXPECT_EQ(estoque_caixas("680%"), "68000001 1");
+        EXPECT_EQ(sql("SELECT peso_liquido::numeric(12,3) || ' ' || tara_total::numeric(12,3) "
+                      "FROM korva_pcp.lote_entrada WHERE numero_caixa = '68000001'"),
+                  "20.380 0.920");
+        EXPECT_EQ(total_item(680111), "1 20.380");
+        EXPECT_EQ(total_carga(6801), "1 20.380");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_FALSE(op.habilitado("B_Confirma")) << "back waiting for the next weight";
+    });
+}
+
+void VarreduraTest::pallet() {
+    db.exec(kCargaPallet);
+    na_lista(7501);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.le("P6510");
+        EXPECT_EQ(sql("SELECT count(*) || ' ' || sum(peso)::numeric(12,3) FROM "
+                      "korva_ven.item_pedido_lote WHERE numero_caixa LIKE '650000%'"),
+                  "10 138.750");
+        EXPECT_EQ(sql("SELECT string_agg(DISTINCT expedido::text, ',') FROM "
+                      "korva_pcp.lote_entrada WHERE id_pallet = 6510 OR numero_caixa BETWEEN "
+                      "'65000011' AND '65000020'"),
+                  "1");
+        EXPECT_EQ(total_item(750111), "10 138.750");
+        EXPECT_EQ(total_carga(7501), "10 138.750");
+        expediu_em_silencio();
+    });
+}
+
+void VarreduraTest::estorno() {
+    db.exec("UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6041");
+    na_lista(6041);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        const std::string antes = total_carga(6041);
+        // Into reversal mode: the question, the supervisor's password, one label and its reason.
+        op.responde_dialogo(ui::ModalResult::Yes, "Deseja realmente passar para o modo");
+        op.no_modal("TF_Verifica_Senha", [&](ui::Form&) {
+            op.digita_em("Usuario", "KORVA");
+            op.digita_em("Senha", "korva");
+            op.clica("B_OK");
+        });
+        op.no_modal("TF_ExpedicaoNovoDetalheQtdeEstorno", [&](ui::Form&) {
+            op.digita_em("edtQuantidadeEstorno", "1");
+            op.clica("SpeedButton2");
+        });
+        op.clica("B_Processo");
+        EXPECT_EQ(op.legenda("B_Processo"), "E&xpedir");
+        op.le(kCaixaEstorno);
+        EXPECT_EQ(registros_caixas("00020041"), "");
+        EXPECT_EQ(sql("SELECT usuario || ' ' || quantidade || ' ' || peso FROM "
+                      "korva_ven.item_pedido_lote_estorno"),
+                  "KORVA 1 12.4");
+        EXPECT_EQ(estoque_caixas("00020041"), "00020041 0") << "the box is in stock again";
+        EXPECT_EQ(total_item(88411), "0 0.000");
+        EXPECT_NE(total_carga(6041), antes);
+        EXPECT_EQ(op.legenda("B_Processo"), "E&stornar") << "back in shipping mode";
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+void VarreduraTest::gancheira() {
+    // The hook's label goes to the carcass edit of a weighing with traceability labels; the cut
+    // is weighed on the demo's tendal line of cuts, in the demo's box.
+    db.exec(std::string(kCargaPallet) +
+            "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1;"
+            "UPDATE korva_ven.produto SET percentual_limite_peso = 15, id_linha_produto = 6801, "
+            "id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050 "
+            "WHERE sequencial_produto = 6503");
+    na_lista(7501, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        op.le("G6501");
+        EXPECT_EQ(op.legenda("Edit_Carcaca"), "G6501");
+        EXPECT_EQ(registros_caixas("6500000%"), "") << "nothing ships before the weighing";
+        ASSERT_TRUE(op.pesa(43.7, config.pesagem_automatica));
+        // Four rows, the hook's weight in equal shares, none at 0 kg.
+        EXPECT_EQ(sql("SELECT count(*) || ' ' || count(DISTINCT peso) || ' ' || (min(peso) > 0) "
+                      "FROM korva_ven.item_pedido_lote WHERE numero_caixa BETWEEN '65000001' AND "
+                      "'65000004'"),
+                  "4 1 true");
+        EXPECT_EQ(estoque_caixas("6500000%"), "65000001 1,65000002 1,65000003 1,65000004 1");
+        EXPECT_EQ(total_item(750111), total_carga(7501));
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
+    configura(GetParam().config);
+    using Percurso = void (VarreduraTest::*)();
+    static const std::map<Estrada, Percurso> percursos = {
+        {Estrada::CaixaLida, &VarreduraTest::caixa_lida},
+        {Estrada::CaixaRecusada, &VarreduraTest::caixa_recusada},
+        {Estrada::PesadaSemEtiqueta, &VarreduraTest::pesada_sem_etiqueta},
+        {Estrada::Pallet, &VarreduraTest::pallet},
+        {Estrada::Estorno, &VarreduraTest::estorno},
+        {Estrada::Gancheira, &VarreduraTest::gancheira},
+    };
+    (this->*percursos.at(GetParam().estrada))();
+}
+
+std::string NomeTeste(const ::testing::TestParamInfo<Combinacao>& i) {
+    std::string n;
+    for (char ch : i.param.nome)
+        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Doca, VarreduraTest, ::testing::ValuesIn(Combinacoes()), NomeTeste);
+
+}  // namespace
+}  // namespace korva::shipping
