@@ -1,12 +1,14 @@
 // The station's small dialogs opened at the demo's dock as the operator opens them: the
 // load's shipped volumes with their total, an item's boxes with the captions of its figures,
-// the physical stock with its headings.
+// the physical stock with its headings, and the label printer's port, which the list of loads
+// reads back the next time it shows.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/ui/builder.h"
 #include "platform/ui/form.h"
+#include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
 #include "tests/shipping-station/operador.h"
@@ -72,6 +74,27 @@ TEST_F(DialogosDocaTest, TheFootersAndHeadingsShowTheirFiguresOnTheDemoLoad) {
         op.clica("B_EstoqueFisico");
     });
     EXPECT_TRUE(drv.verify());
+}
+
+TEST_F(DialogosDocaTest, APortChosenAtTheStationIsTheOneTheListReadsNextTime) {
+    na_lista(7401);
+    const std::string antes = lista->porta_impressora;
+    ASSERT_NE(antes, "LPT2");
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal("TF_ExpedicaoNovoDetalheImpressora", [&](ui::Form&) {
+            EXPECT_EQ(op.legenda("ComboBox1"), antes);
+            op.escolhe("ComboBox1", "LPT2");
+            op.clica("B_Sair");
+        });
+        op.clica("b_impressora");
+    });
+    EXPECT_TRUE(drv.verify());
+    EXPECT_EQ(lista->porta_impressora, "LPT2") << "taken at once";
+
+    // The list shown again, as the host opens it the next time.
+    auto proxima = ui::make_owned<TF_ExpedicaoNovo>(&app, session);
+    proxima->show();
+    EXPECT_EQ(proxima->porta_impressora, "LPT2");
 }
 
 }  // namespace
