@@ -78,17 +78,20 @@ std::string FormataCEP(const std::string& cep) {
 bool CNPJValido(std::string_view cnpj) {
     std::string d;
     for (const char c : cnpj) {
-        if (c >= '0' && c <= '9')
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
             d += c;
         else if (c != '.' && c != '/' && c != '-' && c != ' ')
             return false;
     }
     if (d.size() != 14) return false;
+    // Letters only in the root and order; the check digits stay digits.
+    if (d[12] < '0' || d[12] > '9' || d[13] < '0' || d[13] > '9') return false;
     if (d.find_first_not_of(d[0]) == std::string::npos) return false;  // 00000000000000 ...
     const auto digito = [&](size_t n) {
         int soma = 0;
         int peso = static_cast<int>(n) - 7;  // 5,4,3,2,9,8,... for 12; 6,5,... for 13
         for (size_t i = 0; i < n; ++i) {
+            // The Receita's value of a character: its code less that of '0' (A is 17).
             soma += (d[i] - '0') * peso;
             peso = peso == 2 ? 9 : peso - 1;
         }

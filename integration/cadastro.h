@@ -52,8 +52,9 @@ void LeEndereco(const pugi::xml_node& inf_cad, TXMLCadastro& cadastro);
 // "00000000" -> "00000-000": a "-" before the sixth character when there is one.
 std::string FormataCEP(const std::string& cep);
 
-// The tax number has 14 digits (dots, slash, hyphen and spaces between them allowed) whose two
-// check digits are right.
+// The tax number has 14 characters (dots, slash, hyphen and spaces between them allowed): 12
+// digits or capital letters, as the Receita issues them from July 2026, and two right check
+// digits.
 bool CNPJValido(std::string_view cnpj);
 // The 27 state codes, in the dialog's order.
 const std::vector<std::string>& UFsCadastro();

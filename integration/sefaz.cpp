@@ -109,8 +109,11 @@ int TF_SEFAZ::EscolheCadastro() {
     try {
         ie_cliente = db::query_value<std::string>(
                          sessao(), frame::kDataBase,
+                         // The number whole but for its separators: an alphanumeric one
+                         // has letters that count.
                          "SELECT KORVA.SO_NUMERO(C.INSCRICAO_ESTADUAL) FROM KORVA_FIN.CLIENTE C "
-                         "WHERE KORVA.SO_NUMERO(C.CGC) = KORVA.SO_NUMERO(:CNPJ)",
+                         "WHERE UPPER(TRANSLATE(C.CGC, '#./- ', '#')) = "
+                         "UPPER(TRANSLATE(:CNPJ, '#./- ', '#'))",
                          _Documento)
                          .value_or("");
     } catch (const std::exception&) {

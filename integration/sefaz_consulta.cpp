@@ -59,7 +59,11 @@ std::string SemPalavrasDeErro(std::string texto) {
 
 }  // namespace
 
-void TF_SEFAZ::ConsultaCadastro(const std::string& cnpj, const std::string& uf, TXMLCadastro& r) {
+void TF_SEFAZ::ConsultaCadastro(const std::string& cnpj_informado, const std::string& uf_informada,
+                                TXMLCadastro& r) {
+    // The register knows states and letters of a tax number in capitals only.
+    const std::string cnpj = core::upper(cnpj_informado);
+    const std::string uf = core::upper(uf_informada);
     r.FalhaComunicacao = false;
     const auto falha = [&r](const std::string& motivo) {
         r.SituacaoCadastro.clear();

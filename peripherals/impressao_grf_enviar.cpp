@@ -91,7 +91,11 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::envia_arquivo(const std::string& est
             pacotes.saida.impressoras.print_text_default(nome, dados);
         else
             pacotes.saida.escritor.write(sPorta, dados, nome);
-    } catch (const io::PrinterError&) {
+    } catch (const io::PrinterError& e) {
+        // Only a port that cannot be opened is denied access; a failed write says what failed.
+        if (e.stage() != io::PrinterError::Stage::Open &&
+            e.stage() != io::PrinterError::Stage::Setup)
+            throw;
         return false;
     }
     Memo1->add_line("SUCESSO: Arquivo " + nome + " OK!");

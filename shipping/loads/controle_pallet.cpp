@@ -7,6 +7,8 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 
@@ -43,6 +45,10 @@ constexpr const char* kClassesPedido =
     "  LEFT JOIN KORVA_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = IPL.ID_ITEM_PEDIDO_LOTE"
     " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO";
 
+// A skipped row keeps what the order has stored, not what the grid proposes.
+constexpr const char* kPalletGravado =
+    "SELECT NVL(QUANTIDADE_PALLET, 0) FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO";
+
 constexpr const char* kGravaPedido =
     "update korva_ven.pedido set quantidade_pallet = :quantidade where sequencial_pedido = :pedido";
 constexpr const char* kGravaRomaneio =
@@ -68,6 +74,13 @@ TF_ControlePallet::TF_ControlePallet(ui::Component* owner, db::Session& session)
     q_pedidos.cached_updates = true;
     q_pedidos.update_object = &upd_pedidos;
     q_pedidos.before_post = [this](db::Query&) { grdPedidosQtdePalletPropertiesValidate(); };
+    q_pedidos.after_open = [this](db::Query&) { SomaRodape(); };
+    q_pedidos.after_post = [this](db::Query&) { SomaRodape(); };
+
+    // The grid's footer: the sum of the pallet column.
+    pnlRodape = ui::add<ui::Panel>(*this, "pnlRodape", {0, 356, 640, 24});
+    pnlRodape->set_align(ui::Align::Bottom);
+    lblTotalPallet = ui::add<ui::Label>(*pnlRodape, "lblTotalPallet", {520, 4, 110, 16});
 
     grdPedidos = ui::add<ui::DBGrid>(*this, "grdPedidos", {0, 30, 640, 350});
     grdPedidos->set_align(ui::Align::Client);
@@ -77,6 +90,15 @@ TF_ControlePallet::TF_ControlePallet(ui::Component* owner, db::Session& session)
     grdPedidos->add_column("RAZAO_SOCIAL", "Razão Social").read_only = true;
     grdPedidos->add_column("CIDADE", "Cidade").read_only = true;
     grdPedidos->add_column("QUANTIDADE_PALLET", "Qtde. Pallet");
+}
+
+void TF_ControlePallet::SomaRodape() {
+    double soma = 0;
+    auto marca = q_pedidos.bookmark();
+    for (q_pedidos.first(); !q_pedidos.eof(); q_pedidos.next())
+        soma += q_pedidos["QUANTIDADE_PALLET"].as_float();
+    if (marca.valid()) q_pedidos.goto_bookmark(marca);
+    lblTotalPallet->set_caption(db::format_float("##,##00", soma));
 }
 
 void TF_ControlePallet::AbrePedidos(int64_t romaneio) {
@@ -110,21 +132,28 @@ void TF_ControlePallet::SpeedButton1Click(ui::Component&) {
         q_pedidos.state() == db::DataSetState::Insert)
         q_pedidos.post();
     // One unit: every order's count and the load's total, or none of them.
-    double total = 0;
+    double digitado = 0, guardado = 0;
     db::Database& banco = session_.database(frame::kDataBase);
     db::run_unit(banco, [&] {
         auto marca = q_pedidos.bookmark();
         for (q_pedidos.first(); !q_pedidos.eof(); q_pedidos.next()) {
+            const core::Value pedido = q_pedidos["SEQUENCIAL_PEDIDO"].value();
             const double qtde = q_pedidos["QUANTIDADE_PALLET"].as_float();
-            if (qtde <= 0) continue;
-            total += qtde;
-            db::execute(banco, kGravaPedido, static_cast<int64_t>(qtde),
-                        q_pedidos["SEQUENCIAL_PEDIDO"].as_integer());
+            if (qtde <= 0) {
+                // Its order keeps its stored count, which still rides on the load.
+                guardado += db::query_value<double>(banco, kPalletGravado, pedido).value_or(0);
+                continue;
+            }
+            digitado += qtde;
+            db::execute(banco, kGravaPedido, static_cast<int64_t>(qtde), pedido.as_int());
         }
         if (marca.valid()) q_pedidos.goto_bookmark(marca);
-        if (total > 0) db::execute(banco, kGravaRomaneio, static_cast<int64_t>(total), romaneio_);
+        // Nothing typed above 0 writes nothing to the load.
+        if (digitado > 0)
+            db::execute(banco, kGravaRomaneio, static_cast<int64_t>(digitado + guardado),
+                        romaneio_);
     });
-    if (total > 0 && vAtualizaQtde) vAtualizaQtde(*this, total);
+    if (digitado > 0 && vAtualizaQtde) vAtualizaQtde(*this, digitado + guardado);
     close();
 }
 

@@ -14,6 +14,8 @@ class Session;
 }
 namespace korva::ui {
 class DBGrid;
+class Label;
+class Panel;
 class SpeedButton;
 }  // namespace korva::ui
 
@@ -32,12 +34,16 @@ public:
     db::DataSource ds_pedidos;
     ui::DBGrid* grdPedidos;
     ui::SpeedButton* SpeedButton1;
+    ui::Panel* pnlRodape;
+    ui::Label* lblTotalPallet;  // the footer's sum of the pallet column
 
     // Opens the orders of the load.
     void AbrePedidos(int64_t romaneio);
     // A typed quantity of the current row (run as the row is posted).
     void grdPedidosQtdePalletPropertiesValidate();
     void SpeedButton1Click(ui::Component& sender);
+    // The footer's sum of the pallets shown.
+    void SomaRodape();
 
 private:
     db::Session& session_;

@@ -106,7 +106,9 @@ const std::vector<std::string> kRomaneioModifica = {
     "       SELO_FISCAL_SERIE = :SELO_FISCAL_SERIE,",
     "       LACRE_NAVIO = :LACRE_NAVIO,",
     "       LACRE_INSPECAO = :LACRE_INSPECAO,",
-    "       CODIGO_MODALIDADE_FRETE = :CODIGO_MODALIDADE_FRETE",
+    "       CODIGO_MODALIDADE_FRETE = :CODIGO_MODALIDADE_FRETE,",
+    // The header's seal time is the load's own: without it the time typed is dropped.
+    "       HORARIO_LACRE = :HORARIO_LACRE",
     " WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO",
 };
 

@@ -55,7 +55,8 @@ const char* const kTransportadoraTerceira =
     "SELECT COUNT(*) FROM KORVA_VEN.TRANSPORTADORA T "
     "WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA "
     "AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.EMPRESA E "
-    "WHERE KORVA.SO_NUMERO(E.CGC) = KORVA.SO_NUMERO(T.CGC))";
+    // Tax numbers compared whole but for their separators: an alphanumeric one has letters.
+    "WHERE UPPER(TRANSLATE(E.CGC, '#./- ', '#')) = UPPER(TRANSLATE(T.CGC, '#./- ', '#')))";
 
 const char* const kPalletsPedido =
     "SELECT P.SEQUENCIAL_PEDIDO,"

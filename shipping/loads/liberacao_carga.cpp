@@ -84,9 +84,12 @@ bool TF_ExpedicaoNovo::possuiLiberacaoCargaMaxima() {
 bool TF_ExpedicaoNovo::possuiPesagemCadastrada() {
     if (!Q_Romaneio.active() || Q_Romaneio.is_empty()) return false;
     db::Field& mestre = Q_Romaneio["SEQUENCIAL_ROMANEIO_MESTRE"];
-    // A load of its own carries its weighing in the list's row; a master's is asked.
-    if (mestre.is_null()) return Numero(Q_Romaneio["ID_PESAGEM"]) != 0;
-    return db::query_value<double>(session_, frame::kDataBase, s::kPesagemRomaneio, mestre.value())
+    // The row may predate the weighing the plate gate just linked: when it shows none, the
+    // load itself is asked, as a master always is.
+    if (mestre.is_null() && Numero(Q_Romaneio["ID_PESAGEM"]) != 0) return true;
+    const core::Value romaneio =
+        mestre.is_null() ? Q_Romaneio["SEQUENCIAL_ROMANEIO"].value() : mestre.value();
+    return db::query_value<double>(session_, frame::kDataBase, s::kPesagemRomaneio, romaneio)
                .value_or(0) != 0;
 }
 

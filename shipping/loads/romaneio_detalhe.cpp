@@ -14,6 +14,7 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/db_text.h"
+#include "platform/ui/db_time_edit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/label.h"
 #include "platform/ui/page_control.h"
@@ -213,7 +214,9 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     rotulo("Label14", "Lacre", 100, 100);
     DBEdit6 = edit("DBEdit6", "NUMERO_LACRE", 100, 100);
     rotulo("Label15", "Horário Lacre", 206, 72);
-    cxDBTimeEdit1 = edit("cxDBTimeEdit1", "HORARIO_LACRE", 206, 70);
+    cxDBTimeEdit1 = ui::add<ui::DBTimeEdit>(*Panel1, "cxDBTimeEdit1", {206, linha, 70, 21});
+    cxDBTimeEdit1->set_data_source(ds);
+    cxDBTimeEdit1->set_data_field("HORARIO_LACRE");
     rotulo("Label16", "Numero Certificado", 282, 104);
     DBEdit3 = edit("DBEdit3", "NUMERO_CERTIFICADO", 282, 100);
     rotulo("Label17", "Qtde. Ganchos", 388, 74);
@@ -290,7 +293,29 @@ TF_ExpedicaoNovoRomaneioDetalhe::TF_ExpedicaoNovoRomaneioDetalhe(ui::Component* 
     btn_excluir =
         ui::add<ui::SpeedButton>(*TabCertificado, "btn_excluir", {610, 40, 80, 26}, "&Exclui");
     btn_excluir->on_click = [this](ui::Component&) { btn_excluirClick(); };
+    DBGrid2->on_exit = [this](ui::Component&) { DBGrid2Exit(); };
+    DBGrid2->set_popup_menu(PopupMenu2);
+    Adiciona1->on_click = [this](ui::Component&) { btn_AdicionaClick(); };
+    Modifica1->set_enabled(false);
+    Exclui1->on_click = [this](ui::Component&) { btn_excluirClick(); };
+
+    pesquisa_com_f3(*DBEdit2, *b_transportadora);
+    pesquisa_com_f3(*edtPedidoCTe, *btnPesquisaPedidoCTe);
+    pesquisa_com_f3(*DBEdit5, *b_motorista);
+    pesquisa_com_f3(*edt_veiculo, *b_veiculo);
+    pesquisa_com_f3(*DBEdit8, *btn_pesagem);
+    pesquisa_com_f3(*DBEdit1, *b_setor_entrega);
+    pesquisa_com_f3(*DBEditEntregador, *b_entregador);
+    pesquisa_com_f3(*DBE_Entregador2, *b_entregador2);
     FirstTabField = DBDateEdit1;
+}
+
+void TF_ExpedicaoNovoRomaneioDetalhe::pesquisa_com_f3(ui::DBEdit& campo, ui::SpeedButton& botao) {
+    campo.on_key_down = [&botao](ui::Component&, int& key, ui::ShiftState) {
+        if (key != ui::keys::f3) return;
+        key = 0;
+        if (botao.showing() && botao.enabled_chain()) botao.click();
+    };
 }
 
 db::Query& TF_ExpedicaoNovoRomaneioDetalhe::romaneio() const {
@@ -740,11 +765,32 @@ void TF_ExpedicaoNovoRomaneioDetalhe::btn_excluirClick() {
 void TF_ExpedicaoNovoRomaneioDetalhe::grava_certificado_pendente() {
     const auto st = Q_Certificado.state();
     if (st != db::DataSetState::Edit && st != db::DataSetState::Insert) return;
+    // What the grid's cell holds reaches the field first.
+    DS_Certificado.notify_update_data();
     if (Q_Certificado["CERTIFICADO_SANITARIO_NACIONAL"].as_string().empty()) {
         Q_Certificado.cancel();
         return;
     }
     Q_Certificado.post();
+}
+
+void TF_ExpedicaoNovoRomaneioDetalhe::DBGrid2Exit() {
+    grava_certificado_pendente();
+}
+
+void TF_ExpedicaoNovoRomaneioDetalhe::FormKeyPress(ui::Component& Sender, char32_t& Key) {
+    if (Key == 13 && active_control() == DBGrid2 &&
+        DBGrid2->selected_index() >= DBGrid2->field_count() - 1) {
+        Key = 0;
+        btn_AdicionaClick();
+        return;
+    }
+    TF_DetailGrid2::FormKeyPress(Sender, Key);
+}
+
+void TF_ExpedicaoNovoRomaneioDetalhe::antes_da_pergunta() {
+    grava_certificado_pendente();
+    TF_DetailGrid2::antes_da_pergunta();
 }
 
 void TF_ExpedicaoNovoRomaneioDetalhe::B_GravaClick(ui::Component& Sender) {

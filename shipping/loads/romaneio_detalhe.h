@@ -18,6 +18,7 @@ class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBText;
+class DBTimeEdit;
 class Label;
 class PageControl;
 class Panel;
@@ -80,7 +81,7 @@ public:
     ui::DBEdit* DBEdit8;
     ui::SpeedButton* btn_pesagem;
     ui::DBEdit* DBEdit6;
-    ui::DBEdit* cxDBTimeEdit1;
+    ui::DBTimeEdit* cxDBTimeEdit1;
     ui::DBEdit* DBEdit3;
     ui::DBEdit* DBEdit4;
     ui::DBEdit* DBEdit7;
@@ -145,6 +146,11 @@ public:
     void btn_excluirClick();
     void Q_CertificadoAfterInsert(db::Query& q);
     void Q_CertificadoBeforePost(db::Query& q);
+    // Leaving the certificate grid writes the row typed in it.
+    void DBGrid2Exit();
+    // Enter inside a grid goes to the next column; past the certificates' last one it adds a
+    // row and goes back to the first column.
+    void FormKeyPress(ui::Component& Sender, char32_t& Key) override;
 
     void btnControlePalletClick();
     // The OnCommit hook: after a save, the load announced as "I".
@@ -152,10 +158,16 @@ public:
     // The pallet dialog's total.
     void prc_atualizaQtde(ui::Component& sender, double quantidade);
 
+protected:
+    // A certificate typed and left with "Sair" is written before the save question.
+    void antes_da_pergunta() override;
+
 private:
     db::Query& romaneio() const;
     core::Value empresa() const;
     void mostra_cte(bool mostrar);
+    // F3 in a code field presses its search button.
+    void pesquisa_com_f3(ui::DBEdit& campo, ui::SpeedButton& botao);
     void grava_certificado_pendente();
     // Writes a value chosen in a search to the row and runs the field's exit.
     void escolhido(const core::Value& valor, const char* campo,

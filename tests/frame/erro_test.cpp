@@ -13,7 +13,10 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
+#include "platform/report/print_dialog.h"
 #include "platform/report/render.h"
+#include "platform/ui/speed_button.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,6 +55,9 @@ protected:
     std::string pdf_text(const report::Document& doc) {
         std::string path = tmp / "relatorio.pdf";
         report::write_pdf(doc, path);
+        return pdf_text(path);
+    }
+    static std::string pdf_text(const std::string& path) {
         std::string out;
         std::unique_ptr<FILE, int (*)(FILE*)> p(
             popen(("pdftotext -layout " + path + " -").c_str(), "r"), pclose);
@@ -131,6 +137,30 @@ TEST_F(ErroTest, TheAccountingListShowsTheInconsistenciesPrintsThemAndClearsThem
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), "0");
     EXPECT_EQ(F_Erro->sMensagemTecnica, "anterior") << "the error form is not shown";
     EXPECT_EQ(app.component_count(), loaded_components) << "the list is freed";
+}
+
+// "&Imprime" prints the list through the report tool's printer dialog.
+TEST_F(ErroTest, TheAccountingListsPrintButtonPrintsItThroughThePrinterDialog) {
+    registra(1, "01/03/2026", "CTE", "Centro de custo inativo");
+    test::PrivateCups cups({"laser"}, "laser");
+    drv.expect_modal("TF_ProcessarContabilizacaoInconsistencia", [&](ui::Form& f) {
+        auto& lista = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+        lista.ppPrintDialog->printers = io::Printers(cups.socket());
+        drv.expect_modal("TPrintDialog", [&](ui::Form& d) {
+            auto& escolha = static_cast<report::PrintDialogForm&>(d);
+            EXPECT_EQ(escolha.printer->text(), "laser");
+            drv.click(*escolha.ok);
+        });
+        drv.click(*lista.B_Imprime);
+        drv.click(*lista.B_Sair);
+    });
+    raise("ORA-20100: erro na contabilização CTB_ONLINE do documento");
+    EXPECT_TRUE(drv.verify());
+    const std::string impresso = cups.wait_output("laser", 1000);
+    EXPECT_EQ(impresso.rfind("%PDF", 0), 0u);
+    const std::string texto = pdf_text(cups.output_of("laser"));
+    EXPECT_NE(texto.find("Relação Inconsistências Contabilização"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Centro de custo inativo"), std::string::npos) << texto;
 }
 
 TEST_F(ErroTest, NothingToListShowsNothingAndStillClears) {

@@ -43,6 +43,13 @@ TEST(Cadastro, TaxNumbersAndStatesAreCheckedBeforeAsking) {
              {"11111111111111", false},
              {"11222333000181\r\n", false},
              {"11222333000181%26", false},
+             // Alphanumeric, as the Receita issues them from July 2026.
+             {"12ABC34501DE35", true},
+             {"12.ABC.345/01DE-35", true},
+             {"12ABC34501DE36", false},
+             {"12ABC34501DE3A", false},
+             {"12abc34501de35", false},
+             {"AAAAAAAAAAAA00", false},
          }) {
         SCOPED_TRACE(c.cnpj);
         EXPECT_EQ(CNPJValido(c.cnpj), c.valido);

@@ -138,7 +138,6 @@ TEST_F(SefazTest, BadValuesAreRefusedBeforeAnythingIsAsked) {
         {"00000000000000", "SP", "CNPJ inválido: 00000000000000"},
         {"11222333000181&UF=RJ", "SP", "CNPJ inválido: 11222333000181&UF=RJ"},
         {kCnpj, "XX", "UF inválida: XX"},
-        {kCnpj, "sp", "UF inválida: sp"},
         {kCnpj, "", "UF inválida: "},
     };
     for (const Caso& c : casos) {
@@ -151,6 +150,25 @@ TEST_F(SefazTest, BadValuesAreRefusedBeforeAnythingIsAsked) {
     parametros("M", "grupo\r\nX-Injetado: 1");
     EXPECT_EQ(consulta(), -1);
     EXPECT_TRUE(manager.requests().empty());
+}
+
+// An alphanumeric tax number and a state in small letters are asked as the register writes
+// them.
+TEST_F(SefazTest, AnAlphanumericNumberAndASmallLetterStateAreLookedUp) {
+    Registro r;
+    r.CNPJ = "12ABC34501DE35";
+    manager.script({Xml(Um(r))});
+    EXPECT_EQ(consulta("12ABC34501DE35", "sp"), 0);
+    auto pedidos = manager.requests();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].query.at("CNPJConsCad"), "12ABC34501DE35");
+    EXPECT_EQ(pedidos[0].query.at("UF"), "SP");
+    EXPECT_EQ(sefaz->XMLCadastro.CNPJ, "12ABC34501DE35");
+    EXPECT_EQ(cache("cnpj || '|' || uf"), "12ABC34501DE35|SP");
+
+    EXPECT_EQ(consulta("12ABC34501DE36", "SP"), -1);
+    EXPECT_EQ(sefaz->XMLCadastro.MotivoRetorno, "CNPJ inválido: 12ABC34501DE36");
+    EXPECT_EQ(manager.requests().size(), 1u);
 }
 
 TEST_F(SefazTest, MissingParametersAnOutageAndASlowManagerGiveMinusOne) {

@@ -215,6 +215,25 @@ TEST_F(ImpressaoGrfTest, FailuresAreCountedPerFileAndTheOthersStillGo) {
     EXPECT_FALSE(fs::exists(temp / "etiqueta.txt"));
     EXPECT_EQ(historico(), "<null>");
 
+    // A port that opens but takes no byte: the write's own failure is told, not a denial.
+    saida.portas.set("CHEIO", {io::PortTarget::Kind::Device, "/dev/full"});
+    porta("CHEIO");
+    abre([&](TF_ImpressaoEtiquetaInternaGRF& f) {
+        envia(f, "010", [&](TF_ImpressaoEtiquetaInternaGRF_Enviar& e) {
+            drv.expect_dialog(ui::ModalResult::Ok, "concluído com falhas");
+            drv.click(*e.btnConfirmar);
+            const std::string falha = "FALHA: Falha ao enviar dados para a porta \"CHEIO\": ";
+            const auto linhas = e.Memo1->lines();
+            ASSERT_EQ(linhas.count(), 2);
+            EXPECT_TRUE(linhas[0].starts_with(falha) && linhas[0].ends_with(". Arquivo SIF.GRF"))
+                << linhas[0];
+            EXPECT_TRUE(linhas[1].starts_with(falha) && linhas[1].ends_with(". Arquivo SIE.GRF"))
+                << linhas[1];
+            EXPECT_EQ(marcas(f.Q_GrfItem), "11");
+        });
+    });
+    EXPECT_EQ(historico(), "<null>");
+
     // A file sent whose record fails counts as a failure; the next file still goes.
     porta("ZEBRA");
     db.exec(

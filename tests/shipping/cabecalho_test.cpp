@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/search/pesquisa_global.h"
 #include "frame/search/pesquisa_global5.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
@@ -126,6 +127,82 @@ TEST_F(CabecalhoTest, ThreeAndTwoPalletsGiveFiveOnTheLoadAndInTheHeader) {
         EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 5);
         EXPECT_EQ(pallets(), "71011=3,71012=2;5");
     });
+}
+
+// Stored at 3 and 2, the second typed 0: it keeps its 2, which still rides on the load.
+TEST_F(CabecalhoTest, ASkippedOrderKeepsItsStoredCountInTheLoadsTotal) {
+    db.exec(
+        "UPDATE korva_ven.item_pedido SET sequencial_produto = 1 WHERE sequencial_pedido = "
+        "71012;"
+        "UPDATE korva_ven.pedido SET quantidade_pallet = 3 WHERE sequencial_pedido = 71011;"
+        "UPDATE korva_ven.pedido SET quantidade_pallet = 2 WHERE sequencial_pedido = 71012;");
+    no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        controle(f, [this](TF_ControlePallet& p) {
+            EXPECT_EQ(propostas(p), "71011=3 71012=2 ");
+            EXPECT_EQ(p.lblTotalPallet->caption(), "05") << "the grid's footer";
+            drv.focus(*p.grdPedidos);
+            drv.press(p, ui::keys::end);   // the pallet column
+            drv.press(p, ui::keys::down);  // the second order
+            drv.type(p, "0");
+            drv.expect_dialog(ui::ModalResult::Ok, "Informe um valor maior que zero!");
+            drv.press(p, ui::keys::up);
+            EXPECT_EQ(p.lblTotalPallet->caption(), "03");
+            drv.click(*p.SpeedButton1);
+        });
+        EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 5);
+        EXPECT_EQ(pallets(), "71011=3,71012=2;5");
+    });
+}
+
+// F3 in a code field opens that field's search; the row chosen fills the code and its name.
+TEST_F(CabecalhoTest, FThreeInTheCarrierFieldOpensItsSearch) {
+    no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        drv.focus(*f.DBEdit2);
+        drv.expect_modal("TF_PesquisaGlobal", [this](ui::Form& p) {
+            drv.focus(*static_cast<frame::TF_PesquisaGlobal&>(p).DBGrid1);
+            drv.press(p, ui::keys::enter);
+        });
+        drv.press(f, ui::keys::f3);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(tela->Q_Romaneio["SEQUENCIAL_TRANSPORTADORA"].as_integer(), 10);
+        EXPECT_EQ(tela->Q_Romaneio["RAZAO_SOCIAL_TRANSPORTADORA"].as_string(),
+                  "Transportes Rápidos");
+    });
+}
+
+// Enter past the certificate grid's column stores the row and starts the next; a number
+// typed and left with "Sair" is stored too; Ins and Ctrl+Del in the grid add and delete.
+TEST_F(CabecalhoTest, CertificatesTypedInTheGridAreStoredByEnterInsAndLeaving) {
+    db.exec("UPDATE korva_ven.parametros SET utiliza_controle_csn = 1 WHERE codigo_empresa = 1");
+    const auto certificados = [this] {
+        return valor(
+            "SELECT coalesce(string_agg(certificado_sanitario_nacional, ',' ORDER BY "
+            "certificado_sanitario_nacional), '') FROM korva_ven.romaneio_certificado");
+    };
+    lista_em();
+    aprova();
+    cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        f.PageControl1->select_page(f.TabCertificado);
+        drv.click(*f.btn_Adiciona);
+        drv.focus(*f.DBGrid2);
+        drv.type(f, "CSN-001");
+        drv.press(f, ui::keys::enter);
+        EXPECT_EQ(certificados(), "CSN-001");
+        EXPECT_EQ(f.Q_Certificado.state(), db::DataSetState::Insert) << "the next row";
+        drv.type(f, "CSN-002");
+        drv.press(f, ui::keys::insert);
+        EXPECT_EQ(certificados(), "CSN-001,CSN-002");
+        drv.press(f, ui::keys::up);                // the empty row goes
+        drv.press(f, ui::keys::del, ui::ss_ctrl);  // and the last one typed
+        EXPECT_EQ(certificados(), "CSN-001");
+        drv.press(f, ui::keys::insert);
+        drv.type(f, "CSN-003");
+        drv.expect_dialog(ui::ModalResult::No);  // the header is not saved
+        drv.click(*f.B_Sair);
+    });
+    fecha();
+    EXPECT_EQ(certificados(), "CSN-001,CSN-003");
+    EXPECT_EQ(lacre(), "<null>");
 }
 
 TEST_F(CabecalhoTest, AllZeroWritesNothingAndAFailingUpdateLeavesNoneWritten) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/db_time_edit.h"
 #include "platform/ui/dialogs.h"
 #include "tests/shipping/fechamento_fixture.h"
 
@@ -36,6 +37,23 @@ TEST_F(FechamentoRomaneioTest, OnlyCancelledItemsUnshippedStillClosesAndTheRowLe
     EXPECT_EQ(valor("SELECT count(*) FROM korva_ven.romaneio WHERE sequencial_romaneio = 7101"),
               "1")
         << "dropping the row touches no table";
+}
+
+// The seal's time typed in the header is stored with the load.
+TEST_F(FechamentoRomaneioTest, TheSealTimeTypedIsStoredWithTheHeader) {
+    lista_em();
+    aprova();
+    cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        preenche(f);
+        drv.type_into(*f.cxDBTimeEdit1, "14:30");
+        drv.focus(*f.DBEdit3);
+        drv.click(*f.B_Grava);
+    });
+    fecha();
+    EXPECT_EQ(lacre(), "L-778");
+    EXPECT_EQ(valor("SELECT coalesce(to_char(horario_lacre, 'HH24:MI'), '<null>') FROM "
+                    "korva_ven.romaneio WHERE sequencial_romaneio = 7101"),
+              "14:30");
 }
 
 TEST_F(FechamentoRomaneioTest, AnUnshippedItemRefusesBeforeTheLogin) {
@@ -112,11 +130,28 @@ TEST_F(FechamentoRomaneioTest, AFailingOutsideIntegrationClearsTheSealAfterSendi
 
 // Each rule of the header's save, with the row left in edit and nothing written.
 TEST_F(FechamentoRomaneioTest, EachHeaderRuleRefusesWithItsMessage) {
+    // The load's carrier issues transport documents, so the header shows its CT-e order.
+    const std::string kCarregaCte =
+        "UPDATE korva_ven.transportadora SET gerar_conhecimento_transporte = 1;"
+        "UPDATE korva_ven.romaneio SET sequencial_transportadora = 10;";
+    const std::string kDesfazCte =
+        "UPDATE korva_ven.transportadora SET gerar_conhecimento_transporte = 0;"
+        "UPDATE korva_ven.romaneio SET sequencial_transportadora = NULL;";
+    const std::string kPedeCte =
+        "Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de "
+        "Transporte.\r\nÉ necessário informar o Pedido CT-e. ";
+    const std::string cgc_empresa =
+        "'" + valor("SELECT cgc FROM korva_fis.empresa WHERE codigo_empresa = 1") + "'";
+    const std::string cgc_transportadora =
+        "'" +
+        valor("SELECT cgc FROM korva_ven.transportadora WHERE sequencial_transportadora = 10") +
+        "'";
     struct Caso {
         const char* nome;
         std::string sql;  // run before the list opens
         std::function<void(db::Query&)> muda;
         std::string mensagem;
+        std::string desfaz = "";  // puts back what sql changed
     } casos[] = {
         {"plate -", "", [](db::Query& r) { r["PLACA_VEICULO"].set_as_string("-"); },
          "É necessário digitar a Placa do Veículo !"},
@@ -146,6 +181,28 @@ TEST_F(FechamentoRomaneioTest, EachHeaderRuleRefusesWithItsMessage) {
          "verifique!"},
         {"make", "", [](db::Query& r) { r["MARCA_VEICULO"].clear(); },
          "É necessário informar a Marca do Veículo!"},
+        {"a plate of blanks still needs its state", "",
+         [](db::Query& r) {
+             r["PLACA_VEICULO"].set_as_string("   ");
+             r["UF_PLACA"].clear();
+         },
+         "É necessário informar a UF da Placa do Veículo!"},
+        {"a third party's carrier needs its CT-e order", kCarregaCte, [](db::Query&) {}, kPedeCte,
+         kDesfazCte},
+        {"an alphanumeric tax number is compared whole",
+         kCarregaCte +
+             "UPDATE korva_fis.empresa SET cgc = '12ABC34501DE35' WHERE codigo_empresa = 1;"
+             "UPDATE korva_ven.transportadora SET cgc = '12XYZ34501DE35';",
+         [](db::Query&) {}, kPedeCte,
+         kDesfazCte + "UPDATE korva_fis.empresa SET cgc = " + cgc_empresa +
+             " WHERE codigo_empresa = 1; UPDATE korva_ven.transportadora SET cgc = " +
+             cgc_transportadora + ";"},
+        {"CT-e not registered", "", [](db::Query& r) { r["ID_CTE_PEDIDO"].set_as_integer(51); },
+         "Atenção! Pedido CT-e não cadastrado."},
+        {"a weighing when the plate is asked",
+         "UPDATE korva_ven.parametros SET solicita_placa_expedicao = 1", [](db::Query&) {},
+         "É necessário informar uma pesagem para este romaneio.",
+         "UPDATE korva_ven.parametros SET solicita_placa_expedicao = 0"},
         {"hooks above the bone-in quantity",
          "UPDATE korva_ven.item_pedido SET sequencial_produto = 2, quantidade_expedido = 3 "
          "WHERE sequencial_pedido = 71011; DELETE FROM korva_ven.item_pedido_lote",
@@ -217,6 +274,7 @@ TEST_F(FechamentoRomaneioTest, EachHeaderRuleRefusesWithItsMessage) {
         });
         fecha();
         EXPECT_EQ(lacre(), "<null>");
+        if (!c.desfaz.empty()) db.exec(c.desfaz);
         db.exec(
             "DELETE FROM korva_fis.cte_pedido; DELETE FROM korva_pcp.lote_entrada;"
             "DELETE FROM korva_ven.item_pedido_lote;"

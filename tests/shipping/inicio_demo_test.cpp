@@ -2,12 +2,14 @@
 // the host opens it, "&Detalhes", the password and the plate typed, the register answering
 // through the document manager, the station opened by the module's own registration over
 // its devices on pseudo-terminals, and left; then the log, the weighing and the list.
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "module/registro_modulo.h"
+#include "platform/ui/application.h"
 #include "platform/ui/menu_item.h"
 #include "shipping/loads/abertura_estacao_lista.h"
 #include "shipping/loads/consulta_cliente_sefaz.h"
@@ -114,6 +116,55 @@ TEST_F(InicioDemoTest, TheOperatorStartsTheDemoLoadAndTheStationOpensOnIt) {
               "720");
     EXPECT_EQ(lista.Q_Romaneio["SEQUENCIAL_ROMANEIO"].as_integer(), 6020);
     EXPECT_EQ(lista.Q_Romaneio["ID_PESAGEM"].as_integer(), 720) << "the list is refreshed";
+}
+
+// With the truck's capacity checked, the load had no weighing when the list was read: the
+// plate gate links one and the station, opened at once, ships a box that fits the truck.
+TEST_F(InicioDemoTest, TheWeighingLinkedAtThePlateGateLetsTheFirstBoxShipWithinCapacity) {
+    using namespace std::chrono_literals;
+    db.exec(
+        "UPDATE korva.config_korva SET utiliza_validacao_carga_exped = 1;"
+        "INSERT INTO korva_fro.equipamento (codigo_equipamento, numero_placa, descricao, "
+        "capacidade_carga) VALUES (60, 'DEF-4G56', 'Caminhão baú', 1000);"
+        "UPDATE korva_ven.pedido SET fechado = 1 WHERE sequencial_romaneio = 6020");
+    Ex_F_ExpedicaoNovo(app, session, false);
+    ASSERT_NE(F_ExpedicaoNovo, nullptr);
+    TF_ExpedicaoNovo& lista = *F_ExpedicaoNovo;
+    ASSERT_TRUE(lista.utilizaValidacaoCapacidadeCarga);
+    ASSERT_TRUE(lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(int64_t{6020})));
+    ASSERT_TRUE(lista.Q_Romaneio["ID_PESAGEM"].is_null());
+
+    drv.expect_modal("TF_ExpedicaoLogin", [this](ui::Form& f) {
+        drv.type(f, "korva");
+        drv.click(*static_cast<TF_ExpedicaoLogin&>(f).B_OK);
+    });
+    drv.expect_modal("TF_ExpedicaoPlaca", [this](ui::Form& f) {
+        drv.type_into(*static_cast<TF_ExpedicaoPlaca&>(f).MaskEdit1, "def 4g56");
+        drv.press(f, ui::keys::enter);
+    });
+    drv.expect_modal("TF_ExpedicaoNovoConsultaClienteSefaz", [this](ui::Form& f) {
+        drv.click(*static_cast<TF_ExpedicaoNovoConsultaClienteSefaz&>(f).B_Sair);
+    });
+    // Box 00020011 of contrafilé (9.45 kg), which the station's order 8921 takes in its item
+    // 89211.
+    const std::string caixa = "0000020400002001100100094526121000100000";
+    std::string registro;
+    drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](ui::Form& f) {
+        auto& e = static_cast<TF_ExpedicaoNovoDetalhe&>(f);
+        leitor.send(caixa + "\r\n");
+        app.loop().run_until(
+            [&] {
+                registro = db.scalar(
+                    "SELECT coalesce(max(sequencial_item_pedido || ' ' || peso), '') FROM "
+                    "korva_ven.item_pedido_lote WHERE numero_caixa = '00020011'");
+                return !registro.empty() || !drv.dialogs().empty();
+            },
+            5s);
+        drv.click(*e.B_Sair);
+    });
+    drv.click(*lista.Detalhes1);
+    EXPECT_TRUE(drv.verify());
+    EXPECT_EQ(registro, "89211 9.45") << "the box fits the truck and ships";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/banded_table_view.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/label.h"
 #include "platform/ui/speed_button.h"
 
 namespace korva::shipping {
@@ -53,7 +54,16 @@ TF_ConsultaEstoqueFisico::TF_ConsultaEstoqueFisico(ui::Component* owner, db::Ses
 }
 
 void TF_ConsultaEstoqueFisico::MontaGrade() {
-    cxGrid1 = ui::add<ui::Grid>(*this, "cxGrid1", {0, 40, 620, 360});
+    // The headings over the grid: warehouse, product and base date.
+    ui::Label** valores[] = {&lblAlmoxarifado, &lblProduto, &lblDataBase};
+    const char* const nomes[] = {"lblAlmoxarifado", "lblProduto", "lblDataBase"};
+    const char* const legendas[] = {"Almoxarifado:", "Produto:", "Data Base:"};
+    for (int i = 0; i < 3; ++i) {
+        const int y = 40 + 18 * i;
+        ui::add<ui::Label>(*this, std::string(nomes[i]) + "Titulo", {8, y, 90, 16}, legendas[i]);
+        *valores[i] = ui::add<ui::Label>(*this, nomes[i], {100, y, 520, 16});
+    }
+    cxGrid1 = ui::add<ui::Grid>(*this, "cxGrid1", {0, 96, 620, 340});
     auto* v = ui::make<ui::BandedTableView>(this, cxGrid1);
     cxGrid1DBBandedTableView1 = v;
     v->set_name("cxGrid1DBBandedTableView1");
@@ -102,6 +112,11 @@ void TF_ConsultaEstoqueFisico::FormShow(ui::Component& Sender) {
 void TF_ConsultaEstoqueFisico::Q_EstoqueFisicoAfterOpen(db::Query& q) {
     if (db::Field* f = q.find_field("QTDE_KG")) f->display_format = "##,###,##0.000";
     if (db::Field* f = q.find_field("QTDE_CX")) f->display_format = "#####";
+    const bool vazio = q.is_empty();
+    lblAlmoxarifado->set_caption(vazio ? "" : q.field_by_name("ALMOXARIFADO").as_string());
+    lblProduto->set_caption(vazio ? "" : q.field_by_name("PRODUTO").as_string());
+    lblDataBase->set_caption(
+        vazio ? "" : q.field_by_name("DATA_BASE").as_date_time().format("dd/mm/yyyy"));
 }
 
 }  // namespace korva::shipping

@@ -14,6 +14,7 @@ class Session;
 namespace korva::ui {
 class BandedTableView;
 class Grid;
+class Label;
 }  // namespace korva::ui
 
 namespace korva::shipping {
@@ -34,6 +35,9 @@ public:
     db::Query Q_EstoqueFisico;
     db::DataSource DS_EstoqueFisico{&Q_EstoqueFisico};
     // Chamber, address, production date and SIF, then the stock under its band, with sums.
+    ui::Label* lblAlmoxarifado;  // the headings: warehouse, product, base date
+    ui::Label* lblProduto;
+    ui::Label* lblDataBase;
     ui::Grid* cxGrid1;
     ui::BandedTableView* cxGrid1DBBandedTableView1;
 

@@ -54,11 +54,19 @@ TF_ExpedicaoNovoDetalheItens::TF_ExpedicaoNovoDetalheItens(ui::Component* owner,
                                           ui::Column& column, ui::DrawState s) {
         DBGrid1DrawColumnCell(g, c, r, col, column, s);
     };
-    lblQuantidadeTotal = rotulo(*this, "lblQuantidadeTotal", {8, 336, 110, 16});
-    lblPesoTotal = rotulo(*this, "lblPesoTotal", {128, 336, 110, 16});
-    lblPesoMedio = rotulo(*this, "lblPesoMedio", {248, 336, 110, 16});
-    lblPesoRestante = rotulo(*this, "lblPesoRestante", {368, 336, 110, 16});
-    lblQuantidadeRestante = rotulo(*this, "lblQuantidadeRestante", {488, 336, 110, 16});
+    // The footer: each figure under its caption.
+    ui::Label** valores[] = {&lblQuantidadeTotal, &lblPesoTotal, &lblPesoMedio, &lblPesoRestante,
+                             &lblQuantidadeRestante};
+    const char* const nomes[] = {"QuantidadeTotal", "PesoTotal", "PesoMedio", "PesoRestante",
+                                 "QuantidadeRestante"};
+    const char* const legendas[] = {"Quantidade Total", "Peso Total", "Peso Médio", "Peso Restante",
+                                    "Quantidade Restante"};
+    for (int i = 0; i < 5; ++i) {
+        const int x = 8 + 120 * i;
+        const std::string nome = nomes[i];
+        rotulo(*this, ("lblTitulo" + nome).c_str(), {x, 336, 110, 16})->set_caption(legendas[i]);
+        *valores[i] = rotulo(*this, ("lbl" + nome).c_str(), {x, 354, 110, 16});
+    }
 }
 
 void TF_ExpedicaoNovoDetalheItens::Q_Item_Pedido_LoteAfterOpen(db::Query& q) {

@@ -4,6 +4,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/label.h"
 
 namespace korva::shipping {
 
@@ -33,6 +34,10 @@ TF_Expedidos::TF_Expedidos(ui::Component* owner, db::Session& session)
     DBGrid1->set_data_source(&DS_Expedido);
     DBGrid1->add_column("ESPECIE_VOLUME", "Unidade");
     DBGrid1->add_column("QUANTIDADE", "Quantidade");
+    // The grid's footer.
+    lblTotalExpedido = ui::add<ui::Label>(*this, "lblTotalExpedido", {8, 286, 120, 16});
+    lblTotalExpedido->set_caption("Total Expedido");
+    lblQuantidadeTotal = ui::add<ui::Label>(*this, "lblQuantidadeTotal", {136, 286, 100, 16});
 }
 
 void TF_Expedidos::FormShow(ui::Component& Sender) {
@@ -40,6 +45,8 @@ void TF_Expedidos::FormShow(ui::Component& Sender) {
     Q_Expedido.close();
     Q_Expedido.param_by_name("SEQUENCIAL_ROMANEIO").set_value(vSequencialRomaneio);
     Q_Expedido.open();
+    lblQuantidadeTotal->set_caption(
+        Q_Expedido.is_empty() ? "0" : Q_Expedido.field_by_name("QUANTIDADE_TOTAL").as_string());
 }
 
 }  // namespace korva::shipping

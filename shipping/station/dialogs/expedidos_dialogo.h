@@ -11,7 +11,8 @@ class Session;
 }
 namespace korva::ui {
 class DBGrid;
-}
+class Label;
+}  // namespace korva::ui
 
 namespace korva::shipping {
 
@@ -28,6 +29,8 @@ public:
     db::Query Q_Expedido;
     db::DataSource DS_Expedido{&Q_Expedido};
     ui::DBGrid* DBGrid1;
+    ui::Label* lblTotalExpedido;    // "Total Expedido"
+    ui::Label* lblQuantidadeTotal;  // the load's shipped volumes
 };
 
 }  // namespace korva::shipping

@@ -1,7 +1,7 @@
 #include "shipping/station/dialogs/impressora_dialogo.h"
 
 #include "peripherals/arquivos_porta.h"
-#include "platform/io/path_map.h"
+#include "peripherals/portas_periferico.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/label.h"
@@ -36,9 +36,10 @@ void TF_ExpedicaoNovoDetalheImpressora::ComboBox1Change(ui::Component&) {
     porta_ = ComboBox1->text();
 }
 
-// The list's form name is the file's section: the one the list reads back at its next show.
+// The file and section the list reads its label-printer port from when it next shows.
 void TF_ExpedicaoNovoDetalheImpressora::FormClose(ui::Component&) {
-    peripherals::GravaPortaImpressora(io::PathMap().map(peripherals::kArquivoPortaLocal), porta_);
+    peripherals::GravaPortaImpressora(
+        peripherals::PastaTemporariaSistema() + peripherals::kArquivoPorta, porta_);
 }
 
 }  // namespace korva::shipping

@@ -1,6 +1,6 @@
 #pragma once
 // The label printer's port: picked from a fixed list, taken at once by the list of loads, and
-// stored in the local port file when the dialog closes.
+// stored where the list reads it back (the temporary folder's PORT.INI) when the dialog closes.
 #include <string>
 
 #include "frame/forms/single_form5.h"

@@ -103,7 +103,9 @@ bool RegrasCaixa::GeraConsistenciaEntrada(double SequencialCategoriaPedido) {
 bool RegrasCaixa::EmpresaDoGrupo(const std::string& Cgc) {
     return db::query_value<double>(e_.Sessao(), frame::kDataBase,
                                    "SELECT /*PRG #7843*/ CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA\n"
-                                   " WHERE KORVA.SO_NUMERO(CGC) = KORVA.SO_NUMERO(:CGC)",
+                                   // Whole but for separators: letters count.
+                                   " WHERE UPPER(TRANSLATE(CGC, '#./- ', '#')) = "
+                                   "UPPER(TRANSLATE(:CGC, '#./- ', '#'))",
                                    Cgc)
         .has_value();
 }

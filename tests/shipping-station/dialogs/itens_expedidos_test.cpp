@@ -1,5 +1,5 @@
 // The boxes of an order item with what is left of it, the load's shipped volumes, and the
-// label printer's port kept in the local port file. A fresh demo database per test.
+// label printer's port kept where the list of loads reads it. A fresh demo database per test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "peripherals/arquivos_porta.h"
+#include "peripherals/portas_periferico.h"
 #include "platform/core/ini_file.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/combo_box.h"
@@ -104,11 +105,12 @@ TEST_F(ItensExpedidosTest, TheLoadsVolumesAreCountedByKind) {
     EXPECT_EQ(linhas, "CX 2 3;PC 1 3;");
 }
 
-TEST_F(ItensExpedidosTest, ThePrinterPortIsTakenAtOnceAndKeptInTheLocalPortFile) {
+TEST_F(ItensExpedidosTest, ThePrinterPortIsTakenAtOnceAndKeptWhereTheListReadsIt) {
     test::TempDir pasta;
-    const std::filesystem::path inicial = std::filesystem::current_path();
-    std::filesystem::current_path(pasta.path());
-    const std::string ini = pasta.write("PORT.INI", "[ComPortBalanca]\nBaudRate=9600\n");
+    setenv("TMPDIR", pasta.path().c_str(), 1);
+    // The serial ports' sections the station keeps in the same file stay.
+    const std::string ini = peripherals::PastaTemporariaSistema() + peripherals::kArquivoPorta;
+    std::ofstream(ini) << "[ComPortBalanca]\nBaudRate=9600\n";
     lista->porta_impressora = "LPT1";
     drv.expect_modal("TF_ExpedicaoNovoDetalheImpressora", [&](ui::Form& f) {
         auto& t = static_cast<TF_ExpedicaoNovoDetalheImpressora&>(f);
@@ -118,9 +120,9 @@ TEST_F(ItensExpedidosTest, ThePrinterPortIsTakenAtOnceAndKeptInTheLocalPortFile)
         t.B_SairClick(t);
     });
     estacao->b_impressora->on_click(*estacao->b_impressora);
-    std::filesystem::current_path(inicial);
+    unsetenv("TMPDIR");
     EXPECT_TRUE(drv.verify());
-    EXPECT_EQ(peripherals::LerPortaImpressora(ini), "TSPRN");
+    EXPECT_EQ(core::IniFile(ini).read_string("F_ExpedicaoNovo", "PORT", ""), "TSPRN");
     EXPECT_EQ(core::IniFile(ini).read_string("ComPortBalanca", "BaudRate", ""), "9600");
 }
 
