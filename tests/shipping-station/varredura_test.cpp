@@ -33,6 +33,7 @@ enum class Estrada {
     Estorno,
     Gancheira,
     PalletTendal,
+    EntradaManual,
 };
 
 using Ajuste = bool ConfiguracaoEmpresa::*;
@@ -67,6 +68,9 @@ const std::vector<DefinicaoEstrada>& Estradas() {
          "PalletTendal",
          {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::estabilizacao_manual,
           &ConfiguracaoEmpresa::quarteio}},
+        {Estrada::EntradaManual,
+         "EntradaManual",
+         {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::rastreabilidade}},
     };
     return estradas;
 }
@@ -128,6 +132,11 @@ const std::vector<Fora>& ForaDaVarredura() {
         // de Barras!".
         {Estrada::PalletTendal, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "issue 67"},
+        // "The reader's road and the reading dialogs, as the operator types": Enter is dead in the
+        // manual form, so the operator tabs and clicks "OK"; the click ships the box, then the
+        // form checks the number again and says "Etiqueta não encontrada na produção!" with the
+        // error sound, at every combination.
+        {Estrada::EntradaManual, [](const ConfiguracaoEmpresa&) { return true; }, "issue 68"},
     };
     return fora;
 }
@@ -203,6 +212,7 @@ public:
     void estorno();
     void gancheira();
     void pallet_tendal();
+    void entrada_manual();
 
 protected:
     // No message box showed, and the last sound is the one of a box that shipped.
@@ -377,6 +387,32 @@ void VarreduraTest::pallet_tendal() {
     });
 }
 
+void VarreduraTest::entrada_manual() {
+    // The company types box numbers by hand; the dock's users may type labels. The demo's box
+    // 75000002 of contrafilé (10.15 kg) is in stock for load 7401's item 74012.
+    db.exec(
+        "UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1;"
+        "UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 1");
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
+            op.digita_em("edNumeroCaixa", "75000002");
+            op.tab();
+            EXPECT_EQ(op.legenda("edCodigoProduto"), "00002040");
+            op.clica("B_OK");
+            op.ociosa();
+            op.esc();
+        });
+        op.clica("B_Manual");
+        op.ociosa();
+        EXPECT_EQ(registros_caixas("75000002"), "75000002 74012 10.150");
+        EXPECT_EQ(estoque_caixas("75000002"), "75000002 1");
+        EXPECT_EQ(total_item(74012), "1 10.150");
+        EXPECT_EQ(total_carga(7401), "1 10.150");
+        expediu_em_silencio();
+    });
+}
+
 TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
     configura(GetParam().config);
     using Percurso = void (VarreduraTest::*)();
@@ -388,6 +424,7 @@ TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
         {Estrada::Estorno, &VarreduraTest::estorno},
         {Estrada::Gancheira, &VarreduraTest::gancheira},
         {Estrada::PalletTendal, &VarreduraTest::pallet_tendal},
+        {Estrada::EntradaManual, &VarreduraTest::entrada_manual},
     };
     (this->*percursos.at(GetParam().estrada))();
 }
