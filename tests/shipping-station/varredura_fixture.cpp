@@ -46,7 +46,9 @@ void VarreduraFixture::configura(const ConfiguracaoEmpresa& c) {
     // At version 2 the station connects its default scale as it opens, before the operator
     // plugs the serial simulator in: the network scale is the default there.
     p.rede_padrao = c.versao_estoque == 2;
-    op.modelo_balanca(Toledo().layout);
+    // The network scale (the demo's generic model) takes the frames where it is the default.
+    op.modelo_balanca(p.rede_padrao ? peers::ScaleFrameLayout{} : Toledo().layout);
+    op.usa_balanca_rede(p.rede_padrao);
     AplicaConfiguracao(db, c, p);
     // This dock does not look its customers up at the tax register before a dispatch.
     db.exec("UPDATE korva_ven.parametros SET consultar_sefaz_expedicao = 0");

@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/test_driver.h"
@@ -23,7 +25,16 @@ namespace {
 
 using testing::ConfiguracaoEmpresa;
 
-enum class Estrada { CaixaLida, CaixaRecusada, PesadaSemEtiqueta, Pallet, Estorno, Gancheira };
+enum class Estrada {
+    CaixaLida,
+    CaixaRecusada,
+    PesadaSemEtiqueta,
+    Pallet,
+    Estorno,
+    Gancheira,
+    PalletTendal,
+    EntradaManual,
+};
 
 using Ajuste = bool ConfiguracaoEmpresa::*;
 
@@ -53,6 +64,13 @@ const std::vector<DefinicaoEstrada>& Estradas() {
         {Estrada::Gancheira,
          "Gancheira",
          {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::quarteio}},
+        {Estrada::PalletTendal,
+         "PalletTendal",
+         {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::estabilizacao_manual,
+          &ConfiguracaoEmpresa::quarteio}},
+        {Estrada::EntradaManual,
+         "EntradaManual",
+         {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::rastreabilidade}},
     };
     return estradas;
 }
@@ -102,13 +120,36 @@ const std::vector<Fora>& ForaDaVarredura() {
              return c.estabilizacao_manual && !c.pesagem_automatica;
          },
          "issue 66"},
+        // "The station's state by lifetime, and what a weighing did as a value": the same by-hand
+        // net, for a tendal pallet.
+        {Estrada::PalletTendal,
+         [](const ConfiguracaoEmpresa& c) {
+             return c.estabilizacao_manual && !c.pesagem_automatica;
+         },
+         "issue 66"},
+        // "The weighing road, every configuration": at version 2 the reader's route empties the
+        // held code after listing the pallet, and the weighing is refused with "Informe o Código
+        // de Barras!".
+        {Estrada::PalletTendal, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
+         "issue 67"},
+        // "The reader's road and the reading dialogs, as the operator types": Enter is dead in the
+        // manual form, so the operator tabs and clicks "OK"; the click ships the box, then the
+        // form checks the number again and says "Etiqueta não encontrada na produção!" with the
+        // error sound, at every combination.
+        {Estrada::EntradaManual, [](const ConfiguracaoEmpresa&) { return true; }, "issue 68"},
     };
     return fora;
 }
 
+// KORVA_VARREDURA_FALHAS=1 puts back the combinations left out for another issue's fault, to see
+// them fail (or pass, once that issue is mended).
 bool Fora_(Estrada estrada, const ConfiguracaoEmpresa& c) {
+    const char* falhas = std::getenv("KORVA_VARREDURA_FALHAS");
+    const bool devolve = falhas != nullptr && std::string_view(falhas) == "1";
     for (const Fora& f : ForaDaVarredura())
-        if (f.estrada == estrada && f.quando(c)) return true;
+        if (f.estrada == estrada && f.quando(c) &&
+            !(devolve && std::string_view(f.motivo).starts_with("issue")))
+            return true;
     return false;
 }
 
@@ -139,19 +180,26 @@ constexpr const char* kCaixaContrafile = "00000204000020011001000945261210001000
 constexpr const char* kCaixaForaDoCriterio = "0000010100002000100100123526121000100000";
 constexpr const char* kCaixaEstorno = "0000010100002004100100124026121000100000";
 
-// Load 7501 of the hung cut 6503 (item 750111, twenty boxes), released for dispatch, so that
-// the demo's pallet 6510 of ten boxes (65000011 to 65000020, 138.75 kg) ships from the dock.
-constexpr const char* kCargaPallet = R"(
-    INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao_romaneio,
-                                    local_expedicao, expedido)
-    VALUES (7501, 1, current_date + time '08:00', 'A', 'L', 1);
-    INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
-                                  codigo_cliente, codigo_empresa, situacao, expedido, fechado,
-                                  ordem_carregamento)
-    VALUES (75011, 7501, '75011', 100, 1, 'A', 0, 1, 1);
-    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
-                                       sequencial_produto, quantidade, expedido)
-    VALUES (750111, 75011, 6503, 20, 0);)";
+// A load released for dispatch, of one order (customer 100) with one item.
+std::string Carga(int romaneio, int pedido, int item, int produto, int quantidade) {
+    const auto n = [](int v) { return std::to_string(v); };
+    return "INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, "
+           "situacao_romaneio, local_expedicao, expedido) VALUES (" +
+           n(romaneio) +
+           ", 1, current_date + time '08:00', 'A', 'L', 1);"
+           "INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido, "
+           "codigo_cliente, codigo_empresa, situacao, expedido, fechado, ordem_carregamento) "
+           "VALUES (" +
+           n(pedido) + ", " + n(romaneio) + ", '" + n(pedido) +
+           "', 100, 1, 'A', 0, 1, 1);"
+           "INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, "
+           "sequencial_produto, quantidade, expedido) VALUES (" +
+           n(item) + ", " + n(pedido) + ", " + n(produto) + ", " + n(quantidade) + ", 0);";
+}
+
+// Load 7501 of the hung cut 6503 (item 750111, twenty boxes), so that the demo's pallet 6510 of
+// ten boxes (65000011 to 65000020, 138.75 kg) ships from the dock.
+const std::string kCargaPallet = Carga(7501, 75011, 750111, 6503, 20);
 
 class VarreduraTest : public testing::VarreduraFixture,
                       public ::testing::WithParamInterface<Combinacao> {
@@ -163,6 +211,8 @@ public:
     void pallet();
     void estorno();
     void gancheira();
+    void pallet_tendal();
+    void entrada_manual();
 
 protected:
     // No message box showed, and the last sound is the one of a box that shipped.
@@ -279,7 +329,7 @@ void VarreduraTest::estorno() {
 void VarreduraTest::gancheira() {
     // The hook's label goes to the carcass edit of a weighing with traceability labels; the cut
     // is weighed on the demo's tendal line of cuts, in the demo's box.
-    db.exec(std::string(kCargaPallet) +
+    db.exec(kCargaPallet +
             "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1;"
             "UPDATE korva_ven.produto SET percentual_limite_peso = 15, id_linha_produto = 6801, "
             "id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050 "
@@ -303,6 +353,66 @@ void VarreduraTest::gancheira() {
     });
 }
 
+// Load 7502 of the tendal quarter 6502 (item 750211), a carcass whose tendal weight this company
+// confirms at shipping, so that the demo's pallet 6520 (boxes 65000031 to 65000033 of 111, 112 and
+// 113 kg) is weighed as one and shipped by shares.
+const std::string kCargaTendal = Carga(7502, 75021, 750211, 6502, 10) + R"(
+    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1, utiliza_etiqueta_rast = 1;
+    UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', percentual_limite_peso = 15,
+           id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6502;)";
+
+void VarreduraTest::pallet_tendal() {
+    db.exec(kCargaTendal);
+    // Version 1 weighs it in scale mode with traceability labels; version 2, which has no scale
+    // mode, in reader mode.
+    const bool balanca = config.versao_estoque == 1;
+    na_lista(7502, balanca);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        if (balanca) op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        op.le("P6520");
+        EXPECT_EQ(registros_caixas("6500003%"), "") << "nothing ships before the weighing";
+        EXPECT_EQ(op.legenda("NumEdit4").substr(0, 1), "3") << "the pallet's three boxes";
+        ASSERT_TRUE(op.pesa(340.0, config.pesagem_automatica));
+        // Net 337.58 (the gross less the tare shown) in shares of the boxes' stock weights.
+        EXPECT_EQ(registros_caixas("6500003%"),
+                  "65000031 750211 111.522,65000032 750211 112.527,65000033 750211 113.531");
+        EXPECT_EQ(estoque_caixas("6500003%"), "65000031 1,65000032 1,65000033 1");
+        EXPECT_EQ(total_item(750211), "3 337.580");
+        EXPECT_EQ(total_carga(7502), "3 337.580");
+        EXPECT_EQ(op.legenda("txtContador"), "000003");
+        EXPECT_EQ(op.legenda("NumEdit4").substr(0, 1), "1") << "back to one piece";
+        expediu_em_silencio();
+    });
+}
+
+void VarreduraTest::entrada_manual() {
+    // The company types box numbers by hand; the dock's users may type labels. The demo's box
+    // 75000002 of contrafilé (10.15 kg) is in stock for load 7401's item 74012.
+    db.exec(
+        "UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1;"
+        "UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 1");
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
+            op.digita_em("edNumeroCaixa", "75000002");
+            op.tab();
+            EXPECT_EQ(op.legenda("edCodigoProduto"), "00002040");
+            op.clica("B_OK");
+            op.ociosa();
+            op.esc();
+        });
+        op.clica("B_Manual");
+        op.ociosa();
+        EXPECT_EQ(registros_caixas("75000002"), "75000002 74012 10.150");
+        EXPECT_EQ(estoque_caixas("75000002"), "75000002 1");
+        EXPECT_EQ(total_item(74012), "1 10.150");
+        EXPECT_EQ(total_carga(7401), "1 10.150");
+        expediu_em_silencio();
+    });
+}
+
 TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
     configura(GetParam().config);
     using Percurso = void (VarreduraTest::*)();
@@ -313,6 +423,8 @@ TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
         {Estrada::Pallet, &VarreduraTest::pallet},
         {Estrada::Estorno, &VarreduraTest::estorno},
         {Estrada::Gancheira, &VarreduraTest::gancheira},
+        {Estrada::PalletTendal, &VarreduraTest::pallet_tendal},
+        {Estrada::EntradaManual, &VarreduraTest::entrada_manual},
     };
     (this->*percursos.at(GetParam().estrada))();
 }
