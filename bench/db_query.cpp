@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/modelos.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "tests/support/erp_database.h"
@@ -196,6 +197,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!korva::bench::modelos_prontos(argv[0])) return 1;
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/modelos.h"
 #include "platform/db/connection.h"
 #include "platform/db/oracle/rewrite.h"
 #include "tests/support/erp_database.h"
@@ -180,6 +181,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!korva::bench::modelos_prontos(argv[0])) return 1;
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/modelos.h"
+
 namespace korva::bench {
 
 inline int executa(int argc, char** argv, const char* nome, void (*fn)(benchmark::State&),
@@ -21,6 +23,7 @@ inline int executa(int argc, char** argv, const char* nome, void (*fn)(benchmark
         else
             args.push_back(argv[i]);
     }
+    if (!modelos_prontos(argv[0])) return 1;
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     benchmark::RegisterBenchmark(nome, fn)

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/modelos.h"
 #include "tests/support/erp_database.h"
 
 extern char** environ;
@@ -94,4 +95,10 @@ BENCHMARK(BM_HostJanela)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!korva::bench::modelos_prontos(argv[0])) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -79,7 +79,9 @@ const char* kUsage =
     "  --late-calls     depois de LibExit chama DBSync e LibExit de novo e diz se o módulo agiu\n"
     "  -h, --help       mostra este texto\n"
     "KORVA_UI: janela mostra as telas em janelas (o padrão quando há DISPLAY ou WAYLAND_DISPLAY);\n"
-    "          texto imprime as telas e as mensagens (o padrão sem tela).\n";
+    "          texto imprime as telas e as mensagens (o padrão sem tela).\n"
+    "ClientName: o nome da estação (a doca) com que a expedição lê os seus parâmetros; sem ele,\n"
+    "          o nome do computador. A estação da demonstração é DOCA01 (scripts/demo a usa).\n";
 
 // A command line the host refuses: one line with the reason, exit 2.
 int refuse(const std::string& reason) {

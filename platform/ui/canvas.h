@@ -24,6 +24,7 @@ struct DrawnCell {
     Color font_color = colors::window_text;
     uint8_t font_style = 0;
     bool selected = false;  // the current row
+    bool marked = false;    // the row is in the grid's multi-selection
 };
 
 }  // namespace korva::ui

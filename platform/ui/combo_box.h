@@ -29,13 +29,21 @@ public:
     // Removes an item; the chosen one stays chosen (its index follows it), and removing the
     // chosen one leaves none chosen.
     void remove_item(int i);
-    void key_down(int& key, ShiftState shift) override;  // Up and Down move the choice
-    void key_press(char32_t& key) override;              // editable styles take text
+    // Up and Down move the choice; in the editable styles Home, End and the arrows leave the
+    // caret at the end of the text, Shift+Home and Ctrl+A select it all.
+    void key_down(int& key, ShiftState shift) override;
+    // Editable styles take text: typing replaces a selected text.
+    void key_press(char32_t& key) override;
+    // Entering an editable combo selects its text, as choosing an item does.
+    void do_enter() override;
+    bool text_selected() const { return text_selected_; }
     NotifyEvent on_select;
     int drop_down_count = 8;
 
 private:
+    void select_text(bool on);
     int item_index_ = -1;
+    bool text_selected_ = false;
 };
 
 }  // namespace korva::ui

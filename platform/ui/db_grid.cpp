@@ -142,11 +142,12 @@ void DBGrid::click_title(int column_index) {
     fire(on_title_click, column(column_index));
 }
 
-void DBGrid::click_cell(int rec_no, int column_index) {
+void DBGrid::click_cell(int rec_no, int column_index, ShiftState shift) {
     if (db::Query* q = dataset()) {
         if (editor_active_) link_->update_data();  // the typed cell first
         q->check_browse_mode();
         q->set_rec_no(rec_no);
+        if (multi_select) select_moved_to(shift & ss_shift, shift & ss_ctrl);
     }
     set_selected_index(column_index);
     fire(on_cell_click, column(column_index));
@@ -156,12 +157,17 @@ void DBGrid::click_cell(int rec_no, int column_index) {
 void DBGrid::key_down(int& key, ShiftState shift) {
     Control::key_down(key, shift);
     db::Query* q = dataset();
+    // Moving with Ctrl alone keeps the multi-selection; with Shift it extends it.
+    auto moved = [&] {
+        if (multi_select && !(shift & ss_ctrl)) select_moved_to(shift & ss_shift, false);
+    };
     switch (key) {
         case keys::up:
             if (q) {
                 if (editor_active_) link_->update_data();  // the typed cell first
                 q->check_browse_mode();
                 q->prior();
+                moved();
             }
             break;
         case keys::down:
@@ -169,11 +175,13 @@ void DBGrid::key_down(int& key, ShiftState shift) {
                 if (editor_active_) link_->update_data();  // the typed cell first
                 q->check_browse_mode();
                 q->next();
+                moved();
             }
             break;
         case keys::home:
             if (shift & ss_ctrl) {
                 if (q) q->first();
+                if (q && multi_select) select_moved_to(shift & ss_shift, false);
             } else {
                 set_selected_index(0);
             }
@@ -181,8 +189,15 @@ void DBGrid::key_down(int& key, ShiftState shift) {
         case keys::end:
             if (shift & ss_ctrl) {
                 if (q) q->last();
+                if (q && multi_select) select_moved_to(shift & ss_shift, false);
             } else {
                 set_selected_index(column_count() - 1);
+            }
+            break;
+        case 'A':
+            if (multi_select && (shift & (ss_ctrl | ss_alt | ss_shift)) == ss_ctrl) {
+                select_all_rows();
+                key = 0;
             }
             break;
         case keys::left:
@@ -256,6 +271,72 @@ void DBGrid::set_row_selected(bool on) {
     if (!on && it != selected_rows.end()) selected_rows.erase(it);
 }
 
+void DBGrid::walk_quietly(db::Query& q, const std::function<void()>& fn) {
+    const db::Bookmark here = q.bookmark();
+    db::AfterScrollOff sem_rolagem(q);
+    q.disable_controls();
+    auto back = [&] {
+        if (here.valid() && q.bookmark_valid(here)) q.goto_bookmark(here);
+        q.enable_controls();
+    };
+    try {
+        fn();
+    } catch (...) {
+        back();
+        throw;
+    }
+    back();
+}
+
+void DBGrid::select_moved_to(bool extend, bool add) {
+    db::Query* q = dataset();
+    if (!q || q->is_empty()) return;
+    const db::Bookmark here = q->bookmark();
+    if (extend && q->bookmark_valid(anchor_)) {
+        const int to = q->rec_no();
+        std::vector<db::Bookmark> range;
+        walk_quietly(*q, [&] {
+            q->goto_bookmark(anchor_);
+            const int from = q->rec_no();
+            for (int r = std::min(from, to); r <= std::max(from, to); ++r) {
+                q->set_rec_no(r);
+                range.push_back(q->bookmark());
+            }
+        });
+        if (!add) selected_rows.clear();
+        for (const db::Bookmark& b : range)
+            if (std::find(selected_rows.begin(), selected_rows.end(), b) == selected_rows.end())
+                selected_rows.push_back(b);
+    } else if (add) {
+        set_row_selected(!row_selected());
+        anchor_ = here;
+    } else {
+        selected_rows.assign(1, here);
+        anchor_ = here;
+    }
+    notify(Property::ItemIndex);
+}
+
+void DBGrid::select_all_rows() {
+    db::Query* q = dataset();
+    if (!multi_select || !q || q->is_empty()) return;
+    std::vector<db::Bookmark> all;
+    walk_quietly(*q, [&] {
+        for (int r = 1; r <= q->record_count(); ++r) {
+            q->set_rec_no(r);
+            all.push_back(q->bookmark());
+        }
+    });
+    selected_rows = std::move(all);
+    notify(Property::ItemIndex);
+}
+
+void DBGrid::clear_selection() {
+    selected_rows.clear();
+    anchor_ = {};
+    notify(Property::ItemIndex);
+}
+
 int DBGrid::selected_count() const {
     db::Query* q = dataset();
     if (!q) return 0;
@@ -294,11 +375,14 @@ std::vector<DrawnCell> DBGrid::draw() {
                 Column& c = column(i);
                 if (!c.visible) continue;
                 DrawState st = 0;
-                if (r == current) st |= gd_selected;
+                // A multi-select grid highlights its marked rows, and its current row while
+                // it has the focus.
+                const bool marked = multi_select && row_selected();
+                if (marked || (r == current && (!multi_select || focused()))) st |= gd_selected;
                 if (r == current && i == selected_index_ && focused()) st |= gd_focused;
                 canvas_.brush_color = c.color;
                 canvas_.font = c.font;
-                if ((st & gd_selected) && (row_select || i == selected_index_)) {
+                if ((st & gd_selected) && (marked || row_select || i == selected_index_)) {
                     canvas_.brush_color = colors::highlight;
                     canvas_.font.color = colors::highlight_text;
                 }
@@ -306,6 +390,7 @@ std::vector<DrawnCell> DBGrid::draw() {
                 cell.row = r;
                 cell.column = i;
                 cell.selected = r == current;
+                cell.marked = marked;
                 cells.push_back(cell);
                 current_cell_ = &cells.back();
                 Rect rect;

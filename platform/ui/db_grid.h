@@ -1,7 +1,9 @@
 #pragma once
 // The DB grid: rows of a dataset through a data source, in columns bound to fields by name.
 // The selected column moves with the arrows; titles take clicks; a draw hook sets each cell's
-// colours while the dataset stands on the cell's row.
+// colours while the dataset stands on the cell's row. With multi-selection a click marks its
+// row alone, Ctrl+click adds or removes one, Shift+click and Shift+arrows extend from the last
+// row marked alone, and Ctrl+A marks every row.
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,10 +66,13 @@ public:
     void set_row_selected(bool on);
     // The marked rows that still exist.
     int selected_count() const;
+    void select_all_rows();
+    void clear_selection();
 
-    // The user clicks a title, a cell; keys move rows and columns.
+    // The user clicks a title, a cell (with the modifier keys held); keys move rows and
+    // columns.
     void click_title(int column_index);
-    void click_cell(int rec_no, int column_index);
+    void click_cell(int rec_no, int column_index, ShiftState shift = ss_none);
     void key_down(int& key, ShiftState shift) override;
     void key_press(char32_t& key) override;  // typing edits the selected cell
     void do_exit() override;                 // a pending cell edit is written
@@ -86,6 +91,12 @@ private:
     void data_changed();
     void build_default_columns();
     std::string cell_text(Column& c) const;
+    // The multi-selection after the user moved to the current row: that row alone, the rows
+    // from the anchor to it (extend), or it added or taken away (add).
+    void select_moved_to(bool extend, bool add);
+    // Runs fn with the dataset walked quietly (no scroll handlers, no controls told), then
+    // puts it back on the row it stood on.
+    void walk_quietly(db::Query& q, const std::function<void()>& fn);
 
     std::unique_ptr<Link> link_;
     std::vector<std::unique_ptr<Column>> columns_;
@@ -96,6 +107,7 @@ private:
     DrawnCell* current_cell_ = nullptr;
     std::string editor_text_;
     bool editor_active_ = false;
+    db::Bookmark anchor_;  // where Shift extends the multi-selection from
 };
 
 }  // namespace korva::ui

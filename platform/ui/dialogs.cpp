@@ -4,31 +4,54 @@
 
 namespace korva::ui {
 
-namespace {
-
-const char* type_caption(DialogType t) {
+const char* dialog_title(DialogType t) {
     switch (t) {
         case DialogType::Warning:
-            return "Warning";
+            return "Aviso";
         case DialogType::Error:
-            return "Error";
+            return "Erro";
         case DialogType::Information:
-            return "Information";
+            return "Informação";
         case DialogType::Confirmation:
-            return "Confirm";
+            return "Confirmação";
         default:
             return "";
     }
 }
 
-}  // namespace
+const char* button_caption(DialogButton b) {
+    switch (b) {
+        case mb_yes:
+            return "Sim";
+        case mb_no:
+            return "Não";
+        case mb_ok:
+            return "OK";
+        case mb_cancel:
+            return "Cancelar";
+        case mb_abort:
+            return "Anular";
+        case mb_retry:
+            return "Repetir";
+        case mb_ignore:
+            return "Ignorar";
+        case mb_all:
+            return "Todos";
+        case mb_no_to_all:
+            return "Não para todos";
+        case mb_yes_to_all:
+            return "Sim para todos";
+        default:
+            return "";
+    }
+}
 
 ModalResult message_dlg(Application& app, const std::string& text, DialogType type,
                         DialogButtons buttons) {
     DialogRequest r;
     r.kind = DialogKind::Message;
     r.type = type;
-    r.caption = type == DialogType::Custom ? app.title() : type_caption(type);
+    r.caption = type == DialogType::Custom ? app.title() : dialog_title(type);
     r.text = text;
     r.buttons = buttons;
     return app.backend().show_dialog(r).result;

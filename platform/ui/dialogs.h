@@ -11,6 +11,11 @@ class Application;
 
 ModalResult message_dlg(Application& app, const std::string& text, DialogType type,
                         DialogButtons buttons);
+// The words the standard dialogs show, in the screens' language: a button's caption ("Sim",
+// "Não", "Cancelar", "OK"...) and a message dialog's title by its type ("Aviso", "Erro",
+// "Informação", "Confirmação"; empty for a custom one).
+const char* button_caption(DialogButton b);
+const char* dialog_title(DialogType t);
 void show_message(Application& app, const std::string& text);
 
 // Message boxes with the original's flags and results.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/control.h"
+#include "platform/ui/edit_mask.h"
 
 namespace korva::ui {
 
@@ -26,7 +27,15 @@ public:
     bool auto_select = true;
     bool modified = false;
 
-    // Selection: the caret is sel_start; sel_length characters after it are selected.
+    // An input mask ("!99/99/0000;1; ", see EditMask): typed characters fill its editable
+    // positions in place, its literals stay fixed; an empty notation takes it away.
+    const EditMask& edit_mask() const { return mask_; }
+    void set_edit_mask(std::string_view notation);
+    // The text as the mask keeps it: with or without its literals; the text when unmasked.
+    std::string saved_text() const;
+
+    // Selection: sel_length characters from sel_start; the caret stands at one end of it (the
+    // end Shift+arrows move).
     int sel_start() const { return sel_start_; }
     int sel_length() const { return sel_length_; }
     void set_sel_start(int i);
@@ -34,13 +43,17 @@ public:
     void select_all();
     void clear_selection() { sel_length_ = 0; }
     std::string sel_text() const;
-    // Replaces the selection (or inserts at the caret), as typing or pasting does.
+    // Replaces the selection (or inserts at the caret), as typing or pasting does; in a masked
+    // edit the characters fill the positions from the selection on.
     void set_sel_text(const std::string& s);
+    int caret() const;
     void clear() { set_text(""); }
     int length() const;
 
     void set_text(const std::string& s) override;
     void do_enter() override;
+    // Arrows, Home and End move the caret, with Shift extending the selection; Ctrl+A
+    // selects all; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste; Del deletes.
     void key_down(int& key, ShiftState shift) override;
     // Typing: the handler first, then the character goes into the text (read-only and
     // max-length respected, case forced); backspace deletes.
@@ -57,10 +70,18 @@ protected:
     virtual bool insert_char(char32_t key);
 
 private:
+    // The caret to pos; extend keeps the other end of the selection where it is.
+    void move_caret(int pos, bool extend);
+    bool type_masked(char32_t key);
+    void erase_masked(bool backwards);
+    void put_masked(const std::u32string& t, int at);
+
     CharCase char_case_ = CharCase::Normal;
     char32_t password_char_ = 0;
     int max_length_ = 0;
     int sel_start_ = 0, sel_length_ = 0;
+    int anchor_ = 0;  // the end of the selection that the caret is not at
+    EditMask mask_;
 };
 
 }  // namespace korva::ui

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 
 namespace korva::ui {
 
@@ -53,22 +56,52 @@ void Edit::set_text(const std::string& s) {
     text_ = t;
     sel_start_ = 0;
     sel_length_ = 0;
+    anchor_ = 0;
     notify(Property::Text);
     changed();
+}
+
+void Edit::set_edit_mask(std::string_view notation) {
+    mask_ = EditMask(notation);
+    notify(Property::Text);
+}
+
+std::string Edit::saved_text() const {
+    if (mask_.empty() || mask_.keeps_literals()) return text_;
+    return mask_.without_literals(text_);
 }
 
 void Edit::set_sel_start(int i) {
     sel_start_ = std::clamp(i, 0, length());
     sel_length_ = 0;
+    anchor_ = sel_start_;
 }
 
 void Edit::set_sel_length(int n) {
     sel_length_ = std::clamp(n, 0, length() - sel_start_);
+    anchor_ = sel_start_;
 }
 
 void Edit::select_all() {
     sel_start_ = 0;
     sel_length_ = length();
+    anchor_ = 0;
+}
+
+int Edit::caret() const {
+    return sel_length_ && anchor_ == sel_start_ ? sel_start_ + sel_length_ : sel_start_;
+}
+
+void Edit::move_caret(int pos, bool extend) {
+    pos = std::clamp(pos, 0, length());
+    if (!extend) {
+        set_sel_start(pos);
+        return;
+    }
+    const int fixed = sel_length_ ? anchor_ : sel_start_;
+    sel_start_ = std::min(fixed, pos);
+    sel_length_ = std::abs(pos - fixed);
+    anchor_ = fixed;
 }
 
 std::string Edit::sel_text() const {
@@ -76,40 +109,140 @@ std::string Edit::sel_text() const {
 }
 
 void Edit::set_sel_text(const std::string& s) {
+    if (!mask_.empty()) {
+        if (sel_length_) erase_masked(false);
+        for (char32_t c : utf32_of(s))
+            type_masked(c);
+        return;
+    }
     std::string before = utf8_substr(text_, 0, sel_start_);
     std::string after = utf8_substr(text_, sel_start_ + sel_length_);
     text_ = before + s + after;
     sel_start_ += static_cast<int>(utf8_length(s));
     sel_length_ = 0;
+    anchor_ = sel_start_;
     modified = true;
     notify(Property::Text);
     changed();
 }
 
+// A masked edit overwrites: the character takes the next editable position from the caret,
+// and the caret moves past the literals after it.
+bool Edit::type_masked(char32_t key) {
+    std::u32string t = utf32_of(mask_.fit(text_));
+    const int n = mask_.length();
+    int at = sel_start_;
+    for (int p = sel_start_; p < sel_start_ + sel_length_ && p < n; ++p)
+        if (!mask_.is_literal(p)) t[static_cast<size_t>(p)] = U' ';
+    key = utf32_of(apply_case(utf8_encode(key), char_case_)).front();
+    if (mask_.is_literal(at) && t[static_cast<size_t>(at)] == key) {
+        ++at;  // a literal typed where it stands moves past it
+    } else if (at > 0 && mask_.is_literal(at - 1) && t[static_cast<size_t>(at - 1)] == key &&
+               sel_length_ == 0) {
+        return true;  // the literal just passed over by the caret
+    } else {
+        const int p = mask_.editable_at_or_after(at);
+        if (p < 0 || !mask_.accepts(p, key)) {
+            if (Application* a = application()) a->beep();
+            return false;
+        }
+        t[static_cast<size_t>(p)] = mask_.fitted(p, key);
+        at = p + 1;
+    }
+    while (at < n && mask_.is_literal(at))
+        ++at;
+    put_masked(t, at);
+    return true;
+}
+
+// Blanks the selection, or the editable position before (or at) the caret.
+void Edit::erase_masked(bool backwards) {
+    std::u32string t = utf32_of(mask_.fit(text_));
+    int at = sel_start_;
+    if (sel_length_) {
+        for (int p = sel_start_; p < sel_start_ + sel_length_ && p < mask_.length(); ++p)
+            if (!mask_.is_literal(p)) t[static_cast<size_t>(p)] = U' ';
+    } else {
+        const int p =
+            backwards ? mask_.editable_at_or_before(at - 1) : mask_.editable_at_or_after(at);
+        if (p < 0) return;
+        t[static_cast<size_t>(p)] = U' ';
+        if (backwards) at = p;
+    }
+    put_masked(t, at);
+}
+
+// The edited characters become the text, the caret at `at`.
+void Edit::put_masked(const std::u32string& t, int at) {
+    const std::string before = text_;
+    text_ = utf8_of(t);
+    sel_start_ = anchor_ = at;
+    sel_length_ = 0;
+    modified = true;
+    notify(Property::Text);
+    if (text_ != before) changed();
+}
+
 void Edit::do_enter() {
-    if (auto_select) select_all();
+    if (auto_select) {
+        select_all();
+        notify(Property::Text);
+    }
     Control::do_enter();
 }
 
 void Edit::key_down(int& key, ShiftState shift) {
     Control::key_down(key, shift);
+    // A selection moved by keys shows at once (a window shows what the edit holds).
+    struct Shown {
+        Edit& e;
+        int start, length;
+        ~Shown() {
+            if (e.sel_start_ != start || e.sel_length_ != length) e.notify(Property::Text);
+        }
+    } shown{*this, sel_start_, sel_length_};
+    const bool extend = shift & ss_shift;
+    const bool ctrl_only = (shift & (ss_ctrl | ss_alt | ss_shift)) == ss_ctrl;
     switch (key) {
         case keys::left:
-            set_sel_start(sel_start_ - (sel_length_ ? 0 : 1));
+            if (extend)
+                move_caret(caret() - 1, true);
+            else
+                set_sel_start(sel_start_ - (sel_length_ ? 0 : 1));
             break;
         case keys::right:
-            set_sel_start(sel_start_ + (sel_length_ ? sel_length_ : 1));
+            if (extend)
+                move_caret(caret() + 1, true);
+            else
+                set_sel_start(sel_start_ + (sel_length_ ? sel_length_ : 1));
             break;
         case keys::home:
-            set_sel_start(0);
+            move_caret(0, extend);
             break;
         case keys::end:
-            set_sel_start(length());
+            move_caret(length(), extend);
             break;
         case keys::del:
             if (read_only()) break;
+            if (!mask_.empty()) {
+                erase_masked(false);
+                break;
+            }
             if (sel_length_ == 0 && sel_start_ < length()) sel_length_ = 1;
             if (sel_length_) set_sel_text("");
+            break;
+        // The edit's own commands, as a keyboard gives them with Ctrl held.
+        case 'A':
+            if (ctrl_only) select_all();
+            break;
+        case 'C':
+            if (ctrl_only) copy_to_clipboard();
+            break;
+        case 'X':
+            if (ctrl_only && !read_only()) cut_to_clipboard();
+            break;
+        case 'V':
+            if (ctrl_only && !read_only()) paste_from_clipboard();
             break;
         default:
             break;
@@ -140,6 +273,13 @@ bool Edit::insert_char(char32_t key) {
             break;
     }
     if (read_only()) return false;
+    if (!mask_.empty()) {
+        if (key == keys::back) {
+            erase_masked(true);
+            return true;
+        }
+        return key >= ' ' && type_masked(key);
+    }
     if (key == keys::back) {
         if (sel_length_ == 0 && sel_start_ > 0) {
             --sel_start_;
@@ -155,7 +295,7 @@ bool Edit::insert_char(char32_t key) {
 }
 
 std::string Edit::display_text() const {
-    if (!password_char_) return text_;
+    if (!password_char_) return mask_.empty() ? text_ : mask_.shown(text_);
     std::string out;
     std::string p = utf8_encode(password_char_);
     for (size_t i = 0, n = utf8_length(text_); i < n; ++i)
@@ -265,8 +405,24 @@ bool SpinEdit::insert_char(char32_t key) {
     return Edit::insert_char(key);
 }
 
+DateEdit::DateEdit(Component* owner) : Edit(owner) {
+    set_edit_mask("!99/99/9999;1; ");
+}
+
+void DateEdit::do_exit() {
+    if (has_date()) {
+        try {
+            date();
+        } catch (const core::InvalidDate& e) {
+            if (Application* a = application()) message_dlg(*a, e.what(), DialogType::Error, mb_ok);
+            core::abort_silently();  // the focus stays, to have it corrected
+        }
+    }
+    Edit::do_exit();
+}
+
 bool DateEdit::has_date() const {
-    return !core::trim(text_).empty();
+    return !core::trim(edit_mask().without_literals(text_)).empty();
 }
 
 core::DateTime DateEdit::date() const {

@@ -93,12 +93,24 @@ void ComboBox::set_text(const std::string& s) {
     Control::set_text(s);
 }
 
+void ComboBox::select_text(bool on) {
+    if (style == ComboStyle::DropDownList || text_selected_ == on) return;
+    text_selected_ = on;
+    notify(Property::Text);
+}
+
+void ComboBox::do_enter() {
+    select_text(!text_.empty());
+    Control::do_enter();
+}
+
 void ComboBox::select(int i) {
     if (i < 0 || i >= items.count()) return;
     int old = item_index_;
     item_index_ = i;
     std::string before = text_;
     text_ = items[i];
+    text_selected_ = style != ComboStyle::DropDownList;
     notify(Property::ItemIndex);
     if (old != i || before != text_) changed();
     fire(on_select, *this);
@@ -117,6 +129,15 @@ void ComboBox::remove_item(int i) {
 
 void ComboBox::key_down(int& key, ShiftState shift) {
     Control::key_down(key, shift);
+    const ShiftState mods = shift & (ss_ctrl | ss_alt | ss_shift);
+    if (key == 'A' && mods == ss_ctrl) {
+        select_text(true);
+    } else if (key == keys::home && mods == ss_shift) {
+        select_text(true);  // from the caret, at the end, to the start
+    } else if ((key == keys::home || key == keys::end || key == keys::left || key == keys::right) &&
+               !(mods & ss_shift)) {
+        select_text(false);
+    }
     if (key == keys::down && item_index_ + 1 < items.count()) {
         select(item_index_ + 1);
         key = 0;
@@ -145,6 +166,10 @@ void ComboBox::key_press(char32_t& key) {
         return;
     }
     std::string t = text_;
+    if (text_selected_ && (key == keys::back || key >= ' ')) {
+        t.clear();  // typing replaces the selected text
+        text_selected_ = false;
+    }
     if (key == keys::back) {
         if (!t.empty()) t.erase(core::utf8_char_start(t, t.size() - 1));
     } else if (key >= ' ') {

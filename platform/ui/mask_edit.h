@@ -1,18 +1,15 @@
 #pragma once
-// An edit with an input mask.
+// An edit with an input mask (Edit::set_edit_mask), as the original's masked edit.
 #include <string>
 
 #include "platform/ui/edit.h"
 
 namespace korva::ui {
 
-// An edit with an input mask ("!99/99/0000;1;_"): the mask is carried for drawing and
-// validation; typed characters fill the text.
 class MaskEdit : public Edit {
 public:
     using Edit::Edit;
     std::string class_name() const override { return "TMaskEdit"; }
-    std::string edit_mask;
 };
 
 }  // namespace korva::ui

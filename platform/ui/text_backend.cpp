@@ -58,19 +58,22 @@ std::string grid_text(DBGrid& g) {
     }
     std::string out = "  " + g.name() + ":\n    " + joined(titles, " | ") + "\n";
     std::vector<DrawnCell> cells = g.draw();
+    // The rows of a multi-selection are marked with "*".
     int row = -1;
+    bool marked = false;
     std::string line;
     for (const DrawnCell& cell : cells) {
         if (cell.row != row) {
-            if (row != -1) out += "    " + line + "\n";
+            if (row != -1) out += (marked ? "  * " : "    ") + line + "\n";
             row = cell.row;
+            marked = cell.marked;
             line.clear();
         } else {
             line += " | ";
         }
         line += cell.text;
     }
-    if (row != -1) out += "    " + line + "\n";
+    if (row != -1) out += (marked ? "  * " : "    ") + line + "\n";
     if (cells.empty()) out += "    (vazio)\n";
     return out;
 }

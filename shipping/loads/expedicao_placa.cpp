@@ -15,7 +15,7 @@ TF_ExpedicaoPlaca::TF_ExpedicaoPlaca(ui::Component* owner, db::Session& session)
     Label1 = ui::add<ui::Label>(*this, "Label1", {16, 40, 200, 13}, "Digite a Placa do Veículo:");
     MaskEdit1 = ui::add<ui::MaskEdit>(*this, "MaskEdit1", {16, 60, 120, 21});
     MaskEdit1->set_char_case(ui::CharCase::Upper);
-    MaskEdit1->edit_mask = "LLL 0A00;1;_";
+    MaskEdit1->set_edit_mask("LLL 0A00;1;_");
     MaskEdit1->set_max_length(8);
     MaskEdit1->on_key_down = [this](ui::Component& s, int& key, ui::ShiftState shift) {
         MaskEdit1KeyDown(s, key, shift);

@@ -88,6 +88,10 @@ TEST(CommandLines, EveryProgramExplainsItselfOnHelp) {
             EXPECT_EQ(r.err, "") << program << option;
         }
     }
+    // The host tells how the station is named, and the demo's station.
+    Outcome host = run(kHost + " --help");
+    EXPECT_NE(host.out.find("ClientName"), std::string::npos) << host.out;
+    EXPECT_NE(host.out.find("DOCA01"), std::string::npos) << host.out;
 }
 
 TEST(CommandLines, WrongOptionsAreRefusedInOneLine) {

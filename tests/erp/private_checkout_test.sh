@@ -43,6 +43,8 @@ check_as() {
     db=$(run "$copy/scripts/erpdb" create korva_private --demo | tail -n 1) \
         || fail "${who:-caller}: erpdb create"
     [ "$(run psql "$db" -X -At -c "SELECT dummy FROM dual")" = X ] || fail "no answer from $db"
+    # The string printed is the application's login, not the superuser's.
+    [ "$(run psql "$db" -X -At -c "SELECT current_user")" = korva ] || fail "$db is not korva's"
     run "$copy/scripts/erpdb" drop korva_private >/dev/null || fail "erpdb drop"
 
     run "$copy/scripts/pg" stop >/dev/null

@@ -63,10 +63,14 @@ TEST(KorvaSql, PrintsRowsAndReportsErrors) {
               "5\t2021-02-03 04:05:06\t\t-0.125\n"
               "COUNT(*)\n"
               "3\n");
-    EXPECT_NE(r.err.find("ORA-00942: table or view does not exist"), std::string::npos) << r.err;
+    // Each error names the line its statement begins on.
+    EXPECT_NE(r.err.find("linha 6: ORA-00942: table or view does not exist"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("linha 12: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("DECLARE"), std::string::npos) << r.err;
     // A parameter not given is refused, not stored as null.
-    EXPECT_NE(r.err.find("ORA-01008: not all variables bound"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("linha 17: ORA-01008: not all variables bound"), std::string::npos)
+        << r.err;
 }
 
 TEST(KorvaSql, ConnectionFromEnvironmentAndAllGood) {

@@ -1,4 +1,5 @@
 // Grids and data-aware controls bound to a real query on the ERP database.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,58 @@ TEST_F(DbGridTest, EnterMovesTheSelectedColumnAndWraps) {
     drv.focus(*after);
     drv.press(*form, keys::enter);
     EXPECT_EQ(form->active_control(), grid);
+}
+
+// The rows marked in a multi-select grid, by their codes.
+std::vector<int> marked(DBGrid& grid, db::Query& q) {
+    std::vector<int> out;
+    for (const DrawnCell& c : grid.draw())
+        if (c.column == 0 && c.marked) {
+            q.set_rec_no(c.row);
+            out.push_back(static_cast<int>(q.field_by_name("CODIGO").as_integer()));
+        }
+    return out;
+}
+
+TEST_F(DbGridTest, AMultiSelectGridMarksRowsByClicksAndKeysAndHighlightsThem) {
+    auto* grid = add<DBGrid>(*form, "DBGrid1");
+    grid->set_data_source(source.get());
+    grid->multi_select = true;
+    grid->row_select = true;
+    add<Edit>(*form, "Depois");
+    form->show();
+    drv.focus(*grid);
+    query->first();
+    using V = std::vector<int>;
+    struct Passo {
+        const char* what;
+        std::function<void()> input;
+        V rows;
+    } passos[] = {
+        {"a click marks its row alone", [&] { grid->click_cell(2, 1); }, V{2}},
+        {"Ctrl+click adds one", [&] { grid->click_cell(3, 1, ss_ctrl); }, V{2, 3}},
+        {"Ctrl+click takes one away", [&] { grid->click_cell(2, 1, ss_ctrl); }, V{3}},
+        {"a click marks its row alone again", [&] { grid->click_cell(1, 0); }, V{1}},
+        {"Shift+Down extends", [&] { drv.press(*form, keys::down, ss_shift); }, V{1, 2}},
+        {"and again", [&] { drv.press(*form, keys::down, ss_shift); }, V{1, 2, 3}},
+        {"Shift+Up takes back", [&] { drv.press(*form, keys::up, ss_shift); }, V{1, 2}},
+        {"Down alone marks its row alone", [&] { drv.press(*form, keys::down); }, V{3}},
+        {"Shift+click extends from there", [&] { grid->click_cell(1, 0, ss_shift); }, V{1, 2, 3}},
+        {"a click", [&] { grid->click_cell(2, 0); }, V{2}},
+        {"Ctrl+A marks all", [&] { drv.press(*form, 'A', ss_ctrl); }, V{1, 2, 3}},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.what);
+        p.input();
+        EXPECT_EQ(marked(*grid, *query), p.rows);
+        EXPECT_EQ(grid->selected_count(), static_cast<int>(p.rows.size()));
+    }
+    // Marked rows draw highlighted; without the focus the current row no longer does.
+    grid->click_cell(1, 0);
+    drv.press(*form, keys::tab);
+    ASSERT_FALSE(grid->focused());
+    for (const DrawnCell& c : grid->draw())
+        EXPECT_EQ(c.brush_color == colors::highlight, c.row == 1) << c.row;
 }
 
 TEST_F(DbGridTest, TitleClickAndDrawHookSeeTheRow) {

@@ -103,7 +103,7 @@ TEST_F(TextBackendTest, DialogsTakeTheirDefaultButtonAndInputBoxesTheirDefaultTe
     for (const auto& c : casos)
         EXPECT_EQ(message_dlg(app, "Confirma?", DialogType::Confirmation, c.botoes), c.resposta);
     EXPECT_EQ(input_box(app, "Placa", "Informe a placa:", "XYZ9A99"), "XYZ9A99");
-    EXPECT_NE(saida.text().find("confirmation dialog \"Confirm\": \"Confirma?\"\n"),
+    EXPECT_NE(saida.text().find("confirmation dialog \"Confirmação\": \"Confirma?\"\n"),
               std::string::npos)
         << saida.text();
     EXPECT_NE(saida.text().find("Informe a placa:"), std::string::npos) << saida.text();
@@ -127,6 +127,13 @@ TEST_F(TextBackendTest, TheGridsMultiSelectionMarksRowsOfTheOpenDataset) {
     EXPECT_EQ(grid->selected_count(), 2);
     grid->set_row_selected(false);
     EXPECT_EQ(grid->selected_count(), 1);
+    // A shown form prints its marked rows with "*".
+    f->set_caption("Cargas");
+    f->show();
+    EXPECT_NE(saida.text().find("    NUMERO | PLACA\n  * 1 | AAA1111\n    2 | BBB2222\n"
+                                "    3 | CCC3333\n"),
+              std::string::npos)
+        << saida.text();
     query.close();
     query.open();
     EXPECT_EQ(grid->selected_count(), 0) << "a reopened dataset has rows of its own";

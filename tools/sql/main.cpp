@@ -76,15 +76,16 @@ int main(int argc, char** argv) {
     if (conninfo.empty()) return refuse("falta a conexão com o banco: --db CONEXAO ou KORVA_DB");
 
     std::vector<std::string> statements;
+    std::vector<int> lines;
     if (file.empty() || file == "-") {
-        statements = korva::tools::split_script(std::cin);
+        statements = korva::tools::split_script(std::cin, &lines);
     } else {
         std::ifstream in(file);
         if (!in) {
             std::cerr << "korva-sql: não foi possível ler " << file << '\n';
             return 2;
         }
-        statements = korva::tools::split_script(in);
+        statements = korva::tools::split_script(in, &lines);
     }
 
     std::unique_ptr<korva::db::Connection> conn;
@@ -99,14 +100,16 @@ int main(int argc, char** argv) {
         params.add(name).set_as_string(value);
 
     int status = 0;
-    for (const std::string& sql : statements) {
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const std::string& sql = statements[i];
         try {
             korva::db::Result r = conn->execute(sql, params);
             if (r && r.has_rows()) print_rows(r);
             std::cout.flush();
         } catch (const std::exception& e) {
             std::cout.flush();
-            std::cerr << e.what() << '\n';
+            // The statement that failed, by the line it begins on.
+            std::cerr << "linha " << lines[i] << ": " << e.what() << '\n';
             status = 1;
         }
     }

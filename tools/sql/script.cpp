@@ -22,17 +22,24 @@ bool starts_block(const std::string& statement) {
 
 }  // namespace
 
-std::vector<std::string> split_script(std::istream& in) {
+std::vector<std::string> split_script(std::istream& in, std::vector<int>* lines) {
     std::vector<std::string> out;
     std::string current, line;
+    int line_no = 0, start = 0;  // the line being read, the one the statement began on
     auto flush = [&]() {
-        if (!core::trim(current).empty()) out.push_back(current);
+        if (!core::trim(current).empty()) {
+            out.push_back(current);
+            if (lines) lines->push_back(start ? start : line_no);
+        }
         current.clear();
+        start = 0;
     };
     // Where the scan stands in the statement: inside a literal, a quoted name or a comment a
     // ';' ends nothing.
     enum class In { code, text, name, block_comment } in_ = In::code;
     while (std::getline(in, line)) {
+        ++line_no;
+        if (start == 0 && !core::trim(current).empty()) start = line_no - 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string trimmed = core::trim(line);
         if (trimmed == "/" && in_ == In::code) {  // ends a block; after a plain statement, nothing

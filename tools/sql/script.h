@@ -8,6 +8,7 @@
 
 namespace korva::tools {
 
-std::vector<std::string> split_script(std::istream& in);
+// lines, when given, receives the line (from 1) on which each statement begins.
+std::vector<std::string> split_script(std::istream& in, std::vector<int>* lines = nullptr);
 
 }  // namespace korva::tools

@@ -86,10 +86,11 @@ protected:
         const QPoint p = viewport()->mapTo(this, e->position().toPoint());
         const MouseButton button = button_of(e->button());
         const int column = model_->grid_column(at.column());
+        const ShiftState shift = to_shift(e->modifiers());
         deliver([&](DBGrid& g) {
-            g.mouse_down(button, to_shift(e->modifiers()), p.x(), p.y());
+            g.mouse_down(button, shift, p.x(), p.y());
             if (button == MouseButton::Left && at.isValid() && column >= 0)
-                g.click_cell(at.row() + 1, column);
+                g.click_cell(at.row() + 1, column, shift);
         });
     }
 
@@ -103,7 +104,12 @@ protected:
         following_ = true;  // Qt's own pick of a current cell moves no row
         QTableView::focusInEvent(e);
         following_ = false;
+        model_->sync();  // the current row draws as focused
         follow();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QTableView::focusOutEvent(e);
+        model_->sync();
     }
 
     // A current cell chosen in the view (not by the grid) moves the dataset there.

@@ -449,20 +449,21 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
             return false;
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(event);
-            if (c != &form && c != form.active_control() && c->can_focus())
-                deliver([&] { driver_->focus(*c); });
             ShiftState shift = to_shift(ke->modifiers());
             QString text = ke->text();
             int code = to_key_code(ke->key());
             if (ke->key() == Qt::Key_Backtab) shift |= ss_shift;
             bool typed = !(shift & (ss_ctrl | ss_alt)) && !text.isEmpty() && text[0].isPrint() &&
                          ke->key() != Qt::Key_Space;
+            // A modifier alone is nobody's input: let it pass before it moves the focus (Qt
+            // hands a key the widget ignores on to its parents).
+            if (!typed && !code) return false;
+            if (c != &form && c != form.active_control() && c->can_focus())
+                deliver([&] { driver_->focus(*c); });
             if (typed)
                 deliver([&] { driver_->type(form, stdstr(text)); });
-            else if (code)
-                deliver([&] { driver_->press(form, code, shift); });
             else
-                return false;
+                deliver([&] { driver_->press(form, code, shift); });
             return true;
         }
         case QEvent::MouseButtonRelease:

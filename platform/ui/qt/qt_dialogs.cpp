@@ -9,6 +9,7 @@
 
 #include <map>
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/qt/qt_style.h"
 
 namespace korva::ui::qt {
@@ -19,22 +20,25 @@ struct ButtonKind {
     DialogButton bit;
     ModalResult result;
     QMessageBox::StandardButton standard;  // NoButton: a button of our own
-    const char* text;
 };
 
-// In the order the buttons are laid out.
+// In the order the buttons are laid out; each reads as the platform's dialogs word it.
 const ButtonKind kButtons[] = {
-    {mb_yes, ModalResult::Yes, QMessageBox::Yes, nullptr},
-    {mb_no, ModalResult::No, QMessageBox::No, nullptr},
-    {mb_ok, ModalResult::Ok, QMessageBox::Ok, nullptr},
-    {mb_cancel, ModalResult::Cancel, QMessageBox::Cancel, nullptr},
-    {mb_abort, ModalResult::Abort, QMessageBox::Abort, nullptr},
-    {mb_retry, ModalResult::Retry, QMessageBox::Retry, nullptr},
-    {mb_ignore, ModalResult::Ignore, QMessageBox::Ignore, nullptr},
-    {mb_all, ModalResult::All, QMessageBox::NoButton, "All"},
-    {mb_no_to_all, ModalResult::NoToAll, QMessageBox::NoToAll, nullptr},
-    {mb_yes_to_all, ModalResult::YesToAll, QMessageBox::YesToAll, nullptr},
+    {mb_yes, ModalResult::Yes, QMessageBox::Yes},
+    {mb_no, ModalResult::No, QMessageBox::No},
+    {mb_ok, ModalResult::Ok, QMessageBox::Ok},
+    {mb_cancel, ModalResult::Cancel, QMessageBox::Cancel},
+    {mb_abort, ModalResult::Abort, QMessageBox::Abort},
+    {mb_retry, ModalResult::Retry, QMessageBox::Retry},
+    {mb_ignore, ModalResult::Ignore, QMessageBox::Ignore},
+    {mb_all, ModalResult::All, QMessageBox::NoButton},
+    {mb_no_to_all, ModalResult::NoToAll, QMessageBox::NoToAll},
+    {mb_yes_to_all, ModalResult::YesToAll, QMessageBox::YesToAll},
 };
+
+QString word(DialogButton b) {
+    return QString::fromUtf8(button_caption(b));
+}
 
 QMessageBox::Icon icon_of(DialogType t) {
     switch (t) {
@@ -62,13 +66,17 @@ DialogAnswer message(const DialogRequest& r, const QString& title,
     std::map<QAbstractButton*, ModalResult> results;
     for (const ButtonKind& k : kButtons) {
         if (!(r.buttons & k.bit)) continue;
-        QAbstractButton* b =
-            k.standard != QMessageBox::NoButton
-                ? box.addButton(k.standard)
-                : box.addButton(QString::fromLatin1(k.text), QMessageBox::AcceptRole);
+        QAbstractButton* b = k.standard != QMessageBox::NoButton
+                                 ? box.addButton(k.standard)
+                                 : box.addButton(word(k.bit), QMessageBox::AcceptRole);
+        b->setText(word(k.bit));
         results[b] = k.result;
     }
-    if (results.empty()) results[box.addButton(QMessageBox::Ok)] = ModalResult::Ok;
+    if (results.empty()) {
+        QAbstractButton* ok = box.addButton(QMessageBox::Ok);
+        ok->setText(word(mb_ok));
+        results[ok] = ModalResult::Ok;
+    }
     if (scripted)
         for (auto& [b, result] : results)
             if (result == scripted->result) click_when_shown(box, b);
@@ -91,6 +99,8 @@ DialogAnswer input(const DialogRequest& r, const QString& title,
     d.setWindowTitle(title);
     d.setLabelText(qstr(r.text));
     d.setTextValue(qstr(r.value));
+    d.setOkButtonText(word(mb_ok));
+    d.setCancelButtonText(word(mb_cancel));
     if (scripted) {
         bool ok = scripted->result == ModalResult::Ok;
         QString value = qstr(scripted->value);
@@ -108,6 +118,8 @@ DialogAnswer open_file(const DialogRequest& r, const QString& title,
     QFileDialog d(nullptr, title, qstr(r.text));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setFileMode(QFileDialog::ExistingFile);
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    d.setLabelText(QFileDialog::Reject, word(mb_cancel));
     if (!r.value.empty()) d.selectFile(qstr(r.value));
     if (scripted) {
         // The chosen path need not exist where the test runs: the dialog takes it as given.

@@ -151,7 +151,8 @@ void set_items(QComboBox& box, const QStringList& items, int index) {
 
 void set_line_text(QLineEdit& e, const Edit& edit) {
     QSignalBlocker quiet(e);
-    QString t = qstr(edit.text());
+    // A masked edit shows its blanks in the mask's blank character.
+    QString t = qstr(edit.edit_mask().empty() ? edit.text() : edit.display_text());
     if (e.text() != t) e.setText(t);
     e.setEchoMode(edit.password_char() ? QLineEdit::Password : QLineEdit::Normal);
     if (edit.sel_length() > 0)
@@ -237,7 +238,13 @@ void update_content(Control& c, QWidget& w) {
         set_items(box, item_texts(combo->items), combo->item_index());
         QSignalBlocker quiet(box);
         box.setEditable(combo->style != ComboStyle::DropDownList);
-        if (box.isEditable()) box.setEditText(qstr(combo->text()));
+        if (box.isEditable()) {
+            box.setEditText(qstr(combo->text()));
+            if (combo->text_selected())
+                box.lineEdit()->selectAll();
+            else
+                box.lineEdit()->setCursorPosition(box.lineEdit()->text().size());
+        }
     } else if (auto* lookup = dynamic_cast<DBLookupComboBox*>(&c)) {
         auto& box = static_cast<QComboBox&>(w);
         QStringList texts;

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -421,6 +422,124 @@ TEST_F(QtBackendTest, AMessageWindowIsAnsweredByItsOwnButton) {
     EXPECT_EQ(watch.texts, std::vector<std::string>{"Apagar a carga 7401?"});
     drv.expect_input(std::string("7402"), "Carga");
     EXPECT_EQ(input_box(app, "Busca", "Carga", "0"), "7402");
+}
+
+TEST_F(QtBackendTest, TheStandardDialogsSpeakPortuguese) {
+    qt().set_scripted(false);
+    struct Caso {
+        DialogType type;
+        DialogButtons buttons;
+        std::string title;
+        std::vector<std::string> words;
+        std::string clicked;
+        ModalResult answer;
+    } casos[] = {
+        {DialogType::Confirmation,
+         mb_yes_no,
+         "Confirmação",
+         {"Sim", "Não"},
+         "Não",
+         ModalResult::No},
+        {DialogType::Warning,
+         mb_ok_cancel,
+         "Aviso",
+         {"OK", "Cancelar"},
+         "Cancelar",
+         ModalResult::Cancel},
+        {DialogType::Error, mb_ok, "Erro", {"OK"}, "OK", ModalResult::Ok},
+        {DialogType::Information,
+         mb_yes_no_cancel,
+         "Informação",
+         {"Sim", "Não", "Cancelar"},
+         "Sim",
+         ModalResult::Yes},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.title);
+        std::string title;
+        std::vector<std::string> words;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle().toStdString();
+            QAbstractButton* answer = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                words.push_back(b->text().toStdString());
+                if (b->text().toStdString() == c.clicked) answer = b;
+            }
+            ASSERT_NE(answer, nullptr);
+            QTest::mouseClick(answer, Qt::LeftButton);
+        });
+        EXPECT_EQ(
+            message_dlg(app, "Existem pedidos que não puderam ser consultados", c.type, c.buttons),
+            c.answer);
+        EXPECT_EQ(title, c.title);
+        std::sort(words.begin(), words.end());
+        std::vector<std::string> expected = c.words;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(words, expected);
+    }
+    qt().set_scripted(true);
+}
+
+TEST_F(QtBackendTest, KeysSelectInAnEditAndTypingReplacesTheSelection) {
+    form->show();
+    QWidget* e = widget(*edit);
+    struct Caso {
+        const char* what;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const char* typed;
+        const char* text;
+    } casos[] = {
+        {"Ctrl+A", {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}}, "12", "12"},
+        {"Shift+Home",
+         {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Home, Qt::ShiftModifier}},
+         "9",
+         "9"},
+        {"Shift+Left",
+         {{Qt::Key_End, Qt::NoModifier},
+          {Qt::Key_Left, Qt::ShiftModifier},
+          {Qt::Key_Left, Qt::ShiftModifier}},
+         "55",
+         "7455"},
+        {"Home, then Shift+End",
+         {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::ShiftModifier}},
+         "3",
+         "3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        edit->set_text("7401");
+        QTest::mouseClick(e, Qt::LeftButton);
+        for (auto [key, mods] : c.keys)
+            QTest::keyClick(e, key, mods);
+        EXPECT_EQ(form->active_control(), edit);
+        QTest::keyClicks(e, c.typed);
+        EXPECT_EQ(edit->text(), c.text);
+        EXPECT_EQ(shown_text(e), c.text);
+    }
+
+    // A date edit keeps the focus through Ctrl+A and Shift+Home, and its digits fill the mask.
+    date->set_date(core::DateTime::from_date(2026, 12, 5));
+    QWidget* d = widget(*date);
+    QTest::mouseClick(d, Qt::LeftButton);
+    QTest::keyClick(d, Qt::Key_End);
+    QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(form->active_control(), date);
+    QTest::keyClicks(d, "01122026");
+    EXPECT_EQ(date->text(), "01/12/2026");
+    QTest::keyClick(d, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(form->active_control(), date);
+    QTest::keyClicks(d, "0501");
+    EXPECT_EQ(date->text(), "05/01/    ");
+    EXPECT_EQ(shown_text(d), "05/01/    ");
+
+    // An editable combo's text is selected when it takes the focus: typing replaces it.
+    combo->set_text("COM3");
+    QWidget* c = widget(*combo);
+    drv.focus(*combo);
+    QTest::keyClicks(c, "/dev/pts/0");
+    EXPECT_EQ(combo->text(), "/dev/pts/0");
 }
 
 TEST_F(QtBackendTest, AModalFormRunsInItsWindowAndReturnsItsResult) {
