@@ -100,6 +100,15 @@ void EstornoCaixa::DefineModo(bool estorno) {
     e_.ConfiguraModoLeitura();
 }
 
+int EstornoCaixa::RestamEstornar() const {
+    return e_.estado.quantidadeEstorno - e_.estado.quantidadeEstornada;
+}
+
+void EstornoCaixa::DevolveEstornos(int estornadas) {
+    e_.estado.quantidadeEstornada = estornadas;
+    if (!e_.estado.Estorno) DefineModo(true);
+}
+
 void EstornoCaixa::ContaEstorno() {
     EstadoEstacao& e = e_.estado;
     if (++e.quantidadeEstornada != e.quantidadeEstorno) return;
