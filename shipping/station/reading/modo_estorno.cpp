@@ -25,7 +25,6 @@ void EstornoCaixa::B_ProcessoClick(ui::Component&) {
     EstadoEstacao& e = e_.estado;
     try {
         e_.PassoModal([&] {
-            e.UltimaTag = core::Value();
             e_.NumEdit4->SetValue(1);
             const std::string modo = e.Estorno ? "EXPEDIÇÃO" : "ESTORNO";
             const bool sim =

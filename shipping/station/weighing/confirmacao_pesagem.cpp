@@ -216,7 +216,6 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     }
 
     // 15. Preparation.
-    s.BufferString.clear();
     s.imprimiuEtiqueta = false;
     s.xquantidade = static_cast<double>(e_.NumEdit4->GetValue());
     e_.Tara.CalculaValorTara();

@@ -1,8 +1,8 @@
 // What a weighing did, as the dock sees it: the hook marker ends with its weighing, the weights
 // taken by hand are the ones recorded, a box the core failed to ship prints nothing and is not
 // "Peso Confirmado!", a several-labels weighing that shipped leaves no read in progress, and a
-// refusal keeps "Confirma" for the operator's second try. Everything through the operator's
-// reader, scale, keys and clicks at the demo's dock.
+// hook is reversed whole or not at all. Everything through the operator's reader, scale, keys
+// and clicks at the demo's dock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +26,8 @@ using testing::ConfiguracaoEmpresa;
 // 66000001 of product 6503 is in stock on its own, 12.5 kg with its tare of 0.8.
 constexpr const char* kDados = R"(
     UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6801;
-    UPDATE korva_ven.produto SET id_linha_produto = 6801, peso_bruto = 12
+    UPDATE korva_ven.produto SET id_linha_produto = 6801, peso_bruto = 12, id_embalagem = 1,
+                                 embalagem_individual = 0.020, embalagem_coletiva = 0.050
      WHERE sequencial_produto IN (6401, 6503);
     SELECT setval('korva_pcp.sq_numero_caixa', 68000000);
     INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
@@ -161,6 +162,7 @@ TEST_F(DesfechoPesagemTest, ACoreThatFailsInsideAWeighedBoxPrintsNothingAndConfi
     na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
         op.clica("rbEmbarqueBalanca");
         op.clica_celula("DBGrid1", linha_item(e, 680113), 0);
+        if (!e.cbImprimeEtqAut->checked()) op.clica("cbImprimeEtqAut");
         db.exec("ALTER TABLE korva_ven.criterio_expedicao RENAME TO criterio_expedicao_fora");
         op.responde_mensagem();
         op.pesa(10.0, true, [&] { return !op.mensagens.empty(); });
