@@ -73,7 +73,6 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     BaseEstacao::FormShow(sender);
     e.LeuTag = false;
     e.terminal_utiliza_rfid = false;
-    e.produto_utiliza_rfid = false;
     e.LendoMultiplasEtiquetas = false;
     e.vLendoPalletTendal = false;
     e.vExpedidoPesandoCapoteSemEtiqueta = false;
@@ -96,7 +95,6 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     // 5-7. Connected database, counters, configuration.
     e.vBancoConectado =
         db::query_value<std::string>(s, frame::kDataBase, kBanco).value_or(std::string());
-    e.BufferString.clear();
     e.ExpedicaoManual = false;
     e.ExpedicaoPesando = false;
     e.imprimiuEtiqueta = false;
@@ -124,7 +122,6 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
 
     // 9-11. Quantities, parameters of the company, quarter labels.
     e.xquantidade = 1.0;
-    e.contador = 0;
     e.gerou_quarteio = false;
     e.v_expediu_quarteio = false;
     Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", empresa}});

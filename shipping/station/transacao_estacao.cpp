@@ -45,12 +45,22 @@ void TransacaoEstacao::EncerraTransacaoRetida(bool confirma) {
     if (!ModoRetido()) GravaLogsPendentes();
 }
 
+void TransacaoEstacao::DesfazAberta() {
+    retida_ = false;
+    db::Database& db = BancoEstacao();
+    if (db.connected() && db.in_transaction()) db.rollback();
+    GravaLogsPendentes();
+}
+
 TransacaoEstacao::Retencao::Retencao(TransacaoEstacao& transacao) : transacao_(transacao) {
-    transacao_.IniciaTransacaoRetida();
+    if (transacao_.retida_)
+        parte_.emplace(transacao_.BancoEstacao());
+    else
+        transacao_.IniciaTransacaoRetida();
 }
 
 TransacaoEstacao::Retencao::~Retencao() {
-    if (encerrada_) return;
+    if (encerrada_ || parte_) return;
     try {
         transacao_.EncerraTransacaoRetida(false);
     } catch (...) {
@@ -61,6 +71,12 @@ TransacaoEstacao::Retencao::~Retencao() {
 
 void TransacaoEstacao::Retencao::Encerra(bool confirma) {
     encerrada_ = true;
+    if (parte_) {
+        // Undone by the savepoint's end unless kept; the holder ends the transaction.
+        if (confirma && transacao_.BancoEstacao().connected()) parte_->commit();
+        parte_.reset();
+        return;
+    }
     transacao_.EncerraTransacaoRetida(confirma);
 }
 

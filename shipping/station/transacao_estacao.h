@@ -13,6 +13,7 @@
 // A block that must be all or nothing (the shipping record, an item closing, a reversal) runs
 // through ExecutaUnidade: as a savepoint of the transaction open (committing nothing, the holder
 // ends it), else in a transaction of its own that it ends before returning.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,9 +43,13 @@ public:
     // Commits (true) or rolls back (false) the transaction the calling route marked, and
     // clears the mark; without a mark it does nothing.
     void EncerraTransacaoRetida(bool confirma);
+    // Last resort of a weighing's end: whatever is still open, held or not, is rolled back.
+    void DesfazAberta();
 
     // A route's held transaction for the length of a scope: marked at construction, ended by
     // Encerra, and rolled back with the mark cleared on any other way out (an exception).
+    // Made while another holds the transaction, it is a savepoint of it instead: Encerra keeps
+    // or undoes only its own work, and the holder ends the transaction.
     class Retencao {
     public:
         explicit Retencao(TransacaoEstacao& transacao);
@@ -55,6 +60,7 @@ public:
 
     private:
         TransacaoEstacao& transacao_;
+        std::optional<db::UnitOfWork> parte_;
         bool encerrada_ = false;
     };
 

@@ -182,10 +182,11 @@ void EtiquetaCaixaPesada::EnviaEtiqueta(const std::string& arquivo, double id_la
 
 // A lost session is raised: the entry (the confirmation's ConexaoEstacao) tells it once, with
 // the server's words.
-void EtiquetaCaixaPesada::ProcessaCaixaPesada() {
+bool EtiquetaCaixaPesada::ProcessaCaixaPesada() {
     EstadoEstacao& s = e_.estado;
     try {
         e_.Leitura.ProcessaLeituraEtiqueta();
+        return true;
     } catch (const core::SilentAbort&) {
         // Told already.
     } catch (const db::DatabaseError& erro) {
@@ -201,10 +202,11 @@ void EtiquetaCaixaPesada::ProcessaCaixaPesada() {
         e_.PassoModal(
             [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok); });
     }
+    return false;
 }
 
-void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa,
-                                             const std::optional<ProdutoEtiqueta>& dado) {
+ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
+    const std::string& numeroCaixa, const std::optional<ProdutoEtiqueta>& dado) {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
     // 1, 2, 3.
@@ -212,25 +214,27 @@ void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa,
     s.imprimiuEtiqueta = false;
     const ProdutoEtiqueta produto =
         dado ? *dado
-             : ProdutoEtiqueta{digitos(valor_edit(e_.NumEdit3), 1), s.peso_liquido_estabilizado,
-                               s.peso_bruto_estabilizado, valor_edit(e_.NumEdit4)};
+             : ProdutoEtiqueta{digitos(valor_edit(e_.NumEdit3), 1), e_.Confirmacao.PesoLiquido(),
+                               e_.Confirmacao.PesoBruto(), valor_edit(e_.NumEdit4)};
     const std::string& codigo_produto = produto.codigo_produto;
     const int similar = c.ProdutoSimilar(codigo_produto);
-    if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return;
-    // 4.
+    if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return ResultadoPesagem::Recusa();
+    // 4. A layout neither active nor inactive: nothing to do, and nothing told.
     c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
-    if (c.Q_Arquivos.is_empty()) return;
+    if (c.Q_Arquivos.is_empty()) return ResultadoPesagem::Expedidas(0);
     const double id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
     const std::string arquivo = ArquivoEtiqueta();
     const bool imprime = e_.cbImprimeEtqAut->checked();
     // 5, 6. The label is composed ticked or not: its barcode is the box the core ships.
     const std::string fabrica = c.CodigoFabrica();
-    if (fabrica.empty()) return;
+    if (fabrica.empty()) return ResultadoPesagem::Recusa();
     int linhas = 0;
     numero_caixa_ = numeroCaixa;
     refusou_ = false;
-    ComporEtiquetaCaixa(arquivo, fabrica, similar, produto, linhas);
-    if (refusou_) return;
+    const bool composta = ComporEtiquetaCaixa(arquivo, fabrica, similar, produto, linhas);
+    if (refusou_) return ResultadoPesagem::Recusa();
+    ResultadoPesagem resultado =
+        composta ? ResultadoPesagem::Expedidas(0) : ResultadoPesagem::Falha();
 
     // 13. Cleared on every way out, a lost session's too.
     struct Pesando {
@@ -252,14 +256,21 @@ void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa,
             e_.LocalizaParametros(static_cast<double>(s.CodBarra.size()), "");
             if (e_.Q_ParametoCodigoBarras.is_empty()) {
                 MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);
+                resultado = ResultadoPesagem::Recusa();
             } else if (e_.B_Confirma->enabled()) {
                 s.ExpedicaoPesando = true;
-                ProcessaCaixaPesada();
-                if (s.gravou && e_.panel_rastreabilidade->visible() &&
+                // A failure inside the core ships nothing and prints nothing.
+                if (!ProcessaCaixaPesada())
+                    resultado = ResultadoPesagem::Falha();
+                else if (s.gravou)
+                    resultado = ResultadoPesagem::Expedidas(1);
+                else
+                    resultado = ResultadoPesagem::Recusa();
+                if (resultado.Expediu() && e_.panel_rastreabilidade->visible() &&
                     e_.Q_DetalhesProduto.active() && !e_.Q_DetalhesProduto.is_empty() &&
                     e_.Q_DetalhesProduto.field_by_name("PERMITE_TENDAL").as_float() == 0)
                     e_.CheckBox_LerEtiqueta->set_checked(true);
-                if (s.gravou && imprime) EnviaEtiqueta(arquivo, id_layout);
+                if (resultado.Expediu() && imprime) EnviaEtiqueta(arquivo, id_layout);
             }
             s.numero_caixa_rastreabilidade.clear();
             s.CodBarra.clear();
@@ -271,6 +282,7 @@ void EtiquetaCaixaPesada::GerarEtiquetaCaixa(const std::string& numeroCaixa,
         std::error_code ec;
         std::filesystem::remove(arquivo, ec);
     }
+    return resultado;
 }
 
 }  // namespace korva::shipping

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "shipping/station/weighing/resultado_pesagem.h"
+
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
@@ -25,13 +27,17 @@ public:
     // numeroCaixa: the box's number when the weighing has one already (kept as it is), else
     // empty and a new number is drawn. `produto`: the box's own product, weights and pieces
     // when they are not the weighing shown (the product edit, the scale's weights and the
-    // pieces edit). Opens no transaction of its own.
-    void GerarEtiquetaCaixa(const std::string& numeroCaixa,
-                            const std::optional<ProdutoEtiqueta>& produto = std::nullopt);
+    // pieces edit). Opens no transaction of its own. The answer: the box shipped (and its
+    // label printed), refused, or failed in the core; during a several-labels or pallet
+    // weighing the caller ships the box, and the answer ships none.
+    ResultadoPesagem GerarEtiquetaCaixa(
+        const std::string& numeroCaixa,
+        const std::optional<ProdutoEtiqueta>& produto = std::nullopt);
 
     // The core's processing of CodBarra as a weighed box: its failures are told here (a
-    // database error in the database's words, a lost session as the station tells it).
-    void ProcessaCaixaPesada();
+    // database error in the database's words, a lost session as the station tells it), and
+    // answered false.
+    bool ProcessaCaixaPesada();
     // The label file to the list's port and the layout marked used.
     void EnviaEtiqueta(const std::string& arquivo, double id_layout);
 

@@ -56,7 +56,7 @@ void EtiquetasCliente::BindCliente(db::Query& q, const ParametrosCliente& p) {
     if (ExisteParametro(q, "DATA_PRODUCAO"))
         q.param_by_name("DATA_PRODUCAO").set_as_date_time(p.data_producao);
     numero("TARA", p.tara);
-    numero("PESO", e_.estado.peso_liquido_estabilizado);
+    numero("PESO", e_.Confirmacao.PesoLiquido());
     numero("ID_LOTE_ENTRADA", p.id_lote_entrada);
     numero("QUANTIDADE_PECAS", p.pecas);
 }

@@ -36,6 +36,12 @@ public:
     // typed in manual entry that fits no barcode layout). False when there is none: nothing done.
     bool EstornaItemSemEtiqueta(const std::string& IdLote);
 
+    // The boxes that remain to be reversed in this reversal.
+    int RestamEstornar() const;
+    // A unit of several boxes rolled back: the count goes back to `estornadas`, and the
+    // station back into reversal mode when the count had ended it.
+    void DevolveEstornos(int estornadas);
+
 private:
     // One run of Q_Estorna: the box (and its composition's boxes of its prefix) in the item.
     struct Estorno {

@@ -336,9 +336,12 @@ void GravacaoItemLote::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     }
     e_.estado.xquantidade = 0;
 
-    e_.SomOK();
-    e_.pnlEtiquetaExpedida->set_visible(true);
-    e_.TimerEtiquetaLida->set_enabled(true);
+    // Only a box written is told as shipped.
+    if (Aceita) {
+        e_.SomOK();
+        e_.pnlEtiquetaExpedida->set_visible(true);
+        e_.TimerEtiquetaLida->set_enabled(true);
+    }
     AtualizaPedidos(e_, true);
 }
 

@@ -151,6 +151,9 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
     try {
         corpo();
     } catch (...) {
+        // gravou keeps the entry's value for the entry's commit; a failure past it is no
+        // recording.
+        e.gravou = false;
         final();
         throw;
     }

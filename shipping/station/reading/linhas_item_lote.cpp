@@ -50,7 +50,7 @@ std::vector<FilhoCapote> FilhosCapote(TF_ExpedicaoNovoDetalhe& e, db::Query& fil
              {"SEQUENCIAL_PRODUTO", core::Value(f.sequencial_produto)},
              {"CODIGO_ETIQUETA", core::Value(core::trim(s.CodBarra).substr(0, 15) + "%")},
              {"CODIGO_EMPRESA", empresa},
-             {"PESO", core::Value(s.peso_liquido_estabilizado != 0 ? s.peso : 0.0)}});
+             {"PESO", core::Value(e.Confirmacao.PesoLiquido() != 0 ? s.peso : 0.0)}});
         if (!etiqueta.is_empty()) {
             f.tem_etiqueta = true;
             f.numero_caixa = etiqueta.field_by_name("NUMERO_CAIXA").as_string();
@@ -105,7 +105,7 @@ std::vector<LinhaItemLote> LinhasCapote(TF_ExpedicaoNovoDetalhe& e,
         pecas.push_back({f.percentual, l.numero_caixa});
     }
     // A weighed capote: its weight shared whole over the rows written.
-    if (s.peso_liquido_estabilizado != 0) {
+    if (e.Confirmacao.PesoLiquido() != 0) {
         const std::vector<double> partes = PartesPeso(s.peso, pecas);
         for (size_t i = 0; i < linhas.size(); ++i)
             linhas[i].peso = partes[i];

@@ -25,7 +25,6 @@ void EstornoCaixa::B_ProcessoClick(ui::Component&) {
     EstadoEstacao& e = e_.estado;
     try {
         e_.PassoModal([&] {
-            e.UltimaTag = core::Value();
             e_.NumEdit4->SetValue(1);
             const std::string modo = e.Estorno ? "EXPEDIÇÃO" : "ESTORNO";
             const bool sim =
@@ -98,6 +97,15 @@ void EstornoCaixa::DefineModo(bool estorno) {
     e_.set_caption(estorno ? "Detalhes do Estorno" : "Detalhes da Expedição");
     e_.pnlEstorno->set_visible(estorno);
     e_.ConfiguraModoLeitura();
+}
+
+int EstornoCaixa::RestamEstornar() const {
+    return e_.estado.quantidadeEstorno - e_.estado.quantidadeEstornada;
+}
+
+void EstornoCaixa::DevolveEstornos(int estornadas) {
+    e_.estado.quantidadeEstornada = estornadas;
+    if (!e_.estado.Estorno) DefineModo(true);
 }
 
 void EstornoCaixa::ContaEstorno() {

@@ -124,7 +124,7 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
         !e_.cbLeituraDePallets->checked() && !e.vLendoPalletTendal) {
         e_.Gravacao.setarPesoExpedidoLoteEntrada(
             static_cast<int32_t>(le.field_by_name("ID_LOTE_ENTRADA").as_integer()),
-            e.peso_liquido_estabilizado);
+            e_.Confirmacao.PesoLiquido());
         le.close();
         le.open();
     }
@@ -251,7 +251,7 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
             e.peso = expedido > 0 && !e.vExpedidoPesandoCapoteSemEtiqueta ? expedido
                                                                           : numero(le, "PESO");
         } else {
-            e.peso = sem_etiqueta ? e.peso_liquido_estabilizado : 0;
+            e.peso = sem_etiqueta ? e_.Confirmacao.PesoLiquido() : 0;
         }
     }
     const bool pula = e.utiliza_quebra_frio != 0 && e.origemOp == "T" &&

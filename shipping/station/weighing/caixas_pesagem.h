@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/value.h"
+#include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
 
@@ -14,17 +15,19 @@ class CaixasPesagem {
 public:
     explicit CaixasPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
-    // New boxes from the traceability list, each with its share of the weight.
-    void NovasCaixasRastreabilidade();
-    // One new box with the whole weight.
-    void NovaCaixaPesagem();
+    // New boxes from the traceability list, each with its share of the weight: how many
+    // shipped, or refused.
+    ResultadoPesagem NovasCaixasRastreabilidade();
+    // One new box with the whole weight: shipped, refused, or failed (its box taken back).
+    ResultadoPesagem NovaCaixaPesagem();
     // One box per part of a product without label made of parts, each with its share, all
     // shipped or none; true when the product has such parts (the route then makes no box).
     bool ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& parametro);
     // Ships every label of the several-labels list with its share of the weight, each box a
     // unit of its own, stopping at the first not shipped; then the current item's totals, the
     // weighing's label and the station back for the next weighing (multiplas_etiquetas.cpp).
-    void lerMultiplasEtiquetas(const std::string& codigo, double peso);
+    // Shipped only when every label shipped; the pending weighing ends either way.
+    ResultadoPesagem lerMultiplasEtiquetas(const std::string& codigo, double peso);
 
 private:
     // How one label of the list ended: shipped (or refused by the core, gravou false), its new

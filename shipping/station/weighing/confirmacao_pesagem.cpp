@@ -49,11 +49,20 @@ RotaPesagem EscolheRotaPesagem(const EntradaRotaPesagem& r) {
     return RotaPesagem::NovasCaixasRastreabilidade;
 }
 
-bool ConfirmacaoPesagem::Recusa(const std::string& texto, int tamanho, bool refoco, bool legenda) {
+ResultadoPesagem ConfirmacaoPesagem::Recusa(const std::string& texto, int tamanho, bool refoco,
+                                            bool legenda) {
     e_.Leitura.RecusaLeitura(texto, tamanho, legenda);
     e_.estado.CodBarra.clear();
     if (refoco) RefocoManual();
-    return false;
+    return ResultadoPesagem::Recusa();
+}
+
+double ConfirmacaoPesagem::PesoLiquido() const {
+    return atual_ != nullptr ? atual_->peso_liquido : e_.estado.peso_liquido_estabilizado;
+}
+
+double ConfirmacaoPesagem::PesoBruto() const {
+    return atual_ != nullptr ? atual_->peso_bruto : e_.estado.peso_bruto_estabilizado;
 }
 
 void ConfirmacaoPesagem::RefocoManual() {
@@ -67,15 +76,29 @@ void ConfirmacaoPesagem::RefocoManual() {
 void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
     EstadoEstacao& s = e_.estado;
     FilaEntrada::Ocupacao ocupada(e_.Fila);
+    // This confirmation's context, gone on every way out.
+    ContextoConfirmacao contexto;
+    contexto.peso_bruto = s.peso_bruto_estabilizado;
+    contexto.peso_liquido = s.peso_liquido_estabilizado;
+    struct Atual {
+        ContextoConfirmacao*& atual;
+        ~Atual() { atual = nullptr; }
+    } atual{atual_};
+    atual_ = &contexto;
+    ultimo_ = ResultadoPesagem::Falha();
     // A session the server dropped on the way is told as a read tells it, with its words.
     e_.Conexao.Executa([&] {
         s.v_expediu_quarteio = false;
-        s.quarteio_recusado = false;
-        s.quarteio_gerado = false;
         rastreabilidade_ = false;
         try {
-            if (Passos()) Conclui();
+            ultimo_ = Passos(contexto);
+            // A refusal keeps "Confirma" enabled: the operator may correct and confirm again.
+            if (ultimo_.Terminou()) Conclui();
+            // The scale routines read the outcome: a failure told on the way is no recording.
+            if (ultimo_.desfecho == Desfecho::Falhou) s.gravou = false;
         } catch (...) {
+            ultimo_ = ResultadoPesagem::Falha();
+            s.gravou = false;
             // The error reaches the module's form after the station is back waiting.
             try {
                 EncerraAberta();
@@ -89,7 +112,7 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
     });
 }
 
-bool ConfirmacaoPesagem::Passos() {
+ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     EstadoEstacao& s = e_.estado;
     // 1. A code typed but not confirmed is processed first.
     if (e_.EditCodBarra->focused()) e_.CodigoBarras.EditCodBarraExit();
@@ -107,35 +130,35 @@ bool ConfirmacaoPesagem::Passos() {
         CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0)
         return Recusa("Informe o Código de Barras!", 28, true);
 
-    // 4. The net weight.
-    double liquido;
+    // 4. The weights as confirmed: by hand, the numbers shown.
     if (CampoNumero(e_.Q_Parametro_Venda, "DESAB_ESTABILIZACAO_PESAGEM") == 1 &&
         !e_.cbPesaAutomatico->checked()) {
         const auto l = NumeroLegenda(e_.Label24->caption());
         const auto b = NumeroLegenda(e_.Label22->caption());
         if (l && b) {
-            liquido = *l;
+            c.peso_liquido = *l;
             s.peso_bruto_estabilizado = *b;
         } else if (b) {
-            liquido = *b;
+            c.peso_liquido = *b;
         } else {
             throw core::ConversionError("'" + e_.Label22->caption() +
                                         "' não é um valor de ponto flutuante válido");
         }
     } else {
-        liquido = s.peso_bruto_estabilizado - s.valorTara;
+        c.peso_liquido = s.peso_bruto_estabilizado - s.valorTara;
     }
+    c.peso_bruto = s.peso_bruto_estabilizado;
 
     // 5. A quarter cut from the held label.
     if (!s.CodBarra.empty()) {
-        e_.Quarteios.GerarQuarteioExpedicao(s.CodBarra);
-        if (s.quarteio_recusado) return false;
+        c.quarteio = e_.Quarteios.GerarQuarteioExpedicao(s.CodBarra);
+        if (c.quarteio == DesfechoQuarteio::Recusado) return ResultadoPesagem::Recusa();
     }
 
     // 6. The held box must be known.
     // An empty code has no box to look up; nor has a carcass label held for the traceability
     // weighing that made no quarter of it: step 21 checks it and finds the piece's own box.
-    if (core::trim(s.CodBarra).empty() || EtiquetaCarcacaSemCaixa(versao)) {
+    if (core::trim(s.CodBarra).empty() || EtiquetaCarcacaSemCaixa(c, versao)) {
         s.origemOp.clear();
     } else if (!ComecaCom(s.CodBarra, 'G')) {
         const std::unique_ptr<db::Query> caixa = e_.LocalizaCodigoBarras();
@@ -158,9 +181,10 @@ bool ConfirmacaoPesagem::Passos() {
     s.pesagemAtiva = false;
     if (!e_.B_Confirma->enabled()) {
         Desarma();
-        return false;
+        return ResultadoPesagem::Recusa();
     }
-    s.pesandoGancheira = ComecaCom(s.CodBarra, 'G');
+    // 10. A hook weighing: this confirmation's, not the station's.
+    c.pesandoGancheira = ComecaCom(s.CodBarra, 'G');
 
     // 11. The order.
     if (e_.Q_Pedidos.field_by_name("SITUACAO_SEFAZ_EXPEDICAO").as_string() == "B")
@@ -188,11 +212,10 @@ bool ConfirmacaoPesagem::Passos() {
         Recusa("Informe a Data de Produção !", 28, true);
         e_.AdrockDateTimeEdit1->select_all();
         if (e_.AdrockDateTimeEdit1->can_focus()) e_.AdrockDateTimeEdit1->set_focus();
-        return false;
+        return ResultadoPesagem::Recusa();
     }
 
     // 15. Preparation.
-    s.BufferString.clear();
     s.imprimiuEtiqueta = false;
     s.xquantidade = static_cast<double>(e_.NumEdit4->GetValue());
     e_.Tara.CalculaValorTara();
@@ -216,20 +239,23 @@ bool ConfirmacaoPesagem::Passos() {
     s.gerou_quarteio = false;
     // A quarter made of the label keeps the number its box was given.
     if (e_.panel_rastreabilidade->visible() && !e_.Edit_Carcaca->text().empty() &&
-        !s.quarteio_gerado)
+        c.quarteio != DesfechoQuarteio::Gerado)
         s.CodBarra = core::upper(core::trim(e_.Edit_Carcaca->text()));
-    return Rota(liquido);
+    return Rota(c);
 }
 
-bool ConfirmacaoPesagem::EtiquetaCarcacaSemCaixa(int versao) const {
+bool ConfirmacaoPesagem::EtiquetaCarcacaSemCaixa(const ContextoConfirmacao& c, int versao) const {
     const EstadoEstacao& s = e_.estado;
-    return ComecaCom(s.CodBarra, 'R') && !s.quarteio_gerado && versao != 2 &&
+    const bool gerado = c.quarteio == DesfechoQuarteio::Gerado;
+    return ComecaCom(s.CodBarra, 'R') && !gerado && versao != 2 &&
            e_.panel_rastreabilidade->visible() && !s.LeuProdutoCompostoBalanca &&
            !s.multiplas_etiquetas && !s.vLendoPalletTendal;
 }
 
-bool ConfirmacaoPesagem::Rota(double liquido) {
+ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     EstadoEstacao& s = e_.estado;
+    const double liquido = c.peso_liquido;
+    const bool gerado = c.quarteio == DesfechoQuarteio::Gerado;
     const int versao = VersaoControleEstoque();
     const bool quebra_frio = s.utiliza_quebra_frio == 1;
     const bool comeca_r = ComecaCom(s.CodBarra, 'R');
@@ -242,26 +268,20 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
     entrada.versao_estoque = versao;
     entrada.confirma_peso_expedicao = s.v_confirma_peso_expedicao == 1;
     entrada.caixa_lida_com_peso =
-        (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || s.pesandoGancheira ||
+        (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || c.pesandoGancheira ||
         s.multiplas_etiquetas || s.vLendoPalletTendal;
     entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
     // A quarter made of the label ships as its one box with this weight, whatever the version;
     // a route that cannot take it refuses the weighing, and the quarter is rolled back.
-    const bool uma_caixa = !s.multiplas_etiquetas && !s.vLendoPalletTendal && !s.pesandoGancheira;
-    if (s.quarteio_gerado) entrada.caixa_lida_com_peso = true;
+    const bool uma_caixa = !s.multiplas_etiquetas && !s.vLendoPalletTendal && !c.pesandoGancheira;
+    if (gerado) entrada.caixa_lida_com_peso = true;
     RotaPesagem rota = EscolheRotaPesagem(entrada);
-    if (s.quarteio_gerado && (rota != RotaPesagem::EtiquetaComPeso || !uma_caixa))
+    if (gerado && (rota != RotaPesagem::EtiquetaComPeso || !uma_caixa))
         return Recusa("O quarteio gerado (" + s.CodBarra + ") não pode ser expedido nesta pesagem!",
                       20, false, true);
 
-    if (rota == RotaPesagem::CaixaLida) {
-        e_.EtiquetaPesada.GerarEtiquetaCaixa("");
-        return true;
-    }
-    if (rota == RotaPesagem::NovaCaixa) {
-        e_.Caixas.NovaCaixaPesagem();
-        return true;
-    }
+    if (rota == RotaPesagem::CaixaLida) return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
+    if (rota == RotaPesagem::NovaCaixa) return e_.Caixas.NovaCaixaPesagem();
 
     rastreabilidade_ = true;
     // 20. The traceability route weighs one box per label.
@@ -273,12 +293,12 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
             if (e_.nedtFatorPesagem->can_focus()) e_.nedtFatorPesagem->set_focus();
         } catch (const core::Error&) {
         }
-        return false;
+        return ResultadoPesagem::Recusa();
     }
     // 21. The carcass lot.
     if (!s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas() &&
-        !s.multiplas_etiquetas && !s.vLendoPalletTendal && !s.pesandoGancheira &&
-        (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !s.quarteio_gerado) {
+        !s.multiplas_etiquetas && !s.vLendoPalletTendal && !c.pesandoGancheira &&
+        (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !gerado) {
         s.numero_caixa_rastreabilidade.clear();
         e_.Rastreabilidade.lerEtiquetaRastreabilidade();
         // The piece's own unshipped box, when it has one, ships instead of a new box.
@@ -287,7 +307,7 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
     }
     // 22, 23.
     if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas())
-        return true;
+        return ResultadoPesagem::Expedidas(0);
     if (versao == 2 && CampoNumero(e_.Q_DetalhesProduto, "PERMITE_TENDAL") == 0 &&
         CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0 &&
         core::trim(s.CodBarra).empty())
@@ -304,27 +324,19 @@ bool ConfirmacaoPesagem::Rota(double liquido) {
                     10, false);
             }
             s.gerou_quarteio = true;
-            if (s.vLendoPalletTendal) {
-                e_.Pallets.lerEtiquetasPalletTendal(s.CodBarra, liquido);
-            } else if (s.pesandoGancheira) {
-                e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
-            } else if (s.multiplas_etiquetas) {
-                e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
-            } else {
-                s.numero_caixa_rastreabilidade = s.CodBarra;
-                s.peso = liquido;
-                e_.EtiquetaPesada.GerarEtiquetaCaixa("");
-            }
-            break;
+            if (s.vLendoPalletTendal)
+                return e_.Pallets.lerEtiquetasPalletTendal(s.CodBarra, liquido);
+            if (c.pesandoGancheira) return e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
+            if (s.multiplas_etiquetas) return e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
+            s.numero_caixa_rastreabilidade = s.CodBarra;
+            s.peso = liquido;
+            return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
         case RotaPesagem::CaixaRastreabilidade:
             s.gerou_quarteio = true;
-            e_.EtiquetaPesada.GerarEtiquetaCaixa("");
-            break;
+            return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
         default:
-            e_.Caixas.NovasCaixasRastreabilidade();
-            break;
+            return e_.Caixas.NovasCaixasRastreabilidade();
     }
-    return true;
 }
 
 void ConfirmacaoPesagem::Conclui() {
@@ -347,16 +359,36 @@ void ConfirmacaoPesagem::Desarma() {
     }
 }
 
-void ConfirmacaoPesagem::EncerraAberta() {
-    // Whatever a route left open is ended here, adopted as held: kept only when this
-    // confirmation shipped a box.
-    if (!e_.TransacaoRetida()) {
-        if (e_.estado.MarcadorMultiCaixa()) return;
-        db::Database* db = e_.Sessao().find_database(frame::kDataBase);
-        if (db == nullptr || !db->connected() || !db->in_transaction()) return;
+void ConfirmacaoPesagem::RetemTransacao() {
+    if (atual_ == nullptr) {
         e_.IniciaTransacaoRetida();
+        return;
     }
-    e_.EncerraTransacaoRetida(e_.estado.v_expediu_quarteio);
+    if (!atual_->retencao) atual_->retencao.emplace(e_);
+}
+
+void ConfirmacaoPesagem::DesfazRetida() {
+    if (atual_ == nullptr) {
+        e_.EncerraTransacaoRetida(false);
+        return;
+    }
+    if (!atual_->retencao) return;
+    atual_->retencao->Encerra(false);
+    atual_->retencao.reset();
+}
+
+void ConfirmacaoPesagem::EncerraAberta() {
+    // What this confirmation held is kept only when the weighing shipped a box.
+    if (atual_ != nullptr && atual_->retencao) {
+        atual_->retencao->Encerra(ultimo_.Expediu());
+        atual_->retencao.reset();
+    }
+    // Last resort: nothing the weighing left open outlives it, but what labels still waiting
+    // for a weighing hold.
+    if (e_.estado.MarcadorMultiCaixa()) return;
+    if (e_.TransacaoRetida()) e_.EncerraTransacaoRetida(false);
+    db::Database* db = e_.Sessao().find_database(frame::kDataBase);
+    if (db != nullptr && db->connected() && db->in_transaction()) e_.DesfazAberta();
 }
 
 void ConfirmacaoPesagem::ReinicioFinal() {

@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "shipping/station/weighing/contexto_confirmacao.h"
+#include "shipping/station/weighing/resultado_pesagem.h"
+
 namespace korva::ui {
 class Component;
 }
@@ -40,14 +43,28 @@ public:
 
     void B_ConfirmaClick(ui::Component* sender);
 
+    // The confirmation running, or none.
+    const ContextoConfirmacao* Atual() const { return atual_; }
+    // The weighing's weights: the confirmation's, or outside one the scale's stable reading.
+    double PesoLiquido() const;
+    double PesoBruto() const;
+    // Holds the station's transaction for the confirmation running, which keeps it only when
+    // the weighing ships; outside a confirmation the caller holds it (the held pair).
+    void RetemTransacao();
+    // What RetemTransacao held, undone now (its work failed).
+    void DesfazRetida();
+    // What the last confirmation did ("Peso Confirmado!" follows it).
+    const ResultadoPesagem& UltimoResultado() const { return ultimo_; }
+
 private:
-    // The checks and the route; false when the weighing stopped before its end.
-    bool Passos();
-    bool Rota(double liquido);
+    // The checks and the route: what the weighing did; refused when it stopped before its end.
+    ResultadoPesagem Passos(ContextoConfirmacao& c);
+    ResultadoPesagem Rota(ContextoConfirmacao& c);
     // A carcass label of a version-1 traceability weighing, not made a quarter: no box yet.
-    bool EtiquetaCarcacaSemCaixa(int versao) const;
+    bool EtiquetaCarcacaSemCaixa(const ContextoConfirmacao& c, int versao) const;
     // The refusal: the core's, then the held code emptied and, when asked, the refocus.
-    bool Recusa(const std::string& texto, int tamanho, bool refoco, bool legenda = false);
+    ResultadoPesagem Recusa(const std::string& texto, int tamanho, bool refoco,
+                            bool legenda = false);
     void RefocoManual();
     void Conclui();
     void Desarma();
@@ -55,6 +72,8 @@ private:
     void ReinicioFinal();
 
     TF_ExpedicaoNovoDetalhe& e_;
+    ContextoConfirmacao* atual_ = nullptr;
+    ResultadoPesagem ultimo_;
     // A traceability route ran: the carcass labels it read are dropped at the end.
     bool rastreabilidade_ = false;
 };

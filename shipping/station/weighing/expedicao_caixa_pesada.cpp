@@ -125,7 +125,7 @@ bool ExpedicaoCaixaPesada::Limites(double pb) {
     // 6, 7. The product's own limits, else the order's minimum.
     if (NumeroConsulta(produto, "VALIDAR_LIMITE_PESO") == 1) {
         const bool liquido = TextoConsulta(produto, "TIPO_LIMITE_PESO") == "L";
-        const double peso = liquido ? a_.peso : s.peso_bruto_estabilizado;
+        const double peso = liquido ? a_.peso : e_.Confirmacao.PesoBruto();
         const std::string nome = liquido ? "Peso Liquido" : "Peso Bruto";
         const core::Value maximo = CampoConsulta(produto, "PESO_EXPED_MAXIMO");
         const core::Value minimo_produto = CampoConsulta(produto, "PESO_EXPED_MINIMO");

@@ -1,5 +1,6 @@
 #include "shipping/station/weighing/gancheira_estacao.h"
 
+#include <string>
 #include <string_view>
 
 #include "frame/data_base.h"
@@ -31,8 +32,10 @@ LeituraGancheira::LeituraGancheira(TF_ExpedicaoNovoDetalhe& estacao)
                     kEtiquetasGancheira);
 }
 
-void LeituraGancheira::lerEtiquetaGancheira(const std::string& codigo, double peso) {
+ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codigo, double peso) {
     EstadoEstacao& e = e_.estado;
+    // The mode the hook is read in, whatever the count does to the station's on the way.
+    const bool estorno = e.Estorno;
     e.pesandoGancheira = true;
     struct Limpa {
         EstadoEstacao& e;
@@ -42,24 +45,35 @@ void LeituraGancheira::lerEtiquetaGancheira(const std::string& codigo, double pe
     const std::string texto = core::trim(codigo);
     // Raises a conversion error before anything is written.
     const double gancheira = core::Value(std::string_view(texto).substr(1)).as_float();
-    Q_EtiquetasGancheira.reabre({{"EXPEDIDO", e.Estorno ? 1.0 : 0.0}, {"ID_GANCHEIRA", gancheira}});
+    Q_EtiquetasGancheira.reabre({{"EXPEDIDO", estorno ? 1.0 : 0.0}, {"ID_GANCHEIRA", gancheira}});
     if (Q_EtiquetasGancheira.is_empty()) {
         MensagemAviso("Etiqueta de Gancheira não Localizada!", 19, true, false);
         e_.DesligaPesagemArquivo();
-        return;
+        return ResultadoPesagem::Recusa();
     }
 
     const int total = static_cast<int>(NumeroConsulta(Q_EtiquetasGancheira, "QTDE_ETIQUETA"));
+    // A reversal takes the whole hook or nothing: not more boxes than remain to be reversed.
+    if (estorno && total > e_.Reversao.RestamEstornar()) {
+        MensagemAviso("A gancheira possui " + std::to_string(total) + " caixas e restam " +
+                          std::to_string(e_.Reversao.RestamEstornar()) + " a estornar!",
+                      19, true, false);
+        e_.DesligaPesagemArquivo();
+        e.gravou = false;
+        return ResultadoPesagem::Recusa();
+    }
     const int contador = e.contador_caixas;
+    const int estornadas = e.quantidadeEstornada;
     int gravadas = 0;
     auto encerra = [&] {
-        // All boxes of the hook, or none of them.
+        // All boxes of the hook, or none of them, with their counts.
         if (gravadas != total) {
             e.contador_caixas = contador;
             e_.txtContador->set_caption(db::format_float("000000", e.contador_caixas));
+            if (estorno) e_.Reversao.DevolveEstornos(estornadas);
         }
         ReabrePedidos();
-        if (!e.Estorno && e_.cbImprimeEtiquetaCliente->checked())
+        if (!estorno && e_.cbImprimeEtiquetaCliente->checked())
             e_.Etiquetas.ImprimirEtiquetaGancheira(gancheira);
     };
     try {
@@ -77,6 +91,8 @@ void LeituraGancheira::lerEtiquetaGancheira(const std::string& codigo, double pe
         throw;
     }
     encerra();
+    if (gravadas == total) return ResultadoPesagem::Expedidas(total);
+    return ResultadoPesagem::Recusa();
 }
 
 int LeituraGancheira::ExpedeCaixas(double peso) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/db/query.h"
+#include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
 
@@ -16,7 +17,9 @@ public:
     // The hook of the label ("G" and its number); peso, 0 when read, shared equally among its
     // boxes. Every box recorded is committed, else none; the orders are reopened on the same
     // order, the hook label printed when asked, and pesandoGancheira is clear on every exit.
-    void lerEtiquetaGancheira(const std::string& codigo, double peso);
+    // In reversal mode a hook of more boxes than remain to be reversed is refused before
+    // anything is reversed; a hook rolled back gives back the reversals it counted.
+    ResultadoPesagem lerEtiquetaGancheira(const std::string& codigo, double peso);
 
     // The hook's boxes not shipped (shipped, in reversal), with their count on every row.
     db::Query Q_EtiquetasGancheira;

@@ -66,7 +66,7 @@ std::vector<EtiquetaLida> Etiquetas(TF_ExpedicaoNovoDetalheLeituraEtiqueta* d) {
 
 }  // namespace
 
-void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double peso) {
+ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double peso) {
     EstadoEstacao& s = e_.estado;
     // 1, 2.
     e_.FinalizaGravacao(false);
@@ -136,6 +136,7 @@ void CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double peso) {
     if (fim != FimEtiqueta::Parada) AtualizaItem(m.item);
     // 6.
     EncerraMultiplas(imprime && s.gravou, m);
+    return ResultadoPesagem::Expedidas(expedidas);
 }
 
 CaixasPesagem::FimEtiqueta CaixasPesagem::ExpedeEtiqueta(bool quarteio, const PesagemMultipla& m) {
@@ -234,7 +235,9 @@ void CaixasPesagem::EncerraMultiplas(bool imprime, const PesagemMultipla& m) {
     EstadoEstacao& s = e_.estado;
     if (!s.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa("");
     if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+    // The labels that waited are shipped or dropped: the pending weighing ends.
     s.LendoMultiplasEtiquetas = false;
+    s.multiplas_etiquetas = false;
     if (F_ExpedicaoNovoDetalheLeituraEtiqueta != nullptr)
         F_ExpedicaoNovoDetalheLeituraEtiqueta->EsvaziaEtiquetas();
 

@@ -197,11 +197,12 @@ void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) 
 // Ships the new box: a product without label straight into its item, any other by its label
 // (given its number, or taking numero_caixa_rastreabilidade without one). A part of the product
 // weighed (`parte`) is labelled as itself: its product, its weight (the weighing's tare on it)
-// and its pieces; the core ships it as the product of its stock entry. v_expediu_quarteio
-// tells whether it shipped.
-void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::string& codigo,
-                 const std::string& numero, double peso, double quantidade,
-                 bool numero_na_etiqueta = true, bool parte = false) {
+// and its pieces; the core ships it as the product of its stock entry. The answer tells
+// whether it shipped.
+ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta,
+                             const std::string& codigo, const std::string& numero, double peso,
+                             double quantidade, bool numero_na_etiqueta = true,
+                             bool parte = false) {
     EstadoEstacao& s = e.estado;
     s.v_expediu_quarteio = false;
     if (!sem_etiqueta) {
@@ -209,14 +210,17 @@ void ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta, const std::strin
         std::optional<ProdutoEtiqueta> produto;
         if (parte)
             produto = ProdutoEtiqueta{
-                codigo, peso, peso + s.peso_bruto_estabilizado - s.peso_liquido_estabilizado,
+                codigo, peso, peso + e.Confirmacao.PesoBruto() - e.Confirmacao.PesoLiquido(),
                 quantidade};
-        e.EtiquetaPesada.GerarEtiquetaCaixa(dado, produto);
-        return;
+        const ResultadoPesagem r = e.EtiquetaPesada.GerarEtiquetaCaixa(dado, produto);
+        // Shipped only when its record is there.
+        if (r.Terminou() && !s.v_expediu_quarteio) return ResultadoPesagem::Recusa();
+        return r;
     }
     e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,
                                     NumeroConsulta(e.Q_Pedidos, "SEQUENCIAL_PEDIDO"), peso,
                                     quantidade, e.estado.codigo_almox, DataProducao(e));
+    return s.v_expediu_quarteio ? ResultadoPesagem::Expedidas(1) : ResultadoPesagem::Recusa();
 }
 
 // Every traceability label of the animal is read in its dialog, on the dialog's own reader,
@@ -265,7 +269,7 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) 
     if (s.LeuProdutoCompostoBalanca) return false;
     partes.sql().set_text(sql_novas_caixas::kComposicaoSemEtiqueta);
     partes.reabre({{"SEQUENCIAL_PRODUTO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_PRODUTO")},
-                   {"PESO", s.peso_liquido_estabilizado},
+                   {"PESO", e_.Confirmacao.PesoLiquido()},
                    {"QUANTIDADE", static_cast<double>(e_.NumEdit4->GetValue())}});
     if (partes.is_empty()) return false;
     // 4, 5.
@@ -309,11 +313,12 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) 
     return true;
 }
 
-void CaixasPesagem::NovaCaixaPesagem() {
+ResultadoPesagem CaixasPesagem::NovaCaixaPesagem() {
     EstadoEstacao& s = e_.estado;
     auto recusa = [&](const std::string& texto, int tamanho) {
         s.etiqueta_lida = false;
         Recusa(e_, texto, tamanho);
+        return ResultadoPesagem::Recusa();
     };
     // 1, 2. The line's address, always, and its warehouse.
     const core::Value endereco = CampoConsulta(e_.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
@@ -337,7 +342,7 @@ void CaixasPesagem::NovaCaixaPesagem() {
             12);
     s.tipo_movimento_saida = estorno.as_float();
     // 5.
-    if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca) return;
+    if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca) return ResultadoPesagem::Expedidas(0);
     // 6.
     s.gerou_quarteio = false;
     s.v_expediu_quarteio = false;
@@ -345,25 +350,31 @@ void CaixasPesagem::NovaCaixaPesagem() {
     const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
     // 7, 8. Box, stock and record are kept together or not at all.
     TransacaoEstacao::Retencao retencao(e_);
+    ResultadoPesagem resultado = ResultadoPesagem::Expedidas(0);
     try {
         s.vNaoImprimirEtiqueta = false;
-        if (!ExpedirCapoteSemEtiqueta(pn)) {
+        if (ExpedirCapoteSemEtiqueta(pn)) {
+            resultado =
+                s.v_expediu_quarteio ? ResultadoPesagem::Expedidas(1) : ResultadoPesagem::Recusa();
+        } else {
             s.numero_caixa_rastreabilidade = ProximoNumeroCaixa(e_.Sessao(), pn, fabrica);
             ParametrosRastreabilidade p = Comuns(e_, pn);
             Composicao(e_, p, s.LeuProdutoCompostoBalanca);
             p.id_lote_entrada = ProximaChave(e_, "korva_pcp.sq_lote_entrada");
             RegraAlmoxarifado(e_, p);
             p.sequencial_produto = NumeroConsulta(e_.Q_DetalhesProduto, "SEQUENCIAL_PRODUTO");
-            p.peso = s.peso_liquido_estabilizado;
+            p.peso = e_.Confirmacao.PesoLiquido();
             p.numero_caixa = s.numero_caixa_rastreabilidade;
             p.forma_pesagem = FormaPesagem(e_, false);
             p.quantidade = static_cast<double>(e_.NumEdit4->GetValue());
-            if (IdiomaQuarteio(e_, p)) {
+            if (!IdiomaQuarteio(e_, p)) {
+                resultado = ResultadoPesagem::Recusa();
+            } else {
                 Datas(e_, p);
                 GravaCaixa(e_, p);
-                ExpedeCaixa(e_, p.PRODUTO_SEM_COD_BARRA,
-                            TextoConsulta(e_.Q_DetalhesProduto, "CODIGO_PRODUTO"), p.numero_caixa,
-                            p.peso, p.quantidade);
+                resultado = ExpedeCaixa(e_, p.PRODUTO_SEM_COD_BARRA,
+                                        TextoConsulta(e_.Q_DetalhesProduto, "CODIGO_PRODUTO"),
+                                        p.numero_caixa, p.peso, p.quantidade);
             }
         }
     } catch (...) {
@@ -371,13 +382,15 @@ void CaixasPesagem::NovaCaixaPesagem() {
         s.gerou_quarteio = false;
         throw;
     }
-    // 9.
+    // 9. Box, stock and record are kept only when the box shipped.
     s.origemOp.clear();
-    retencao.Encerra(s.v_expediu_quarteio);
-    if (s.v_expediu_quarteio && e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+    const bool expediu = resultado.Expediu();
+    retencao.Encerra(expediu);
+    if (expediu && e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+    return resultado;
 }
 
-void CaixasPesagem::NovasCaixasRastreabilidade() {
+ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
     EstadoEstacao& s = e_.estado;
     // 1, 2. The boxes of the list, each with its number.
     s.gerou_quarteio = false;
@@ -405,6 +418,7 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
     std::optional<TransacaoEstacao::Retencao> retencao;
     retencao.emplace(e_);
     bool todas = true;
+    int expedidas = 0;
     try {
         const bool todas_etiquetas = e_.exigeExpedirTodasEtiquetas();
         const bool capote = ExpedirCapoteSemEtiqueta(pn);
@@ -417,7 +431,7 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
         if (!segue && !capote) todas = false;
         // 8. From the last entry to the first, which takes what the shares leave.
         double soma = 0;
-        const double liquido = s.peso_liquido_estabilizado;
+        const double liquido = e_.Confirmacao.PesoLiquido();
         auto& lista = s.ListaEtiquetaRastreabilidade;
         for (size_t i = lista.size(); segue && i-- > 0;) {
             TProdutoGancheira& entrada = *lista[i];
@@ -453,9 +467,10 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
             Datas(e_, p);
             GravaCaixa(e_, p);
             const bool sem_etiqueta = p.PRODUTO_SEM_COD_BARRA;
-            ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto, p.numero_caixa, p.peso,
-                        p.quantidade, false);
-            const bool expediu = s.v_expediu_quarteio;
+            const bool expediu = ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto,
+                                             p.numero_caixa, p.peso, p.quantidade, false)
+                                     .Expediu();
+            if (expediu) ++expedidas;
             if (sem_etiqueta && expediu && e_.cbImprimeEtiquetaCliente->checked() &&
                 e_.cbImprimeEtiquetaCliente->visible())
                 e_.Etiquetas.ImprimirEtiquetaCliente(
@@ -483,11 +498,15 @@ void CaixasPesagem::NovasCaixasRastreabilidade() {
     // 9.
     if (retencao) {
         todas = todas && s.v_expediu_quarteio;
+        if (s.v_expediu_quarteio) ++expedidas;
         retencao->Encerra(s.v_expediu_quarteio);
     }
     if (todas && e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
     if (!todas) s.gravou = false;
     fim();
+    // Boxes that shipped stay shipped; none is a refusal the operator was told.
+    return todas || expedidas > 0 ? ResultadoPesagem::Expedidas(expedidas)
+                                  : ResultadoPesagem::Recusa();
 }
 
 }  // namespace korva::shipping

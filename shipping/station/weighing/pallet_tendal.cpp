@@ -41,7 +41,7 @@ std::vector<double> PartesPesoPallet(const std::vector<double>& pesos, double to
     return partes;
 }
 
-void PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double peso) {
+ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double peso) {
     EstadoEstacao& e = e_.estado;
     e_.FinalizaGravacao(false);
     const bool composicao = e_.GB_Composicao->visible() || e.vComposicaoCapote;
@@ -89,6 +89,8 @@ void PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double peso) {
         AvisaCaixasExpedidas(expedidas, static_cast<int>(caixas.size()));
     }
     EncerraPalletTendal(imprime && e.gravou, produto);
+    // The list is gone either way: the weighing ended with the boxes that shipped.
+    return ResultadoPesagem::Expedidas(expedidas);
 }
 
 void PalletsEstacao::ExpedeCaixaTendal(double parte) {

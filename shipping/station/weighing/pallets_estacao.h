@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/query.h"
+#include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
 
@@ -22,7 +23,7 @@ public:
     void LerEtiquetaPallet();
     // Ships the listed carcass pallet's boxes with shares of the weighed weight, each box a
     // unit of its own; the list is emptied and the station reset for the next weighing.
-    void lerEtiquetasPalletTendal(const std::string& codigo, double peso);
+    ResultadoPesagem lerEtiquetasPalletTendal(const std::string& codigo, double peso);
 
     // The pallet's boxes, with the pallet's total weight on every row.
     db::Query Q_EtiquetasPallet;

@@ -118,7 +118,7 @@ void QuarteioExpedicao::RecusaPesagem(const std::string& texto, int tamanho, boo
     e_.estado.etiqueta_lida = false;
     e_.DesligaPesagemArquivo();
     e_.FinalizaGravacao(false);
-    e_.estado.quarteio_recusado = true;
+    desfecho_ = DesfechoQuarteio::Recusado;
 }
 
 void QuarteioExpedicao::RecusaProduto(const std::string& texto, int tamanho) {
@@ -127,7 +127,7 @@ void QuarteioExpedicao::RecusaProduto(const std::string& texto, int tamanho) {
     e_.Edit_Carcaca->set_text("");
     e_.estado.vErro = false;
     e_.FinalizaGravacao(false);
-    e_.estado.quarteio_recusado = true;
+    desfecho_ = DesfechoQuarteio::Recusado;
 }
 
 bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& produto_item,
@@ -257,7 +257,7 @@ bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
         e_.DesligaPesagemArquivo();
         codigo.clear();
         e_.FinalizaGravacao(false);
-        s.quarteio_recusado = true;
+        desfecho_ = DesfechoQuarteio::Recusado;
         return false;
     }
     s.codigo_almox = static_cast<int32_t>(*almoxarifado);
@@ -273,7 +273,13 @@ bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
     return true;
 }
 
-void QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
+DesfechoQuarteio QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
+    desfecho_ = DesfechoQuarteio::Nenhum;
+    Gera(codigo);
+    return desfecho_;
+}
+
+void QuarteioExpedicao::Gera(std::string& codigo) {
     EstadoEstacao& s = e_.estado;
     // 1, 2.
     if (!e_.Q_Parametros.active())
@@ -302,19 +308,19 @@ void QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
     // 9 to 11. Held for the confirmation, which ships the box and ends it.
     const bool abriu = !e_.TransacaoRetida();
     try {
-        e_.IniciaTransacaoRetida();
+        e_.Confirmacao.RetemTransacao();
         Grava(codigo, core::Value(produto).as_float());
-        s.quarteio_gerado = true;
+        desfecho_ = DesfechoQuarteio::Gerado;
         // The label's box exists only now: the stock entry its read found empty is asked again.
         e_.Q_LoteEntrada.close();
         if (e_.GB_Composicao->visible()) e_.Entrada.ExibeProdutoComposicao();
     } catch (const ui::UnexpectedInteraction&) {
         throw;
     } catch (const std::exception& erro) {
-        s.quarteio_gerado = false;
+        desfecho_ = DesfechoQuarteio::Nenhum;
         // A lost session is told once by the confirmation's entry, with the server's words.
         if (e_.Conexao.Perdida()) throw;
-        if (abriu) e_.EncerraTransacaoRetida(false);
+        if (abriu) e_.Confirmacao.DesfazRetida();
         MensagemAviso("Falha ao Gerar o Quarteio para o código Rastreabilidade (" + codigo + ")!",
                       16, false, false);
         e_.PassoModal(
@@ -324,7 +330,7 @@ void QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
         e_.Edit_Carcaca->set_text("");
         s.vErro = false;
         e_.FinalizaGravacao(false);
-        s.quarteio_recusado = true;
+        desfecho_ = DesfechoQuarteio::Recusado;
     }
     // 12.
     Q_DadosEtiqueta.close();
@@ -353,7 +359,7 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
     numero("sequencial_produto", produto);
     valor("id_carcaca_pesagem", Campo(Q_RegistroAbate, "ID_CARCACA_PESAGEM"));
     valor("data", data);
-    numero("peso", s.peso_liquido_estabilizado);
+    numero("peso", e_.Confirmacao.PesoLiquido());
     numero("tara", 0);
     valor("id_linha_producao", Campo(e_.Q_LinhaProducao, "ID_LINHA_PRODUCAO"));
     texto("forma_pesagem", "Q");

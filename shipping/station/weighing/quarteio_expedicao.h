@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/db/query.h"
+#include "shipping/station/weighing/contexto_confirmacao.h"
 
 namespace korva::shipping {
 
@@ -23,10 +24,10 @@ public:
     // piece when the composition is shown, else the item's product.
     std::string GerarQuarteioExpedicaoObterProdutoPedido(
         const std::string& codigoBarras, const std::string& codigoProdutoItemPedido);
-    // The quarter of the weighed label. Recorded: codigo is the label in the company's pattern
-    // (the new box's number) and the station holds the transaction. A refusal that ends the
-    // weighing sets estado.quarteio_recusado.
-    void GerarQuarteioExpedicao(std::string& codigo);
+    // The quarter of the weighed label, and what became of it. Recorded: codigo is the label
+    // in the company's pattern (the new box's number) and the station holds the transaction.
+    // Refused: the weighing ends.
+    DesfechoQuarteio GerarQuarteioExpedicao(std::string& codigo);
 
     db::Query Q_QUARTEIO;
     db::Query Q_ObterProdutoPedido;
@@ -44,8 +45,11 @@ private:
     // The warehouse and address of the new box; false after refusal W.
     bool Almoxarifado(std::string& codigo);
     void Grava(const std::string& codigo, double produto);
+    void Gera(std::string& codigo);
 
     TF_ExpedicaoNovoDetalhe& e_;
+    // What the call running did with the label.
+    DesfechoQuarteio desfecho_ = DesfechoQuarteio::Nenhum;
 };
 
 }  // namespace korva::shipping

@@ -210,9 +210,9 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
     // 19. Accepted: the weight is written in the weighing's transaction, which the
     // confirmation keeps only when the box ships.
     if (!Parametros() || !lote_pesado) return;
-    e_.IniciaTransacaoRetida();
+    e_.Confirmacao.RetemTransacao();
     e_.Gravacao.setarPesoExpedidoLoteEntrada(static_cast<int32_t>(*lote_pesado),
-                                             s.peso_liquido_estabilizado);
+                                             e_.Confirmacao.PesoLiquido());
 }
 
 bool RastreabilidadeCarcaca::Parametros() {

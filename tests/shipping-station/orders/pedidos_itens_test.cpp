@@ -225,9 +225,11 @@ TEST_F(PedidosItensTest, RefusedClosingsShowTheirMessageAndWriteNothing) {
         EXPECT_EQ(um("SELECT count(*) FROM korva_ven.item_pedido_log"), 0);
         EXPECT_EQ(um("SELECT count(*) FROM korva_ven.recepcao_triangular_chamada"), 0);
     }
-    // The closing commits on its own: not while a reading holds the transaction, nor asks
-    // for the password then.
+    // The closing commits on its own: not while a several-labels read is in progress (its
+    // labels waiting for their weighing hold the transaction), nor asks for the password then.
+    // The read's markers end with its weighing.
     estacao->estado.multiplas_etiquetas = true;
+    estacao->estado.LendoMultiplasEtiquetas = true;
     drv.expect_dialog(ui::ModalResult::Ok,
                       "Não é possível encerrar o item durante uma leitura em andamento!");
     encerra();

@@ -263,12 +263,13 @@ TEST_F(ConfirmacaoTest, ASuccessDisablesTheButtonAndTheLampAndPutsTheItemsProduc
     EXPECT_EQ(e.NumEdit3->text(), "100");
 }
 
-TEST_F(ConfirmacaoTest, AHookCodeIsNotLookedUpAndMarksAHookWeighing) {
+// The hook marker is the confirmation's: a "G" code taken by the plain route leaves the
+// station's reads unmarked.
+TEST_F(ConfirmacaoTest, AHookCodeIsNotLookedUpAndItsMarkerEndsWithTheConfirmation) {
     auto& e = *estacao;
     e.estado.CodBarra = " G0000123";
-    e.estado.pesandoGancheira = false;
     confirma();
-    EXPECT_TRUE(e.estado.pesandoGancheira);
+    EXPECT_FALSE(e.estado.pesandoGancheira);
     EXPECT_FALSE(e.B_Confirma->enabled());
     EXPECT_TRUE(e.estado.CodBarra.empty());
 }

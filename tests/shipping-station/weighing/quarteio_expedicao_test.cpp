@@ -67,8 +67,8 @@ TEST_F(QuarteioTest, PassesUntouchedWhenOffNotACarcassOrAlreadyQuartered) {
         const std::string codigo = gera(c.codigo);
         EXPECT_EQ(vistos(), c.vistos);
         EXPECT_EQ(codigo, c.codigo);
-        EXPECT_FALSE(e.estado.quarteio_recusado);
-        EXPECT_EQ(e.estado.quarteio_gerado, std::string(c.nome) == "estornado");
+        EXPECT_FALSE(recusado());
+        EXPECT_EQ(gerado(), std::string(c.nome) == "estornado");
         desfaz();
         EXPECT_FALSE(e.BancoEstacao().in_transaction());
     }
@@ -80,7 +80,7 @@ TEST_F(QuarteioTest, RecordsTheQuarterAndItsBoxHeldForTheConfirmation) {
     auto& e = *estacao;
     const std::string antes = db.scalar("SELECT last_value FROM korva_pcp.sq_numero_caixa");
     EXPECT_EQ(gera(kTraseiro), kTraseiro);
-    EXPECT_TRUE(e.estado.quarteio_gerado);
+    EXPECT_TRUE(gerado());
     EXPECT_TRUE(e.TransacaoRetida());
     EXPECT_EQ(na_estacao("SELECT origem || '|' || id_registro_abate || '|' || banda || '|' || "
                          "tipo_peca || '|' || sequencial_produto || '|' || peso || '|' || tara || "
@@ -145,9 +145,8 @@ TEST_F(QuarteioTest, ThePatternAndThePieceDecideWhatIsRecordedOnce) {
                              "korva_pcp.quarteio"),
                   std::string(c.quarteio) + "|" + c.codigo);
         // Weighed again in the same transaction: found, nothing more.
-        e.estado.quarteio_gerado = false;
         EXPECT_EQ(gera(c.etiqueta), c.etiqueta);
-        EXPECT_FALSE(e.estado.quarteio_gerado);
+        EXPECT_FALSE(gerado());
         EXPECT_EQ(vistos(), "1/1/0");
         desfaz();
     }
@@ -226,7 +225,7 @@ TEST_F(QuarteioTest, TheLineOfTheCarcassOrOfTheStationGivesTheOrder) {
     EXPECT_EQ(gera(kTraseiro), kTraseiro);
     EXPECT_TRUE(multilinha_mostrada);
     EXPECT_EQ(vistos(), "0/0/0");
-    EXPECT_FALSE(e.estado.quarteio_recusado);
+    EXPECT_FALSE(recusado());
     EXPECT_FALSE(e.BancoEstacao().in_transaction());
 }
 
@@ -251,7 +250,7 @@ TEST_F(QuarteioTest, MessagesWithoutALineOrAnOrderLeaveTheCodeAsRead) {
         espera_mensagem(c.texto, c.tamanho);
         EXPECT_EQ(gera(kTraseiro), kTraseiro);
         EXPECT_EQ(mostrada, c.texto);
-        EXPECT_FALSE(e.estado.quarteio_recusado);
+        EXPECT_FALSE(recusado());
         EXPECT_FALSE(e.BancoEstacao().in_transaction());
         EXPECT_EQ(vistos(), "0/0/0");
     }
@@ -312,14 +311,13 @@ TEST_F(QuarteioTest, RefusalsEndTheWeighingAndLeaveNothing) {
         e.EditCodBarra->set_text(kTraseiro);
         e.estado.etiqueta_lida = true;
         e.estado.gravou = true;
-        e.estado.quarteio_recusado = false;
         if (std::string(c.nome) == "X") drv.expect_dialog(ui::ModalResult::Ok, "PESO_MAXIMO");
         espera_mensagem(c.texto, c.tamanho);
         const std::string codigo = gera(kTraseiro);
         EXPECT_EQ(mostrada, c.texto);
         EXPECT_EQ(multilinha_mostrada, c.multilinha);
-        EXPECT_TRUE(e.estado.quarteio_recusado);
-        EXPECT_FALSE(e.estado.quarteio_gerado);
+        EXPECT_TRUE(recusado());
+        EXPECT_FALSE(gerado());
         EXPECT_FALSE(e.estado.gravou);
         EXPECT_EQ(codigo.empty(), c.codigo_vazio);
         EXPECT_EQ(e.b_Liga->on(), !c.desliga);

@@ -118,12 +118,15 @@ protected:
         no_item(sequencial);
         produto(codigo);
     }
-    // The quarter of the code, as the confirmation calls it.
+    // The quarter of the code, as the confirmation calls it; what it did in `desfecho`.
     std::string gera(std::string codigo) {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        estacao->Quarteios.GerarQuarteioExpedicao(codigo);
+        desfecho = estacao->Quarteios.GerarQuarteioExpedicao(codigo);
         return codigo;
     }
+    bool gerado() const { return desfecho == DesfechoQuarteio::Gerado; }
+    bool recusado() const { return desfecho == DesfechoQuarteio::Recusado; }
+    DesfechoQuarteio desfecho = DesfechoQuarteio::Nenhum;
     // The first cell as the station's own connection sees it (inside its transaction).
     std::string na_estacao(const std::string& sql) {
         const core::Value v =
