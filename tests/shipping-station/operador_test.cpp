@@ -62,7 +62,9 @@ TEST_P(OperadorLeitorTest, ReadsAtTheDocksReaderAndSeesTheBoxShipOrItsRefusal) {
         EXPECT_EQ(em_frente, "TF_MensagemExpedicaoNovo");
         EXPECT_EQ(op.ultima_mensagem().tamanho, 15) << op.ultima_mensagem().texto;
         EXPECT_EQ(registro("00020001"), "");
-        if (c.leitor == 'S') EXPECT_EQ(op.leituras_serial(), 2);
+        if (c.leitor == 'S') {
+            EXPECT_EQ(op.leituras_serial(), 2);
+        }
     });
 }
 

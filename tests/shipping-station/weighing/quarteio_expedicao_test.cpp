@@ -133,7 +133,6 @@ TEST_F(QuarteioTest, ThePatternAndThePieceDecideWhatIsRecordedOnce) {
         {"", "R0001234567890A9", 730112, "7302", "R0001234567890A9", "2|1|7302"},
         {"", "R0001234567890A5", 730111, "7301", "R0001234567890A5", "5|1|7301"},
     };
-    auto& e = *estacao;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.etiqueta);
         db.exec(std::string("UPDATE korva_pcp.parametros SET validar_padrao_etq_rastreab = ") +
