@@ -92,7 +92,14 @@ void Retorno104(benchmark::State& state) {
             u = campo(u, 18, std::string(120, '0') + "0301201403012014");
             out << t << "\r\n" << u << "\r\n";
         }
-        out << campo(branco, 1, "10400015") << "\r\n" << campo(branco, 1, "10499999") << "\r\n";
+        // The trailers count what the file holds: the batch's records, then one batch and
+        // every record of the file.
+        char lote[7], arquivo_total[7];
+        std::snprintf(lote, sizeof lote, "%06d", 2 * kTitulos + 2);
+        std::snprintf(arquivo_total, sizeof arquivo_total, "%06d", 2 * kTitulos + 4);
+        out << campo(campo(branco, 1, "10400015"), 18, lote) << "\r\n"
+            << campo(campo(campo(branco, 1, "10499999"), 18, "000001"), 24, arquivo_total)
+            << "\r\n";
     }
     TgbCobranca c;
     c.NomeArquivo = arquivo;
@@ -126,8 +133,9 @@ void Retorno341(benchmark::State& state) {
     {
         std::ofstream out(arquivo, std::ios::binary);
         std::string branco(400, ' ');
-        out << campo(campo(branco, 1, "02RETORNO01COBRANCA       005700123457"), 77,
-                     "341BANCO ITAU S.A.21051301600BPI00042210513")
+        out << campo(campo(campo(branco, 1, "02RETORNO01COBRANCA       005700123457"), 77,
+                           "341BANCO ITAU S.A.21051301600BPI00042210513"),
+                     395, "000001")
             << "\r\n";
         char seq[7];
         for (int i = 0; i < kTitulos; ++i) {
