@@ -58,15 +58,17 @@ void FieldLink::update_record() {
 DBEdit::DBEdit(Component* owner) : DataAware(owner) {}
 
 void DBEdit::write_field() {
-    if (db::Field* f = field()) f->set_as_string(text());
+    if (db::Field* f = field()) f->set_as_string(saved_text());
 }
 
 void DBEdit::load() {
     if (link_.modified && link_.editing()) return;  // keep what the user is typing
     link_.modified = false;
     db::Field* f = link_.field();
+    // A masked edit shows the value in its mask's form, literals in place.
+    const std::string valor = f ? f->as_string() : std::string();
     loading_ = true;
-    Edit::set_text(f ? f->as_string() : std::string());
+    Edit::set_text(edit_mask().empty() || valor.empty() ? valor : edit_mask().fit(valor));
     loading_ = false;
 }
 

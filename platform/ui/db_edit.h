@@ -1,5 +1,6 @@
 #pragma once
-// An edit that shows and writes a field.
+// An edit that shows and writes a field; a masked one shows the value in its mask and writes
+// it as the mask keeps it (see Edit::saved_text).
 #include <string>
 
 #include "platform/ui/data_aware.h"

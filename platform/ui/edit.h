@@ -28,10 +28,12 @@ public:
     bool modified = false;
 
     // An input mask ("!99/99/0000;1; ", see EditMask): typed characters fill its editable
-    // positions in place, its literals stay fixed; an empty notation takes it away.
+    // positions in place, its literals stay fixed; an empty notation takes it away. A text
+    // already in the edit is laid into the new mask.
     const EditMask& edit_mask() const { return mask_; }
     void set_edit_mask(std::string_view notation);
-    // The text as the mask keeps it: with or without its literals; the text when unmasked.
+    // The text as the mask keeps it: with or without its literals, empty when no position
+    // holds a character; the text when unmasked.
     std::string saved_text() const;
 
     // Selection: sel_length characters from sel_start; the caret stands at one end of it (the

@@ -63,12 +63,15 @@ void Edit::set_text(const std::string& s) {
 
 void Edit::set_edit_mask(std::string_view notation) {
     mask_ = EditMask(notation);
+    // A text already there is laid into the new mask, as typing would have laid it.
+    if (!mask_.empty() && !text_.empty()) text_ = mask_.fit(text_);
     notify(Property::Text);
 }
 
 std::string Edit::saved_text() const {
-    if (mask_.empty() || mask_.keeps_literals()) return text_;
-    return mask_.without_literals(text_);
+    if (mask_.empty()) return text_;
+    if (core::trim(mask_.without_literals(text_)).empty()) return "";
+    return mask_.keeps_literals() ? text_ : mask_.without_literals(text_);
 }
 
 void Edit::set_sel_start(int i) {

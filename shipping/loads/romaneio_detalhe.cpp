@@ -338,7 +338,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
     db::Query& r = romaneio();
     db::Session& s = session();
     const core::Value carga = r["SEQUENCIAL_ROMANEIO"].value();
-    // 1
+    // The first page, the load's certificates, orders and containers.
     PageControl1->set_active_page_index(0);
     Q_Certificado.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
     FirstTabField = DBDateEdit1;
@@ -348,7 +348,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
     lblQuantidadePedidos->set_caption("Quantidade de Pedidos : " +
                                       std::to_string(Q_Pedido.record_count()));
     Q_Container.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
-    // 2
+    // A load on a container shows its number and agency seal, and abroad its ship seals.
     const bool container = !Q_Container.is_empty();
     for (ui::Control* c : {static_cast<ui::Control*>(Label19), static_cast<ui::Control*>(DBEdit11),
                            static_cast<ui::Control*>(Label20), static_cast<ui::Control*>(DBEdit12)})
@@ -363,7 +363,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
          {static_cast<ui::Control*>(lblLacreNavio), static_cast<ui::Control*>(dbEdtLacreNavio),
           static_cast<ui::Control*>(lblLacreInsp), static_cast<ui::Control*>(dbEdtLacreInsp)})
         c->set_visible(lacres_navio);
-    // 3
+    // A header being completed: freight, transport and the company's default carrier.
     if (editando) {
         r["FRETE"].set_as_string("E");
         r["TIPO_TRANSPORTE"].set_as_string("TE");
@@ -375,11 +375,19 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
         }
     }
     radio_transporte->set_item_index(r["TIPO_TRANSPORTE"].as_string() == "PR" ? 1 : 0);
-    // 4 and 5: the plate and container fields carry no edit masks here, so nothing to remove.
+    // The container number is typed in the export parameters' mask, when they give one.
     Q_Parametros.reabre({{"CODIGO_EMPRESA", empresa()}});
+    if (!Q_Parametros.is_empty() && !Q_Parametros["MASCARA_NUMERO_CONTAINER"].as_string().empty())
+        DBEdit11->set_edit_mask(Q_Parametros["MASCARA_NUMERO_CONTAINER"].as_string());
+    // Plates of a company abroad or of a foreign customer's load are typed freely: the plate
+    // edits lose whatever mask they carry (the list's plate fields give them none today).
     Q_Empresa.reabre({{"CODIGO_EMPRESA", empresa()}});
     Q_Cliente.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
-    // 6
+    if (Q_Empresa.is_empty() || Q_Empresa["CODIGO_PAIS"].as_float() != 55 ||
+        Q_Cliente.locate("TIPO_ENTIDADE", core::Value(std::string("E"))))
+        for (ui::DBEdit* e : {dbEdtPlaca, DBEdit13, DBEdit14})
+            e->set_edit_mask("");
+    // Certificates and loading only where the company controls certificates.
     auto csn =
         db::linhas<double, std::string>(s, frame::kDataBase, sqld::kParametrosCsn, empresa());
     const bool usa_csn = !csn.empty() && std::get<0>(csn.front()) == 1;
@@ -388,7 +396,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
     TabCertificado->set_tab_visible(usa_csn);
     lblCarregamento->set_visible(usa_csn);
     DBEditCarregamento->set_visible(usa_csn);
-    // 7
+    // A weighing fixes the plate and state; without a plate it fills them.
     if (r["ID_PESAGEM"].is_null()) {
         dbEdtPlaca->set_enabled(true);
         cmbUF->set_enabled(true);
@@ -397,12 +405,12 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
         cmbUF->set_enabled(false);
         if (r["PLACA_VEICULO"].as_string().empty()) DBEdit8Exit();
     }
-    // 8
+    // The carrier's name and whether it needs a transport document order.
     if (!r["SEQUENCIAL_TRANSPORTADORA"].is_null())
         DBEdit2Exit();
     else
         mostra_cte(false);
-    // 9
+    // Fiscal seal fields only where the company uses them.
     const bool selo = lista_.Q_Parametros.active() && !lista_.Q_Parametros.is_empty() &&
                       lista_.Q_Parametros["UTILIZA_SELO_FISCAL"].as_float() == 1;
     for (ui::Control* c :
@@ -415,7 +423,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
              {static_cast<ui::Control*>(Label19), static_cast<ui::Control*>(Label20),
               static_cast<ui::Control*>(DBEdit11), static_cast<ui::Control*>(DBEdit12)})
             c->set_top(c->top() - 22);
-    // 10
+    // With the plate asked at the start, a chosen weighing stays fixed.
     const bool solicita_placa = lista_.Q_Parametros.active() && !lista_.Q_Parametros.is_empty() &&
                                 lista_.Q_Parametros["SOLICITA_PLACA_EXPEDICAO"].as_float() == 1;
     if (solicita_placa && !r["ID_PESAGEM"].is_null())
@@ -423,7 +431,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
              {static_cast<ui::Control*>(DBEdit8), static_cast<ui::Control*>(btn_pesagem),
               static_cast<ui::Control*>(dbEdtPlaca), static_cast<ui::Control*>(cmbUF)})
             desabilita(*c, true);
-    // 11
+    // Hooks and pallets only for a user who may type them.
     if (usuario.empty()) usuario = frame::UsuarioBanco(s);
     Q_PermissaoFuncionario.reabre({{"USUARIO", usuario}});
     const bool sem_linha = Q_PermissaoFuncionario.is_empty();
@@ -433,7 +441,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
     desabilita(
         *DBEdit7,
         sem_linha || Q_PermissaoFuncionario["PERMITE_INF_QTDE_PALLET_ROMAN"].as_float() == 0);
-    // 12
+    // States and freight kinds; the first freight kind when none is chosen.
     Q_UF.reabre();
     Q_ModalidadePadrao.reabre({{"VERSAO_XML_NFE", versaoXmlNFE}});
     if (r["CODIGO_MODALIDADE_FRETE"].is_null() && !Q_ModalidadePadrao.is_empty() && editando) {
@@ -441,7 +449,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
         r["CODIGO_MODALIDADE_FRETE"].set_value(
             Q_ModalidadePadrao["CODIGO_MODALIDADE_FRETE"].value());
     }
-    // 13
+    // The announcement inside the save; pallet control where the company has it.
     OnCommit = [this](bool exclusao) { PostarWebhookRomaneio(exclusao); };
     btnControlePallet->set_visible(r["ATIVAR_CONTROLE_PALLET"].as_float() == 1);
 }
@@ -558,7 +566,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::DBEdit1Exit() {
 void TF_ExpedicaoNovoRomaneioDetalhe::edt_veiculoExit() {
     db::Query& r = romaneio();
     db::Session& s = session();
-    // 1
+    // The vehicle's description and plate, or none.
     if (!core::trim(edt_veiculo->text()).empty()) {
         auto v = db::linhas<std::optional<std::string>, std::optional<std::string>, std::string>(
             s, frame::kDataBase, sqld::kVeiculo, r["CODIGO_VEICULO"].value());
@@ -579,7 +587,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::edt_veiculoExit() {
         r["VEICULO_DESCRICAO"].clear();
         r["PLACA_VEICULO"].clear();
     }
-    // 2
+    // Without a driver, the vehicle's registered driver and plate.
     if (!r["CODIGO_MOTORISTA"].is_null() || r["CODIGO_VEICULO"].is_null()) return;
     auto m = db::linhas<double, std::string, std::string, std::string>(
         s, frame::kDataBase, sqld::kMotoristaVeiculo, r["CODIGO_VEICULO"].value());
@@ -606,13 +614,13 @@ void TF_ExpedicaoNovoRomaneioDetalhe::edt_veiculoExit() {
 void TF_ExpedicaoNovoRomaneioDetalhe::DBEdit8Exit() {
     db::Query& r = romaneio();
     db::Session& s = session();
-    // 1
+    // No weighing: the plate and state are typed.
     if (r["ID_PESAGEM"].is_null()) {
         dbEdtPlaca->set_enabled(true);
         cmbUF->set_enabled(true);
         return;
     }
-    // 2
+    // A weighing the load may not take keeps the focus on it.
     const std::string mensagem = frame::ValidaPesagemRomaneio(s, r["ID_PESAGEM"].as_float(),
                                                               r["SEQUENCIAL_ROMANEIO"].as_float());
     if (!mensagem.empty()) {
@@ -620,7 +628,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::DBEdit8Exit() {
         if (DBEdit8->can_focus()) DBEdit8->set_focus();
         return;
     }
-    // 3
+    // The weighing's plate; a weighing without one is cleared.
     const core::Value placa =
         frame::ConsultaValorCampo(s, "korva_pec.pesagem", "placa", "id_pesagem",
                                   " nvl(cancelado,0)  = 0 ", r["ID_PESAGEM"].value());
@@ -634,7 +642,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::DBEdit8Exit() {
         if (DBEdit8->can_focus()) DBEdit8->set_focus();
         core::abort_silently();
     }
-    // 4
+    // Its state; what the weighing gave is not typed over.
     r["UF_PLACA"].set_value(frame::ConsultaValorCampo(s, "korva_pec.pesagem", "uf_placa",
                                                       "id_pesagem", " nvl(cancelado,0)  = 0 ",
                                                       r["ID_PESAGEM"].value()));

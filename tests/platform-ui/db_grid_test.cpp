@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -341,6 +342,39 @@ TEST_F(DbControlsTest, ClearingTheActiveControlPostsTheTextBeforeTheExitHandler)
     drv.focus(*edit);
     drv.type(*form, "z");
     EXPECT_EQ(query->state(), db::DataSetState::Browse);
+}
+
+// A masked edit shows its field's value in the mask's form and writes it back as the mask
+// keeps it: with or without the literals, and nothing at all when every position is blank.
+TEST_F(DbControlsTest, AMaskedEditShowsAndWritesItsFieldAsTheMaskKeepsIt) {
+    struct Caso {
+        const char* mascara;
+        std::string mostrado, digitado, gravado;
+    } casos[] = {
+        {"LLLL 000000-0;1;_", "Alca", "ABCU1234567", "ABCU 123456-7"},
+        {"LLLL 000000-0;0;_", "Alca", "ABCU1234567", "ABCU1234567"},
+        {">LLLL 000000-0;0;_", "ALCA", "", ""},
+    };
+    form->show();
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mascara);
+        auto* edit = add<DBEdit>(*form, "E_Nome" + std::to_string(++n));
+        edit->set_data_source(source.get());
+        edit->set_data_field("NOME");
+        edit->set_edit_mask(c.mascara);
+        EXPECT_EQ(core::trim(edit->display_text()).substr(0, 4), c.mostrado)
+            << "the value already shown is laid into the mask";
+        drv.focus(*edit);
+        if (c.digitado.empty())
+            drv.press(*form, keys::del);  // the whole text selected on entry
+        else
+            drv.type(*form, c.digitado);
+        form->set_active_control(nullptr);
+        EXPECT_EQ(query->field_by_name("NOME").as_string(), c.gravado);
+        query->cancel();
+        EXPECT_EQ(edit->text(), edit->edit_mask().fit("Alcatra")) << "reloaded in the mask";
+    }
 }
 
 TEST_F(DbControlsTest, CheckBoxAndLookupComboWriteTheirFields) {

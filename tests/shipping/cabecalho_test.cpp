@@ -50,6 +50,17 @@ protected:
         });
         fecha();
     }
+    // The company keeps its loads' certificates.
+    void com_certificados() {
+        db.exec(
+            "UPDATE korva_ven.parametros SET utiliza_controle_csn = 1 WHERE codigo_empresa = 1");
+    }
+    // The certificates stored, in order.
+    std::string certificados() {
+        return valor(
+            "SELECT coalesce(string_agg(certificado_sanitario_nacional, ',' ORDER BY "
+            "certificado_sanitario_nacional), '') FROM korva_ven.romaneio_certificado");
+    }
     std::string pallets() {
         return valor(
                    "SELECT string_agg(sequencial_pedido || '=' || "
@@ -173,12 +184,7 @@ TEST_F(CabecalhoTest, FThreeInTheCarrierFieldOpensItsSearch) {
 // Enter past the certificate grid's column stores the row and starts the next; a number
 // typed and left with "Sair" is stored too; Ins and Ctrl+Del in the grid add and delete.
 TEST_F(CabecalhoTest, CertificatesTypedInTheGridAreStoredByEnterInsAndLeaving) {
-    db.exec("UPDATE korva_ven.parametros SET utiliza_controle_csn = 1 WHERE codigo_empresa = 1");
-    const auto certificados = [this] {
-        return valor(
-            "SELECT coalesce(string_agg(certificado_sanitario_nacional, ',' ORDER BY "
-            "certificado_sanitario_nacional), '') FROM korva_ven.romaneio_certificado");
-    };
+    com_certificados();
     lista_em();
     aprova();
     cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
@@ -203,6 +209,91 @@ TEST_F(CabecalhoTest, CertificatesTypedInTheGridAreStoredByEnterInsAndLeaving) {
     fecha();
     EXPECT_EQ(certificados(), "CSN-001,CSN-003");
     EXPECT_EQ(lacre(), "<null>");
+}
+
+// The certificate grid's popup: "&Adiciona" stores the row typed and starts the next,
+// "&Exclui" deletes the current one or says there is none, "&Modifica" is never offered.
+TEST_F(CabecalhoTest, TheCertificateGridsPopupAddsAndDeletesAndNeverModifies) {
+    com_certificados();
+    no_cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        f.PageControl1->select_page(f.TabCertificado);
+        drv.focus(*f.DBGrid2);
+        ASSERT_EQ(f.DBGrid2->popup_menu(), f.PopupMenu2);
+        EXPECT_FALSE(f.Modifica1->enabled());
+
+        drv.expect_dialog(ui::ModalResult::Ok, "Não existe nenhum registro para ser excluído!");
+        drv.click(*f.Exclui1);
+        ASSERT_FALSE(drv.dialogs().empty());
+        EXPECT_EQ(drv.dialogs().back().request.caption, ".:: Advertência ::.");
+
+        drv.click(*f.Adiciona1);
+        drv.type(f, "CSN-010");
+        drv.click(*f.Adiciona1);
+        EXPECT_EQ(certificados(), "CSN-010");
+        drv.type(f, "CSN-011");
+        drv.click(*f.Adiciona1);
+        EXPECT_EQ(certificados(), "CSN-010,CSN-011");
+        EXPECT_EQ(f.Q_Certificado.state(), db::DataSetState::Insert) << "the next row";
+        drv.press(f, ui::keys::up);  // the empty row goes
+        drv.click(*f.Exclui1);
+        EXPECT_EQ(certificados(), "CSN-010") << "the row deleted at once";
+    });
+}
+
+// Enter walks the orders' columns and wraps, adding no certificate; in the certificate grid,
+// past its only column, it adds a row and stays in that column.
+TEST_F(CabecalhoTest, EnterWalksTheGridsColumnsAndAddsACertificatePastTheLast) {
+    com_certificados();
+    no_cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        drv.focus(*f.DBGrid1);
+        std::string colunas;
+        for (int i = 0; i < 5; ++i) {
+            drv.press(f, ui::keys::enter);
+            colunas += std::to_string(f.DBGrid1->selected_index());
+        }
+        EXPECT_EQ(colunas, "12340");
+        EXPECT_EQ(f.active_control(), f.DBGrid1) << "Enter in a grid keeps the focus there";
+        EXPECT_EQ(f.Q_Certificado.state(), db::DataSetState::Browse);
+
+        f.PageControl1->select_page(f.TabCertificado);
+        drv.focus(*f.DBGrid2);
+        drv.press(f, ui::keys::enter);
+        EXPECT_EQ(f.Q_Certificado.state(), db::DataSetState::Insert);
+        EXPECT_EQ(f.DBGrid2->selected_index(), 0);
+        EXPECT_EQ(f.active_control(), f.DBGrid2);
+    });
+}
+
+// The container number is typed in the export parameters' mask: letters where letters go, in
+// capitals when the mask says so, its literals in place and kept or not as it says. Without a
+// mask it is typed freely.
+TEST_F(CabecalhoTest, TheContainerNumberIsTypedInTheExportParametersMask) {
+    db.exec(
+        "INSERT INTO korva_ven.container (id_container, sequencial_pedido, numero_container) "
+        "VALUES (1, 71011, 'MSCU7654321');"
+        "INSERT INTO korva_ven.parametro_exportacao (codigo_empresa) VALUES (1) "
+        "ON CONFLICT (codigo_empresa) DO NOTHING");
+    struct Caso {
+        const char* mascara;  // nullptr: none
+        std::string mostrado, digitado, gravado;
+    } casos[] = {
+        {">LLLL 000000-0;1;_", "MSCU 765432-1", "1abcu1234567", "ABCU 123456-7"},
+        {"LLLL 000000-0;0;_", "MSCU 765432-1", "ABCU12345678", "ABCU1234567"},
+        {nullptr, "MSCU7654321", "abcu-12", "abcu-12"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mascara ? c.mascara : "(none)");
+        db.exec(std::string("UPDATE korva_ven.parametro_exportacao SET mascara_numero_container "
+                            "= ") +
+                (c.mascara ? "'" + std::string(c.mascara) + "'" : std::string("NULL")));
+        no_cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+            ASSERT_TRUE(f.DBEdit11->visible());
+            EXPECT_EQ(f.DBEdit11->display_text(), c.mostrado) << "the load's container";
+            drv.type_into(*f.DBEdit11, c.digitado);
+            drv.focus(*f.DBEdit12);
+            EXPECT_EQ(tela->Q_Romaneio["NUMERO_CONTAINER"].as_string(), c.gravado);
+        });
+    }
 }
 
 TEST_F(CabecalhoTest, AllZeroWritesNothingAndAFailingUpdateLeavesNoneWritten) {
@@ -299,17 +390,18 @@ TEST_F(CabecalhoTest, AWeighingWithoutPlateIsClearedAndAChosenOneLocksThePlate) 
         EXPECT_EQ(r["UF_PLACA"].as_string(), "PR");
         EXPECT_FALSE(f.cmbUF->enabled());
 
-        r["ID_PESAGEM"].set_as_integer(501);
-        r["PLACA_VEICULO"].clear();
         drv.expect_dialog(ui::ModalResult::Ok,
                           "Id da Pesagem não localizado! Verifique as Pesagens efetuadas no "
                           "Balanção!");
-        f.DBEdit8Exit();
+        drv.type_into(*f.DBEdit8, "501");
+        drv.focus(*f.DBEdit6);
+        EXPECT_TRUE(r["ID_PESAGEM"].is_null()) << "a weighing without plate is cleared";
+        EXPECT_EQ(f.active_control(), f.DBEdit8) << "and the field keeps the focus";
     });
 }
 
 TEST_F(CabecalhoTest, AFilledCertificateIsStoredBeforeTheSaveAndAnEmptyOneVanishes) {
-    db.exec("UPDATE korva_ven.parametros SET utiliza_controle_csn = 1 WHERE codigo_empresa = 1");
+    com_certificados();
     no_cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
         EXPECT_TRUE(f.TabCertificado->tab_visible());
         f.PageControl1->set_active_page(f.TabCertificado);
