@@ -55,9 +55,11 @@ void AplicaConfiguracao(const test::ErpDatabase& db, const ConfiguracaoEmpresa& 
     db.exec("UPDATE korva_pcp.parametro_balanca_item SET porta = " + texto(p.porta_balanca) +
             ", detectar_porta_serial = 0, id_balanca = " + std::to_string(p.id_balanca) +
             ", padrao = " + um(!p.rede_padrao) + " WHERE id_parametro_balanca_item = 1");
+    const std::string modelo_rede =
+        p.id_balanca_rede != 0 ? ", id_balanca = " + std::to_string(p.id_balanca_rede) : "";
     db.exec(
         "UPDATE korva_pcp.parametro_balanca_item SET ip_porta = " + std::to_string(p.porta_rede) +
-        ", padrao = " + um(p.rede_padrao) + " WHERE id_parametro_balanca_item = 2");
+        ", padrao = " + um(p.rede_padrao) + modelo_rede + " WHERE id_parametro_balanca_item = 2");
 }
 
 }  // namespace korva::shipping::testing

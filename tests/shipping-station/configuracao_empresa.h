@@ -26,13 +26,15 @@ struct ConfiguracaoEmpresa {
 
 // The workstation whose device parameters are set; its reader on `porta_leitor`, its serial
 // scale on `porta_balanca` (a Toledo, generic or other model by `id_balanca`), its network
-// scale on loopback `porta_rede`.
+// scale on loopback `porta_rede` (its model by `id_balanca_rede`).
 struct PortasEstacao {
     std::string estacao = "DOCA01";
     std::string porta_leitor;
     std::string porta_balanca;
     int porta_rede = 0;
     int id_balanca = 1;
+    // The network scale's model; 0 keeps the workstation's.
+    int id_balanca_rede = 0;
     // The network scale is the station's default (else the serial one).
     bool rede_padrao = false;
 };

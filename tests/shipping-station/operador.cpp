@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,14 +13,18 @@
 #include "peripherals/saida_impressora.h"
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/radio_button.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/test_driver.h"
 #include "platform/ui/toggle_switch.h"
 #include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/dialogs/etiqueta_rastreabilidade_dialogo.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/labels/arquivo_etiqueta.h"
 #include "shipping/station/mensagem_formulario.h"
@@ -57,6 +62,24 @@ std::string le_arquivo(const std::string& caminho) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// Whether a weight display ("20,000", "025.6", "1.234,500") shows `peso`, to its last decimal.
+bool mostra_peso(const std::string& visor, double peso) {
+    std::string numero;
+    for (char c : visor)
+        if ((c >= '0' && c <= '9') || c == ',' || c == '.') numero += c;
+    if (numero.find(',') != std::string::npos) {
+        numero.erase(std::remove(numero.begin(), numero.end(), '.'), numero.end());
+        std::replace(numero.begin(), numero.end(), ',', '.');
+    }
+    const size_t ponto = numero.find('.');
+    const int casas = ponto == std::string::npos ? 0 : static_cast<int>(numero.size() - ponto - 1);
+    try {
+        return std::abs(std::stod(numero) - peso) < 0.51 * std::pow(10.0, -casas);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 int conta(const std::string& texto, const std::string& parte) {
@@ -110,6 +133,13 @@ bool Operador::habilitado(const std::string& nome) const {
 
 bool Operador::visivel(const std::string& nome) const {
     return controle(nome).showing();
+}
+
+bool Operador::marcado(const std::string& nome) const {
+    ui::Control& c = controle(nome);
+    if (auto* caixa = dynamic_cast<ui::CheckBox*>(&c)) return caixa->checked();
+    if (auto* botao = dynamic_cast<ui::RadioButton*>(&c)) return botao->checked();
+    drv_.fail("'" + nome + "' is neither a check box nor a radio button");
 }
 
 std::string Operador::em_foco() const {
@@ -237,11 +267,18 @@ void Operador::liga_estacao(TF_ExpedicaoNovoDetalhe& e) {
     if (ligada_ == &e) return;
     ligada_ = &e;
     pacotes_ = 0;
+    quadros_ = 0;
     // Counts the labels the reader's framer delivered; what it does with them is the station's.
     auto entrega = e.ComDataPacket1.on_packet;
     e.ComDataPacket1.on_packet = [this, entrega](const std::string& pacote) {
         if (entrega) entrega(pacote);
         ++pacotes_;
+    };
+    // Counts the scale's frames the station took from its input queue.
+    auto pesa = e.Fila.on_balanca;
+    e.Fila.on_balanca = [this, pesa](const std::string& quadro) {
+        if (pesa) pesa(quadro);
+        ++quadros_;
     };
     if (saida_) e.Impressao.SaidaEtiqueta = saida_.get();
     // The simulator plugged in where the parameters name the scale's port.
@@ -281,7 +318,9 @@ const std::string& Operador::porta_leitor() const {
 
 void Operador::le(const std::string& etiqueta) {
     TF_ExpedicaoNovoDetalhe& e = estacao();
-    if (e.EditCodBarra->showing()) {
+    if (ui::Form& frente = tela(); &frente != &e && lendo(frente)) {
+        le_no_dialogo(frente, etiqueta);
+    } else if (e.EditCodBarra->showing()) {
         le_teclado(etiqueta);
     } else if (e.ComPortLeitor.connected()) {
         le_serial(etiqueta);
@@ -292,6 +331,43 @@ void Operador::le(const std::string& etiqueta) {
         ociosa();
     } else {
         drv_.fail("The station shows no reader for the label " + etiqueta);
+    }
+}
+
+bool Operador::lendo(ui::Form& dialogo) const {
+    if (dynamic_cast<TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade*>(&dialogo) != nullptr)
+        return dialogo.modal();
+    // "Etiquetas Lidas" is reading once it lists the weighing's first label.
+    if (auto* etiquetas = dynamic_cast<TF_ExpedicaoNovoDetalheLeituraEtiqueta*>(&dialogo))
+        return etiquetas->lblLidas->caption() != "000";
+    return false;
+}
+
+void Operador::le_no_dialogo(ui::Form& dialogo, const std::string& etiqueta) {
+    TF_ExpedicaoNovoDetalhe& e = estacao();
+    auto* rastreabilidade = dynamic_cast<TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade*>(&dialogo);
+    if (rastreabilidade != nullptr && rastreabilidade->ComPortLeitor.connected()) {
+        // The dialog reads the reader on its own port while the station's is closed: the
+        // label is read once its framer has delivered it.
+        io::PacketFramer& leitura = rastreabilidade->ComDataPacketLeitor;
+        const auto entrega = leitura.on_packet;
+        int lidos = 0;
+        leitura.on_packet = [&lidos, entrega](const std::string& pacote) {
+            if (entrega) entrega(pacote);
+            ++lidos;
+        };
+        leitor_->send(etiqueta + "\r\n");
+        const bool leu = ate([&] { return lidos > 0; });
+        leitura.on_packet = entrega;
+        if (!leu) drv_.fail("The dialog did not read the label " + etiqueta + " from its reader");
+    } else if (e.ComPortLeitor.connected()) {
+        le_serial(etiqueta);
+    } else {
+        // A keyboard-wedge reader types into the dialog's focused field and presses Enter.
+        drv_.type(dialogo, etiqueta);
+        drv_.press(dialogo, ui::keys::enter);
+        // A modal dialog shows inside the station's work: its queue stays busy meanwhile.
+        if (!dialogo.modal()) ociosa();
     }
 }
 
@@ -369,9 +445,13 @@ bool Operador::pesa(double bruto, std::optional<bool> automatica,
                    e.Fila.ociosa() && e.Fila.pendentes() == 0;
         });
     } else {
+        // The operator presses once the display shows the weight on the scale and the lamp is
+        // lit (with stabilisation by hand the lamp is lit from the first frame, the empty
+        // scale's too).
         ok = ate([&] {
             return respondeu() || (e.LedConfirma->on() && e.B_Confirma->enabled() &&
-                                   e.Fila.ociosa() && e.Fila.pendentes() == 0);
+                                   mostra_peso(e.Label22->caption(), bruto) && e.Fila.ociosa() &&
+                                   e.Fila.pendentes() == 0);
         });
         if (ok && !respondeu()) clica(*e.B_Confirma);
     }
@@ -381,6 +461,21 @@ bool Operador::pesa(double bruto, std::optional<bool> automatica,
     app_.loop().run_until([] { return false; }, 50ms);
     ociosa();
     return ok;
+}
+
+void Operador::pesa_vazia() {
+    TF_ExpedicaoNovoDetalhe& e = estacao();
+    liga_estacao(e);
+    const int antes = quadros_;
+    peers::ScaleScript s(layout_);
+    s.frames({0, true, 0}, 3);
+    toca(s);
+    if (!ate([&] {
+            return quadros_ >= antes + 3 && e.Fila.ociosa() && e.Fila.pendentes() == 0 &&
+                   mostra_peso(e.Label22->caption(), 0);
+        }))
+        drv_.fail("The station's display does not show the empty scale");
+    if (!rede_ && balanca_) balanca_->wait();
 }
 
 void Operador::pesa_instavel(double bruto, std::chrono::milliseconds por) {

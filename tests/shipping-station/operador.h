@@ -76,6 +76,8 @@ public:
     std::string legenda(const std::string& nome) const;
     bool habilitado(const std::string& nome) const;
     bool visivel(const std::string& nome) const;
+    // Whether the check box or radio button of that name is ticked.
+    bool marcado(const std::string& nome) const;
     // The control that has the focus on the form in front, by name ("" for none).
     std::string em_foco() const;
 
@@ -143,8 +145,11 @@ public:
     const std::string& porta_leitor() const;
     // A label read as the station takes it: typed into the barcode edit plus Enter when it
     // shows (a keyboard-wedge reader), else at the serial reader when it is open, else typed
-    // into the carcass edit plus Enter (weighing with a wedge reader). Returns once the station
-    // is idle again with the read done.
+    // into the carcass edit plus Enter (weighing with a wedge reader). With a reading dialog in
+    // front while it reads ("Etiquetas Lidas" listing a weighing's labels, the carcass's six
+    // labels) the label goes where that dialog takes it: its own serial reader when it has one
+    // open, else the station's serial reader, else typed into its focused field plus Enter.
+    // Returns once the station is idle again with the read done.
     void le(const std::string& etiqueta);
     void le_serial(const std::string& etiqueta);
     void le_teclado(const std::string& etiqueta);
@@ -163,11 +168,15 @@ public:
     void modelo_balanca(const peers::ScaleFrameLayout& layout) { layout_ = layout; }
     const peers::ScaleFrameLayout& modelo_balanca() const { return layout_; }
     // The scale's frames for `bruto` kg: empty, moving, then settled and left on the scale.
-    // With `automatica` unset, the operator waits for the lit "Confirma" and presses it; set,
-    // the station confirms by itself. Returns once the station is idle after the confirmation
-    // (or `pronto` holds, or a message box showed), false when nothing came in time.
+    // Without automatic weighing the operator waits until the display shows the weight and
+    // "Confirma" is lit, and presses it; with it the station confirms by itself (`automatica`
+    // ticks or unticks "Pesagem Automática" first when given). Returns once the station is idle
+    // after the confirmation (or `pronto` holds, or a message box showed), false when nothing came
+    // in time.
     bool pesa(double bruto, std::optional<bool> automatica = std::nullopt,
               const std::function<bool()>& pronto = {});
+    // Frames of the empty scale, until the display shows them.
+    void pesa_vazia();
     // Frames of a weight that never settles; the loop runs for `por` of real time.
     void pesa_instavel(double bruto,
                        std::chrono::milliseconds por = std::chrono::milliseconds(300));
@@ -189,6 +198,9 @@ public:
 
 private:
     ui::Control* procura(const std::string& nome) const;
+    // Whether the dialog in front is reading labels.
+    bool lendo(ui::Form& dialogo) const;
+    void le_no_dialogo(ui::Form& dialogo, const std::string& etiqueta);
     void liga_estacao(TF_ExpedicaoNovoDetalhe& e);
     void toca(const peers::ScaleScript& s);
 
@@ -200,6 +212,7 @@ private:
     peers::ScaleFrameLayout layout_;
     bool rede_ = false;
     int pacotes_ = 0;
+    int quadros_ = 0;
     TF_ExpedicaoNovoDetalhe* ligada_ = nullptr;
     std::unique_ptr<peripherals::SaidaImpressora> saida_;
     test::PrivateCups* cups_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "frame/data_module.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/ui/radio_group.h"
 #include "shipping/loads/abertura_estacao_lista.h"
 #include "shipping/loads/u_expedicao_novo.h"
@@ -47,7 +48,11 @@ void VarreduraFixture::configura(const ConfiguracaoEmpresa& c) {
     // plugs the serial simulator in: the network scale is the default there.
     p.rede_padrao = c.versao_estoque == 2;
     // The network scale (the demo's generic model) takes the frames where it is the default.
-    op.modelo_balanca(p.rede_padrao ? peers::ScaleFrameLayout{} : Toledo().layout);
+    // Stabilisation by hand reads every scale's frames as a Toledo's: that company's network
+    // scale is the demo's Toledo.
+    if (p.rede_padrao && c.estabilizacao_manual) p.id_balanca_rede = 6801;
+    const bool toledo = !p.rede_padrao || p.id_balanca_rede == 6801;
+    op.modelo_balanca(toledo ? Toledo().layout : peers::ScaleFrameLayout{});
     op.usa_balanca_rede(p.rede_padrao);
     AplicaConfiguracao(db, c, p);
     // This dock does not look its customers up at the tax register before a dispatch.
@@ -58,17 +63,23 @@ void VarreduraFixture::na_lista(double romaneio, bool pesada) {
     data_module.SetEmpresa(1);
     if (!lista->visible()) lista->show();
     if (pesada && lista->rdgEspecieEmbarque->showing()) op.escolhe("rdgEspecieEmbarque", 1);
+    // The operator's eye down the grid: its rows are read without moving the list (no
+    // scroll of the list's own), then the load's row is clicked.
     int linha = 0;
-    bool achou = false;
     db::Query& q = lista->Q_Romaneio;
-    for (q.first(); !q.eof(); q.next()) {
-        ++linha;
-        if (q.field_by_name("SEQUENCIAL_ROMANEIO").as_float() == romaneio) {
-            achou = true;
-            break;
+    if (q.active() && !q.is_empty()) {
+        const db::AfterScrollOff quieta(q);
+        q.disable_controls();
+        const db::Bookmark onde = q.bookmark();
+        int n = 0;
+        for (q.first(); !q.eof() && linha == 0; q.next()) {
+            ++n;
+            if (q.field_by_name("SEQUENCIAL_ROMANEIO").as_float() == romaneio) linha = n;
         }
+        q.goto_bookmark(onde);
+        q.enable_controls();
     }
-    ASSERT_TRUE(achou) << "load " << romaneio << " is not on the list";
+    ASSERT_NE(linha, 0) << "load " << romaneio << " is not on the list";
     op.clica_celula("DBGrid1", linha, 0);
     ASSERT_EQ(q.field_by_name("SEQUENCIAL_ROMANEIO").as_float(), romaneio);
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ enum class Estrada {
     Gancheira,
     PalletTendal,
     EntradaManual,
+    PesadaComEtiqueta,
+    VariasEtiquetas,
+    SeisEtiquetas,
 };
 
 using Ajuste = bool ConfiguracaoEmpresa::*;
@@ -45,6 +49,11 @@ struct DefinicaoEstrada {
 };
 
 const std::vector<DefinicaoEstrada>& Estradas() {
+    // A weighing's own settings: confirmed by itself or by hand, stabilised by the scale or by
+    // hand, quarters made at shipping.
+    const std::vector<Ajuste> pesagem = {&ConfiguracaoEmpresa::pesagem_automatica,
+                                         &ConfiguracaoEmpresa::estabilizacao_manual,
+                                         &ConfiguracaoEmpresa::quarteio};
     static const std::vector<DefinicaoEstrada> estradas = {
         {Estrada::CaixaLida,
          "CaixaLida",
@@ -64,13 +73,15 @@ const std::vector<DefinicaoEstrada>& Estradas() {
         {Estrada::Gancheira,
          "Gancheira",
          {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::quarteio}},
-        {Estrada::PalletTendal,
-         "PalletTendal",
-         {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::estabilizacao_manual,
-          &ConfiguracaoEmpresa::quarteio}},
+        {Estrada::PalletTendal, "PalletTendal", pesagem},
         {Estrada::EntradaManual,
          "EntradaManual",
          {&ConfiguracaoEmpresa::balanca, &ConfiguracaoEmpresa::rastreabilidade}},
+        // With carcass traceability a weighed product with label is a carcass piece whose
+        // label the weighing reads: another road.
+        {Estrada::PesadaComEtiqueta, "PesadaComEtiqueta", pesagem},
+        {Estrada::VariasEtiquetas, "VariasEtiquetas", pesagem},
+        {Estrada::SeisEtiquetas, "SeisEtiquetas", pesagem},
     };
     return estradas;
 }
@@ -112,6 +123,9 @@ const std::vector<Fora>& ForaDaVarredura() {
          "version 2 has no scale mode"},
         {Estrada::Gancheira, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 has no scale mode"},
+        {Estrada::PesadaComEtiqueta,
+         [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
+         "version 2 has no scale mode"},
         // "The station's state by lifetime, and what a weighing did as a value": stabilisation
         // by hand does not take the weighing's net as shown (today the press of the lit
         // "Confirma" is refused with "Informe o Peso da Balança !").
@@ -132,6 +146,16 @@ const std::vector<Fora>& ForaDaVarredura() {
         // de Barras!".
         {Estrada::PalletTendal, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "issue 67"},
+        // "The reader's road and the reading dialogs, as the operator types": Enter is dead in
+        // "Etiquetas Lidas": the keyboard reader's second label stays in its field, so one piece
+        // is listed and the weighing ships it with both pieces' weight, refused above its limit.
+        {Estrada::VariasEtiquetas, [](const ConfiguracaoEmpresa& c) { return c.leitor == 'L'; },
+         "issue 68"},
+        // "The reader's road and the reading dialogs, as the operator types": Enter is dead in
+        // the six labels' dialog: the keyboard reader's labels are never taken, the dialog never
+        // completes and the animal does not ship.
+        {Estrada::SeisEtiquetas, [](const ConfiguracaoEmpresa& c) { return c.leitor == 'L'; },
+         "issue 68"},
         // "The reader's road and the reading dialogs, as the operator types": Enter is dead in the
         // manual form, so the operator tabs and clicks "OK"; the click ships the box, then the
         // form checks the number again and says "Etiqueta não encontrada na produção!" with the
@@ -213,6 +237,9 @@ public:
     void gancheira();
     void pallet_tendal();
     void entrada_manual();
+    void pesada_com_etiqueta();
+    void varias_etiquetas();
+    void seis_etiquetas();
 
 protected:
     // No message box showed, and the last sound is the one of a box that shipped.
@@ -220,16 +247,45 @@ protected:
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
         EXPECT_EQ(ultimo_som(), "ok.wav");
     }
+    // A weighing of carcass cuts whose tendal weight this company confirms at shipping: the load
+    // shown and the station opened on its one item, in scale mode at version 1 (with
+    // traceability labels), in reader mode at version 2, which has no scale mode; `fn` runs then.
+    void na_pesagem_tendal(double romaneio, const std::function<void()>& fn) {
+        const bool balanca = config.versao_estoque == 1;
+        na_lista(romaneio, balanca);
+        na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+            if (balanca) op.clica("rbEmbarqueBalanca");
+            op.clica_celula("DBGrid1", 1, 0);
+            fn();
+        });
+    }
+    // The boxes matching `padrao` shipped: their shipping rows ("box item weight" in box order),
+    // their stock entries marked shipped, and the item's and the load's totals `total` ("count
+    // weight").
+    void expediram(const std::string& padrao, const std::string& registros, double item,
+                   double romaneio, const std::string& total) {
+        EXPECT_EQ(registros_caixas(padrao), registros);
+        std::string estoque;
+        std::istringstream linhas(registros);
+        for (std::string linha; std::getline(linhas, linha, ',');)
+            estoque += (estoque.empty() ? "" : ",") + linha.substr(0, linha.find(' ')) + " 1";
+        EXPECT_EQ(estoque_caixas(padrao), estoque);
+        EXPECT_EQ(total_item(item), total);
+        EXPECT_EQ(total_carga(romaneio), total);
+    }
+    // Back waiting for the next weight, "Confirma" off; by hand the lamp and the button follow
+    // every frame of the box left on the scale.
+    void espera_proximo_peso() {
+        if (config.estabilizacao_manual && !config.pesagem_automatica) return;
+        EXPECT_FALSE(op.habilitado("B_Confirma")) << "back waiting for the next weight";
+    }
 };
 
 void VarreduraTest::caixa_lida() {
     na_lista(7401);
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
         op.le(kCaixaContrafile);
-        EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
-        EXPECT_EQ(estoque_caixas("00020011"), "00020011 1");
-        EXPECT_EQ(total_item(74012), "1 9.450");
-        EXPECT_EQ(total_carga(7401), "1 9.450");
+        expediram("00020011", "00020011 74012 9.450", 74012, 7401, "1 9.450");
         EXPECT_EQ(op.legenda("txtContador"), "000001");
         EXPECT_TRUE(op.visivel("pnlEtiquetaExpedida"));
         expediu_em_silencio();
@@ -265,15 +321,12 @@ void VarreduraTest::pesada_sem_etiqueta() {
         op.clica_celula("DBGrid1", 1, 0);
         ASSERT_TRUE(op.pesa(21.3, config.pesagem_automatica));
         // Net 21.3 less the box's tare 0.92 (box 0.85, one piece 0.02, the set 0.05).
-        EXPECT_EQ(registros_caixas("680%"), "68000001 680111 20.380");
-        EXPECT_EQ(estoque_caixas("680%"), "68000001 1");
+        expediram("680%", "68000001 680111 20.380", 680111, 6801, "1 20.380");
         EXPECT_EQ(sql("SELECT peso_liquido::numeric(12,3) || ' ' || tara_total::numeric(12,3) "
                       "FROM korva_pcp.lote_entrada WHERE numero_caixa = '68000001'"),
                   "20.380 0.920");
-        EXPECT_EQ(total_item(680111), "1 20.380");
-        EXPECT_EQ(total_carga(6801), "1 20.380");
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
-        EXPECT_FALSE(op.habilitado("B_Confirma")) << "back waiting for the next weight";
+        espera_proximo_peso();
     });
 }
 
@@ -353,34 +406,30 @@ void VarreduraTest::gancheira() {
     });
 }
 
+// The company confirms the tendal weight of its carcass cuts at shipping, with traceability labels.
+constexpr const char* kConfirmaTendal =
+    "UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1, "
+    "utiliza_etiqueta_rast = 1;";
+
 // Load 7502 of the tendal quarter 6502 (item 750211), a carcass whose tendal weight this company
 // confirms at shipping, so that the demo's pallet 6520 (boxes 65000031 to 65000033 of 111, 112 and
 // 113 kg) is weighed as one and shipped by shares.
-const std::string kCargaTendal = Carga(7502, 75021, 750211, 6502, 10) + R"(
-    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1, utiliza_etiqueta_rast = 1;
+const std::string kCargaTendal = Carga(7502, 75021, 750211, 6502, 10) + kConfirmaTendal + R"(
     UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', percentual_limite_peso = 15,
            id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050
      WHERE sequencial_produto = 6502;)";
 
 void VarreduraTest::pallet_tendal() {
     db.exec(kCargaTendal);
-    // Version 1 weighs it in scale mode with traceability labels; version 2, which has no scale
-    // mode, in reader mode.
-    const bool balanca = config.versao_estoque == 1;
-    na_lista(7502, balanca);
-    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
-        if (balanca) op.clica("rbEmbarqueBalanca");
-        op.clica_celula("DBGrid1", 1, 0);
+    na_pesagem_tendal(7502, [&] {
         op.le("P6520");
         EXPECT_EQ(registros_caixas("6500003%"), "") << "nothing ships before the weighing";
         EXPECT_EQ(op.legenda("NumEdit4").substr(0, 1), "3") << "the pallet's three boxes";
         ASSERT_TRUE(op.pesa(340.0, config.pesagem_automatica));
         // Net 337.58 (the gross less the tare shown) in shares of the boxes' stock weights.
-        EXPECT_EQ(registros_caixas("6500003%"),
-                  "65000031 750211 111.522,65000032 750211 112.527,65000033 750211 113.531");
-        EXPECT_EQ(estoque_caixas("6500003%"), "65000031 1,65000032 1,65000033 1");
-        EXPECT_EQ(total_item(750211), "3 337.580");
-        EXPECT_EQ(total_carga(7502), "3 337.580");
+        expediram("6500003%",
+                  "65000031 750211 111.522,65000032 750211 112.527,65000033 750211 113.531", 750211,
+                  7502, "3 337.580");
         EXPECT_EQ(op.legenda("txtContador"), "000003");
         EXPECT_EQ(op.legenda("NumEdit4").substr(0, 1), "1") << "back to one piece";
         expediu_em_silencio();
@@ -405,11 +454,120 @@ void VarreduraTest::entrada_manual() {
         });
         op.clica("B_Manual");
         op.ociosa();
-        EXPECT_EQ(registros_caixas("75000002"), "75000002 74012 10.150");
-        EXPECT_EQ(estoque_caixas("75000002"), "75000002 1");
-        EXPECT_EQ(total_item(74012), "1 10.150");
-        EXPECT_EQ(total_carga(7401), "1 10.150");
+        expediram("75000002", "75000002 74012 10.150", 74012, 7401, "1 10.150");
         expediu_em_silencio();
+    });
+}
+
+// Load 7601 of the demo's weighed labelled product 6401 (item 760111), on the tendal line of cuts
+// in the demo's box, whose new boxes' barcode (box, factory, the product's "78910", net grams,
+// "3", production day, "00") has its layout of 32 characters.
+const std::string kCargaPesadaEtiqueta = Carga(7601, 76011, 760111, 6401, 20) + R"(
+    UPDATE korva_ven.produto SET id_linha_produto = 6801, peso_bruto = 20, id_embalagem = 1,
+           embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6401;
+    INSERT INTO korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao,
+                                                   campo_chave)
+    VALUES (7632, 'Caixa pesada', 32);
+    INSERT INTO korva_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,
+                                                        id_parametro_codigo_barras,
+                                                        coluna_relacionada, posicao, qtd_digitos)
+    VALUES (76321, 7632, 'NUMERO_CAIXA', 1, 8), (76322, 7632, 'CODIGO_FABRICA', 9, 3),
+           (76323, 7632, 'EAN13', 12, 5), (76324, 7632, 'PESO_LIQUIDO', 17, 7),
+           (76325, 7632, 'NUMERO_DECIMAIS', 24, 1), (76326, 7632, 'DATA_PRODUCAO', 25, 6);
+    SELECT setval('korva_pcp.sq_numero_caixa', 76000000);)";
+
+void VarreduraTest::pesada_com_etiqueta() {
+    db.exec(kCargaPesadaEtiqueta);
+    na_lista(7601, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        if (!op.marcado("cbImprimeEtqAut")) op.clica("cbImprimeEtqAut");
+        ASSERT_TRUE(op.pesa(18.6, config.pesagem_automatica));
+        // Net 18.6 less the box's tare 0.92; the label's barcode found the new box.
+        expediram("7600%", "76000001 760111 17.680", 760111, 7601, "1 17.680");
+        expediu_em_silencio();
+        // The layout's three lines joined: product, the station's batch and the net weight, the
+        // box's production and validity dates.
+        ASSERT_TRUE(op.espera_etiquetas(1, "PRODUTO:"));
+        EXPECT_EQ(op.impresso(),
+                  "PRODUTO: Dianteiro bovino pesadoLOTE: 000610 17,680" +
+                      sql("SELECT to_char(data_impressa, 'DD/MM/YYYY ') || "
+                          "to_char(data_validade, 'DD/MM/YYYY') FROM korva_pcp.lote_entrada "
+                          "WHERE numero_caixa = '76000001'") +
+                      "\r\n");
+        espera_proximo_peso();
+    });
+}
+
+// Load 7602 of the demo's ribs 6201 (item 760211), a carcass cut of the tendal line of cuts in the
+// demo's box, weighed two pieces at a time on the rail's trolley (1.5 kg), each piece's label read
+// for the weighing: the demo's boxes 62000101 (12.2 kg) and 62000102 (12.45 kg). The company
+// confirms the tendal weight of its carcass cuts at shipping, so that version 2 weighs them in
+// reader mode.
+const std::string kCargaVariasEtiquetas =
+    Carga(7602, 76021, 760211, 6201, 20) + kConfirmaTendal + R"(
+    UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', id_linha_produto = 6801,
+           peso_bruto = 12, percentual_limite_peso = 15, dias_validade = 30, id_embalagem = 1,
+           embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6201;)";
+
+void VarreduraTest::varias_etiquetas() {
+    db.exec(kCargaVariasEtiquetas);
+    na_pesagem_tendal(7602, [&] {
+        op.digita_em("NumEdit4", "2");
+        op.tab();
+        // The first label opens "Etiquetas Lidas", the second completes the weighing's list.
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        EXPECT_EQ(op.tela().class_name(), "TF_ExpedicaoNovoDetalheLeituraEtiqueta");
+        op.le(testing::etiqueta_caixa("62000102", "012450"));
+        EXPECT_EQ(registros_caixas("620001%"), "") << "nothing ships before the weighing";
+        ASSERT_TRUE(op.pesa(25.6, config.pesagem_automatica));
+        // Net 25.6 less the tare of two pieces (0.94) and the trolley, in equal shares.
+        expediram("620001%", "62000101 760211 11.580,62000102 760211 11.580", 760211, 7602,
+                  "2 23.160");
+        EXPECT_EQ(op.legenda("txtContador"), "000002");
+        expediu_em_silencio();
+        // Each piece has its label: the weighing's own ("Imprimir Etiqueta") is left off.
+        EXPECT_EQ(op.impresso(), "");
+    });
+}
+
+// Load 7603 of the cut without label 6301 (item 760311), a carcass cut of the tendal line of cuts
+// weighed on the rail's trolley, which ships only once the six traceability labels of its animal
+// were read: the demo's carcass of slaughter record 6200100, labels R0000006200100A1 to
+// R0000006200100B3. Its tendal weight is confirmed at shipping, so that version 2 weighs it in
+// reader mode.
+const std::string kCargaSeisEtiquetas = Carga(7603, 76031, 760311, 6301, 10) + kConfirmaTendal + R"(
+    UPDATE korva_ven.produto SET exige_expedir_todas_etiquetas = 1, tipo_classificacao = 'CCO',
+           id_linha_produto = 6801, peso_bruto = 250, percentual_limite_peso = 15,
+           id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6301;
+    SELECT setval('korva_pcp.sq_numero_caixa', 76030000);)";
+
+void VarreduraTest::seis_etiquetas() {
+    db.exec(kCargaSeisEtiquetas);
+    na_pesagem_tendal(7603, [&] {
+        // The weighing asks for the animal's labels: three pieces on each side.
+        int lidas = 0;
+        op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [&](ui::Form& f) {
+            for (const char* lado : {"A", "B"})
+                for (const char* peca : {"1", "2", "3"}) {
+                    if (!f.visible()) return;
+                    op.le(std::string("R0000006200100") + lado + peca);
+                    ++lidas;
+                }
+        });
+        ASSERT_TRUE(op.pesa(251.0, config.pesagem_automatica));
+        EXPECT_EQ(lidas, 6);
+        // Net 251 less the tare 0.92 and the trolley; the box names its carcass.
+        expediram("7603%", "76030001 760311 248.580", 760311, 7603, "1 248.580");
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_EQ(op.impresso(), "") << "a cut without label prints nothing";
     });
 }
 
@@ -425,6 +583,9 @@ TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
         {Estrada::Gancheira, &VarreduraTest::gancheira},
         {Estrada::PalletTendal, &VarreduraTest::pallet_tendal},
         {Estrada::EntradaManual, &VarreduraTest::entrada_manual},
+        {Estrada::PesadaComEtiqueta, &VarreduraTest::pesada_com_etiqueta},
+        {Estrada::VariasEtiquetas, &VarreduraTest::varias_etiquetas},
+        {Estrada::SeisEtiquetas, &VarreduraTest::seis_etiquetas},
     };
     (this->*percursos.at(GetParam().estrada))();
 }

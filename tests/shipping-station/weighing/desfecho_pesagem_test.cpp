@@ -141,14 +141,17 @@ TEST_F(DesfechoPesagemTest, ByHandTheNewBoxOfAProductWithoutLabelRecordsTheNetSh
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
         op.clica("rbEmbarqueBalanca");
         op.clica_celula("DBGrid1", 1, 0);
-        // Pressed while the empty scale showed 0, then once the display shows the box.
+        // Pressed while the empty scale shows 0 (by hand "Confirma" is lit then too), then once
+        // the display shows the box.
+        op.pesa_vazia();
+        EXPECT_TRUE(op.habilitado("B_Confirma"));
         op.responde_mensagem();
-        ASSERT_TRUE(op.pesa(20.0));
-        EXPECT_EQ(op.ultima_mensagem().texto, "Informe o Peso da Balança !");
-        EXPECT_EQ(op.legenda("Label22"), "20,000");
-        EXPECT_EQ(op.legenda("Label24"), "19,080");
         op.clica("B_Confirma");
         ASSERT_TRUE(op.ociosa());
+        EXPECT_EQ(op.ultima_mensagem().texto, "Informe o Peso da Balança !");
+        ASSERT_TRUE(op.pesa(20.0));
+        EXPECT_EQ(op.legenda("Label22"), "20,000");
+        EXPECT_EQ(op.legenda("Label24"), "19,080");
         EXPECT_EQ(novas(6801), "68000001 19.080 19.080");
     });
 }
