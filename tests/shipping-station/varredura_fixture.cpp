@@ -57,6 +57,11 @@ void VarreduraFixture::configura(const ConfiguracaoEmpresa& c) {
     AplicaConfiguracao(db, c, p);
     // This dock does not look its customers up at the tax register before a dispatch.
     db.exec("UPDATE korva_ven.parametros SET consultar_sefaz_expedicao = 0");
+    // Its production day never starts before midnight: wherever the station's production
+    // date is on, it is yesterday, the day the demo's stock boxes were produced, at whatever
+    // hour the test runs (the demo's day starts at 05:00, and a box read under today's date
+    // is refused as produced today).
+    db.exec("UPDATE korva_pcp.parametros SET hora_inicio_dia = '24:00' WHERE codigo_empresa = 1");
 }
 
 void VarreduraFixture::na_lista(double romaneio, bool pesada) {
