@@ -9,6 +9,7 @@
 
 #include "platform/db/field.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/test_driver.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
@@ -70,6 +71,43 @@ TEST_P(OperadorLeitorTest, ReadsAtTheDocksReaderAndSeesTheBoxShipOrItsRefusal) {
 
 INSTANTIATE_TEST_SUITE_P(Leitores, OperadorLeitorTest, ::testing::Values('S', 'L'),
                          [](const auto& i) { return std::string(1, i.param); });
+
+TEST_F(OperadorTest, AReaderPortThatDoesNotExistIsToldOnceAndTheLeitorDialogsPortReadsAtOnce) {
+    ConfiguracaoEmpresa c;
+    c.balanca = false;
+    configura(c);
+    db.exec(
+        "UPDATE korva_pcp.parametro_balanca SET porta_leitor = '/dev/korva-sem-leitor' "
+        "WHERE estacao = 'DOCA01'");
+    const std::string aviso =
+        "Porta de Comunicação parametrizada \"/dev/korva-sem-leitor\" não existe ou está "
+        "indisponível.";
+    auto avisos = [&] {
+        int n = 0;
+        for (const ui::ShownDialog& d : drv.dialogs())
+            if (d.request.text == aviso && d.request.caption == ".:: Advertência ::.") ++n;
+        return n;
+    };
+    // A second warning would be a dialog nobody expects.
+    op.responde_dialogo(ui::ModalResult::Ok, aviso);
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        EXPECT_EQ(avisos(), 1);
+        EXPECT_FALSE(op.visivel("EditCodBarra")) << "a serial reader needs no edit";
+        // "Leitor": the reader's real port typed over the one shown, and OK.
+        op.no_modal("TPortSetupForm", [&](ui::Form&) {
+            op.digita_em("ComboPort", "");
+            op.tecla('A', ui::ss_ctrl);
+            op.digita(op.porta_leitor());
+            op.clica("ButtonOk");
+        });
+        op.clica("B_Porta");
+        op.le(kCaixaContrafile);
+        EXPECT_EQ(op.leituras_serial(), 1);
+        EXPECT_EQ(registro("00020011"), "74012 9.45 DOCA01");
+    });
+    EXPECT_EQ(avisos(), 1);
+}
 
 class OperadorBalancaTest : public OperadorTest, public ::testing::WithParamInterface<bool> {};
 
