@@ -142,5 +142,32 @@ TEST_P(OperadorBalancaTest, WeighsAtTheDocksScaleAndPressesConfirma) {
 INSTANTIATE_TEST_SUITE_P(Balancas, OperadorBalancaTest, ::testing::Values(false, true),
                          [](const auto& i) { return std::string(i.param ? "Rede" : "Serial"); });
 
+TEST_F(OperadorTest, ANetworkScaleThatStopsMidWeighingBlanksTheWeightOnScreen) {
+    ConfiguracaoEmpresa c;
+    c.pesagem_automatica = false;
+    configura(c);
+    db.exec("UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6801");
+    na_lista(6801, true);
+    op.usa_balanca_rede(true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.modelo_balanca(peers::ScaleFrameLayout{});
+        op.escolhe("cmbBalanca", std::string("Balança da doca (rede)"));
+        op.clica_celula("DBGrid1", 1, 0);
+        auto mostra_peso = [&] {
+            const std::string bruto = op.legenda("Label22");
+            return bruto.rfind("21", 0) == 0 || bruto.rfind("20", 0) == 0;
+        };
+        op.pesa_instavel(21.3);
+        ASSERT_TRUE(op.ate(mostra_peso)) << op.legenda("Label22");
+        EXPECT_FALSE(op.habilitado("B_Confirma")) << "the weight never settled";
+        op.desliga_balanca();
+        EXPECT_TRUE(op.ate([&] { return op.legenda("Label22").empty(); })) << op.legenda("Label22");
+        EXPECT_EQ(op.legenda("Label24"), "");
+        EXPECT_FALSE(op.habilitado("B_Confirma"));
+        EXPECT_TRUE(op.mensagens.empty()) << "the drop shows no box";
+    });
+}
+
 }  // namespace
 }  // namespace korva::shipping
