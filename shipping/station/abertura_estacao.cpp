@@ -297,6 +297,9 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     e.nomeTerminal = estacao;
     Balanca.PreparaModoPesagem();
     if (!Q_Pedidos.is_empty()) Pedidos.Q_PedidosAfterScroll(Q_Pedidos);
+
+    // A serial reader that did not open is said once: the station cannot read without it.
+    AvisaLeitorIndisponivel();
 }
 
 }  // namespace korva::shipping

@@ -50,6 +50,9 @@ struct DispositivosEstacao {
     io::SerialNames NomesSeriais;
     io::SerialPort ComPortLeitor;
     io::PacketFramer ComDataPacket1;
+    // The reader port the last attempt could not open (empty once it opened): told to the
+    // operator once, at the end of the opening.
+    std::string LeitorIndisponivel;
     // The serial port of the scale in use: the entry of estado.FListaDeBalanca chosen last,
     // none before a serial scale was chosen. Only it feeds ComDataPacketBalanca.
     io::SerialPort* ComPortBalanca = nullptr;
@@ -113,8 +116,12 @@ public:
     // reader when needed, enables the sounds and runs the product entry once.
     void ConfiguraModoLeitura();
     // Configures and opens a serial barcode reader from the station's reader parameters; a
-    // failure leaves it closed and shows nothing.
+    // failure leaves it closed and shows nothing (the station's own reader records the port in
+    // LeitorIndisponivel).
     void abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote);
+    // The peripherals' warning that the reader's port does not exist or is unavailable, when
+    // the station's reader could not be opened; shown once, then forgotten.
+    void AvisaLeitorIndisponivel();
     // The bracket of a read: the serial reader's NUL characters are dropped while it runs.
     void SuspendeLeitorSerial();
     void LiberaLeitorSerial();

@@ -86,6 +86,14 @@ io::SerialSettings configuracao_leitor(io::SerialSettings s) {
     return s;
 }
 
+// Opens the reader under its settings' port, one read a line; raises when it cannot.
+void abre_leitor(io::SerialPort& porta, io::PacketFramer& pacote) {
+    pacote.set_format(io::PacketFormat{"", "\r\n"});
+    porta.open();
+    porta.clear_input();
+    porta.clear_output();
+}
+
 }  // namespace
 
 void TF_ExpedicaoNovoDetalhe::ConfiguraModoLeitura() {
@@ -134,16 +142,26 @@ void TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::Pack
     }
     try {
         porta.set_settings(configuracao_leitor(porta.settings()));
-        // One read is one line.
-        pacote.set_format(io::PacketFormat{"", "\r\n"});
-        porta.open();
-        porta.clear_input();
-        porta.clear_output();
+        abre_leitor(porta, pacote);
+        if (&porta == &ComPortLeitor) LeitorIndisponivel.clear();
         HabilitaSons(PlayerOK, PlayerPedido);
     } catch (const std::exception&) {
         // The station goes on without the reader.
         porta.close();
+        if (&porta == &ComPortLeitor) LeitorIndisponivel = porta.port();
     }
+}
+
+void TF_ExpedicaoNovoDetalhe::AvisaLeitorIndisponivel() {
+    if (LeitorIndisponivel.empty() || ComPortLeitor.connected()) return;
+    const std::string texto = std::string(peripherals::mensagem_porta::kPortaInexistenteInicio) +
+                              "\"" + LeitorIndisponivel + "\"" +
+                              peripherals::mensagem_porta::kPortaInexistenteFim;
+    LeitorIndisponivel.clear();
+    PassoModal([&] {
+        return ui::message_box(app(), texto, peripherals::kCaptionAdvertencia,
+                               ui::mbx::ok | ui::mbx::icon_warning);
+    });
 }
 
 void TF_ExpedicaoNovoDetalhe::SuspendeLeitorSerial() {
@@ -179,11 +197,23 @@ void TF_ExpedicaoNovoDetalhe::B_PortaClick(ui::Component&) {
     }
     const peripherals::PortaPeriferico leitor(ComPortLeitor, kComponenteLeitor);
     peripherals::CarregaConfiguracaoPorta(leitor, ".", peripherals::kArquivoPorta);
-    PassoModal([&] {
+    const std::string antes = ComPortLeitor.port();
+    const bool alterou = PassoModal([&] {
         return io::edit_port_settings(ComPortLeitor, this,
                                       io::available_ports(ComPortLeitor, NomesSeriais));
     });
     peripherals::GravaConfiguracaoPorta(leitor, ".", peripherals::kArquivoPorta);
+    // The new port is the reader's at once: reopened on it, or said when it cannot open.
+    if (!alterou || (ComPortLeitor.connected() && ComPortLeitor.port() == antes)) return;
+    try {
+        abre_leitor(ComPortLeitor, ComDataPacket1);
+        LeitorIndisponivel.clear();
+        HabilitaSons(PlayerOK, PlayerPedido);
+    } catch (const std::exception&) {
+        ComPortLeitor.close();
+        LeitorIndisponivel = ComPortLeitor.port();
+        AvisaLeitorIndisponivel();
+    }
 }
 
 }  // namespace korva::shipping

@@ -326,8 +326,11 @@ TEST_F(AberturaTest, TheSerialReaderIsSetFromItsParametersAndDeliversEachLineOnc
     }
 }
 
-TEST_F(AberturaTest, AReaderPortThatCannotOpenShowsNothing) {
+TEST_F(AberturaTest, AReaderPortThatCannotOpenIsToldOnceAndTheStationOpens) {
     leitor("tipo_leitor, porta_leitor", "'S', '/dev/korva-sem-leitor'");
+    drv.expect_dialog(ui::ModalResult::Ok,
+                      "Porta de Comunicação parametrizada \"/dev/korva-sem-leitor\" não existe "
+                      "ou está indisponível.");
     auto& e = mostra([](TF_ExpedicaoNovoDetalhe& e) { EXPECT_FALSE(e.ComPortLeitor.connected()); });
     EXPECT_FALSE(e.ComPortLeitor.connected());
 }

@@ -488,6 +488,11 @@ void Operador::pesa_instavel(double bruto, std::chrono::milliseconds por) {
     ociosa();
 }
 
+void Operador::desliga_balanca() {
+    if (rede_ && balanca_rede_) balanca_rede_->stop();
+    if (!rede_ && balanca_) balanca_->stop();
+}
+
 // ---- The printer
 
 void Operador::impressora(test::PrivateCups& cups, const std::string& fila) {

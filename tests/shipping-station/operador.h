@@ -182,6 +182,8 @@ public:
                        std::chrono::milliseconds por = std::chrono::milliseconds(300));
     // The frames go to the network scale instead of the serial one.
     void usa_balanca_rede(bool rede) { rede_ = rede; }
+    // The scale switched off: its frames stop, and the network scale's connection closes.
+    void desliga_balanca();
 
     // ---- The printer
     // The station's labels go to this private scheduler, whose default queue is `fila` (the

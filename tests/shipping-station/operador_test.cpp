@@ -9,6 +9,7 @@
 
 #include "platform/db/field.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/test_driver.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
@@ -71,6 +72,43 @@ TEST_P(OperadorLeitorTest, ReadsAtTheDocksReaderAndSeesTheBoxShipOrItsRefusal) {
 INSTANTIATE_TEST_SUITE_P(Leitores, OperadorLeitorTest, ::testing::Values('S', 'L'),
                          [](const auto& i) { return std::string(1, i.param); });
 
+TEST_F(OperadorTest, AReaderPortThatDoesNotExistIsToldOnceAndTheLeitorDialogsPortReadsAtOnce) {
+    ConfiguracaoEmpresa c;
+    c.balanca = false;
+    configura(c);
+    db.exec(
+        "UPDATE korva_pcp.parametro_balanca SET porta_leitor = '/dev/korva-sem-leitor' "
+        "WHERE estacao = 'DOCA01'");
+    const std::string aviso =
+        "Porta de Comunicação parametrizada \"/dev/korva-sem-leitor\" não existe ou está "
+        "indisponível.";
+    auto avisos = [&] {
+        int n = 0;
+        for (const ui::ShownDialog& d : drv.dialogs())
+            if (d.request.text == aviso && d.request.caption == ".:: Advertência ::.") ++n;
+        return n;
+    };
+    // A second warning would be a dialog nobody expects.
+    op.responde_dialogo(ui::ModalResult::Ok, aviso);
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        EXPECT_EQ(avisos(), 1);
+        EXPECT_FALSE(op.visivel("EditCodBarra")) << "a serial reader needs no edit";
+        // "Leitor": the reader's real port typed over the one shown, and OK.
+        op.no_modal("TPortSetupForm", [&](ui::Form&) {
+            op.digita_em("ComboPort", "");
+            op.tecla('A', ui::ss_ctrl);
+            op.digita(op.porta_leitor());
+            op.clica("ButtonOk");
+        });
+        op.clica("B_Porta");
+        op.le(kCaixaContrafile);
+        EXPECT_EQ(op.leituras_serial(), 1);
+        EXPECT_EQ(registro("00020011"), "74012 9.45 DOCA01");
+    });
+    EXPECT_EQ(avisos(), 1);
+}
+
 class OperadorBalancaTest : public OperadorTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(OperadorBalancaTest, WeighsAtTheDocksScaleAndPressesConfirma) {
@@ -103,6 +141,33 @@ TEST_P(OperadorBalancaTest, WeighsAtTheDocksScaleAndPressesConfirma) {
 
 INSTANTIATE_TEST_SUITE_P(Balancas, OperadorBalancaTest, ::testing::Values(false, true),
                          [](const auto& i) { return std::string(i.param ? "Rede" : "Serial"); });
+
+TEST_F(OperadorTest, ANetworkScaleThatStopsMidWeighingBlanksTheWeightOnScreen) {
+    ConfiguracaoEmpresa c;
+    c.pesagem_automatica = false;
+    configura(c);
+    db.exec("UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6801");
+    na_lista(6801, true);
+    op.usa_balanca_rede(true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.modelo_balanca(peers::ScaleFrameLayout{});
+        op.escolhe("cmbBalanca", std::string("Balança da doca (rede)"));
+        op.clica_celula("DBGrid1", 1, 0);
+        auto mostra_peso = [&] {
+            const std::string bruto = op.legenda("Label22");
+            return bruto.rfind("21", 0) == 0 || bruto.rfind("20", 0) == 0;
+        };
+        op.pesa_instavel(21.3);
+        ASSERT_TRUE(op.ate(mostra_peso)) << op.legenda("Label22");
+        EXPECT_FALSE(op.habilitado("B_Confirma")) << "the weight never settled";
+        op.desliga_balanca();
+        EXPECT_TRUE(op.ate([&] { return op.legenda("Label22").empty(); })) << op.legenda("Label22");
+        EXPECT_EQ(op.legenda("Label24"), "");
+        EXPECT_FALSE(op.habilitado("B_Confirma"));
+        EXPECT_TRUE(op.mensagens.empty()) << "the drop shows no box";
+    });
+}
 
 }  // namespace
 }  // namespace korva::shipping

@@ -1,7 +1,8 @@
 // The dock's demo run (korva-demo-estacao, what scripts/demo --estacao runs) on a fresh copy
 // of the demo database: the station opened from the list, the demo boxes read over its
-// pseudo-terminal reader, the refusal, the load's totals; headless, and in windows (offscreen)
-// with the pictures of the screens it showed.
+// pseudo-terminal reader, the refusal, the load's totals; then the load ready for the scale,
+// a box weighed on the scale simulator and its net printed; headless, and in windows
+// (offscreen) with the pictures of the screens it showed.
 #include <cairo.h>
 
 #include <filesystem>
@@ -23,7 +24,7 @@ uint32_t rgb_at(cairo_surface_t* png, int x, int y) {
     return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
 }
 
-TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesAndRefusesTheOneOutsideTheCriterion) {
+TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAndWeighsABox) {
     struct Caso {
         const char* nome;
         bool janelas;
@@ -55,6 +56,8 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesAndRefusesTheOneOutsideTheCriterio
                  "caixa 75000001: contador 000004, item 74012: expedido 4, restante 21; mensagem: "
                  "Etiqueta Expedida",
                  "totais do romaneio 7401: 4 caixas, peso líquido 39.150 kg",
+                 "lista: pesagem, romaneio 6801 escolhido",
+                 "expedida no item 680111, peso líquido 20.380 kg",
              })
             EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
         EXPECT_EQ(
@@ -62,6 +65,12 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesAndRefusesTheOneOutsideTheCriterio
                       "peso, ', ' ORDER BY numero_caixa) FROM korva_ven.item_pedido_lote "
                       "WHERE sequencial_item_pedido IN (74011, 74012)"),
             "00020011 74012 9.45, 00020012 74012 10.05, 00020013 74012 9.9, 75000001 74012 9.75");
+        // The weighed box: a new box in stock, shipped into the cut's item with its net.
+        EXPECT_EQ(db.scalar("SELECT count(*) || ' ' || sum(ipl.peso)::numeric(12,3) FROM "
+                            "korva_ven.item_pedido_lote ipl JOIN korva_pcp.lote_entrada le ON "
+                            "le.numero_caixa = ipl.numero_caixa WHERE "
+                            "ipl.sequencial_item_pedido = 680111 AND le.expedido = 1"),
+                  "1 20.380");
         if (caso.janelas) {
             // Every screen shown, and the station as the last read left it: the station's size,
             // its green "Etiqueta Expedida" panel lit.

@@ -15,6 +15,7 @@
 #include "shipping/loads/expedicao_placa.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/peers/fake_cadastro.h"
+#include "tests/platform-io/pty_pair.h"
 #include "tests/shipping/lista_romaneios_fixture.h"
 
 namespace korva::shipping::teste {
@@ -41,7 +42,11 @@ protected:
                 "UPDATE korva_ven.pedido SET codigo_cliente = 100;"
                 "INSERT INTO korva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, "
                 "edoc_grupo, edoc_usuario, edoc_senha, mensageiro) VALUES (1, '127.0.0.1', '" +
-                std::to_string(manager.port()) + "', 'grupo1', 'edoc', 'x', 'M');");
+                std::to_string(manager.port()) +
+                "', 'grupo1', 'edoc', 'x', 'M');"
+                // The dock's serial reader is plugged in, so the station opens without a word.
+                "UPDATE korva_pcp.parametro_balanca SET porta_leitor = '" +
+                leitor.path() + "', paridade_leitor = 'Nenhum' WHERE estacao = 'DOCA01';");
     }
     ~InicioTest() override {
         RegistraAberturaEstacao(nullptr);
@@ -104,6 +109,7 @@ protected:
             std::to_string(carga));
     }
 
+    io::testing::PtyPair leitor;
     peers::FakeManager manager;
     std::string senha;
 };

@@ -26,12 +26,14 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/qt/qt_runtime.h"
+#include "platform/ui/radio_group.h"
 #include "shipping/loads/consulta_cliente_sefaz.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/expedicao_login.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
+#include "tools/demo/balanca_simulada.h"
 #include "tools/demo/leitor_pty.h"
 
 namespace {
@@ -40,6 +42,11 @@ using namespace std::chrono_literals;
 using korva::shipping::TF_ExpedicaoNovoDetalhe;
 
 constexpr int64_t kCarga = 7401;
+// The load ready for the scale: its item takes a boxed cut without label, weighed on the dock's
+// network scale (the simulator) into a new box.
+constexpr int64_t kCargaPesada = 6801;
+constexpr int64_t kItemPesado = 680111;
+constexpr double kBruto = 21.3;
 // The demo's boxes in the order the dock reads them: three of contrafilé, and one of picanha
 // valid beyond the picanha item's criterion between them; last, a contrafilé box by its
 // 18-character label.
@@ -52,21 +59,26 @@ const std::vector<std::pair<std::string, std::string>> kCaixas = {
 };
 
 const char* kUsage =
-    "uso: korva-demo-estacao --db CONEXAO [--senha SENHA] [--captura PASTA]\n"
+    "uso: korva-demo-estacao --db CONEXAO [--senha SENHA] [--captura PASTA] [--simulador "
+    "PROGRAMA]\n"
     "Abre a estação da doca DOCA01 no romaneio de demonstração 7401 pela lista, como o operador\n"
     "(a senha da expedição digitada pelo roteiro), lê as caixas da demonstração por um leitor\n"
     "num pseudo-terminal e imprime a estação depois de cada leitura e os totais do romaneio.\n"
-    "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor da\n"
-    "DOCA01 para o pseudo-terminal e expede as caixas.\n"
+    "Depois abre o romaneio 6801 para pesagem, pesa uma caixa do corte sem etiqueta na balança\n"
+    "de rede da doca (o simulador korva-scale-sim) e imprime o peso líquido da caixa expedida.\n"
+    "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor e a\n"
+    "balança de rede da DOCA01 para o pseudo-terminal e o simulador e expede as caixas.\n"
     "As telas aparecem em janelas quando há tela (DISPLAY ou WAYLAND_DISPLAY, ou "
     "KORVA_UI=janela);\n"
     "senão o roteiro as percorre sem mostrá-las.\n"
     "  --db CONEXAO     conexão libpq com usuário e senha (padrão: $KORVA_DB)\n"
     "  --senha SENHA    a senha da expedição do usuário da conexão (padrão: a da conexão)\n"
     "  --captura PASTA  grava em PASTA um PNG de cada tela mostrada (F_Nome-N.png) e, no fim, o\n"
-    "                   da estação depois das leituras (F_ExpedicaoNovoDetalhe-fim.png); em "
-    "janelas,\n"
+    "                   da estação depois das leituras (F_ExpedicaoNovoDetalhe-fim.png) e "
+    "depois da\n"
+    "                   pesagem (F_ExpedicaoNovoDetalhe-pesagem.png); em janelas,\n"
     "                   fora da tela quando não há nenhuma\n"
+    "  --simulador PROGRAMA  o simulador de balança (padrão: o korva-scale-sim compilado)\n"
     "  -h, --help       mostra este texto\n";
 
 bool definida(const char* nome) {
@@ -131,11 +143,48 @@ void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_Exped
     }
 }
 
+// At the station on the load ready for the scale: scale mode, the item chosen; the simulator's
+// box settles and the station confirms by itself ("Peso Confirmado!"), or the operator presses
+// "Confirma" once it is lit and it goes out again. True when the weighing was confirmed
+// without a refusal; what it shipped is read from the database afterwards.
+bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
+                TF_ExpedicaoNovoDetalhe& e) {
+    std::string mostrada;
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
+        auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
+        mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+        drv.press(f, korva::ui::keys::enter);
+    });
+    drv.click(*e.rbEmbarqueBalanca);
+    app.dispatch(
+        [&] {
+            if (e.DBGrid1->can_focus()) e.DBGrid1->set_focus();
+            e.DBGrid1->click_cell(1, 0);
+        },
+        e.DBGrid1);
+    auto confirmada = [&] { return e.LblPesoConfirmado->visible(); };
+    app.loop().run_until(
+        [&] { return confirmada() || !mostrada.empty() || e.B_Confirma->enabled(); }, 20s);
+    if (!confirmada() && mostrada.empty() && e.B_Confirma->enabled()) {
+        std::printf("balança: bruto %s kg, líquido %s kg, \"Confirma\"\n",
+                    e.Label22->caption().c_str(), e.Label24->caption().c_str());
+        drv.click(*e.B_Confirma);
+        app.loop().run_until([&] { return !e.B_Confirma->enabled() || !mostrada.empty(); }, 10s);
+    } else if (confirmada()) {
+        std::printf("balança: bruto %s kg, líquido %s kg, pesagem automática\n",
+                    e.Label22->caption().c_str(), e.Label24->caption().c_str());
+    }
+    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+    drv.drop_pending();
+    if (!mostrada.empty()) throw std::runtime_error("a pesagem foi recusada: " + mostrada);
+    return confirmada() || !e.B_Confirma->enabled();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string conninfo = std::getenv("KORVA_DB") ? std::getenv("KORVA_DB") : "";
-    std::string senha, captura;
+    std::string senha, captura, simulador = KORVA_SCALE_SIM_PATH;
     auto recusa = [](const std::string& motivo) {
         std::fprintf(stderr, "korva-demo-estacao: %s (korva-demo-estacao --help)\n",
                      motivo.c_str());
@@ -147,10 +196,13 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a != "--db" && a != "--senha" && a != "--captura")
+        if (a != "--db" && a != "--senha" && a != "--captura" && a != "--simulador")
             return recusa("opção desconhecida: " + a);
         if (i + 1 >= argc) return recusa(a + " pede um valor");
-        (a == "--db" ? conninfo : a == "--senha" ? senha : captura) = argv[++i];
+        (a == "--db"          ? conninfo
+         : a == "--senha"     ? senha
+         : a == "--simulador" ? simulador
+                              : captura) = argv[++i];
     }
     if (conninfo.empty()) return recusa("falta a conexão com o banco: --db CONEXAO ou KORVA_DB");
     // Windows when asked for or when there is a display; a capture draws them off screen when
@@ -188,6 +240,14 @@ int main(int argc, char** argv) {
                           "UPDATE korva_pcp.parametro_balanca SET porta_leitor = $1 WHERE "
                           "estacao = 'DOCA01'",
                           {leitor.caminho()});
+        // The dock's network scale is the simulator, and the scale the station weighs on first.
+        korva::tools::BalancaSimulada balanca(simulador, kBruto);
+        korva::host::exec(conn,
+                          "UPDATE korva_pcp.parametro_balanca_item SET ip = '127.0.0.1', "
+                          "ip_porta = $1, padrao = CASE WHEN comunicacao = 'I' THEN 1 ELSE 0 END "
+                          "WHERE id_parametro_balanca IN (SELECT id_parametro_balanca FROM "
+                          "korva_pcp.parametro_balanca WHERE estacao = 'DOCA01')",
+                          {std::to_string(balanca.porta())});
         setenv("ClientName", "DOCA01", 1);
         // The script drives the screens either way: in windows through their own widgets.
         if (janelas)
@@ -273,8 +333,55 @@ int main(int argc, char** argv) {
             drv.click(*e.B_Sair);
         });
         drv.click(*lista.b_contar);
-        drv.verify();
         if (!aberta) falhas.push_back("a estação não abriu");
+
+        // The weighing: the list on weighed shipping, the load ready for the scale chosen.
+        if (falhas.empty()) {
+            app.dispatch([&] { lista.rdgEspecieEmbarque->set_item_index(1); },
+                         lista.rdgEspecieEmbarque);
+            if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(kCargaPesada)))
+                throw std::runtime_error("o romaneio " + std::to_string(kCargaPesada) +
+                                         " não está na lista");
+            std::printf("lista: pesagem, romaneio %lld escolhido, \"&Detalhes\"\n",
+                        static_cast<long long>(kCargaPesada));
+            digita_senha("senha da expedição");
+            // The tax registry is asked only about loads whose orders still need it.
+            if (lista.Q_Romaneio.field_by_name("CONSULTA_SEFAZ").as_float() > 0) {
+                drv.expect_modal("TF_ExpedicaoNovoConsultaClienteSefaz", [&](korva::ui::Form& f) {
+                    drv.click(
+                        *static_cast<korva::shipping::TF_ExpedicaoNovoConsultaClienteSefaz&>(f)
+                             .B_Sair);
+                });
+                drv.expect_dialog(korva::ui::ModalResult::Yes, "Deseja Liberar o Romaneio");
+                digita_senha("liberação sem consulta");
+            }
+            bool pesou = false;
+            drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](korva::ui::Form& f) {
+                auto& e = static_cast<TF_ExpedicaoNovoDetalhe&>(f);
+                mostra_dialogos();
+                try {
+                    pesou = pesa_caixa(app, drv, e);
+                    if (!captura.empty())
+                        korva::ui::qt::capture_form(app, e,
+                                                    captura + "/" + e.name() + "-pesagem.png");
+                } catch (const std::exception& x) {
+                    falhas.push_back(x.what());
+                }
+                drv.click(*e.B_Sair);
+            });
+            drv.click(*lista.b_contar);
+            const std::string expedida = korva::host::scalar(
+                conn,
+                "SELECT 'pesagem: caixa ' || numero_caixa || ' expedida no item ' || "
+                "sequencial_item_pedido || ', peso líquido ' || to_char(peso, 'FM9990.000') || "
+                "' kg' FROM korva_ven.item_pedido_lote WHERE sequencial_item_pedido = " +
+                    std::to_string(kItemPesado) + " ORDER BY numero_caixa LIMIT 1");
+            if (pesou && !expedida.empty())
+                std::printf("%s\n", expedida.c_str());
+            else if (falhas.empty())
+                falhas.push_back("a caixa pesada não foi expedida");
+        }
+        drv.verify();
         mostra_dialogos();
         for (const auto& t : falhas)
             std::fprintf(stderr, "korva-demo-estacao: %s\n", t.c_str());

@@ -66,8 +66,15 @@ ConexaoBalanca::ConexaoBalanca(TF_ExpedicaoNovoDetalhe& estacao)
     e_.rbEmbarqueLeitor->on_click = [this](ui::Component& s) { rbEmbarqueLeitorClick(&s); };
     e_.cmbBalanca->on_select = [this](ui::Component& s) { cmbBalancaClick(&s); };
     e_.B_Porta_Balanca->on_click = [this](ui::Component& s) { B_Porta_BalancaClick(&s); };
-    // A dropped network scale shows itself only by the readings that stop.
-    e_.ssClientBalanca.on_error = [](const std::string&, int) {};
+    // Socket errors raise nothing and show no box; a connection that drops blanks the weight
+    // on screen, so no weight of a scale that no longer answers passes for a current one.
+    e_.ssClientBalanca.on_error = [this](const std::string&, int) { ApagaPeso(); };
+    e_.ssClientBalanca.on_disconnect = [this] { ApagaPeso(); };
+}
+
+void ConexaoBalanca::ApagaPeso() {
+    e_.Label22->set_caption("");
+    e_.Label24->set_caption("");
 }
 
 void ConexaoBalanca::CarregaListaBalancas() {

@@ -12,8 +12,10 @@
 #include <map>
 #include <string>
 
+#include "frame/preview.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/qt/qt_backend.h"
+#include "platform/ui/speed_button.h"
 #include "shipping/loads/relatorio_expedicao.h"
 #include "tests/platform-ui/qt_screens/windowed.h"
 #include "tests/shipping/fechamento_fixture.h"
@@ -67,6 +69,8 @@ TEST_F(ListaRomaneiosQtTest, AClickedLoadReachesTheFinishingsConfirmation) {
 }
 
 TEST_F(ListaRomaneiosQtTest, TwoLoadsChosenWithCtrlArePrintedTogether) {
+    // The user may print.
+    db.exec("INSERT INTO korva.permissao_acesso (usuario, tela, acao) VALUES ('KORVA', '*', '*')");
     clica(7402);
     clica(7401, Qt::ControlModifier);
     EXPECT_EQ(tela->DBGrid1->selected_count(), 2);
@@ -77,13 +81,23 @@ TEST_F(ListaRomaneiosQtTest, TwoLoadsChosenWithCtrlArePrintedTogether) {
     EXPECT_EQ(cores, (std::map<int, ui::Color>{{7101, ui::colors::green},
                                                {7401, ui::colors::white},
                                                {7402, ui::colors::white}}));
+    // "Imprimir", then the report's view: the preview opens on both loads.
     std::string cargas;
+    bool previa = false;
     drv.expect_modal("F_ExpedicaoNovoRelatorio", [&](ui::Form& f) {
         cargas = tela->clausula_in;
-        drv.click(*static_cast<TF_ExpedicaoNovoRelatorio&>(f).B_Sair);
+        auto& r = static_cast<TF_ExpedicaoNovoRelatorio&>(f);
+        drv.expect_modal("TF_Preview", [&](ui::Form& v) {
+            auto& p = static_cast<frame::TF_Preview&>(v);
+            previa = cargas == tela->clausula_in;
+            QTest::mouseClick(&widget(*p.B_Sair), Qt::LeftButton);
+        });
+        QTest::mouseClick(&widget(*r.B_Visualiza), Qt::LeftButton);
+        QTest::mouseClick(&widget(*r.B_Sair), Qt::LeftButton);
     });
     QTest::mouseClick(&widget(*tela->b_imprimir), Qt::LeftButton);
     EXPECT_EQ(cargas, "7402,7401");
+    EXPECT_TRUE(previa);
 
     // Ctrl+click takes one back out.
     clica(7402, Qt::ControlModifier);
