@@ -120,7 +120,7 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         e_.B_Confirma->set_enabled(!e_.rbEmbarqueBalanca->checked());
         const DireitosManuais direitos = LeDireitosManuais();
         if (direitos.codigo_barras) e_.EditCodBarra->set_enabled(true);
-        e_.B_Encerra->set_enabled(e_.estado.V_ENCERRAR_ITEM_EXPEDICAO != 0);
+        e_.B_Encerra->set_enabled(e_.estado.configuracao.V_ENCERRAR_ITEM_EXPEDICAO != 0);
         e_.B_Manual->set_enabled(direitos.expedicao);
     }
 

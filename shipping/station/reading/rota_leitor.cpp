@@ -118,7 +118,7 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
             return;
         }
     }
-    if (tipo == TipoEtiqueta::Quarto && !e.ProcessoEtiqueta) QuarteioEtiqueta();
+    if (tipo == TipoEtiqueta::Quarto && !e.configuracao.ProcessoEtiqueta) QuarteioEtiqueta();
 
     e_.Q_LoteEntrada.reabre(
         {{"NUMERO_CAIXA", core::trim(e.CodBarra)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});

@@ -90,13 +90,13 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         e.LendoMultiplasEtiquetas = false;
     }
 
-    if (tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca && e.utiliza_quebra_frio != 1 &&
-        !e.multiplas_etiquetas) {
+    if (tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca &&
+        e.configuracao.utiliza_quebra_frio != 1 && !e.multiplas_etiquetas) {
         ComLeitorSuspenso([this] { e_.CaixaLida.GerarEtiquetaCaixaLida(); });
         EncerraLeitura(entrada);
         return;
     }
-    if ((e.utiliza_quebra_frio == 1 || e.multiplas_etiquetas) && !codigo.empty() &&
+    if ((e.configuracao.utiliza_quebra_frio == 1 || e.multiplas_etiquetas) && !codigo.empty() &&
         tipo != TipoEtiqueta::Gancheira) {
         if (e.multiplas_etiquetas) {
             EntregaDialogoEtiquetas(codigo);

@@ -105,7 +105,7 @@ bool ValidacaoProduto::Contrato() {
         e_.FinalizaGravacao(false);
         return false;
     };
-    if (e_.estado.contrato_exportacao == "C")
+    if (e_.estado.configuracao.contrato_exportacao == "C")
         return recusa(
             "Sistema de validação de Ordem de Venda está com problemas de parametrização!\r"
             "Parâmetro \"Contrato Exportação\" deve ser igual a \"O\"");

@@ -132,8 +132,8 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
     if (!VerificaPeso(com_entrada)) return false;
 
     // 19. The cold shrink is weighed.
-    if (e.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor && e.origemOp == "T" &&
-        rastreabilidade)
+    if (e.configuracao.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor &&
+        e.origemOp == "T" && rastreabilidade)
         return Recusa(
             "É Necessário informar o Modo de Embarque Balança, para Utilizar a Quebra Frio!", 14,
             false, true, true);
@@ -254,7 +254,7 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
             e.peso = sem_etiqueta ? e_.Confirmacao.PesoLiquido() : 0;
         }
     }
-    const bool pula = e.utiliza_quebra_frio != 0 && e.origemOp == "T" &&
+    const bool pula = e.configuracao.utiliza_quebra_frio != 0 && e.origemOp == "T" &&
                       e.v_confirma_peso_expedicao != 0 &&
                       texto(le, "NUMERO_CAIXA").find('R') == std::string::npos;
     if (!pula && !modo_peso && !sem_etiqueta) {

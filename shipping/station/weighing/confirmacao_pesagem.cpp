@@ -257,7 +257,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     const double liquido = c.peso_liquido;
     const bool gerado = c.quarteio == DesfechoQuarteio::Gerado;
     const int versao = VersaoControleEstoque();
-    const bool quebra_frio = s.utiliza_quebra_frio == 1;
+    const bool quebra_frio = s.configuracao.utiliza_quebra_frio == 1;
     const bool comeca_r = ComecaCom(s.CodBarra, 'R');
     EntradaRotaPesagem entrada;
     entrada.estorno = s.Estorno;
@@ -298,7 +298,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     // 21. The carcass lot.
     if (!s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas() &&
         !s.multiplas_etiquetas && !s.vLendoPalletTendal && !c.pesandoGancheira &&
-        (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !gerado) {
+        (s.configuracao.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !gerado) {
         s.numero_caixa_rastreabilidade.clear();
         e_.Rastreabilidade.lerEtiquetaRastreabilidade();
         // The piece's own unshipped box, when it has one, ships instead of a new box.
@@ -343,7 +343,8 @@ void ConfirmacaoPesagem::Conclui() {
     // 29, 30. The station waits for the next weight.
     RefocoManual();
     if (VersaoControleEstoque() == 2 && e_.EditCodBarra->enabled()) e_.EditCodBarra->set_text("");
-    if (e_.estado.metodo != "METODO_C" && TipoLeitorEstacao() != "L" && e_.NumEdit3->can_focus())
+    if (e_.estado.configuracao.metodo != "METODO_C" && TipoLeitorEstacao() != "L" &&
+        e_.NumEdit3->can_focus())
         e_.NumEdit3->set_focus();
     Desarma();
 }

@@ -69,8 +69,8 @@ protected:
         lista->Q_Romaneio.open();
         lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(9100.0));
         cria();
-        estacao->estado.v_forma_faturamento = "P";
-        estacao->estado.V_ENCERRAR_ITEM_EXPEDICAO = 1;
+        estacao->estado.ConfiguracaoAbertura().v_forma_faturamento = "P";
+        estacao->estado.ConfiguracaoAbertura().V_ENCERRAR_ITEM_EXPEDICAO = 1;
         frame::SubstituiTextoSQL(estacao->Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
     }
     // The orders, on the order given (its items open by the move).
@@ -299,7 +299,7 @@ TEST_F(PedidosItensTest, TheOrdersStateDecidesTheButtons) {
     }
     // Without the item-closing right the button stays off on an open order.
     db.exec("UPDATE korva_ven.pedido SET situacao = 'A'");
-    estacao->estado.V_ENCERRAR_ITEM_EXPEDICAO = 0;
+    estacao->estado.ConfiguracaoAbertura().V_ENCERRAR_ITEM_EXPEDICAO = 0;
     no_pedido(9101);
     EXPECT_FALSE(estacao->B_Encerra->enabled());
 }

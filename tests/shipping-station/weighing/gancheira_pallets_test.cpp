@@ -57,7 +57,7 @@ class GancheiraPalletTest : public testing::EstacaoTest {
 protected:
     GancheiraPalletTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(65901, 65911);
         no_item(659111);
     }
