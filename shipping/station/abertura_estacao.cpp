@@ -74,8 +74,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     BaseEstacao::FormShow(sender);
     e.LeuTag = false;
     e.terminal_utiliza_rfid = false;
-    e.LendoMultiplasEtiquetas = false;
-    e.vLendoPalletTendal = false;
+    EncerraPesagemPendente(e.pendente);
     e.vExpedidoPesandoCapoteSemEtiqueta = false;
     e.vNaoImprimirEtiqueta = false;
     TimerRFID->set_enabled(false);

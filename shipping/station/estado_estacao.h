@@ -1,12 +1,12 @@
 #pragma once
 // The station's state that outlives one read: the operator's modes, switches and position on
-// load, order and item; the counters; the scale's readings; and a pending weighing's markers,
-// which a refused confirmation leaves and the weighing's end (shipped, or dropped by the
-// operator) clears. Its configuration, read at the opening and not written after it, is a part
-// of its own (configuracao_estacao.h).
-// One object, owned by the station; everything else uses it through the station, never a copy.
-// What belongs to one read is the box-label core's Contexto; what belongs to one confirmation
-// is its ContextoConfirmacao (weighing/contexto_confirmacao.h).
+// load, order and item; the counters; the scale's readings; and a pending weighing
+// (weighing/pesagem_pendente.h), which a refused confirmation leaves and the weighing's end
+// (shipped, or dropped by the operator) clears. Its configuration, read at the opening and not
+// written after it, is a part of its own (configuracao_estacao.h). One object, owned by the
+// station; everything else uses it through the station, never a copy. What belongs to one read is
+// the box-label core's Contexto; what belongs to one confirmation is its ContextoConfirmacao
+// (weighing/contexto_confirmacao.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +17,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/value.h"
 #include "shipping/station/configuracao_estacao.h"
+#include "shipping/station/weighing/pesagem_pendente.h"
 
 namespace korva::io {
 class SerialPort;
@@ -55,12 +56,11 @@ public:
     ConfiguracaoEstacao& ConfiguracaoAbertura() { return configuracao_; }
 
     // ---- The code in hand and what the last read or weighing left for the next steps.
-    std::string CodBarra;           // the code being processed (a label, then its box number); held
-                                    // for a pending weighing until its confirmation ends
-    std::string codigo_barra;       // the barcode of the last box label composed
-    std::string vProdutoGancheira;  // product code of the several-labels or pallet weighing
-    std::string numero_etiqueta;    // the label number of the box being labelled
-    std::string numero_pallet;      // the pallet label's number, while its boxes are read
+    std::string CodBarra;         // the code being processed (a label, then its box number); held
+                                  // for a pending weighing until its confirmation ends
+    std::string codigo_barra;     // the barcode of the last box label composed
+    std::string numero_etiqueta;  // the label number of the box being labelled
+    std::string numero_pallet;    // the pallet label's number, while its boxes are read
     std::string numero_caixa_rastreabilidade;  // box number drawn for a weighed carcass part
     double id_lote_entrada_pesagem = 0;        // the stock entry the weighing made last
     std::string vEmpresaEtiqueta;              // plant code the weighed box numbers carry
@@ -124,11 +124,9 @@ public:
     // today may go (kept for the labels read afterwards).
     int32_t vProdutoTerceiro = 0;
 
-    // ---- A pending weighing: what a read left for the confirmation. A refused confirmation
-    // leaves it; the weighing's end clears it (shipped, or dropped by the operator).
-    bool multiplas_etiquetas = false;      // the read's product takes several labels at once
-    bool LendoMultiplasEtiquetas = false;  // its labels wait in the dialog for the weighing
-    bool vLendoPalletTendal = false;       // a tendal pallet's boxes wait for the weighing
+    // ---- A pending weighing: what a read left for the confirmation; EncerraPesagemPendente
+    // ends it when the weighing ships or is dropped.
+    PesagemPendente pendente;
     // The parts of a capote weighed without labels are being shipped (its route's scope).
     bool vExpedidoPesandoCapoteSemEtiqueta = false;
 
@@ -192,7 +190,7 @@ public:
 
     // The multi-box markers: while one is set, a unit of several boxes holds the transaction.
     bool MarcadorMultiCaixa() const {
-        return pesandoGancheira || multiplas_etiquetas || vLendoPalletTendal ||
+        return pesandoGancheira || pendente.multiplas_etiquetas || pendente.vLendoPalletTendal ||
                vExpedidoPesandoCapoteSemEtiqueta;
     }
 };

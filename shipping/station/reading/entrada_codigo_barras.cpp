@@ -77,12 +77,12 @@ void EntradaCodigoBarras::LeituraManual(const std::string& codigo) {
         e.CodBarra = guardado;
     }
     if (pallet) {
-        e.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-        if (!e.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
+        e.pendente.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
+        if (!e.pendente.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
         e.CodBarra.clear();
         return;
     }
-    e.vLendoPalletTendal = false;
+    e.pendente.vLendoPalletTendal = false;
     if (ExisteLayoutCodigo(e_, e.CodBarra)) {
         try {
             e_.Leitura.ProcessaLeituraEtiqueta();

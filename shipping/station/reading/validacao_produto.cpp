@@ -76,7 +76,7 @@ bool ValidacaoProduto::Substituicao() {
         return false;
     }
     // Several labels or a pallet go on without an item: the writer refuses the box.
-    if (e.LendoMultiplasEtiquetas || e.vLendoPalletTendal) return true;
+    if (e.pendente.LendoMultiplasEtiquetas || e.pendente.vLendoPalletTendal) return true;
     const core::Value escolhido = frame::F_PesquisaGlobal2->Open(
         std::string(sql_validacao::kSubstitutos) +
             aspas(CampoConsulta(e_.Q_Itens, "CODIGO_PRODUTO").as_text()) + " \n",

@@ -121,7 +121,7 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
 
     // 16. A tendal box weighed at shipping keeps that weight.
     if (com_entrada && e.origemOp == "T" && e.v_confirma_peso_expedicao == 1 &&
-        !e_.cbLeituraDePallets->checked() && !e.vLendoPalletTendal) {
+        !e_.cbLeituraDePallets->checked() && !e.pendente.vLendoPalletTendal) {
         e_.Gravacao.setarPesoExpedidoLoteEntrada(
             static_cast<int32_t>(le.field_by_name("ID_LOTE_ENTRADA").as_integer()),
             e_.Confirmacao.PesoLiquido());
@@ -243,7 +243,8 @@ bool VerificacaoCaixa::VerificaSemLoteEntrada() {
 bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
     EstadoEstacao& e = e_.estado;
     db::Query& le = e_.Q_LoteEntrada;
-    const bool modo_peso = e.pesandoGancheira || e.LendoMultiplasEtiquetas || e.vLendoPalletTendal;
+    const bool modo_peso =
+        e.pesandoGancheira || e.pendente.LendoMultiplasEtiquetas || e.pendente.vLendoPalletTendal;
     const bool sem_etiqueta = numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 1;
     if (!modo_peso) {
         if (com_entrada) {

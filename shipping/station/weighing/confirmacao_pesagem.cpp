@@ -124,7 +124,7 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     // 2, 3. No code for a labelled weighing.
     if (e_.CheckBox_LerEtiqueta->checked() && core::trim(e_.Edit_Carcaca->text()).empty() &&
         core::trim(e_.EditCodBarra->text()).empty() && e_.NumEdit4->GetValue() == 1 &&
-        !s.vLendoPalletTendal && e_.panel_rastreabilidade->visible() && leitor == "L")
+        !s.pendente.vLendoPalletTendal && e_.panel_rastreabilidade->visible() && leitor == "L")
         return Recusa("Informe o Código de Barras!", 28, true);
     if (versao == 2 && s.CodBarra.empty() &&
         CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0)
@@ -249,7 +249,7 @@ bool ConfirmacaoPesagem::EtiquetaCarcacaSemCaixa(const ContextoConfirmacao& c, i
     const bool gerado = c.quarteio == DesfechoQuarteio::Gerado;
     return ComecaCom(s.CodBarra, 'R') && !gerado && versao != 2 &&
            e_.panel_rastreabilidade->visible() && !s.LeuProdutoCompostoBalanca &&
-           !s.multiplas_etiquetas && !s.vLendoPalletTendal;
+           !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal;
 }
 
 ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
@@ -269,11 +269,12 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     entrada.confirma_peso_expedicao = s.v_confirma_peso_expedicao == 1;
     entrada.caixa_lida_com_peso =
         (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || c.pesandoGancheira ||
-        s.multiplas_etiquetas || s.vLendoPalletTendal;
+        s.pendente.multiplas_etiquetas || s.pendente.vLendoPalletTendal;
     entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
     // A quarter made of the label ships as its one box with this weight, whatever the version;
     // a route that cannot take it refuses the weighing, and the quarter is rolled back.
-    const bool uma_caixa = !s.multiplas_etiquetas && !s.vLendoPalletTendal && !c.pesandoGancheira;
+    const bool uma_caixa =
+        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.pesandoGancheira;
     if (gerado) entrada.caixa_lida_com_peso = true;
     RotaPesagem rota = EscolheRotaPesagem(entrada);
     if (gerado && (rota != RotaPesagem::EtiquetaComPeso || !uma_caixa))
@@ -297,7 +298,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     }
     // 21. The carcass lot.
     if (!s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas() &&
-        !s.multiplas_etiquetas && !s.vLendoPalletTendal && !c.pesandoGancheira &&
+        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.pesandoGancheira &&
         (s.configuracao.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !gerado) {
         s.numero_caixa_rastreabilidade.clear();
         e_.Rastreabilidade.lerEtiquetaRastreabilidade();
@@ -324,10 +325,11 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
                     10, false);
             }
             s.gerou_quarteio = true;
-            if (s.vLendoPalletTendal)
+            if (s.pendente.vLendoPalletTendal)
                 return e_.Pallets.lerEtiquetasPalletTendal(s.CodBarra, liquido);
             if (c.pesandoGancheira) return e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
-            if (s.multiplas_etiquetas) return e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
+            if (s.pendente.multiplas_etiquetas)
+                return e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
             s.numero_caixa_rastreabilidade = s.CodBarra;
             s.peso = liquido;
             return e_.EtiquetaPesada.GerarEtiquetaCaixa("");

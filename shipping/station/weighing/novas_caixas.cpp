@@ -410,10 +410,7 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
                                         NumeroConsulta(e_.Q_DetalhesProduto, "SEQUENCIAL_PRODUTO"),
                                         100, 0);
     }
-    auto fim = [&] {
-        s.LendoMultiplasEtiquetas = false;
-        s.vLendoPalletTendal = false;
-    };
+    auto fim = [&] { EncerraPesagemPendente(s.pendente); };
     // 3. Each box of the list is a unit of its own; the first takes what is open.
     std::optional<TransacaoEstacao::Retencao> retencao;
     retencao.emplace(e_);
