@@ -105,7 +105,6 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     c.metodo = texto_configuracao(s, "Calculo_Faturamento");
     c.ordem_carregamento_romaneio = inteiro_configuracao(s, "ordem_carregamento_romaneio");
     c.contrato_exportacao = texto_configuracao(s, "contrato_exportacao");
-    c.v_utiliza_rastreabilidade = inteiro_configuracao(s, "utiliza_rastreabilidade");
     c.v_forma_faturamento = texto_configuracao(s, "forma_faturamento");
 
     // 8. Manual shipping: with no employee row the button keeps its layout state.

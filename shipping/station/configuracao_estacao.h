@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/value.h"
-
 namespace korva::shipping {
 
 struct ConfiguracaoEstacao {
@@ -16,11 +14,9 @@ struct ConfiguracaoEstacao {
     std::string metodo;               // configuration "Calculo_Faturamento" ("METODO_E", ...)
     std::string v_forma_faturamento;  // configuration "forma_faturamento" ("P": by order)
     int32_t ordem_carregamento_romaneio = 0;  // 1: orders by descending loading order
-    int32_t v_utiliza_rastreabilidade = 0;    // configuration "utiliza_rastreabilidade"
     int32_t utiliza_quebra_frio = 0;          // 1: the chilling loss is applied to the weight
     double V_ENCERRAR_ITEM_EXPEDICAO = 0;     // the user may close items by hand
     bool ProcessoEtiqueta = false;            // configuration "imprimir_etq_quarteio" is not 0
-    core::Value fixarTara;                    // configuration "fixar_tara_expedicao"
     // The user's rights.
     bool PermiteCodBarManual = false;     // the user may type barcodes by hand
     bool PermiteExpedicaoManual = false;  // the user may ship by hand
