@@ -86,6 +86,7 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
     } atual{atual_};
     atual_ = &contexto;
     ultimo_ = ResultadoPesagem::Falha();
+    const bool nova_pesagem = s.Nova_Pesagem;
     // A session the server dropped on the way is told as a read tells it, with its words.
     e_.Conexao.Executa([&] {
         s.v_expediu_quarteio = false;
@@ -93,7 +94,9 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
         try {
             ultimo_ = Passos(contexto);
             // A refusal keeps "Confirma" enabled: the operator may correct and confirm again.
+            // The weight still on the scale stays armed, or its next frame would turn it off.
             if (ultimo_.Terminou()) Conclui();
+            if (ultimo_.desfecho == Desfecho::Recusada) s.Nova_Pesagem = nova_pesagem;
             // The scale routines read the outcome: a failure told on the way is no recording.
             if (ultimo_.desfecho == Desfecho::Falhou) s.gravou = false;
         } catch (...) {
