@@ -57,7 +57,7 @@ EstacaoBench::EstacaoBench(const std::string& conninfo, int latencia_ms, double 
     lista_->combo_empresas->set_key_value(core::Value(1.0));
     e_ = ui::make<shipping::TF_ExpedicaoNovoDetalhe>(&app, session);
     shipping::F_ExpedicaoNovoDetalhe = e_;
-    e_->estado.nomeTerminal = terminal;
+    e_->estado.ConfiguracaoAbertura().nomeTerminal = terminal;
     e_->AdrockDateTimeEdit1->set_enabled(false);
     e_->Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
     e_->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));

@@ -64,6 +64,7 @@ void TF_ExpedicaoNovoDetalhe::Q_ParametrosBeforeOpen(db::Query& q) {
 
 void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     EstadoEstacao& e = estado;
+    ConfiguracaoEstacao& c = e.ConfiguracaoAbertura();
     db::Session& s = Sessao();
     const core::Value romaneio = CampoRomaneio("SEQUENCIAL_ROMANEIO");
     const core::Value empresa = CampoEmpresaLista("CODIGO_EMPRESA");
@@ -73,14 +74,13 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     BaseEstacao::FormShow(sender);
     e.LeuTag = false;
     e.terminal_utiliza_rfid = false;
-    e.LendoMultiplasEtiquetas = false;
-    e.vLendoPalletTendal = false;
+    EncerraPesagemPendente(e.pendente);
     e.vExpedidoPesandoCapoteSemEtiqueta = false;
     e.vNaoImprimirEtiqueta = false;
     TimerRFID->set_enabled(false);
     e.EtiquetaClienteUnica = false;
     e.vPermiteLiberarProdutoVencido = false;
-    e.PermiteCodBarManual = PermiteCodigoBarrasManual();
+    c.PermiteCodBarManual = PermiteCodigoBarrasManual();
 
     // 4. Vehicle capacity.
     if (ValidaCapacidadeCarga()) {
@@ -93,7 +93,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     }
 
     // 5-7. Connected database, counters, configuration.
-    e.vBancoConectado =
+    c.vBancoConectado =
         db::query_value<std::string>(s, frame::kDataBase, kBanco).value_or(std::string());
     e.ExpedicaoManual = false;
     e.ExpedicaoPesando = false;
@@ -102,11 +102,10 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     e.old_produto = 0;
     e.valorTara = 0;
     e.contador_caixas = 0;
-    e.metodo = texto_configuracao(s, "Calculo_Faturamento");
-    e.ordem_carregamento_romaneio = inteiro_configuracao(s, "ordem_carregamento_romaneio");
-    e.contrato_exportacao = texto_configuracao(s, "contrato_exportacao");
-    e.v_utiliza_rastreabilidade = inteiro_configuracao(s, "utiliza_rastreabilidade");
-    e.v_forma_faturamento = texto_configuracao(s, "forma_faturamento");
+    c.metodo = texto_configuracao(s, "Calculo_Faturamento");
+    c.ordem_carregamento_romaneio = inteiro_configuracao(s, "ordem_carregamento_romaneio");
+    c.contrato_exportacao = texto_configuracao(s, "contrato_exportacao");
+    c.v_forma_faturamento = texto_configuracao(s, "forma_faturamento");
 
     // 8. Manual shipping: with no employee row the button keeps its layout state.
     {
@@ -115,8 +114,8 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
         q.param_by_name("USERNAME").set_as_string(frame::UsuarioBanco(s));
         q.open();
         if (!q.is_empty()) {
-            e.PermiteExpedicaoManual = q.field_by_name("PERMITE_EXPEDICAO_MANUAL").as_float() == 1;
-            B_Manual->set_enabled(e.PermiteExpedicaoManual);
+            c.PermiteExpedicaoManual = q.field_by_name("PERMITE_EXPEDICAO_MANUAL").as_float() == 1;
+            B_Manual->set_enabled(c.PermiteExpedicaoManual);
         }
     }
 
@@ -131,14 +130,14 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
         Q_CarneComOsso.close();
         Q_CarneComOsso.sql().set_text(Q_Parametros.field_by_name("SQL_CARNE_COM_OSSO").as_string());
     }
-    e.ProcessoEtiqueta = NumeroCampo(frame::LerConfiguracao(s, "imprimir_etq_quarteio")) != 0;
+    c.ProcessoEtiqueta = NumeroCampo(frame::LerConfiguracao(s, "imprimir_etq_quarteio")) != 0;
 
     // 12. On its own: no station transaction is held at show.
     if (!romaneio.is_null()) db::execute(s, frame::kDataBase, kLimpaLiberacoes, romaneio);
 
     // 13-14. Orders of the load, descending only when the configuration asks for it.
     frame::SubstituiTextoSQL(Q_Pedidos, "/*FILTRO*/",
-                             e.ordem_carregamento_romaneio == 1
+                             c.ordem_carregamento_romaneio == 1
                                  ? "ORDER BY P.ORDEM_CARREGAMENTO DESC"
                                  : "ORDER BY P.ORDEM_CARREGAMENTO");
     Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
@@ -192,9 +191,9 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     // 18-19. Reading set-up again; the item-closing right.
     ConfiguraModoLeitura();
     b_Liga->set_visible(false);
-    e.V_ENCERRAR_ITEM_EXPEDICAO =
+    c.V_ENCERRAR_ITEM_EXPEDICAO =
         db::query_value<double>(s, frame::kDataBase, kEncerrarItem).value_or(0);
-    if (e.V_ENCERRAR_ITEM_EXPEDICAO != 0) {
+    if (c.V_ENCERRAR_ITEM_EXPEDICAO != 0) {
         if (!Q_Pedidos.is_empty() && Q_Pedidos.field_by_name("SITUACAO").as_string() == "A")
             B_Encerra->set_enabled(true);
     } else {
@@ -260,7 +259,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     cbPesaAutomatico->set_checked(
         !ParametrosListaCarregados() ||
         NumeroCampo(CampoParametrosLista("IMPRESSAO_ETIQUETA_AUTOMATICO")) == 1);
-    panel_liberarfaturamento->set_visible(!e.Estorno && e.v_forma_faturamento == "P");
+    panel_liberarfaturamento->set_visible(!e.Estorno && c.v_forma_faturamento == "P");
     LblPesoConfirmado->set_visible(false);
     TmrPesoConfirmado->set_enabled(false);
     if (rbEmbarqueLeitor->checked()) B_Confirma->set_enabled(false);
@@ -288,13 +287,13 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
 
     // 32-36. Reversal panel, cold loss, station name, weighing set-up, the first order.
     pnlEstorno->set_visible(false);
-    e.utiliza_quebra_frio =
+    c.utiliza_quebra_frio =
         (!Q_Parametros.is_empty() &&
          Q_Parametros.field_by_name("UTILIZA_QUEBRA_FRIO_EXPEDICAO").as_float() == 1) ||
                 (VersaoControleEstoque() == 2 && e.v_confirma_peso_expedicao == 1)
             ? 1
             : 0;
-    e.nomeTerminal = estacao;
+    c.nomeTerminal = estacao;
     Balanca.PreparaModoPesagem();
     if (!Q_Pedidos.is_empty()) Pedidos.Q_PedidosAfterScroll(Q_Pedidos);
 

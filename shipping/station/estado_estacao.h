@@ -1,11 +1,12 @@
 #pragma once
-// The station's state that outlives one read: its configuration, read at the opening and not
-// written after it; the operator's modes, switches and position on load, order and item; the
-// counters; the scale's readings; and a pending weighing's markers, which a refused
-// confirmation leaves and the weighing's end (shipped, or dropped by the operator) clears.
-// One object, owned by the station; everything else uses it through the station, never a copy.
-// What belongs to one read is the box-label core's Contexto; what belongs to one confirmation
-// is its ContextoConfirmacao (weighing/contexto_confirmacao.h).
+// The station's state that outlives one read: the operator's modes, switches and position on
+// load, order and item; the counters; the scale's readings; and a pending weighing
+// (weighing/pesagem_pendente.h), which a refused confirmation leaves and the weighing's end
+// (shipped, or dropped by the operator) clears. Its configuration, read at the opening and not
+// written after it, is a part of its own (configuracao_estacao.h). One object, owned by the
+// station; everything else uses it through the station, never a copy. What belongs to one read is
+// the box-label core's Contexto; what belongs to one confirmation is its ContextoConfirmacao
+// (weighing/contexto_confirmacao.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "peripherals/parametrizacao_periferico.h"
 #include "platform/core/date_time.h"
 #include "platform/core/value.h"
+#include "shipping/station/configuracao_estacao.h"
+#include "shipping/station/weighing/pesagem_pendente.h"
 
 namespace korva::io {
 class SerialPort;
@@ -39,18 +42,25 @@ using TListaEtiquetaRastreabilidade = std::vector<std::unique_ptr<TProdutoGanche
 using TListaDeBalanca = std::vector<std::unique_ptr<io::SerialPort>>;
 
 struct EstadoEstacao {
+private:
+    ConfiguracaoEstacao configuracao_;  // declared first: the view below refers to it
+
+public:
     EstadoEstacao();
     ~EstadoEstacao();
     EstadoEstacao(const EstadoEstacao&) = delete;
     EstadoEstacao& operator=(const EstadoEstacao&) = delete;
 
+    // The configuration, read-only; the opening writes it through ConfiguracaoAbertura.
+    const ConfiguracaoEstacao& configuracao = configuracao_;
+    ConfiguracaoEstacao& ConfiguracaoAbertura() { return configuracao_; }
+
     // ---- The code in hand and what the last read or weighing left for the next steps.
-    std::string CodBarra;           // the code being processed (a label, then its box number); held
-                                    // for a pending weighing until its confirmation ends
-    std::string codigo_barra;       // the barcode of the last box label composed
-    std::string vProdutoGancheira;  // product code of the several-labels or pallet weighing
-    std::string numero_etiqueta;    // the label number of the box being labelled
-    std::string numero_pallet;      // the pallet label's number, while its boxes are read
+    std::string CodBarra;         // the code being processed (a label, then its box number); held
+                                  // for a pending weighing until its confirmation ends
+    std::string codigo_barra;     // the barcode of the last box label composed
+    std::string numero_etiqueta;  // the label number of the box being labelled
+    std::string numero_pallet;    // the pallet label's number, while its boxes are read
     std::string numero_caixa_rastreabilidade;  // box number drawn for a weighed carcass part
     double id_lote_entrada_pesagem = 0;        // the stock entry the weighing made last
     std::string vEmpresaEtiqueta;              // plant code the weighed box numbers carry
@@ -95,7 +105,6 @@ struct EstadoEstacao {
     double taraEmbalagem = 0;                   // the product's packaging tare
     double tara_produto = 0;                    // the product's total tare for the pieces
     double v_confirma_peso_expedicao = 0;  // 1: tendal boxes of the product confirm their weight
-    core::Value fixarTara;                 // configuration "fixar_tara_expedicao"
     std::unique_ptr<peripherals::TBalanca> objBalanca;           // the scale's parser
     peripherals::TParametrizacaoPeriferico parametroPeriferico;  // the scale in use
     std::unique_ptr<TListaDeBalanca> FListaDeBalanca;            // the station's scale ports
@@ -115,11 +124,9 @@ struct EstadoEstacao {
     // today may go (kept for the labels read afterwards).
     int32_t vProdutoTerceiro = 0;
 
-    // ---- A pending weighing: what a read left for the confirmation. A refused confirmation
-    // leaves it; the weighing's end clears it (shipped, or dropped by the operator).
-    bool multiplas_etiquetas = false;      // the read's product takes several labels at once
-    bool LendoMultiplasEtiquetas = false;  // its labels wait in the dialog for the weighing
-    bool vLendoPalletTendal = false;       // a tendal pallet's boxes wait for the weighing
+    // ---- A pending weighing: what a read left for the confirmation; EncerraPesagemPendente
+    // ends it when the weighing ships or is dropped.
+    PesagemPendente pendente;
     // The parts of a capote weighed without labels are being shipped (its route's scope).
     bool vExpedidoPesandoCapoteSemEtiqueta = false;
 
@@ -149,23 +156,14 @@ struct EstadoEstacao {
     double V_QUANTIDADE_COMPOSICAO = 0;
     double V_CODIGO_ALMOXARIFADO_COMPOSICAO = 0;
 
-    // ---- The station's configuration, read at the opening.
-    std::string contrato_exportacao;  // configuration "contrato_exportacao" ("C", "O")
-    std::string nomeTerminal;         // the workstation's name, written with every record
-    std::string SQL_Localiza;         // Q_Localiza's statement as loaded, kept at show
-    std::string TempSQL;              // the label statement being composed; empty between labels
-    std::string vBancoConectado;      // name of the connected database
-    std::string metodo;  // configuration "Calculo_Faturamento" ("METODO_E", "METODO_J")
-    std::string v_forma_faturamento;          // configuration "forma_faturamento" ("P": by order)
-    std::string porta_impressora;             // the label printer's port
-    int32_t ordem_carregamento_romaneio = 0;  // 1: orders by descending loading order
-    int32_t v_utiliza_rastreabilidade = 0;    // configuration "utiliza_rastreabilidade"
-    int32_t utiliza_quebra_frio = 0;          // 1: the chilling loss is applied to the weight
-    int32_t FeedBackLeitorSerial = 0;         // 1: the serial reader beeps for every message
-    double V_ENCERRAR_ITEM_EXPEDICAO = 0;     // the user may close items by hand
-    bool ProcessoEtiqueta = false;            // configuration "imprimir_etq_quarteio" is not 0
-    double xquantidade = 1.0;  // pieces of the box read: the quantity its record carries
-    double old_produto = -1;   // product code last entered; -1 so that the first is processed
+    // ---- What the opening sets up and later steps change.
+    std::string SQL_Localiza;          // Q_Localiza's statement as loaded, kept at show
+    std::string TempSQL;               // the label statement being composed; empty between labels
+    std::string porta_impressora;      // the label printer's port
+    int32_t FeedBackLeitorSerial = 0;  // 1: the serial reader beeps for every message (reader
+                                       // mode's set-up reads it again)
+    double xquantidade = 1.0;          // pieces of the box read: the quantity its record carries
+    double old_produto = -1;  // product code last entered; -1 so that the first is processed
 
     // ---- Counters.
     int32_t contadorLafrim = 0;  // readings of the scale-file poll
@@ -187,14 +185,12 @@ struct EstadoEstacao {
     TListaEtiquetaRastreabilidade ListaEtiquetaRastreabilidade;
     TProdutoGancheira* vPProdutoGancheira = nullptr;
 
-    // ---- The user's rights, read when the station opens, and the order's remittance flag.
-    bool PermiteCodBarManual = false;     // the user may type barcodes by hand
-    bool PermiteExpedicaoManual = false;  // the user may ship by hand
-    int32_t RemessaArmazenagem = 0;       // the current order's storage-remittance flag
+    // ---- The current order's remittance flag.
+    int32_t RemessaArmazenagem = 0;  // the current order's storage-remittance flag
 
     // The multi-box markers: while one is set, a unit of several boxes holds the transaction.
     bool MarcadorMultiCaixa() const {
-        return pesandoGancheira || multiplas_etiquetas || vLendoPalletTendal ||
+        return pesandoGancheira || pendente.multiplas_etiquetas || pendente.vLendoPalletTendal ||
                vExpedidoPesandoCapoteSemEtiqueta;
     }
 };

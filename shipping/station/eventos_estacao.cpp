@@ -50,8 +50,8 @@ void TF_ExpedicaoNovoDetalhe::FormCreate(ui::Component& sender) {
     } catch (const std::exception&) {
         // The pallet table is only needed by the tendal-pallet weighing.
     }
-    estado.fixarTara = frame::LerConfiguracao(Sessao(), "fixar_tara_expedicao");
-    bool fixar = !estado.fixarTara.is_null() && estado.fixarTara.as_float() == 1;
+    const core::Value fixarTara = frame::LerConfiguracao(Sessao(), "fixar_tara_expedicao");
+    bool fixar = !fixarTara.is_null() && fixarTara.as_float() == 1;
     chktarafixa->set_visible(fixar);
     if (!fixar) chktarafixa->set_checked(false);
 }

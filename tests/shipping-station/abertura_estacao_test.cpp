@@ -111,7 +111,7 @@ TEST_F(AberturaTest, OrdersFollowTheConfiguredLoadingOrderAndTheLoadsReleasesAre
             "(4, 51, 1), (5, 21, 0);");
         mostra([&](TF_ExpedicaoNovoDetalhe& e) {
             EXPECT_EQ(pedidos(e), c.esperados);
-            EXPECT_EQ(e.estado.vBancoConectado, core::upper(db.name()));
+            EXPECT_EQ(e.estado.configuracao.vBancoConectado, core::upper(db.name()));
         });
         // Kept: the re-delivery order's item and the other load's.
         EXPECT_EQ(db.scalar("SELECT string_agg(id_item_pedido_log::text, ',' ORDER BY 1) "
@@ -147,9 +147,9 @@ TEST_F(AberturaTest, TheUsersRightsSetTheManualAndTheItemClosingButtons) {
                 std::string(c.funcionario) + ")");
         mostra([&](TF_ExpedicaoNovoDetalhe& e) {
             EXPECT_EQ(e.B_Manual->enabled(), c.manual);
-            EXPECT_EQ(e.estado.PermiteExpedicaoManual, c.manual);
+            EXPECT_EQ(e.estado.configuracao.PermiteExpedicaoManual, c.manual);
             EXPECT_EQ(e.B_Encerra->enabled(), c.encerra);
-            EXPECT_EQ(e.estado.PermiteCodBarManual, c.codbar);
+            EXPECT_EQ(e.estado.configuracao.PermiteCodBarManual, c.codbar);
         });
     }
 }

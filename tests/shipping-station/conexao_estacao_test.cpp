@@ -46,7 +46,7 @@ protected:
         pasta.write("work/ok.wav", "RIFF");
         pasta.write("work/Erro.wav", "RIFF");
         CaminhosModulo().set_drive('C', pasta.path().string());
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         estacao->PlayerOK.Enabled = true;
     }

@@ -51,8 +51,8 @@ struct Caso {
 
 void marca(EstadoEstacao& e, Marcador m) {
     e.pesandoGancheira = m == Marcador::Gancheira;
-    e.multiplas_etiquetas = m == Marcador::MultiplasEtiquetas;
-    e.vLendoPalletTendal = m == Marcador::PalletTendal;
+    e.pendente.multiplas_etiquetas = m == Marcador::MultiplasEtiquetas;
+    e.pendente.vLendoPalletTendal = m == Marcador::PalletTendal;
     e.vExpedidoPesandoCapoteSemEtiqueta = m == Marcador::CapoteSemEtiqueta;
 }
 

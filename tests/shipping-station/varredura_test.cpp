@@ -126,16 +126,10 @@ const std::vector<Fora>& ForaDaVarredura() {
         {Estrada::PesadaComEtiqueta,
          [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 has no scale mode"},
-        // "The station's state by lifetime, and what a weighing did as a value": stabilisation
-        // by hand does not take the weighing's net as shown (today the press of the lit
-        // "Confirma" is refused with "Informe o Peso da Balança !").
-        {Estrada::PesadaSemEtiqueta,
-         [](const ConfiguracaoEmpresa& c) {
-             return c.estabilizacao_manual && !c.pesagem_automatica;
-         },
-         "issue 66"},
-        // "The station's state by lifetime, and what a weighing did as a value": the same by-hand
-        // net, for a tendal pallet.
+        // "The station's state by lifetime, and what a weighing did as a value": the by-hand net
+        // of a tendal pallet is taken as shown, but before the production day's start the demo's
+        // pallet boxes are refused as produced today, so this road has not yet been seen to
+        // pass by hand.
         {Estrada::PalletTendal,
          [](const ConfiguracaoEmpresa& c) {
              return c.estabilizacao_manual && !c.pesagem_automatica;

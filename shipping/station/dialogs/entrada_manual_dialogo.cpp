@@ -224,7 +224,7 @@ void TF_ExpedicaoNovoManual::rgOrigemProdutoClick() {
 void TF_ExpedicaoNovoManual::edCodBarExit() {
     TF_ExpedicaoNovoDetalhe& e = Estacao();
     codbar = core::upper(core::trim(edCodBar->text()));
-    if (!codbar.empty() && codbar[0] == 'R' && !e.estado.ProcessoEtiqueta) {
+    if (!codbar.empty() && codbar[0] == 'R' && !e.estado.configuracao.ProcessoEtiqueta) {
         if (std::optional<std::string> caixa = e.Rota.CaixaDoQuarteio(LeEtiquetaQuarto(codbar)))
             codbar = *caixa;
     }

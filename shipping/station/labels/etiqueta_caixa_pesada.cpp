@@ -210,7 +210,8 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
     // 1, 2, 3.
-    if (s.LendoMultiplasEtiquetas) e_.NumEdit3->SetValue(numero(s.vProdutoGancheira));
+    if (s.pendente.LendoMultiplasEtiquetas)
+        e_.NumEdit3->SetValue(numero(s.pendente.vProdutoGancheira));
     s.imprimiuEtiqueta = false;
     const ProdutoEtiqueta produto =
         dado ? *dado
@@ -242,7 +243,7 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
         ~Pesando() { s.ExpedicaoPesando = false; }
     } pesando{s};
     if (s.imprimiuEtiqueta) {
-        if (s.LendoMultiplasEtiquetas || s.vLendoPalletTendal) {
+        if (s.pendente.LendoMultiplasEtiquetas || s.pendente.vLendoPalletTendal) {
             if (imprime) EnviaEtiqueta(arquivo, id_layout);
         } else {
             if (s.gerou_quarteio) {

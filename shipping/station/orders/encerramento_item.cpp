@@ -181,8 +181,8 @@ void EncerramentoItem::B_EncerraClick(ui::Component&) {
                                            item);
         });
 
-        if (!e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
-            if (e_.estado.v_forma_faturamento == "P") {
+        if (!e_.estado.pendente.LendoMultiplasEtiquetas && !e_.estado.pendente.vLendoPalletTendal) {
+            if (e_.estado.configuracao.v_forma_faturamento == "P") {
                 e_.Q_Pedidos.close();
                 e_.Q_Pedidos.open();
                 e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));

@@ -120,7 +120,7 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         e_.B_Confirma->set_enabled(!e_.rbEmbarqueBalanca->checked());
         const DireitosManuais direitos = LeDireitosManuais();
         if (direitos.codigo_barras) e_.EditCodBarra->set_enabled(true);
-        e_.B_Encerra->set_enabled(e_.estado.V_ENCERRAR_ITEM_EXPEDICAO != 0);
+        e_.B_Encerra->set_enabled(e_.estado.configuracao.V_ENCERRAR_ITEM_EXPEDICAO != 0);
         e_.B_Manual->set_enabled(direitos.expedicao);
     }
 
@@ -157,7 +157,7 @@ void PedidosItens::Q_ItensAfterScroll(db::Query&) {
         e_.Q_Composicao.param_by_name("CODIGO_EMPRESA")
             .set_value(CampoEmpresaLista("CODIGO_EMPRESA"));
         if ((e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote) &&
-            !e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
+            !e_.estado.pendente.LendoMultiplasEtiquetas && !e_.estado.pendente.vLendoPalletTendal) {
             e_.Q_Composicao.open();
             if (!e_.estado.CodigoComposicao.empty()) {
                 if (e_.rbEmbarqueBalanca->checked() && e_.DBGrid3->visible() &&
@@ -247,7 +247,7 @@ void PedidosItens::DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
 }
 
 void PedidosItens::AbreItensPedido() {
-    if (!e_.estado.LendoMultiplasEtiquetas && !e_.estado.vLendoPalletTendal) {
+    if (!e_.estado.pendente.LendoMultiplasEtiquetas && !e_.estado.pendente.vLendoPalletTendal) {
         ++aberturas_itens_;
         e_.Q_Itens.close();
         e_.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO")

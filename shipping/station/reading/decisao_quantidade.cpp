@@ -209,7 +209,8 @@ bool DecisaoQuantidade::LiberaItemCompleto(bool acima) {
     if (q.field_by_name("SITUACAO_PEDIDO").as_string() == "F")
         return recusa("Pedido Faturado. Impossível expedir !", 28, false);
     const std::string pedido = q.field_by_name("NUMERO_PEDIDO").as_string();
-    if (e.v_forma_faturamento == "P" && Campo(q, "PEDIDO_EXPEDIDO") == 1 && !e.ArquivoImportacao)
+    if (e.configuracao.v_forma_faturamento == "P" && Campo(q, "PEDIDO_EXPEDIDO") == 1 &&
+        !e.ArquivoImportacao)
         return recusa("O Pedido " + pedido + " foi liberado para faturamento." + "\r\n" +
                           "Será necessário voltar o pedido para expedição antes de expedir!",
                       20, true);

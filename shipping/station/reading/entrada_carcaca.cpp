@@ -38,7 +38,7 @@ void EntradaProduto::Edit_CarcacaExit() {
     try {
         if (LogLeituraAtivo(e_))
             e_.AnotaLeituraEtiqueta(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_string(),
-                                    texto, e_.estado.nomeTerminal,
+                                    texto, e_.estado.configuracao.nomeTerminal,
                                     frame::TLogEtiquetaProcesso::EXPEDICAO);
         e_.Conexao.Executa([&] { LeCarcaca(texto); });
     } catch (const std::exception&) {

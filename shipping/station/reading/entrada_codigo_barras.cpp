@@ -37,7 +37,8 @@ void EntradaCodigoBarras::EditCodBarraExit() {
     FilaEntrada::Ocupacao ocupada(e_.Fila);
     if (LogLeituraAtivo(e_))
         e_.AnotaLeituraEtiqueta(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_string(), texto,
-                                e.nomeTerminal, frame::TLogEtiquetaProcesso::EXPEDICAO);
+                                e.configuracao.nomeTerminal,
+                                frame::TLogEtiquetaProcesso::EXPEDICAO);
     try {
         e_.Conexao.Executa([&] { e_.Rota.LeCodigo(texto, EntradaLeitura::Teclado); });
     } catch (...) {
@@ -49,7 +50,7 @@ void EntradaCodigoBarras::EditCodBarraExit() {
 }
 
 void EntradaCodigoBarras::EditCodBarraKeyPress() {
-    if (!e_.estado.PermiteCodBarManual && !e_.TimerLeitorUSB->enabled())
+    if (!e_.estado.configuracao.PermiteCodBarManual && !e_.TimerLeitorUSB->enabled())
         e_.TimerLeitorUSB->set_enabled(true);
 }
 
@@ -76,12 +77,12 @@ void EntradaCodigoBarras::LeituraManual(const std::string& codigo) {
         e.CodBarra = guardado;
     }
     if (pallet) {
-        e.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-        if (!e.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
+        e.pendente.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
+        if (!e.pendente.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
         e.CodBarra.clear();
         return;
     }
-    e.vLendoPalletTendal = false;
+    e.pendente.vLendoPalletTendal = false;
     if (ExisteLayoutCodigo(e_, e.CodBarra)) {
         try {
             e_.Leitura.ProcessaLeituraEtiqueta();

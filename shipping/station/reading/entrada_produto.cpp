@@ -164,7 +164,7 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
 
 void EntradaProduto::DefineLimitesPeso() {
     EstadoEstacao& e = e_.estado;
-    if (e.metodo == "METODO_E" || e.metodo == "METODO_J") {
+    if (e.configuracao.metodo == "METODO_E" || e.configuracao.metodo == "METODO_J") {
         e.peso_maximo = 99999999999.0;
         e.peso_minimo = 1;
         return;

@@ -90,7 +90,7 @@ ParametrosItemLote ParametrosLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool
     p.QUANTIDADE = e.estado.xquantidade;
     p.DATA_PRODUCAO = e.Leitura.Contexto.data_producao;
     p.IMPORTADO = e.estado.ArquivoImportacao ? 1 : 0;
-    p.NOME_TERMINAL = e.estado.nomeTerminal;
+    p.NOME_TERMINAL = e.estado.configuracao.nomeTerminal;
     p.TARA = e.estado.valorTara;
     p.CODIGO_ALMOXARIFADO = AlmoxarifadoRegistro(e);
     p.LENDOGANCHEIRA = e.LendoGancheira();
@@ -120,7 +120,7 @@ struct RecusaGravacao {
 std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
     if (const auto& r = t.registro) {
         RecusaGravacao recusa{"", 12, true};
-        const bool releitura = r->nome_terminal == e.estado.nomeTerminal &&
+        const bool releitura = r->nome_terminal == e.estado.configuracao.nomeTerminal &&
                                t.agora.value() - r->data_movimentacao.value() <= kReleituraDias;
         if (!releitura)
             recusa.texto = "Este produto já foi expedido no Pedido: " + r->sequencial_pedido +
@@ -148,7 +148,8 @@ std::optional<RecusaGravacao> RecusaDoPedido(TF_ExpedicaoNovoDetalhe& e, const T
             12, false};
     if (p.situacao_pedido == "C")
         return RecusaGravacao{"Pedido Cancelado. Impossível expedir !", 28, false};
-    if (e.estado.v_forma_faturamento == "P" && p.pedido_expedido && !e.estado.ArquivoImportacao)
+    if (e.estado.configuracao.v_forma_faturamento == "P" && p.pedido_expedido &&
+        !e.estado.ArquivoImportacao)
         return RecusaGravacao{
             "O Pedido " + p.numero_pedido + " foi liberado para faturamento." + "\r\n" +
                 "Será necessário voltar o pedido para expedição antes de expedir!",

@@ -246,7 +246,7 @@ void LeituraCaixa::AtualizacaoLeitura() {
     if (!composicao)
         e_.Pedidos.AvancaPedidoExpedido(e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float());
     if (c.sucesso) e.CodigoComposicao = c.codigo_produto_expedido;
-    if (!e.LendoMultiplasEtiquetas && !e.vLendoPalletTendal) {
+    if (!e.pendente.LendoMultiplasEtiquetas && !e.pendente.vLendoPalletTendal) {
         if (e_.Pedidos.AberturasItens() == itens) {
             e_.Q_Itens.close();
             e_.Q_Itens.open();

@@ -81,8 +81,8 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     const TipoEtiqueta tipo = TipoEtiquetaCodigo(e.CodBarra);
     e.origemOp.clear();
     // Labels collected for one weighing keep waiting for it: the next label may join them.
-    if (!e.multiplas_etiquetas) e.LendoMultiplasEtiquetas = false;
-    e.vLendoPalletTendal = false;
+    if (!e.pendente.multiplas_etiquetas) e.pendente.LendoMultiplasEtiquetas = false;
+    e.pendente.vLendoPalletTendal = false;
     e_.EsqueceLayouts();
     if (tipo == TipoEtiqueta::Pallet) {
         ChaveiaPallets(true);
@@ -118,7 +118,7 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
             return;
         }
     }
-    if (tipo == TipoEtiqueta::Quarto && !e.ProcessoEtiqueta) QuarteioEtiqueta();
+    if (tipo == TipoEtiqueta::Quarto && !e.configuracao.ProcessoEtiqueta) QuarteioEtiqueta();
 
     e_.Q_LoteEntrada.reabre(
         {{"NUMERO_CAIXA", core::trim(e.CodBarra)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
@@ -167,8 +167,8 @@ void RotaLeitor::RotaPallet(EntradaLeitura entrada) {
     EstadoEstacao& e = e_.estado;
     if (PalletPesado())
         ComLeitorSuspenso([&] {
-            e.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-            if (!e.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
+            e.pendente.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
+            if (!e.pendente.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
         });
     e.CodBarra.clear();
     if (entrada == EntradaLeitura::Teclado) {

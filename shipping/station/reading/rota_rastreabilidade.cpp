@@ -69,36 +69,36 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         e_.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", e_.NumEdit3->text()}});
     db::Query& fonte = tipo == TipoEtiqueta::Quarto ? e_.Q_DetalhesProduto : e_.Q_LoteEntrada;
     TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
-    const bool coletando = e.LendoMultiplasEtiquetas && e.multiplas_etiquetas &&
+    const bool coletando = e.pendente.LendoMultiplasEtiquetas && e.pendente.multiplas_etiquetas &&
                            dialogo != nullptr && dialogo->Q_Etq.active() &&
                            !dialogo->Q_Etq.is_empty();
-    e.multiplas_etiquetas =
+    e.pendente.multiplas_etiquetas =
         numero(fonte, "MULTIPLAS_ETQ_EXPEDICAO") == 1 && ValorNumEdit(*e_.NumEdit4) > 1;
     // A label of another kind while labels wait for their weighing drops them only when the
     // operator says so; one more of the same weighing joins them.
-    if (coletando && !e.multiplas_etiquetas) {
+    if (coletando && !e.pendente.multiplas_etiquetas) {
         const ui::ModalResult r = e_.PassoModal([&] {
             return ui::message_dlg(e_.app(), kEtiquetasAguardando, ui::DialogType::Confirmation,
                                    ui::mb_yes_no);
         });
         if (r != ui::ModalResult::Yes) {
-            e.multiplas_etiquetas = true;
+            e.pendente.multiplas_etiquetas = true;
             EncerraLeitura(entrada);
             return;
         }
         dialogo->EsvaziaEtiquetas();
-        e.LendoMultiplasEtiquetas = false;
+        EncerraPesagemPendente(e.pendente);
     }
 
-    if (tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca && e.utiliza_quebra_frio != 1 &&
-        !e.multiplas_etiquetas) {
+    if (tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca &&
+        e.configuracao.utiliza_quebra_frio != 1 && !e.pendente.multiplas_etiquetas) {
         ComLeitorSuspenso([this] { e_.CaixaLida.GerarEtiquetaCaixaLida(); });
         EncerraLeitura(entrada);
         return;
     }
-    if ((e.utiliza_quebra_frio == 1 || e.multiplas_etiquetas) && !codigo.empty() &&
-        tipo != TipoEtiqueta::Gancheira) {
-        if (e.multiplas_etiquetas) {
+    if ((e.configuracao.utiliza_quebra_frio == 1 || e.pendente.multiplas_etiquetas) &&
+        !codigo.empty() && tipo != TipoEtiqueta::Gancheira) {
+        if (e.pendente.multiplas_etiquetas) {
             EntregaDialogoEtiquetas(codigo);
             e_.Edit_Carcaca->set_text("");
         } else if (entrada == EntradaLeitura::Teclado && e_.EditCodBarra->can_focus()) {
@@ -115,14 +115,14 @@ void RotaLeitor::EntregaDialogoEtiquetas(const std::string& codigo) {
     if (d == nullptr) return;
     EstadoEstacao& e = e_.estado;
     // The first label of a weighing starts the list; the next ones add to it.
-    if (!e.LendoMultiplasEtiquetas || !d->Q_Etq.active()) d->EsvaziaEtiquetas();
+    if (!e.pendente.LendoMultiplasEtiquetas || !d->Q_Etq.active()) d->EsvaziaEtiquetas();
     const double pecas = ValorNumEdit(*e_.NumEdit4);
     d->qtd_registros = static_cast<int>(pecas);
     d->edtQuantidadePecas->set_value(static_cast<int>(pecas));
     d->CodigoProduto = e_.NumEdit3->text();
     d->edtCodBarManual->set_text(codigo);
     if (d->edtCodBarManual->on_exit) d->edtCodBarManual->on_exit(*d->edtCodBarManual);
-    e.LendoMultiplasEtiquetas = true;
+    e.pendente.LendoMultiplasEtiquetas = true;
     if (!d->visible()) d->show();
 }
 

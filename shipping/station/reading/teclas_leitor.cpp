@@ -57,7 +57,7 @@ void RotaLeitor::FormKeyDown(int& key, uint8_t shift) {
         }
     }
     if (key == 'E' && ctrl && maiusculas) {
-        if (!e.PermiteCodBarManual) {
+        if (!e.configuracao.PermiteCodBarManual) {
             MensagemAviso(kSemPermissao, 18, false, false);
             return;
         }
@@ -74,7 +74,7 @@ void RotaLeitor::FormKeyDown(int& key, uint8_t shift) {
         return;
     }
     const bool nas_edicoes = e_.EditCodBarra->focused() || e_.Edit_Carcaca->focused();
-    if (ctrl && !maiusculas && !e.PermiteCodBarManual && nas_edicoes &&
+    if (ctrl && !maiusculas && !e.configuracao.PermiteCodBarManual && nas_edicoes &&
         (key == 'C' || key == 'V')) {
         e_.app().set_clipboard_text("");
         if (key == 'V') {

@@ -76,7 +76,7 @@ bool ValidacaoProduto::Substituicao() {
         return false;
     }
     // Several labels or a pallet go on without an item: the writer refuses the box.
-    if (e.LendoMultiplasEtiquetas || e.vLendoPalletTendal) return true;
+    if (e.pendente.LendoMultiplasEtiquetas || e.pendente.vLendoPalletTendal) return true;
     const core::Value escolhido = frame::F_PesquisaGlobal2->Open(
         std::string(sql_validacao::kSubstitutos) +
             aspas(CampoConsulta(e_.Q_Itens, "CODIGO_PRODUTO").as_text()) + " \n",
@@ -105,7 +105,7 @@ bool ValidacaoProduto::Contrato() {
         e_.FinalizaGravacao(false);
         return false;
     };
-    if (e_.estado.contrato_exportacao == "C")
+    if (e_.estado.configuracao.contrato_exportacao == "C")
         return recusa(
             "Sistema de validação de Ordem de Venda está com problemas de parametrização!\r"
             "Parâmetro \"Contrato Exportação\" deve ser igual a \"O\"");

@@ -77,7 +77,8 @@ void VerificacaoCaixa::RecebeConsultas(const std::vector<db::Result>& r, size_t 
             reg.data_movimentacao = data.as_date_time().format("dd/mm/yyyy hh:nn:ss");
         reg.requisicao = texto(registro, 3);
         // Another station's record is told however recent: this one read the label twice.
-        reg.exibir = numero(registro, 4) == 1 || texto(registro, 5) != e_.estado.nomeTerminal;
+        reg.exibir =
+            numero(registro, 4) == 1 || texto(registro, 5) != e_.estado.configuracao.nomeTerminal;
         c.registro = reg;
     }
     const db::Result& almox = r[primeiro + kAlmoxarifado];

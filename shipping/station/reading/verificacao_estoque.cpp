@@ -121,7 +121,7 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
 
     // 16. A tendal box weighed at shipping keeps that weight.
     if (com_entrada && e.origemOp == "T" && e.v_confirma_peso_expedicao == 1 &&
-        !e_.cbLeituraDePallets->checked() && !e.vLendoPalletTendal) {
+        !e_.cbLeituraDePallets->checked() && !e.pendente.vLendoPalletTendal) {
         e_.Gravacao.setarPesoExpedidoLoteEntrada(
             static_cast<int32_t>(le.field_by_name("ID_LOTE_ENTRADA").as_integer()),
             e_.Confirmacao.PesoLiquido());
@@ -132,8 +132,8 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
     if (!VerificaPeso(com_entrada)) return false;
 
     // 19. The cold shrink is weighed.
-    if (e.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor && e.origemOp == "T" &&
-        rastreabilidade)
+    if (e.configuracao.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor &&
+        e.origemOp == "T" && rastreabilidade)
         return Recusa(
             "É Necessário informar o Modo de Embarque Balança, para Utilizar a Quebra Frio!", 14,
             false, true, true);
@@ -243,7 +243,8 @@ bool VerificacaoCaixa::VerificaSemLoteEntrada() {
 bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
     EstadoEstacao& e = e_.estado;
     db::Query& le = e_.Q_LoteEntrada;
-    const bool modo_peso = e.pesandoGancheira || e.LendoMultiplasEtiquetas || e.vLendoPalletTendal;
+    const bool modo_peso =
+        e.pesandoGancheira || e.pendente.LendoMultiplasEtiquetas || e.pendente.vLendoPalletTendal;
     const bool sem_etiqueta = numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 1;
     if (!modo_peso) {
         if (com_entrada) {
@@ -254,7 +255,7 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
             e.peso = sem_etiqueta ? e_.Confirmacao.PesoLiquido() : 0;
         }
     }
-    const bool pula = e.utiliza_quebra_frio != 0 && e.origemOp == "T" &&
+    const bool pula = e.configuracao.utiliza_quebra_frio != 0 && e.origemOp == "T" &&
                       e.v_confirma_peso_expedicao != 0 &&
                       texto(le, "NUMERO_CAIXA").find('R') == std::string::npos;
     if (!pula && !modo_peso && !sem_etiqueta) {

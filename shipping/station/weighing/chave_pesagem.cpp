@@ -81,7 +81,7 @@ void ChavePesagem::Liga() {
 
 void ChavePesagem::Desliga() {
     e_.ComPortLafrim->set_enabled(false);
-    TNumEdit* edit = e_.estado.metodo == "METODO_C" ? e_.NumEdit3 : e_.NumEdit1;
+    TNumEdit* edit = e_.estado.configuracao.metodo == "METODO_C" ? e_.NumEdit3 : e_.NumEdit1;
     if (edit->enabled() && edit->can_focus()) edit->set_focus();
 }
 
@@ -115,7 +115,7 @@ void ChavePesagem::NumEdit3KeyDown(ui::Component*, int& key, ui::ShiftState) {
 }
 
 void ChavePesagem::NumEdit3Enter(ui::Component*) {
-    if (e_.estado.metodo == "METODO_C") return;
+    if (e_.estado.configuracao.metodo == "METODO_C") return;
     e_.b_Liga->set_enabled(false);
     e_.b_Liga->set_on(false);
 }

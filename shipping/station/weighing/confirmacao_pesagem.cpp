@@ -86,6 +86,7 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
     } atual{atual_};
     atual_ = &contexto;
     ultimo_ = ResultadoPesagem::Falha();
+    const bool nova_pesagem = s.Nova_Pesagem;
     // A session the server dropped on the way is told as a read tells it, with its words.
     e_.Conexao.Executa([&] {
         s.v_expediu_quarteio = false;
@@ -93,7 +94,9 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
         try {
             ultimo_ = Passos(contexto);
             // A refusal keeps "Confirma" enabled: the operator may correct and confirm again.
+            // The weight still on the scale stays armed, or its next frame would turn it off.
             if (ultimo_.Terminou()) Conclui();
+            if (ultimo_.desfecho == Desfecho::Recusada) s.Nova_Pesagem = nova_pesagem;
             // The scale routines read the outcome: a failure told on the way is no recording.
             if (ultimo_.desfecho == Desfecho::Falhou) s.gravou = false;
         } catch (...) {
@@ -124,7 +127,7 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     // 2, 3. No code for a labelled weighing.
     if (e_.CheckBox_LerEtiqueta->checked() && core::trim(e_.Edit_Carcaca->text()).empty() &&
         core::trim(e_.EditCodBarra->text()).empty() && e_.NumEdit4->GetValue() == 1 &&
-        !s.vLendoPalletTendal && e_.panel_rastreabilidade->visible() && leitor == "L")
+        !s.pendente.vLendoPalletTendal && e_.panel_rastreabilidade->visible() && leitor == "L")
         return Recusa("Informe o Código de Barras!", 28, true);
     if (versao == 2 && s.CodBarra.empty() &&
         CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0)
@@ -249,7 +252,7 @@ bool ConfirmacaoPesagem::EtiquetaCarcacaSemCaixa(const ContextoConfirmacao& c, i
     const bool gerado = c.quarteio == DesfechoQuarteio::Gerado;
     return ComecaCom(s.CodBarra, 'R') && !gerado && versao != 2 &&
            e_.panel_rastreabilidade->visible() && !s.LeuProdutoCompostoBalanca &&
-           !s.multiplas_etiquetas && !s.vLendoPalletTendal;
+           !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal;
 }
 
 ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
@@ -257,7 +260,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     const double liquido = c.peso_liquido;
     const bool gerado = c.quarteio == DesfechoQuarteio::Gerado;
     const int versao = VersaoControleEstoque();
-    const bool quebra_frio = s.utiliza_quebra_frio == 1;
+    const bool quebra_frio = s.configuracao.utiliza_quebra_frio == 1;
     const bool comeca_r = ComecaCom(s.CodBarra, 'R');
     EntradaRotaPesagem entrada;
     entrada.estorno = s.Estorno;
@@ -269,11 +272,12 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     entrada.confirma_peso_expedicao = s.v_confirma_peso_expedicao == 1;
     entrada.caixa_lida_com_peso =
         (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || c.pesandoGancheira ||
-        s.multiplas_etiquetas || s.vLendoPalletTendal;
+        s.pendente.multiplas_etiquetas || s.pendente.vLendoPalletTendal;
     entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
     // A quarter made of the label ships as its one box with this weight, whatever the version;
     // a route that cannot take it refuses the weighing, and the quarter is rolled back.
-    const bool uma_caixa = !s.multiplas_etiquetas && !s.vLendoPalletTendal && !c.pesandoGancheira;
+    const bool uma_caixa =
+        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.pesandoGancheira;
     if (gerado) entrada.caixa_lida_com_peso = true;
     RotaPesagem rota = EscolheRotaPesagem(entrada);
     if (gerado && (rota != RotaPesagem::EtiquetaComPeso || !uma_caixa))
@@ -297,8 +301,8 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     }
     // 21. The carcass lot.
     if (!s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas() &&
-        !s.multiplas_etiquetas && !s.vLendoPalletTendal && !c.pesandoGancheira &&
-        (s.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !gerado) {
+        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.pesandoGancheira &&
+        (s.configuracao.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !gerado) {
         s.numero_caixa_rastreabilidade.clear();
         e_.Rastreabilidade.lerEtiquetaRastreabilidade();
         // The piece's own unshipped box, when it has one, ships instead of a new box.
@@ -324,10 +328,11 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
                     10, false);
             }
             s.gerou_quarteio = true;
-            if (s.vLendoPalletTendal)
+            if (s.pendente.vLendoPalletTendal)
                 return e_.Pallets.lerEtiquetasPalletTendal(s.CodBarra, liquido);
             if (c.pesandoGancheira) return e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
-            if (s.multiplas_etiquetas) return e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
+            if (s.pendente.multiplas_etiquetas)
+                return e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
             s.numero_caixa_rastreabilidade = s.CodBarra;
             s.peso = liquido;
             return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
@@ -343,7 +348,8 @@ void ConfirmacaoPesagem::Conclui() {
     // 29, 30. The station waits for the next weight.
     RefocoManual();
     if (VersaoControleEstoque() == 2 && e_.EditCodBarra->enabled()) e_.EditCodBarra->set_text("");
-    if (e_.estado.metodo != "METODO_C" && TipoLeitorEstacao() != "L" && e_.NumEdit3->can_focus())
+    if (e_.estado.configuracao.metodo != "METODO_C" && TipoLeitorEstacao() != "L" &&
+        e_.NumEdit3->can_focus())
         e_.NumEdit3->set_focus();
     Desarma();
 }

@@ -297,7 +297,8 @@ bool ExpedicaoCaixaPesada::Liberacao(bool acima) {
     if (TextoConsulta(q, "SITUACAO_PEDIDO") == "F")
         return recusa("Pedido Faturado. Impossível expedir !", 28, false);
     const std::string numero = TextoConsulta(q, "NUMERO_PEDIDO");
-    if (s.v_forma_faturamento == "P" && Figura("PEDIDO_EXPEDIDO") == 1 && !s.ArquivoImportacao)
+    if (s.configuracao.v_forma_faturamento == "P" && Figura("PEDIDO_EXPEDIDO") == 1 &&
+        !s.ArquivoImportacao)
         return recusa("O Pedido " + numero + " foi liberado para faturamento." + "\r\n" +
                           "Será necessário voltar o pedido para expedição antes de expedir!",
                       20, true);
@@ -395,7 +396,7 @@ bool ExpedicaoCaixaPesada::GravaItemPedidoLote(bool Aceita, bool Encerra) {
         if (!producao.is_null()) p.CODIGO_ALMOXARIFADO = producao;
     }
     p.LENDOGANCHEIRA = e_.LendoGancheira();
-    p.NOME_TERMINAL = s.nomeTerminal;
+    p.NOME_TERMINAL = s.configuracao.nomeTerminal;
     p.TARA = s.valorTara;
     p.TARA_TOTAL = s.tara_produto;
     p.ID_LOTE_ENTRADA = s.id_lote_entrada_pesagem;

@@ -75,7 +75,7 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double
     PesagemMultipla m;
     m.produto = TextoConsulta(fonte, "CODIGO_PRODUTO");
     m.sequencial_produto = NumeroConsulta(fonte, "SEQUENCIAL_PRODUTO");
-    s.vProdutoGancheira = m.produto;
+    s.pendente.vProdutoGancheira = m.produto;
     m.pedido = CampoConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO");
     m.item = CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
     m.composicao = composicao;
@@ -86,7 +86,7 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double
     const bool cada_peca =
         dialogo != nullptr && dialogo->ckbImprimirEtiquetaParaCadaPeca->checked();
     // 3.
-    s.LendoMultiplasEtiquetas = true;
+    s.pendente.LendoMultiplasEtiquetas = true;
     s.EtiquetaClienteUnica = false;
     s.numero_caixa_rastreabilidade.clear();
 
@@ -215,7 +215,7 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla&
         e_.PassoModal(
             [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Warning, ui::mb_ok); });
         e_.FinalizaGravacao(false);
-        s.LendoMultiplasEtiquetas = false;
+        s.pendente.LendoMultiplasEtiquetas = false;
         return FimEtiqueta::Erro;
     }
     s.id_lote_entrada_pesagem = p.id_lote_entrada;
@@ -236,8 +236,7 @@ void CaixasPesagem::EncerraMultiplas(bool imprime, const PesagemMultipla& m) {
     if (!s.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa("");
     if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
     // The labels that waited are shipped or dropped: the pending weighing ends.
-    s.LendoMultiplasEtiquetas = false;
-    s.multiplas_etiquetas = false;
+    EncerraPesagemPendente(s.pendente);
     if (F_ExpedicaoNovoDetalheLeituraEtiqueta != nullptr)
         F_ExpedicaoNovoDetalheLeituraEtiqueta->EsvaziaEtiquetas();
 

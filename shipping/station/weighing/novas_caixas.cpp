@@ -150,7 +150,7 @@ ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNume
     p.banda = SeNaoZero(s.banda);
     if (!s.historico_estoque.empty()) p.historico_estoque = core::Value(s.historico_estoque);
     p.PRODUTO_SEM_COD_BARRA = NumeroConsulta(e.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") != 0;
-    p.nome_terminal = s.nomeTerminal;
+    p.nome_terminal = s.configuracao.nomeTerminal;
     p.codigo_empresa = core::Value(EmpresaCarga());
     return p;
 }
@@ -410,10 +410,7 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
                                         NumeroConsulta(e_.Q_DetalhesProduto, "SEQUENCIAL_PRODUTO"),
                                         100, 0);
     }
-    auto fim = [&] {
-        s.LendoMultiplasEtiquetas = false;
-        s.vLendoPalletTendal = false;
-    };
+    auto fim = [&] { EncerraPesagemPendente(s.pendente); };
     // 3. Each box of the list is a unit of its own; the first takes what is open.
     std::optional<TransacaoEstacao::Retencao> retencao;
     retencao.emplace(e_);

@@ -47,7 +47,7 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, do
     const bool composicao = e_.GB_Composicao->visible() || e.vComposicaoCapote;
     db::Query& fonte = composicao ? e_.Q_Composicao : e_.Q_Itens;
     const std::string produto = TextoConsulta(fonte, "CODIGO_PRODUTO");
-    e.vProdutoGancheira = produto;
+    e.pendente.vProdutoGancheira = produto;
     const bool imprime = e_.cbImprimeEtqAut->checked();
 
     std::vector<CaixaTendal> caixas;
@@ -60,7 +60,7 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, do
                               NumeroConsulta(lista, "PESO_TOTAL")});
             pesos.push_back(caixas.back().peso);
         }
-    e.vLendoPalletTendal = true;
+    e.pendente.vLendoPalletTendal = true;
     e.EtiquetaClienteUnica = false;
     e.numero_caixa_rastreabilidade.clear();
     const std::vector<double> partes =
@@ -136,8 +136,8 @@ void PalletsEstacao::EncerraPalletTendal(bool imprime, const std::string& produt
     EstadoEstacao& e = e_.estado;
     if (!e.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa("");
     if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
-    e.LendoMultiplasEtiquetas = false;
-    e.vLendoPalletTendal = false;
+    // The pallet's boxes that waited are shipped or dropped: the pending weighing ends.
+    EncerraPesagemPendente(e.pendente);
     e_.cdsPalletTendal.close();
     e_.cdsPalletTendal.create_dataset();
 

@@ -370,7 +370,7 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
     numero("banda", s.banda);
     texto("ORIGEM", "E");
     valor("historico_estoque", nulo);
-    texto("nome_terminal", s.nomeTerminal);
+    texto("nome_terminal", s.configuracao.nomeTerminal);
     valor("id_tabela_pcp", Campo(Q_TabelaPCP, "ID_TABELA_PCP"));
     std::string bloco = std::string("BEGIN /*PRG#7794*/\n") + sql_quarteio::kGravaQuarteio;
     if (estoque) {

@@ -54,7 +54,7 @@ class EntradaQtTest : private ui::qt::testing::Windowed, public testing::Estacao
 protected:
     EntradaQtTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7201, 9301);
     }
     // The station on screen, on the load's order again (its showing reads the list, which has

@@ -91,7 +91,7 @@ class EntradaManualTest : public testing::EstacaoTest {
 protected:
     EntradaManualTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7201, 9301);
     }
     // The form opened from the station's button, driven by script.

@@ -53,7 +53,7 @@ protected:
                 (64365, 6436, 'NUMERO_DECIMAIS', 28, 1), (64366, 6436, 'DATA_PRODUCAO', 29, 6);
             SELECT setval('korva_pcp.sq_numero_caixa', 122);)");
         auto& e = cria();
-        e.estado.nomeTerminal = "DOCA1";
+        e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         e.Q_LinhaProducao.reabre();
         e.Impressao.SaidaEtiqueta = &saida;

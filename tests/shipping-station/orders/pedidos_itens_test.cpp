@@ -69,8 +69,8 @@ protected:
         lista->Q_Romaneio.open();
         lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(9100.0));
         cria();
-        estacao->estado.v_forma_faturamento = "P";
-        estacao->estado.V_ENCERRAR_ITEM_EXPEDICAO = 1;
+        estacao->estado.ConfiguracaoAbertura().v_forma_faturamento = "P";
+        estacao->estado.ConfiguracaoAbertura().V_ENCERRAR_ITEM_EXPEDICAO = 1;
         frame::SubstituiTextoSQL(estacao->Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
     }
     // The orders, on the order given (its items open by the move).
@@ -228,8 +228,8 @@ TEST_F(PedidosItensTest, RefusedClosingsShowTheirMessageAndWriteNothing) {
     // The closing commits on its own: not while a several-labels read is in progress (its
     // labels waiting for their weighing hold the transaction), nor asks for the password then.
     // The read's markers end with its weighing.
-    estacao->estado.multiplas_etiquetas = true;
-    estacao->estado.LendoMultiplasEtiquetas = true;
+    estacao->estado.pendente.multiplas_etiquetas = true;
+    estacao->estado.pendente.LendoMultiplasEtiquetas = true;
     drv.expect_dialog(ui::ModalResult::Ok,
                       "Não é possível encerrar o item durante uma leitura em andamento!");
     encerra();
@@ -299,7 +299,7 @@ TEST_F(PedidosItensTest, TheOrdersStateDecidesTheButtons) {
     }
     // Without the item-closing right the button stays off on an open order.
     db.exec("UPDATE korva_ven.pedido SET situacao = 'A'");
-    estacao->estado.V_ENCERRAR_ITEM_EXPEDICAO = 0;
+    estacao->estado.ConfiguracaoAbertura().V_ENCERRAR_ITEM_EXPEDICAO = 0;
     no_pedido(9101);
     EXPECT_FALSE(estacao->B_Encerra->enabled());
 }
@@ -340,7 +340,7 @@ TEST_F(PedidosItensTest, TheItemsOpenByBoardingPlaceAndNotDuringASeveralLabelsRe
         EXPECT_TRUE(estacao->Q_Totalizacao_Romaneio.active());
     }
     // While several labels are read the items stay as they are; the totals are reopened.
-    estacao->estado.LendoMultiplasEtiquetas = true;
+    estacao->estado.pendente.LendoMultiplasEtiquetas = true;
     estacao->Q_Totalizacao_Romaneio.close();
     double antes = estacao->Q_Itens.field_by_name("SEQUENCIAL_PEDIDO").as_float();
     ASSERT_TRUE(estacao->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9102.0)));

@@ -59,7 +59,7 @@ protected:
             "INSERT INTO korva_rh.funcionario (codigo_funcionario, nome, username, "
             "liberar_expedicao, permite_liberar_carga_exp) VALUES (9, 'Supervisor', "
             "'SUPERVISOR', 1, 1)");
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
     }

@@ -200,7 +200,7 @@ TEST_F(DuasEstacoesTest, DISABLED_EstacaoPar) {
             double romaneio = 0, pedido = 0;
             std::string terminal;
             in >> romaneio >> pedido >> terminal;
-            cria().estado.nomeTerminal = terminal;
+            cria().estado.ConfiguracaoAbertura().nomeTerminal = terminal;
             abre_carga(romaneio, pedido);
             estacao->PlayerOK.Enabled = true;
             diz("pronta");

@@ -48,7 +48,7 @@ class EntradaCodigoBarrasTest : public testing::EstacaoTest {
 protected:
     EntradaCodigoBarrasTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7101, 9201);
     }
     // A keyboard-wedge reader: the code, then Enter moves on and the edit's exit reads it.
@@ -160,7 +160,7 @@ TEST_F(EntradaCodigoBarrasTest, TextTypedByAUserWithoutTheRightGoes620msAfterThe
     auto& e = *estacao;
     for (bool direito : {false, true}) {
         SCOPED_TRACE(direito);
-        e.estado.PermiteCodBarManual = direito;
+        e.estado.ConfiguracaoAbertura().PermiteCodBarManual = direito;
         e.EditCodBarra->set_text("");
         char32_t tecla = U'1';
         for (const char* texto : {"1", "12", "123"}) {
@@ -181,12 +181,12 @@ TEST_F(EntradaCodigoBarrasTest, CtrlShiftEQueuesTheTypedCodeAndCtrlVWithoutTheRi
         e.on_key_down(e, key, shift);
         return key;
     };
-    e.estado.PermiteCodBarManual = false;
+    e.estado.ConfiguracaoAbertura().PermiteCodBarManual = false;
     espera_mensagem("Atenção! Usuário sem permissão para Expedição Manual!!", 18);
     tecla('E', ui::ss_ctrl | ui::ss_shift);
     EXPECT_EQ(linhas(), 0);
 
-    e.estado.PermiteCodBarManual = true;
+    e.estado.ConfiguracaoAbertura().PermiteCodBarManual = true;
     drv.expect_input(std::string("   "), "Código de Barras:");
     espera_mensagem("Código de Barras não informado. Processo cancelado !", 22);
     tecla('E', ui::ss_ctrl | ui::ss_shift);
@@ -207,7 +207,7 @@ TEST_F(EntradaCodigoBarrasTest, CtrlShiftEQueuesTheTypedCodeAndCtrlVWithoutTheRi
 
     // Pasting into the barcode edit without the right.
     na_tela([&] {
-        e.estado.PermiteCodBarManual = false;
+        e.estado.ConfiguracaoAbertura().PermiteCodBarManual = false;
         app.set_clipboard_text("10000001");
         // A keyboard-wedge station: the edit is shown.
         e.Panel5->set_visible(true);

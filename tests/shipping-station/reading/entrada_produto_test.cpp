@@ -42,7 +42,7 @@ class EntradaProdutoTest : public testing::EstacaoTest {
 protected:
     EntradaProdutoTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7101, 9201);
     }
     void linha(int id) {

@@ -44,7 +44,7 @@ class EstornoCaixaTest : public testing::EstacaoTest {
 protected:
     EstornoCaixaTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         no_item(91011);
         auto& e = estacao->estado;

@@ -41,7 +41,7 @@ class ExpedicaoComposicaoTest : public testing::EstacaoTest {
 protected:
     ExpedicaoComposicaoTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
     }

@@ -49,7 +49,7 @@ class GravacaoCapoteTest : public testing::EstacaoTest {
 protected:
     GravacaoCapoteTest() {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(1, 1);
     }
     db::Database& banco() { return session.database(frame::kDataBase); }

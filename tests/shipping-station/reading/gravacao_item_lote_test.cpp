@@ -53,7 +53,7 @@ protected:
         estacao->estado.CodBarra = "0001230010012512202600012500000000000001";
         estacao->estado.peso = 12.5;
         estacao->estado.xquantidade = 1;
-        estacao->estado.nomeTerminal = "DOCA1";
+        estacao->estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         estacao->estado.valorTara = 0.4;
         ContextoLeitura& c = estacao->Leitura.Contexto;
         c.Limpa();

@@ -64,7 +64,7 @@ protected:
         db.exec(kCarga);
         ultimo_registro =
             db.scalar("SELECT max(id_item_pedido_lote) FROM korva_ven.item_pedido_lote");
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         lista->AdrockDateTimeEdit1->set_date(core::DateTime::today() - 1);
         lista->AdrockDateTimeEdit2->set_date(core::DateTime::today());

@@ -58,7 +58,7 @@ class LeituraTest : public testing::EstacaoTest {
 protected:
     LeituraTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
     }
     // The reader on a pseudo-terminal.

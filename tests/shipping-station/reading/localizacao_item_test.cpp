@@ -37,7 +37,7 @@ class LocalizacaoItemTest : public testing::EstacaoTest {
 protected:
     LocalizacaoItemTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
     }
     // A box of the product in stock, in warehouse 1, produced ten days ago.

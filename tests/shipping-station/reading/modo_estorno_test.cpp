@@ -39,7 +39,7 @@ protected:
             "SELECT SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA FROM KORVA_VEN.ROMANEIO "
             "WHERE SEQUENCIAL_ROMANEIO = 6041");
         lista->Q_Romaneio.reabre();
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(6041, 8841);
         // The boarding mode's handler, counted as it runs.
         ui::NotifyEvent embarque = estacao->rbEmbarqueLeitor->on_click;

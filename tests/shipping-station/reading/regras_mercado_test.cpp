@@ -50,7 +50,7 @@ class RegrasMercadoTest : public testing::EstacaoTest {
 protected:
     RegrasMercadoTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
     }
     // The carcass's pH rows: value, result, hours in the room.

@@ -37,7 +37,7 @@ class ValidacaoProdutoTest : public testing::EstacaoTest {
 protected:
     ValidacaoProdutoTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
         no_item(91011);
     }

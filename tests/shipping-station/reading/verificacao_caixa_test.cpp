@@ -96,7 +96,7 @@ class VerificacaoCaixaTest : public testing::EstacaoTest {
 protected:
     VerificacaoCaixaTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
     }
     void processa(const std::string& codigo) {

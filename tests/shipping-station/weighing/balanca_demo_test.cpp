@@ -66,7 +66,7 @@ TEST_F(BalancaDemoTest, AStableFrameOfTheTendalScaleShipsANewBoxWithoutLabel) {
     e.Q_LinhaProducao.reabre();
     e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
     e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-    e.estado.nomeTerminal = "DOCA01";
+    e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA01";
     e.cbPesaAutomatico->set_checked(true);
     // The operator on the item: the product, two pieces, then the tare of 1.5 typed.
     no_item(630111);

@@ -43,7 +43,7 @@ TEST_F(ChaveTest, SwitchingOnDeletesAStaleFileAndStartsWithFreshReadings) {
 TEST_F(ChaveTest, EnteringTheProductEditSwitchesOffExceptUnderMetodoC) {
     auto& e = *estacao;
     for (const char* metodo : {"METODO_E", "METODO_C"}) {
-        e.estado.metodo = metodo;
+        e.estado.ConfiguracaoAbertura().metodo = metodo;
         e.Chave.NumEdit1Enter(e.NumEdit1);
         e.b_Liga->set_on(true);
         e.Chave.NumEdit3Enter(e.NumEdit3);

@@ -156,7 +156,7 @@ const Recusa kRecusas[] = {
          e.estado.v_confirma_peso_expedicao = 1;
          // The reopened order reloaded the product's tare, none: the entry's is typed again.
          e.NumEdit2->SetValue(1.5);
-         e.estado.multiplas_etiquetas = true;
+         e.estado.pendente.multiplas_etiquetas = true;
          e.estado.CodBarra = "47004901";
          e.Edit_Carcaca->set_text("47004901");
      },

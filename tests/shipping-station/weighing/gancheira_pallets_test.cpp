@@ -57,7 +57,7 @@ class GancheiraPalletTest : public testing::EstacaoTest {
 protected:
     GancheiraPalletTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
-        cria().estado.nomeTerminal = "DOCA1";
+        cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(65901, 65911);
         no_item(659111);
     }
@@ -80,8 +80,8 @@ protected:
         estacao->estado.CodBarra = codigo;
         estacao->cbLeituraDePallets->set_checked(true);
         estacao->estado.CodBarra = codigo;
-        estacao->estado.vLendoPalletTendal = estacao->Pallets.LerPalletTendal();
-        if (!estacao->estado.vLendoPalletTendal) estacao->Pallets.LerEtiquetaPallet();
+        estacao->estado.pendente.vLendoPalletTendal = estacao->Pallets.LerPalletTendal();
+        if (!estacao->estado.pendente.vLendoPalletTendal) estacao->Pallets.LerEtiquetaPallet();
     }
     // Pallet 6602 read with tendal weights confirmed, as the reader's route reads it.
     bool lista_tendal() {
@@ -93,10 +93,10 @@ protected:
     void tendal(double peso) {
         {
             FilaEntrada::Ocupacao ocupada(estacao->Fila);
-            estacao->estado.vLendoPalletTendal = true;
+            estacao->estado.pendente.vLendoPalletTendal = true;
             estacao->Pallets.lerEtiquetasPalletTendal("", peso);
         }
-        EXPECT_FALSE(estacao->estado.vLendoPalletTendal);
+        EXPECT_FALSE(estacao->estado.pendente.vLendoPalletTendal);
         EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 0);
         EXPECT_EQ(estacao->NumEdit4->GetValue(), 1);
         sem_transacao();
@@ -471,7 +471,7 @@ TEST_F(GancheiraPalletLeitorTest, ATendalPalletLabelThenAStableFrameShipsThePall
     e.cbPesaAutomatico->set_checked(true);
     e.LblPesoConfirmado->set_visible(false);
     leitor.send("P6602\r\n");
-    ASSERT_TRUE(ate([&] { return e.estado.vLendoPalletTendal; }));
+    ASSERT_TRUE(ate([&] { return e.estado.pendente.vLendoPalletTendal; }));
     EXPECT_EQ(e.NumEdit4->GetValue(), 3);
     EXPECT_EQ(pesos("66"), "");
 
@@ -494,7 +494,7 @@ TEST_F(GancheiraPalletLeitorTest, ATendalPalletLabelThenAStableFrameShipsThePall
     const std::string caixas = db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada");
     ASSERT_TRUE(ate([&] { return !pesos("6600001").empty(); }));
     EXPECT_EQ(pesos("6600001"), "10.167,20.333,30.500");
-    EXPECT_FALSE(e.estado.vLendoPalletTendal);
+    EXPECT_FALSE(e.estado.pendente.vLendoPalletTendal);
     EXPECT_EQ(e.NumEdit4->GetValue(), 1);
     // The pallet's later stable frames do not weigh it again: the scale must empty first.
     e.app().loop().run_until([] { return false; }, std::chrono::milliseconds(500));

@@ -91,7 +91,7 @@ protected:
         pesagem();
         e.AdrockDateTimeEdit1->set_date(core::DateTime::today());
         e.cbImprimeEtiquetaCliente->set_visible(true);
-        e.estado.multiplas_etiquetas = true;
+        e.estado.pendente.multiplas_etiquetas = true;
         dialogo().EsvaziaEtiquetas();
     }
     TF_ExpedicaoNovoDetalheLeituraEtiqueta& dialogo() {
@@ -125,7 +125,7 @@ protected:
             estacao->Caixas.lerMultiplasEtiquetas("", peso);
         }
         auto& s = estacao->estado;
-        EXPECT_FALSE(s.LendoMultiplasEtiquetas);
+        EXPECT_FALSE(s.pendente.LendoMultiplasEtiquetas);
         EXPECT_FALSE(s.EtiquetaClienteUnica);
         EXPECT_TRUE(s.pesagemAtiva);
         EXPECT_EQ(s.numero_caixa_rastreabilidade, "");
@@ -350,7 +350,7 @@ protected:
              WHERE sequencial_produto = 9001;
             UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1 WHERE codigo_empresa = 1;)");
         auto& e = *estacao;
-        e.estado.multiplas_etiquetas = false;
+        e.estado.pendente.multiplas_etiquetas = false;
         e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
         e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
         e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "1010"}});
@@ -374,7 +374,7 @@ TEST_F(MultiplasEtiquetasBalancaTest, LabelsReadThenAStableFrameShipTheWeighingB
             return dialogo().Q_Etq.locate("CODBAR_ETIQUETA", core::Value(caixa));
         })) << caixa;
     }
-    EXPECT_TRUE(e.estado.multiplas_etiquetas);
+    EXPECT_TRUE(e.estado.pendente.multiplas_etiquetas);
     EXPECT_EQ(expedidas(), "");
 
     e.AdrockDateTimeEdit1->set_visible(false);
@@ -399,7 +399,7 @@ TEST_F(MultiplasEtiquetasBalancaTest, LabelsReadThenAStableFrameShipTheWeighingB
     ASSERT_TRUE(ate([&] { return !expedidas().empty(); }));
     // 61.5 less the weighing's tare of 0.5, in two shares.
     EXPECT_EQ(expedidas(), "71000001:30.500,71000002:30.500");
-    EXPECT_FALSE(e.estado.LendoMultiplasEtiquetas);
+    EXPECT_FALSE(e.estado.pendente.LendoMultiplasEtiquetas);
     EXPECT_EQ(dialogo().Q_Etq.record_count(), 0);
     EXPECT_FALSE(e.BancoEstacao().in_transaction());
 }

@@ -61,7 +61,7 @@ protected:
         e.Q_LinhaProducao.reabre();
         e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
         e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-        e.estado.nomeTerminal = "DOCA1";
+        e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         e.AdrockDateTimeEdit1->set_date(core::DateTime::today());
         pesa("6301", 630111, 20, 2);
     }

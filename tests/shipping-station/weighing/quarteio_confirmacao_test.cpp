@@ -124,7 +124,7 @@ TEST_F(ConfirmaQuarteioTest, AGeneratedQuarterShipsAsItsOneBoxInEveryVersion) {
         reabre();
         auto& e = *estacao;
         lista->versao_controle_estoque = c.versao;
-        e.estado.utiliza_quebra_frio = c.quebra_frio;
+        e.estado.ConfiguracaoAbertura().utiliza_quebra_frio = c.quebra_frio;
         e.estado.v_confirma_peso_expedicao = c.versao == 2 ? 1 : 0;
         e.panel_rastreabilidade->set_visible(c.versao == 1);
         entrada();
@@ -264,7 +264,7 @@ TEST_F(ConfirmaQuarteioTest, ACarcassLabelReadAndWeighedShipsItsBox) {
         e.panel_rastreabilidade->set_visible(true);
         lista->versao_controle_estoque = c.versao;
         e.estado.v_confirma_peso_expedicao = 1;
-        e.estado.ProcessoEtiqueta = c.caixa_da_peca;
+        e.estado.ConfiguracaoAbertura().ProcessoEtiqueta = c.caixa_da_peca;
         entrada();
         cups().clear_outputs();
         const std::string antes = numero_caixa();

@@ -100,7 +100,7 @@ protected:
         e.Q_LinhaProducao.reabre();
         parametros(true);
         e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-        e.estado.nomeTerminal = "DOCA1";
+        e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         e.AdrockDateTimeEdit1->set_date(core::DateTime::from_date(2026, 12, 15));
         item(730111, "7301");
         e.estado.peso_liquido_estabilizado = 118.5;

@@ -1,0 +1,22 @@
+#pragma once
+// A pending weighing: what a read left for the confirmation that ships it (a tendal pallet's
+// boxes, several labels for one weighing, the product they are weighed as). A refused
+// confirmation leaves it, so the operator can correct the entry and confirm again; it ends
+// when the weighing ships or the operator drops it.
+#include <string>
+
+namespace korva::shipping {
+
+struct PesagemPendente {
+    bool multiplas_etiquetas = false;      // the read's product takes several labels at once
+    bool LendoMultiplasEtiquetas = false;  // its labels wait in the dialog for the weighing
+    bool vLendoPalletTendal = false;       // a tendal pallet's boxes wait for the weighing
+    std::string vProdutoGancheira;         // product code of the several-labels or pallet weighing
+};
+
+// The weighing shipped, or the operator dropped it: nothing is pending any more.
+inline void EncerraPesagemPendente(PesagemPendente& pendente) {
+    pendente = PesagemPendente();
+}
+
+}  // namespace korva::shipping
