@@ -126,15 +126,6 @@ const std::vector<Fora>& ForaDaVarredura() {
         {Estrada::PesadaComEtiqueta,
          [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 has no scale mode"},
-        // "The station's state by lifetime, and what a weighing did as a value": the by-hand net
-        // of a tendal pallet is taken as shown, but before the production day's start the demo's
-        // pallet boxes are refused as produced today, so this road has not yet been seen to
-        // pass by hand.
-        {Estrada::PalletTendal,
-         [](const ConfiguracaoEmpresa& c) {
-             return c.estabilizacao_manual && !c.pesagem_automatica;
-         },
-         "issue 66"},
         // "The weighing road, every configuration": at version 2 the reader's route empties the
         // held code after listing the pallet, and the weighing is refused with "Informe o Código
         // de Barras!".
