@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "frame/data_module.h"
 #include "platform/db/field.h"
@@ -14,6 +15,22 @@
 #include "tests/shipping-station/weighing/modelos_balanca.h"
 
 namespace korva::shipping::testing {
+
+std::string Carga(int romaneio, int pedido, int item, int produto, int quantidade) {
+    const auto n = [](int v) { return std::to_string(v); };
+    return "INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, "
+           "situacao_romaneio, local_expedicao, expedido) VALUES (" +
+           n(romaneio) +
+           ", 1, current_date + time '08:00', 'A', 'L', 1);"
+           "INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido, "
+           "codigo_cliente, codigo_empresa, situacao, expedido, fechado, ordem_carregamento) "
+           "VALUES (" +
+           n(pedido) + ", " + n(romaneio) + ", '" + n(pedido) +
+           "', 100, 1, 'A', 0, 1, 1);"
+           "INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, "
+           "sequencial_produto, quantidade, expedido) VALUES (" +
+           n(item) + ", " + n(pedido) + ", " + n(produto) + ", " + n(quantidade) + ", 0);";
+}
 
 VarreduraFixture::VarreduraFixture() : test::WithSharedCups<EstacaoTest>("korva_tpl_demo") {
     setenv("TMPDIR", temporaria.path().c_str(), 1);

@@ -14,6 +14,9 @@
 
 namespace korva::shipping::testing {
 
+// A load released for dispatch, of one order (customer 100) with one item: its SQL.
+std::string Carga(int romaneio, int pedido, int item, int produto, int quantidade);
+
 class VarreduraFixture : public test::WithSharedCups<EstacaoTest> {
 protected:
     static void SetUpTestSuite() { start_cups({"Zebra_Doca"}, "Zebra_Doca"); }

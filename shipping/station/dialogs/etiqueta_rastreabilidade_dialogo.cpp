@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "frame/data_base.h"
+#include "frame/forms/enter_key.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
@@ -114,6 +115,11 @@ TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::TF_ExpedicaoNovoDetalheEtiquetaR
 
     on_show = [this](ui::Component&) { FormShow(); };
     on_close = [this](ui::Component&, ui::CloseAction&) { ComPortLeitor.close(); };
+    // Enter moves on like Tab: a label typed, or a keyboard reader's, is read as it leaves the
+    // field, which takes the focus back for the next one.
+    on_key_press = [this](ui::Component&, char32_t& key) {
+        frame::TrataEnter(*this, key, frame::EnterRule::Single5);
+    };
     edtEtiquetaRastreabilidade->on_exit = [this](ui::Component&) {
         edtEtiquetaRastreabilidadeExit();
     };
