@@ -1,0 +1,59 @@
+// The reader's road as the operator gives it: labels at the keyboard-wedge reader, the barcode
+// edit and the serial reader, at the demo's dock, and what the dock sees of them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/shipping-station/configuracao_empresa.h"
+#include "tests/shipping-station/varredura_fixture.h"
+
+namespace korva::shipping {
+namespace {
+
+using testing::ConfiguracaoEmpresa;
+
+// The demo's box 00020011 of contrafilé (9.45 kg), which load 7401's item 74012 takes.
+constexpr const char* kCaixaContrafile = "0000020400002001100100094526121000100000";
+
+class RotaOperadorTest : public testing::VarreduraFixture {
+protected:
+    // A reader-only station whose reader is `leitor`.
+    void estacao_leitor(char leitor) {
+        ConfiguracaoEmpresa c;
+        c.leitor = leitor;
+        c.balanca = false;
+        configura(c);
+    }
+};
+
+TEST_F(RotaOperadorTest, AUserWithoutTheTypingRightReadsWithTheKeyboardReaderAfterAnInvoicedOrder) {
+    estacao_leitor('L');
+    // No dock user may type barcodes by hand; load 7401 also carries an invoiced order.
+    db.exec(R"(
+        UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 0;
+        INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                      codigo_cliente, codigo_empresa, situacao, expedido, fechado,
+                                      ordem_carregamento)
+        VALUES (74019, 7401, '74019', 100, 1, 'F', 0, 1, 2);
+        INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                           sequencial_produto, quantidade, expedido)
+        VALUES (740191, 74019, 9002, 5, 0);)");
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        const int faturado = linha_de(e.Q_Pedidos, "SEQUENCIAL_PEDIDO", 74019);
+        const int aberto = linha_de(e.Q_Pedidos, "SEQUENCIAL_PEDIDO", 7401);
+        ASSERT_NE(faturado, 0);
+        ASSERT_NE(aberto, 0);
+        op.clica_celula("DBGrid2", faturado);
+        EXPECT_FALSE(op.habilitado("EditCodBarra")) << "an invoiced order reads nothing";
+        op.clica_celula("DBGrid2", aberto);
+        ASSERT_TRUE(op.habilitado("EditCodBarra"));
+        op.le(kCaixaContrafile);
+        EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+}  // namespace
+}  // namespace korva::shipping
