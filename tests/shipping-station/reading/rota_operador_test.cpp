@@ -6,6 +6,7 @@
 
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
+#include "tests/shipping-station/estacao_fixture.h"
 #include "tests/shipping-station/varredura_fixture.h"
 
 namespace korva::shipping {
@@ -52,6 +53,37 @@ TEST_F(RotaOperadorTest, AUserWithoutTheTypingRightReadsWithTheKeyboardReaderAft
         op.le(kCaixaContrafile);
         EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+// Load 7602 of the demo's ribs 6201 (item 760211), a carcass cut whose tendal weight the company
+// confirms at shipping, with traceability labels: its box 62000101 (12.2 kg) is weighed, not
+// read.
+const std::string kCargaTendalConfirmado = testing::Carga(7602, 76021, 760211, 6201, 20) + R"(
+    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1, utiliza_etiqueta_rast = 1;
+    UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', id_linha_produto = 6801,
+           peso_bruto = 12, percentual_limite_peso = 15, dias_validade = 30
+     WHERE sequencial_produto = 6201;)";
+
+TEST_F(RotaOperadorTest, ABoxOfAConfirmedTendalCutReadInReaderModeIsRefusedAndTold) {
+    ConfiguracaoEmpresa c;
+    c.rastreabilidade = true;
+    configura(c);
+    db.exec(kCargaTendalConfirmado);
+    na_lista(7602, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueLeitor");
+        op.clica_celula("DBGrid1", 1, 0);
+        op.responde_mensagem();
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        EXPECT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção "
+                  "Balança!");
+        EXPECT_EQ(op.ultima_mensagem().tamanho, 14);
+        EXPECT_EQ(ultimo_som(), "Erro.wav");
+        EXPECT_EQ(registros_caixas("62000101"), "");
+        EXPECT_EQ(estoque_caixas("62000101"), "62000101 0");
     });
 }
 
