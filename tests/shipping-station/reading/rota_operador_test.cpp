@@ -87,5 +87,30 @@ TEST_F(RotaOperadorTest, ABoxOfAConfirmedTendalCutReadInReaderModeIsRefusedAndTo
     });
 }
 
+// A box read in scale mode with traceability labels is printed by the layout of its box
+// number's length (eight characters for the demo's box 00020011): one without the box number's
+// field is told as the layout missing for that field, by its name.
+TEST_F(RotaOperadorTest, ABoxReadAtTheScaleNamesTheBoxNumbersFieldWhenItsLayoutLacksIt) {
+    ConfiguracaoEmpresa c;
+    c.rastreabilidade = true;
+    configura(c);
+    // The demo's layout of eight characters (2) has another field in place of the box number.
+    db.exec(
+        "UPDATE korva_pcp.item_parametro_codigo_barras SET coluna_relacionada = "
+        "'CODIGO_FABRICA' WHERE id_parametro_codigo_barras = 2");
+    na_lista(7401, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.responde_mensagem();
+        op.le(kCaixaContrafile);
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "É necessário parametrizar o Código de Barras no Parâmetros de Código de "
+                  "Barra !\rChave: 8\rCampo: NUMERO_CAIXA");
+        EXPECT_EQ(op.ultima_mensagem().tamanho, 19);
+        EXPECT_EQ(registros_caixas("00020011"), "");
+    });
+}
+
 }  // namespace
 }  // namespace korva::shipping
