@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
@@ -14,8 +15,10 @@ namespace {
 
 using testing::ConfiguracaoEmpresa;
 
-// The demo's box 00020011 of contrafilé (9.45 kg), which load 7401's item 74012 takes.
+// The demo's box 00020011 of contrafilé (9.45 kg), which load 7401's item 74012 takes; box
+// 00020001 of picanha, valid beyond item 74011's criterion.
 constexpr const char* kCaixaContrafile = "0000020400002001100100094526121000100000";
+constexpr const char* kCaixaForaDoCriterio = "0000010100002000100100123526121000100000";
 
 class RotaOperadorTest : public testing::VarreduraFixture {
 protected:
@@ -109,6 +112,42 @@ TEST_F(RotaOperadorTest, ABoxReadAtTheScaleNamesTheBoxNumbersFieldWhenItsLayoutL
                   "Barra !\rChave: 8\rCampo: NUMERO_CAIXA");
         EXPECT_EQ(op.ultima_mensagem().tamanho, 19);
         EXPECT_EQ(registros_caixas("00020011"), "");
+    });
+}
+
+// Labels the serial reader delivers while a refusal's message box is open wait for it: none is
+// read inside it, and all are read, in the order delivered, once the operator closes it.
+TEST_F(RotaOperadorTest, LabelsReadWhileAMessageIsOpenShipInOrderOnceItCloses) {
+    estacao_leitor('S');
+    db.exec(
+        "UPDATE korva_ven.item_pedido SET quantidade = 1000 WHERE sequencial_item_pedido = "
+        "74012");
+    // Load 7401's contrafilé boxes: three of the long label, two of the short one.
+    const std::vector<std::string> etiquetas = {
+        testing::etiqueta_caixa("00020013"), "750000021015002040",
+        testing::etiqueta_caixa("00020011"), "750000010975002040",
+        testing::etiqueta_caixa("00020012")};
+    const auto expedidas = [&] {
+        return sql(
+            "SELECT coalesce(string_agg(numero_caixa, ',' ORDER BY id_item_pedido_lote), '') "
+            "FROM korva_ven.item_pedido_lote WHERE sequencial_item_pedido = 74012");
+    };
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.responde_mensagem("", [&] {
+            const int antes = op.leituras_serial();
+            for (const std::string& etiqueta : etiquetas)
+                op.envia_serial(etiqueta);
+            EXPECT_TRUE(op.ate([&] { return op.leituras_serial() == antes + 5; }));
+            EXPECT_EQ(expedidas(), "") << "nothing is read inside the message";
+        });
+        op.le(kCaixaForaDoCriterio);
+        EXPECT_TRUE(op.ociosa());
+        EXPECT_EQ(expedidas(), "00020013,75000002,00020011,75000001,00020012");
+        EXPECT_EQ(op.legenda("txtContador"), "000005");
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "Produto com Data de Validade fora da especificação dos critérios do pedido!");
     });
 }
 
