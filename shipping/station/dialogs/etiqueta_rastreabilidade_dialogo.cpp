@@ -232,6 +232,7 @@ TRegistroAbate TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::DecodificaEtiquet
         erro = "Informe somente números para o campo registro abate.";
     else if (!SoDigitos(t.substr(15, 1)))
         erro = "Informe somente números para o campo peça";
+    // Only the sides the message names are taken; any other character is refused with it.
     else if (lado != 'A' && lado != 'B' && lado != '1' && lado != '2')
         erro = "Permitido somente os caracteres 1, 2, A e B para o campo banda";
     if (erro != nullptr) {

@@ -335,7 +335,8 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
         s, frame::kDataBase, sql::kVerificaRastreabilidade, registro, tipo_peca, banda, peca);
     if (quarteios.empty()) return Recusa("Atenção! Quarteio não localizado!!", 28, true);
     const auto& [origem, expedido, numero_caixa] = quarteios.front();
-    // A returned box of the piece is in stock as the quarter's own box is: it ships.
+    // A returned box of the piece is in stock as the quarter's own box is: it ships, as the
+    // weighing's carcass traceability ships it.
     const bool com_caixa = origem == "A" || origem == "H" || origem == "P" || origem == "D";
     if (!com_caixa || expedido != 0) {
         if (origem == "E" || origem == "A" || origem == "H" || origem == "P")
