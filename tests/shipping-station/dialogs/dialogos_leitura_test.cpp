@@ -168,5 +168,28 @@ TEST_F(DialogosLeituraTest, InTheManualFormProductWeightAndDateEachWithEnterShip
     });
 }
 
+TEST_F(DialogosLeituraTest, InPalletReadingTheManualFormsBarcodeTakesItsEnterAsOK) {
+    // Load 7501 of the hung cut 6503 (twenty boxes); the demo's pallet 6510 holds ten of them.
+    ConfiguracaoEmpresa c;
+    c.leitor = 'L';
+    c.pallets = true;
+    configura(c);
+    db.exec(testing::Carga(7501, 75011, 750111, 6503, 20));
+    na_lista(7501);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
+            op.digita_em("edCodBar", "P6510");
+            op.enter();
+            EXPECT_EQ(op.em_foco(), "edCodBar") << "OK, not a move to the next field";
+            op.esc();
+        });
+        op.clica("B_Manual");
+        op.ociosa();
+        EXPECT_EQ(sql("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE "
+                      "sequencial_item_pedido = 750111"),
+                  "10");
+    });
+}
+
 }  // namespace
 }  // namespace korva::shipping
