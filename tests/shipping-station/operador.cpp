@@ -381,6 +381,13 @@ void Operador::le_serial(const std::string& etiqueta) {
         drv_.fail("The station did not read the label " + etiqueta + " from its serial reader");
 }
 
+void Operador::envia_serial(const std::string& etiqueta) {
+    TF_ExpedicaoNovoDetalhe& e = estacao();
+    liga_estacao(e);
+    if (!e.ComPortLeitor.connected()) drv_.fail("The station's serial reader is not open");
+    leitor_->send(etiqueta + "\r\n");
+}
+
 void Operador::le_teclado(const std::string& etiqueta) {
     TF_ExpedicaoNovoDetalhe& e = estacao();
     drv_.type_into(*e.EditCodBarra, etiqueta);

@@ -152,6 +152,9 @@ public:
     // Returns once the station is idle again with the read done.
     void le(const std::string& etiqueta);
     void le_serial(const std::string& etiqueta);
+    // The serial reader delivers the label while the operator does something else (a message
+    // box open): nothing waits for the station to read it.
+    void envia_serial(const std::string& etiqueta);
     void le_teclado(const std::string& etiqueta);
     // Labels the serial reader delivered since the station opened (packets framed).
     int leituras_serial() const { return pacotes_; }

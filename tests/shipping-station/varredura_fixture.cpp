@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "frame/data_module.h"
 #include "platform/db/field.h"
@@ -14,6 +15,22 @@
 #include "tests/shipping-station/weighing/modelos_balanca.h"
 
 namespace korva::shipping::testing {
+
+std::string Carga(int romaneio, int pedido, int item, int produto, int quantidade) {
+    const auto n = [](int v) { return std::to_string(v); };
+    return "INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, "
+           "situacao_romaneio, local_expedicao, expedido) VALUES (" +
+           n(romaneio) +
+           ", 1, current_date + time '08:00', 'A', 'L', 1);"
+           "INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido, "
+           "codigo_cliente, codigo_empresa, situacao, expedido, fechado, ordem_carregamento) "
+           "VALUES (" +
+           n(pedido) + ", " + n(romaneio) + ", '" + n(pedido) +
+           "', 100, 1, 'A', 0, 1, 1);"
+           "INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, "
+           "sequencial_produto, quantidade, expedido) VALUES (" +
+           n(item) + ", " + n(pedido) + ", " + n(produto) + ", " + n(quantidade) + ", 0);";
+}
 
 VarreduraFixture::VarreduraFixture() : test::WithSharedCups<EstacaoTest>("korva_tpl_demo") {
     setenv("TMPDIR", temporaria.path().c_str(), 1);
@@ -68,25 +85,29 @@ void VarreduraFixture::na_lista(double romaneio, bool pesada) {
     data_module.SetEmpresa(1);
     if (!lista->visible()) lista->show();
     if (pesada && lista->rdgEspecieEmbarque->showing()) op.escolhe("rdgEspecieEmbarque", 1);
-    // The operator's eye down the grid: its rows are read without moving the list (no
-    // scroll of the list's own), then the load's row is clicked.
-    int linha = 0;
+    // The operator's eye down the grid, then the load's row clicked.
     db::Query& q = lista->Q_Romaneio;
-    if (q.active() && !q.is_empty()) {
-        const db::AfterScrollOff quieta(q);
-        q.disable_controls();
-        const db::Bookmark onde = q.bookmark();
-        int n = 0;
-        for (q.first(); !q.eof() && linha == 0; q.next()) {
-            ++n;
-            if (q.field_by_name("SEQUENCIAL_ROMANEIO").as_float() == romaneio) linha = n;
-        }
-        q.goto_bookmark(onde);
-        q.enable_controls();
-    }
+    const int linha = linha_de(q, "SEQUENCIAL_ROMANEIO", romaneio);
     ASSERT_NE(linha, 0) << "load " << romaneio << " is not on the list";
     op.clica_celula("DBGrid1", linha, 0);
     ASSERT_EQ(q.field_by_name("SEQUENCIAL_ROMANEIO").as_float(), romaneio);
+}
+
+int VarreduraFixture::linha_de(db::Query& q, const std::string& campo, double valor) {
+    if (!q.active() || q.is_empty()) return 0;
+    // Its rows are read without moving it (no scroll of its own).
+    const db::AfterScrollOff quieta(q);
+    q.disable_controls();
+    const db::Bookmark onde = q.bookmark();
+    int linha = 0;
+    int n = 0;
+    for (q.first(); !q.eof() && linha == 0; q.next()) {
+        ++n;
+        if (q.field_by_name(campo).as_float() == valor) linha = n;
+    }
+    q.goto_bookmark(onde);
+    q.enable_controls();
+    return linha;
 }
 
 void VarreduraFixture::na_estacao(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn) {

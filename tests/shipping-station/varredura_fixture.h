@@ -12,7 +12,14 @@
 #include "tests/support/shared_cups.h"
 #include "tests/support/temp_dir.h"
 
+namespace korva::db {
+class Query;
+}
+
 namespace korva::shipping::testing {
+
+// A load released for dispatch, of one order (customer 100) with one item: its SQL.
+std::string Carga(int romaneio, int pedido, int item, int produto, int quantidade);
 
 class VarreduraFixture : public test::WithSharedCups<EstacaoTest> {
 protected:
@@ -25,6 +32,9 @@ protected:
     void configura(const ConfiguracaoEmpresa& c);
     // The list shown (weighed shipping chosen when `pesada`), the load clicked in its grid.
     void na_lista(double romaneio, bool pesada = false);
+    // The grid row (1-based) of the record of `q` whose `campo` is `valor`, 0 when none, read
+    // as the operator's eye reads down the grid (the dataset does not move).
+    static int linha_de(db::Query& q, const std::string& campo, double valor);
     // The station opened on the chosen load; `fn` runs while it is on screen.
     void na_estacao(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn);
 

@@ -24,6 +24,7 @@
 namespace korva::shipping {
 namespace {
 
+using testing::Carga;
 using testing::ConfiguracaoEmpresa;
 
 enum class Estrada {
@@ -131,21 +132,12 @@ const std::vector<Fora>& ForaDaVarredura() {
         // de Barras!".
         {Estrada::PalletTendal, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "issue 67"},
-        // "The reader's road and the reading dialogs, as the operator types": Enter is dead in
-        // "Etiquetas Lidas": the keyboard reader's second label stays in its field, so one piece
-        // is listed and the weighing ships it with both pieces' weight, refused above its limit.
+        // "The reader's road and the reading dialogs, as the operator types": a keyboard
+        // reader's label typed into "Etiquetas Lidas" is looked up whole as a box number there
+        // ("Caixa não Localizada!"), where the station's own reader cuts the box number out of
+        // the label first.
         {Estrada::VariasEtiquetas, [](const ConfiguracaoEmpresa& c) { return c.leitor == 'L'; },
          "issue 68"},
-        // "The reader's road and the reading dialogs, as the operator types": Enter is dead in
-        // the six labels' dialog: the keyboard reader's labels are never taken, the dialog never
-        // completes and the animal does not ship.
-        {Estrada::SeisEtiquetas, [](const ConfiguracaoEmpresa& c) { return c.leitor == 'L'; },
-         "issue 68"},
-        // "The reader's road and the reading dialogs, as the operator types": Enter is dead in the
-        // manual form, so the operator tabs and clicks "OK"; the click ships the box, then the
-        // form checks the number again and says "Etiqueta não encontrada na produção!" with the
-        // error sound, at every combination.
-        {Estrada::EntradaManual, [](const ConfiguracaoEmpresa&) { return true; }, "issue 68"},
     };
     return fora;
 }
@@ -188,23 +180,6 @@ std::vector<Combinacao> Combinacoes() {
 constexpr const char* kCaixaContrafile = "0000020400002001100100094526121000100000";
 constexpr const char* kCaixaForaDoCriterio = "0000010100002000100100123526121000100000";
 constexpr const char* kCaixaEstorno = "0000010100002004100100124026121000100000";
-
-// A load released for dispatch, of one order (customer 100) with one item.
-std::string Carga(int romaneio, int pedido, int item, int produto, int quantidade) {
-    const auto n = [](int v) { return std::to_string(v); };
-    return "INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, "
-           "situacao_romaneio, local_expedicao, expedido) VALUES (" +
-           n(romaneio) +
-           ", 1, current_date + time '08:00', 'A', 'L', 1);"
-           "INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido, "
-           "codigo_cliente, codigo_empresa, situacao, expedido, fechado, ordem_carregamento) "
-           "VALUES (" +
-           n(pedido) + ", " + n(romaneio) + ", '" + n(pedido) +
-           "', 100, 1, 'A', 0, 1, 1);"
-           "INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, "
-           "sequencial_produto, quantidade, expedido) VALUES (" +
-           n(item) + ", " + n(pedido) + ", " + n(produto) + ", " + n(quantidade) + ", 0);";
-}
 
 // Load 7501 of the hung cut 6503 (item 750111, twenty boxes), so that the demo's pallet 6510 of
 // ten boxes (65000011 to 65000020, 138.75 kg) ships from the dock.
@@ -429,12 +404,15 @@ void VarreduraTest::entrada_manual() {
         "UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 1");
     na_lista(7401);
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        // The box number typed and Enter fill in its product, weight and date; Enter on the
+        // date ships it.
         op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
             op.digita_em("edNumeroCaixa", "75000002");
-            op.tab();
+            op.enter();
             EXPECT_EQ(op.legenda("edCodigoProduto"), "00002040");
-            op.clica("B_OK");
-            op.ociosa();
+            EXPECT_EQ(op.em_foco(), "edDataProducao");
+            op.enter();
+            EXPECT_EQ(op.legenda("edNumeroCaixa"), "") << "ready for the next box";
             op.esc();
         });
         op.clica("B_Manual");

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "frame/data_base.h"
+#include "frame/forms/enter_key.h"
 #include "frame/lookups.h"
 #include "frame/search/pesquisa_global2.h"
 #include "platform/core/errors.h"
@@ -97,9 +98,16 @@ TF_ExpedicaoNovoManual::TF_ExpedicaoNovoManual(ui::Component* owner, ui::Applica
         if (key == ui::keys::insert) B_OKClick();
         // F3 searches the shipped boxes in either mode, where the button is hidden too.
         if (key == ui::keys::f3 && edNumeroCaixa->focused()) btnCaixaClick();
+        // In pallet reading Enter in the barcode is OK itself, and does not move on.
         if (key == ui::keys::enter && edCodBar->focused() &&
-            Estacao().cbLeituraDePallets->checked())
+            Estacao().cbLeituraDePallets->checked()) {
             B_OKClick();
+            key = 0;
+        }
+    };
+    // Enter moves on like Tab, so product, weight and date are typed each with its Enter.
+    on_key_press = [this](ui::Component&, char32_t& key) {
+        frame::TrataEnter(*this, key, frame::EnterRule::Filter);
     };
     FormCreate();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "frame/data_base.h"
+#include "frame/forms/enter_key.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
@@ -114,6 +115,11 @@ TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::TF_ExpedicaoNovoDetalheEtiquetaR
 
     on_show = [this](ui::Component&) { FormShow(); };
     on_close = [this](ui::Component&, ui::CloseAction&) { ComPortLeitor.close(); };
+    // Enter moves on like Tab: a label typed, or a keyboard reader's, is read as it leaves the
+    // field, which takes the focus back for the next one.
+    on_key_press = [this](ui::Component&, char32_t& key) {
+        frame::TrataEnter(*this, key, frame::EnterRule::Single5);
+    };
     edtEtiquetaRastreabilidade->on_exit = [this](ui::Component&) {
         edtEtiquetaRastreabilidadeExit();
     };
@@ -226,6 +232,7 @@ TRegistroAbate TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::DecodificaEtiquet
         erro = "Informe somente números para o campo registro abate.";
     else if (!SoDigitos(t.substr(15, 1)))
         erro = "Informe somente números para o campo peça";
+    // Only the sides the message names are taken; any other character is refused with it.
     else if (lado != 'A' && lado != 'B' && lado != '1' && lado != '2')
         erro = "Permitido somente os caracteres 1, 2, A e B para o campo banda";
     if (erro != nullptr) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "frame/data_base.h"
+#include "frame/forms/enter_key.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
@@ -99,6 +100,11 @@ TF_ExpedicaoNovoDetalheLeituraEtiqueta::TF_ExpedicaoNovoDetalheLeituraEtiqueta(u
 
     on_show = [this](ui::Component&) { FormShow(); };
     on_key_down = [this](ui::Component&, int& key, ui::ShiftState) { FormKeyDown(key); };
+    // Enter moves on like Tab: a label typed, or a keyboard reader's, is checked as it leaves
+    // the edit, and the edit takes the focus back for the next one.
+    on_key_press = [this](ui::Component&, char32_t& key) {
+        frame::TrataEnter(*this, key, frame::EnterRule::Filter5);
+    };
     on_close_query = [this](ui::Component&, bool& can_close) { FormCloseQuery(can_close); };
     cbCodBarManual->on_click = [this](ui::Component&) { cbCodBarManualClick(); };
     edtCodBarManual->on_exit = [this](ui::Component&) { edtCodBarManualExit(); };
@@ -329,7 +335,8 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
         s, frame::kDataBase, sql::kVerificaRastreabilidade, registro, tipo_peca, banda, peca);
     if (quarteios.empty()) return Recusa("Atenção! Quarteio não localizado!!", 28, true);
     const auto& [origem, expedido, numero_caixa] = quarteios.front();
-    // A returned box of the piece is in stock as the quarter's own box is: it ships.
+    // A returned box of the piece is in stock as the quarter's own box is: it ships, as the
+    // weighing's carcass traceability ships it.
     const bool com_caixa = origem == "A" || origem == "H" || origem == "P" || origem == "D";
     if (!com_caixa || expedido != 0) {
         if (origem == "E" || origem == "A" || origem == "H" || origem == "P")

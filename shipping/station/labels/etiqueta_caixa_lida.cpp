@@ -153,7 +153,7 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     // prints it.
     const std::string codigo = core::trim(s.CodBarra);
     e_.EsqueceLayouts();
-    e_.LocalizaParametros(static_cast<double>(codigo.size()), "");
+    e_.LocalizaParametros(static_cast<double>(codigo.size()), "NUMERO_CAIXA");
     if (e_.Q_ParametoCodigoBarras.is_empty()) {
         MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);
         return DescartaLeitura();

@@ -4,7 +4,6 @@
 #include "frame/lookups.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
-#include "platform/db/one_line.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
@@ -118,10 +117,11 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         e_.B_Manual->set_enabled(false);
     } else {
         e_.B_Confirma->set_enabled(!e_.rbEmbarqueBalanca->checked());
-        const DireitosManuais direitos = LeDireitosManuais();
-        if (direitos.codigo_barras) e_.EditCodBarra->set_enabled(true);
+        // Every user's keyboard reader reads into it; typing by hand without the right is
+        // held back by the reader's timer, not here.
+        e_.EditCodBarra->set_enabled(true);
         e_.B_Encerra->set_enabled(e_.estado.configuracao.V_ENCERRAR_ITEM_EXPEDICAO != 0);
-        e_.B_Manual->set_enabled(direitos.expedicao);
+        e_.B_Manual->set_enabled(PermiteExpedicaoManual());
     }
 
     if (!e_.estado.Estorno && e_.panel_liberarfaturamento->visible())
@@ -334,18 +334,6 @@ void PedidosItens::SomPedido() {
             som.beep();
     } catch (const std::exception&) {
     }
-}
-
-PedidosItens::DireitosManuais PedidosItens::LeDireitosManuais() {
-    const auto linhas = db::linhas<double, double>(
-        e_.Sessao(), frame::kDataBase,
-        "SELECT /*PRG #7843*/ CODBAR_MANUAL_EXPEDICAO, PERMITE_EXPEDICAO_MANUAL\n"
-        "  FROM KORVA_RH.FUNCIONARIO\n"
-        " WHERE USERNAME = :USUARIO",
-        frame::UsuarioBanco(e_.Sessao()));
-    if (linhas.empty()) return {};
-    const auto [codigo_barras, expedicao] = linhas.front();
-    return {codigo_barras == 1, expedicao == 1};
 }
 
 bool PedidosItens::PermiteExpedicaoManual() {

@@ -44,13 +44,6 @@ public:
     void B_ParalisacaoClick(ui::Component& sender);
     // The user may ship by hand (PERMITE_EXPEDICAO_MANUAL of the database user's employee).
     bool PermiteExpedicaoManual();
-    // Both manual rights of the database user's employee, in one question (the orders' move
-    // asks both).
-    struct DireitosManuais {
-        bool codigo_barras = false;  // CODBAR_MANUAL_EXPEDICAO
-        bool expedicao = false;      // PERMITE_EXPEDICAO_MANUAL
-    };
-    DireitosManuais LeDireitosManuais();
     // How often the items and the load's totals were reopened: a refresh asks again only what
     // nothing reopened meanwhile.
     uint64_t AberturasItens() const { return aberturas_itens_; }

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "shipping/station/reading/rota_leitor.h"
@@ -92,6 +93,19 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
 
     if (tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca &&
         e.configuracao.utiliza_quebra_frio != 1 && !e.pendente.multiplas_etiquetas) {
+        // The box's label is printed at the scale only: read in reader mode it is weighed
+        // there, and the operator is told so instead of the read vanishing.
+        if (!e_.rbEmbarqueBalanca->checked() && VersaoControleEstoque() == 1) {
+            e.vErro = true;
+            MensagemAviso(
+                "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção "
+                "Balança!",
+                14, false, false);
+            e_.DesligaPesagemArquivo();
+            e_.Edit_Carcaca->set_text("");
+            EncerraLeitura(entrada);
+            return;
+        }
         ComLeitorSuspenso([this] { e_.CaixaLida.GerarEtiquetaCaixaLida(); });
         EncerraLeitura(entrada);
         return;

@@ -1,0 +1,195 @@
+// The reading dialogs as the operator types into them: Enter moves on like Tab, so a label typed
+// (or a keyboard reader's) is taken as it leaves its field, and the field is ready for the next.
+// Through the operator's keys at the demo's dock, with a keyboard-wedge reader.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/db/one_line.h"
+#include "platform/ui/form.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/shipping-station/configuracao_empresa.h"
+#include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/varredura_fixture.h"
+
+namespace korva::shipping {
+namespace {
+
+using testing::ConfiguracaoEmpresa;
+
+// The company confirms the tendal weight of its carcass cuts at shipping, with traceability
+// labels; load 7602 takes the demo's ribs 6201 (item 760211), weighed several pieces at a time,
+// each piece's label read: the demo's boxes 62000101 and 62000102 and two more of 12 kg.
+const std::string kVariasEtiquetas = testing::Carga(7602, 76021, 760211, 6201, 20) + R"(
+    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1, utiliza_etiqueta_rast = 1;
+    UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', id_linha_produto = 6801,
+           peso_bruto = 12, percentual_limite_peso = 15, dias_validade = 30, id_embalagem = 1,
+           embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6201;
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado,
+                                        id_endereco_almoxarifado, quantidade, peso_liquido,
+                                        peso_bruto, data_producao, data_validade)
+    SELECT 62110 + n, '6200010' || n, 1, 6201, 1, 11, 1, 12, 12.6, DATE '2026-12-10',
+           DATE '2027-12-10'
+      FROM generate_series(3, 4) n;)";
+
+// Load 7603 of the cut 6301 (item 760311), which ships once the six traceability labels of its
+// animal were read: the demo's carcass of slaughter record 6200100.
+const std::string kSeisEtiquetas = testing::Carga(7603, 76031, 760311, 6301, 10) + R"(
+    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1, utiliza_etiqueta_rast = 1;
+    UPDATE korva_ven.produto SET exige_expedir_todas_etiquetas = 1, tipo_classificacao = 'CCO',
+           id_linha_produto = 6801, peso_bruto = 250, percentual_limite_peso = 15,
+           id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6301;
+    SELECT setval('korva_pcp.sq_numero_caixa', 76030000);)";
+
+class DialogosLeituraTest : public testing::VarreduraFixture {
+protected:
+    DialogosLeituraTest() {
+        ConfiguracaoEmpresa c;
+        c.leitor = 'L';
+        configura(c);
+    }
+    // The weighing of a load's one item in scale mode.
+    void na_pesagem(double romaneio, const std::function<void()>& fn) {
+        na_lista(romaneio, true);
+        na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+            op.clica("rbEmbarqueBalanca");
+            op.clica_celula("DBGrid1", 1, 0);
+            fn();
+        });
+    }
+    // The traceability labels the station's session holds: "record piece side", in order.
+    std::string lidas_rastreabilidade() {
+        return db::query_value<std::string>(
+                   op.estacao().Sessao(), "Data_Base",
+                   "SELECT coalesce(string_agg(id_registro_abate || ' ' || tipo_peca || ' ' || "
+                   "banda, ',' ORDER BY banda, tipo_peca), '') FROM "
+                   "korva_ven.item_pedido_lote_quarteio_tmp")
+            .value_or("");
+    }
+};
+
+TEST_F(DialogosLeituraTest, LabelsTypedIntoEtiquetasLidasWithEnterAreEachCheckedAndListed) {
+    db.exec(kVariasEtiquetas);
+    na_pesagem(7602, [&] {
+        op.digita_em("NumEdit4", "4");
+        op.tab();
+        // The first piece's label at the station opens the list; the operator types the rest.
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        ASSERT_EQ(op.tela().class_name(), "TF_ExpedicaoNovoDetalheLeituraEtiqueta");
+        ASSERT_EQ(op.em_foco(), "edtCodBarManual");
+        // A label listed already is checked at its Enter and refused.
+        op.responde_mensagem();
+        op.digita("62000101");
+        op.enter();
+        EXPECT_EQ(op.ultima_mensagem().texto, "Etiqueta já lida no Sistema!");
+        EXPECT_EQ(op.legenda("lblLidas"), "001");
+        const std::string caixas[] = {"62000102", "62000103", "62000104"};
+        const std::string lidas[] = {"002", "003", "004"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(op.tela().class_name(), "TF_ExpedicaoNovoDetalheLeituraEtiqueta");
+            op.digita(caixas[i]);
+            op.enter();
+            op.ociosa();
+            if (i < 2) {
+                EXPECT_EQ(op.legenda("lblLidas"), lidas[i]);
+                EXPECT_EQ(op.legenda("edtCodBarManual"), "") << caixas[i];
+                EXPECT_EQ(op.em_foco(), "edtCodBarManual") << caixas[i];
+            }
+        }
+        // The fourth piece completed the list: the dialog closed, and the weighing ships them.
+        EXPECT_NE(op.tela().class_name(), "TF_ExpedicaoNovoDetalheLeituraEtiqueta");
+        ASSERT_TRUE(op.pesa(50.0));
+        EXPECT_EQ(sql("SELECT string_agg(numero_caixa, ',' ORDER BY numero_caixa) FROM "
+                      "korva_ven.item_pedido_lote WHERE sequencial_item_pedido = 760211"),
+                  "62000101,62000102,62000103,62000104");
+        EXPECT_EQ(op.mensagens.size(), 1u) << op.ultima_mensagem().texto;
+    });
+}
+
+TEST_F(DialogosLeituraTest, ATraceabilityLabelTypedWithEnterWritesItsRowAtOnce) {
+    db.exec(kSeisEtiquetas);
+    na_pesagem(7603, [&] {
+        std::string esperadas;
+        op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [&](ui::Form& f) {
+            for (const char* lado : {"A", "B"})
+                for (const char* peca : {"1", "2", "3"}) {
+                    ASSERT_TRUE(f.visible());
+                    ASSERT_EQ(op.em_foco(), "edtEtiquetaRastreabilidade");
+                    op.digita(std::string("R0000006200100") + lado + peca);
+                    op.enter();
+                    esperadas += std::string(esperadas.empty() ? "" : ",") + "6200100 " + peca +
+                                 " " + (lado[0] == 'A' ? "1" : "2");
+                    EXPECT_EQ(lidas_rastreabilidade(), esperadas);
+                    if (f.visible()) {
+                        EXPECT_EQ(op.legenda("edtEtiquetaRastreabilidade"), "");
+                    }
+                }
+        });
+        ASSERT_TRUE(op.pesa(251.0));
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+TEST_F(DialogosLeituraTest, InTheManualFormProductWeightAndDateEachWithEnterShipTheBox) {
+    // The company ships outside suppliers' goods: the box of the product with the weight typed
+    // ships, the demo's box 75000002 of contrafilé (10.15 kg) for load 7401's item 74012.
+    db.exec(R"(
+        UPDATE korva_ven.parametros SET expede_produto_terceiro = 1 WHERE codigo_empresa = 1;
+        INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao, produto_terceiro)
+        VALUES (62, 'Revenda', 1);
+        UPDATE korva_ven.produto SET id_linha_produto = 62 WHERE sequencial_produto = 9002;)");
+    const std::string ontem = sql("SELECT to_char(current_date - 1, 'DDMMYYYY')");
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
+            op.escolhe("rgOrigemProduto", 1);
+            ASSERT_EQ(op.em_foco(), "edCodigoProduto");
+            op.digita("2040");
+            op.enter();
+            EXPECT_EQ(op.em_foco(), "edPeso");
+            op.digita("10,15");
+            op.enter();
+            EXPECT_EQ(op.em_foco(), "edDataProducao");
+            op.digita(ontem);
+            op.enter();
+            op.esc();
+        });
+        op.clica("B_Manual");
+        op.ociosa();
+        EXPECT_EQ(registros_caixas("75000002"), "75000002 74012 10.150");
+        EXPECT_EQ(estoque_caixas("75000002"), "75000002 1");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+TEST_F(DialogosLeituraTest, InPalletReadingTheManualFormsBarcodeTakesItsEnterAsOK) {
+    // Load 7501 of the hung cut 6503 (twenty boxes); the demo's pallet 6510 holds ten of them.
+    ConfiguracaoEmpresa c;
+    c.leitor = 'L';
+    c.pallets = true;
+    configura(c);
+    db.exec(testing::Carga(7501, 75011, 750111, 6503, 20));
+    na_lista(7501);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
+            op.digita_em("edCodBar", "P6510");
+            op.enter();
+            EXPECT_EQ(op.em_foco(), "edCodBar") << "OK, not a move to the next field";
+            op.esc();
+        });
+        op.clica("B_Manual");
+        op.ociosa();
+        EXPECT_EQ(sql("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE "
+                      "sequencial_item_pedido = 750111"),
+                  "10");
+    });
+}
+
+}  // namespace
+}  // namespace korva::shipping

@@ -1,0 +1,155 @@
+// The reader's road as the operator gives it: labels at the keyboard-wedge reader, the barcode
+// edit and the serial reader, at the demo's dock, and what the dock sees of them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/shipping-station/configuracao_empresa.h"
+#include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/varredura_fixture.h"
+
+namespace korva::shipping {
+namespace {
+
+using testing::ConfiguracaoEmpresa;
+
+// The demo's box 00020011 of contrafilé (9.45 kg), which load 7401's item 74012 takes; box
+// 00020001 of picanha, valid beyond item 74011's criterion.
+constexpr const char* kCaixaContrafile = "0000020400002001100100094526121000100000";
+constexpr const char* kCaixaForaDoCriterio = "0000010100002000100100123526121000100000";
+
+class RotaOperadorTest : public testing::VarreduraFixture {
+protected:
+    // A reader-only station whose reader is `leitor`.
+    void estacao_leitor(char leitor) {
+        ConfiguracaoEmpresa c;
+        c.leitor = leitor;
+        c.balanca = false;
+        configura(c);
+    }
+};
+
+TEST_F(RotaOperadorTest, AUserWithoutTheTypingRightReadsWithTheKeyboardReaderAfterAnInvoicedOrder) {
+    estacao_leitor('L');
+    // No dock user may type barcodes by hand; load 7401 also carries an invoiced order.
+    db.exec(R"(
+        UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 0;
+        INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                      codigo_cliente, codigo_empresa, situacao, expedido, fechado,
+                                      ordem_carregamento)
+        VALUES (74019, 7401, '74019', 100, 1, 'F', 0, 1, 2);
+        INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                           sequencial_produto, quantidade, expedido)
+        VALUES (740191, 74019, 9002, 5, 0);)");
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        const int faturado = linha_de(e.Q_Pedidos, "SEQUENCIAL_PEDIDO", 74019);
+        const int aberto = linha_de(e.Q_Pedidos, "SEQUENCIAL_PEDIDO", 7401);
+        ASSERT_NE(faturado, 0);
+        ASSERT_NE(aberto, 0);
+        op.clica_celula("DBGrid2", faturado);
+        EXPECT_FALSE(op.habilitado("EditCodBarra")) << "an invoiced order reads nothing";
+        op.clica_celula("DBGrid2", aberto);
+        ASSERT_TRUE(op.habilitado("EditCodBarra"));
+        op.le(kCaixaContrafile);
+        EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+// Load 7602 of the demo's ribs 6201 (item 760211), a carcass cut whose tendal weight the company
+// confirms at shipping, with traceability labels: its box 62000101 (12.2 kg) is weighed, not
+// read.
+const std::string kCargaTendalConfirmado = testing::Carga(7602, 76021, 760211, 6201, 20) + R"(
+    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1, utiliza_etiqueta_rast = 1;
+    UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', id_linha_produto = 6801,
+           peso_bruto = 12, percentual_limite_peso = 15, dias_validade = 30
+     WHERE sequencial_produto = 6201;)";
+
+TEST_F(RotaOperadorTest, ABoxOfAConfirmedTendalCutReadInReaderModeIsRefusedAndTold) {
+    ConfiguracaoEmpresa c;
+    c.rastreabilidade = true;
+    configura(c);
+    db.exec(kCargaTendalConfirmado);
+    na_lista(7602, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueLeitor");
+        op.clica_celula("DBGrid1", 1, 0);
+        op.responde_mensagem();
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        EXPECT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção "
+                  "Balança!");
+        EXPECT_EQ(op.ultima_mensagem().tamanho, 14);
+        EXPECT_EQ(ultimo_som(), "Erro.wav");
+        EXPECT_EQ(registros_caixas("62000101"), "");
+        EXPECT_EQ(estoque_caixas("62000101"), "62000101 0");
+    });
+}
+
+// A box read in scale mode with traceability labels is printed by the layout of its box
+// number's length (eight characters for the demo's box 00020011): one without the box number's
+// field is told as the layout missing for that field, by its name.
+TEST_F(RotaOperadorTest, ABoxReadAtTheScaleNamesTheBoxNumbersFieldWhenItsLayoutLacksIt) {
+    ConfiguracaoEmpresa c;
+    c.rastreabilidade = true;
+    configura(c);
+    // The demo's layout of eight characters (2) has another field in place of the box number.
+    db.exec(
+        "UPDATE korva_pcp.item_parametro_codigo_barras SET coluna_relacionada = "
+        "'CODIGO_FABRICA' WHERE id_parametro_codigo_barras = 2");
+    na_lista(7401, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.responde_mensagem();
+        op.le(kCaixaContrafile);
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "É necessário parametrizar o Código de Barras no Parâmetros de Código de "
+                  "Barra !\rChave: 8\rCampo: NUMERO_CAIXA");
+        EXPECT_EQ(op.ultima_mensagem().tamanho, 19);
+        EXPECT_EQ(registros_caixas("00020011"), "");
+    });
+}
+
+// Labels the serial reader delivers while a refusal's message box is open wait for it: none is
+// read inside it, and all are read, in the order delivered, once the operator closes it.
+TEST_F(RotaOperadorTest, LabelsReadWhileAMessageIsOpenShipInOrderOnceItCloses) {
+    estacao_leitor('S');
+    db.exec(
+        "UPDATE korva_ven.item_pedido SET quantidade = 1000 WHERE sequencial_item_pedido = "
+        "74012");
+    // Load 7401's contrafilé boxes: three of the long label, two of the short one.
+    const std::vector<std::string> etiquetas = {
+        testing::etiqueta_caixa("00020013"), "750000021015002040",
+        testing::etiqueta_caixa("00020011"), "750000010975002040",
+        testing::etiqueta_caixa("00020012")};
+    const auto expedidas = [&] {
+        return sql(
+            "SELECT coalesce(string_agg(numero_caixa, ',' ORDER BY id_item_pedido_lote), '') "
+            "FROM korva_ven.item_pedido_lote WHERE sequencial_item_pedido = 74012");
+    };
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.responde_mensagem("", [&] {
+            const int antes = op.leituras_serial();
+            for (const std::string& etiqueta : etiquetas)
+                op.envia_serial(etiqueta);
+            EXPECT_TRUE(op.ate([&] { return op.leituras_serial() == antes + 5; }));
+            EXPECT_EQ(expedidas(), "") << "nothing is read inside the message";
+        });
+        op.le(kCaixaForaDoCriterio);
+        EXPECT_TRUE(op.ociosa());
+        EXPECT_EQ(expedidas(), "00020013,75000002,00020011,75000001,00020012");
+        EXPECT_EQ(op.legenda("txtContador"), "000005");
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "Produto com Data de Validade fora da especificação dos critérios do pedido!");
+    });
+}
+
+}  // namespace
+}  // namespace korva::shipping
