@@ -141,11 +141,6 @@ const std::vector<Fora>& ForaDaVarredura() {
              return c.estabilizacao_manual && !c.pesagem_automatica;
          },
          "issue 66"},
-        // "The weighing road, every configuration": at version 2 the reader's route empties the
-        // held code after listing the pallet, and the weighing is refused with "Informe o Código
-        // de Barras!".
-        {Estrada::PalletTendal, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
-         "issue 67"},
         // "The reader's road and the reading dialogs, as the operator types": Enter is dead in
         // "Etiquetas Lidas": the keyboard reader's second label stays in its field, so one piece
         // is listed and the weighing ships it with both pieces' weight, refused above its limit.

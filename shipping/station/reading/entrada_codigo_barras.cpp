@@ -76,9 +76,12 @@ void EntradaCodigoBarras::LeituraManual(const std::string& codigo) {
         e.CodBarra = guardado;
     }
     if (pallet) {
+        // A tendal pallet keeps its first box's number for its weighing.
         e.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-        if (!e.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
-        e.CodBarra.clear();
+        if (!e.vLendoPalletTendal) {
+            e_.Pallets.LerEtiquetaPallet();
+            e.CodBarra.clear();
+        }
         return;
     }
     e.vLendoPalletTendal = false;

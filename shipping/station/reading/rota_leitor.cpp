@@ -165,12 +165,18 @@ bool RotaLeitor::PalletPesado() {
 
 void RotaLeitor::RotaPallet(EntradaLeitura entrada) {
     EstadoEstacao& e = e_.estado;
+    // A tendal pallet waits for its weighing holding its first box's number, which the
+    // confirmation needs at stock version 2.
+    std::string primeira;
     if (PalletPesado())
         ComLeitorSuspenso([&] {
             e.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-            if (!e.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
+            if (e.vLendoPalletTendal)
+                primeira = e.CodBarra;
+            else
+                e_.Pallets.LerEtiquetaPallet();
         });
-    e.CodBarra.clear();
+    e.CodBarra = primeira;
     if (entrada == EntradaLeitura::Teclado) {
         e_.EditCodBarra->set_text("");
         if (e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
