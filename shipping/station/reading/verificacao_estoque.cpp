@@ -244,7 +244,9 @@ bool VerificacaoCaixa::VerificaSemLoteEntrada() {
 bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
     EstadoEstacao& e = e_.estado;
     db::Query& le = e_.Q_LoteEntrada;
-    const bool modo_peso = e.pesandoGancheira || e.LendoMultiplasEtiquetas || e.vLendoPalletTendal;
+    // A hook read without a weight ships its boxes as read boxes, at their own weights.
+    const bool modo_peso =
+        e_.Gancheiras.RepartePeso() || e.LendoMultiplasEtiquetas || e.vLendoPalletTendal;
     const bool sem_etiqueta = numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 1;
     if (!modo_peso) {
         if (com_entrada) {

@@ -83,5 +83,63 @@ INSTANTIATE_TEST_SUITE_P(Doca, DataVaziaTest,
                              return std::string(i.param.nome);
                          });
 
+// Load 7501 of the hung cut 6503 (item 750111, twenty boxes), which takes the demo's hook 6501
+// of four boxes (65000001 to 65000004, 10.25 to 11 kg); the last one's shipping weight was
+// confirmed at 11.2. The company types box numbers by hand, and the manual form takes a typed
+// number only once it finds it in stock: the hook's label has its stock entry of its own.
+constexpr const char* kGancheiraManual = R"(
+    INSERT INTO korva_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao_romaneio,
+                                    local_expedicao, expedido)
+    VALUES (7501, 1, current_date + time '08:00', 'A', 'L', 1);
+    INSERT INTO korva_ven.pedido (sequencial_pedido, sequencial_romaneio, numero_pedido,
+                                  codigo_cliente, codigo_empresa, situacao, expedido, fechado,
+                                  ordem_carregamento)
+    VALUES (75011, 7501, '75011', 100, 1, 'A', 0, 1, 1);
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (750111, 75011, 6503, 20, 0);
+    UPDATE korva_pcp.lote_entrada SET peso_expedido = 11.2 WHERE numero_caixa = '65000004';
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade,
+                                        expedido, cancelado)
+    VALUES (65099, 'G6501', 1, 6503, 1, 1, 42.5, 0, current_date - 1, current_date + 40, 0, 0);
+    UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1;
+    UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 1;)";
+
+class GancheiraManualTest : public EstradaPesagemTest, public ::testing::WithParamInterface<int> {};
+
+// A hook typed into the manual form hands no weight in: each of its boxes ships at its stock
+// entry's weight, the confirmed shipping weight where there is one, not at 0 kg.
+TEST_P(GancheiraManualTest, AHookTypedByHandShipsEachBoxAtItsStockWeight) {
+    ConfiguracaoEmpresa config;
+    config.versao_estoque = GetParam();
+    configura(config);
+    db.exec(kGancheiraManual);
+    na_lista(7501);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
+            op.digita_em("edNumeroCaixa", "G6501");
+            op.tab();
+            // Insert is the form's OK.
+            op.tecla(ui::keys::insert);
+            op.esc();
+        });
+        op.clica("B_Manual");
+        op.ociosa();
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_EQ(registros_caixas("6500000%"),
+                  "65000001 750111 10.250,65000002 750111 10.500,65000003 750111 10.750,"
+                  "65000004 750111 11.200");
+        EXPECT_EQ(estoque_caixas("6500000%"), "65000001 1,65000002 1,65000003 1,65000004 1");
+        EXPECT_EQ(total_carga(7501), "4 42.700");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Doca, GancheiraManualTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "v" + std::to_string(i.param);
+                         });
+
 }  // namespace
 }  // namespace korva::shipping
