@@ -141,5 +141,50 @@ INSTANTIATE_TEST_SUITE_P(Doca, GancheiraManualTest, ::testing::Values(1, 2),
                              return "v" + std::to_string(i.param);
                          });
 
+struct SemLinha {
+    const char* nome;
+    int versao;
+    bool escolhe_balanca;  // the operator chooses the scale mode
+    size_t avisos;         // times the missing tendal line is told
+};
+
+void PrintTo(const SemLinha& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class SemLinhaTest : public EstradaPesagemTest, public ::testing::WithParamInterface<SemLinha> {};
+
+// A user without tendal lines is told so when choosing the scale mode; a version-2 station,
+// which sets its weighing up as it opens, opens without telling it.
+TEST_P(SemLinhaTest, TheMissingTendalLineIsToldWhenTheScaleModeIsChosenOnly) {
+    const SemLinha& c = GetParam();
+    ConfiguracaoEmpresa config;
+    config.versao_estoque = c.versao;
+    configura(config);
+    db.exec("DELETE FROM korva_pcp.usuario_linha_producao");
+    na_lista(7401, c.escolhe_balanca);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        if (c.escolhe_balanca) {
+            op.responde_mensagem();
+            op.clica("rbEmbarqueBalanca");
+        }
+        ASSERT_EQ(op.mensagens.size(), c.avisos);
+        for (const testing::MensagemVista& m : op.mensagens) {
+            EXPECT_NE(m.texto.find("Usuário sem permissão nas Linhas de Produção do Tipo Tendal!"),
+                      std::string::npos)
+                << m.texto;
+            EXPECT_EQ(m.tamanho, 20);
+        }
+        EXPECT_FALSE(op.habilitado("NumEdit3")) << "no weighing without a line";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Doca, SemLinhaTest,
+                         ::testing::Values(SemLinha{"v2_abertura", 2, false, 0},
+                                           SemLinha{"v1_balanca", 1, true, 1}),
+                         [](const ::testing::TestParamInfo<SemLinha>& i) {
+                             return std::string(i.param.nome);
+                         });
+
 }  // namespace
 }  // namespace korva::shipping
