@@ -127,11 +127,6 @@ const std::vector<Fora>& ForaDaVarredura() {
         {Estrada::PesadaComEtiqueta,
          [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 has no scale mode"},
-        // "The weighing road, every configuration": at version 2 the reader's route empties the
-        // held code after listing the pallet, and the weighing is refused with "Informe o Código
-        // de Barras!".
-        {Estrada::PalletTendal, [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
-         "issue 67"},
         // "The reader's road and the reading dialogs, as the operator types": a keyboard
         // reader's label typed into "Etiquetas Lidas" is looked up whole as a box number there
         // ("Caixa não Localizada!"), where the station's own reader cuts the box number out of

@@ -77,9 +77,12 @@ void EntradaCodigoBarras::LeituraManual(const std::string& codigo) {
         e.CodBarra = guardado;
     }
     if (pallet) {
+        // A tendal pallet keeps its first box's number for its weighing.
         e.pendente.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-        if (!e.pendente.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
-        e.CodBarra.clear();
+        if (!e.pendente.vLendoPalletTendal) {
+            e_.Pallets.LerEtiquetaPallet();
+            e.CodBarra.clear();
+        }
         return;
     }
     e.pendente.vLendoPalletTendal = false;

@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
+#include "platform/ui/date_edit.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -165,12 +166,18 @@ bool RotaLeitor::PalletPesado() {
 
 void RotaLeitor::RotaPallet(EntradaLeitura entrada) {
     EstadoEstacao& e = e_.estado;
+    // A tendal pallet waits for its weighing holding its first box's number, which the
+    // confirmation needs at stock version 2.
+    std::string primeira;
     if (PalletPesado())
         ComLeitorSuspenso([&] {
             e.pendente.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-            if (!e.pendente.vLendoPalletTendal) e_.Pallets.LerEtiquetaPallet();
+            if (e.pendente.vLendoPalletTendal)
+                primeira = e.CodBarra;
+            else
+                e_.Pallets.LerEtiquetaPallet();
         });
-    e.CodBarra.clear();
+    e.CodBarra = primeira;
     if (entrada == EntradaLeitura::Teclado) {
         e_.EditCodBarra->set_text("");
         if (e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
@@ -258,6 +265,8 @@ void RotaLeitor::EncerraLeitura(EntradaLeitura entrada) {
     e_.estado.CodBarra.clear();
     if (entrada != EntradaLeitura::Teclado) return;
     e_.EditCodBarra->set_text("");
+    // A read refused for its production date leaves the operator in the date.
+    if (e_.AdrockDateTimeEdit1->focused()) return;
     if (e_.EditCodBarra->enabled() && e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/date_edit.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -243,8 +244,9 @@ bool VerificacaoCaixa::VerificaSemLoteEntrada() {
 bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
     EstadoEstacao& e = e_.estado;
     db::Query& le = e_.Q_LoteEntrada;
-    const bool modo_peso =
-        e.pesandoGancheira || e.pendente.LendoMultiplasEtiquetas || e.pendente.vLendoPalletTendal;
+    // A hook read without a weight ships its boxes as read boxes, at their own weights.
+    const bool modo_peso = e_.Gancheiras.RepartePeso() || e.pendente.LendoMultiplasEtiquetas ||
+                           e.pendente.vLendoPalletTendal;
     const bool sem_etiqueta = numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 1;
     if (!modo_peso) {
         if (com_entrada) {
@@ -295,6 +297,14 @@ bool VerificacaoCaixa::VerificaDatas(bool com_entrada) {
     c.data_hoje = core::DateTime(static_cast<double>(
         static_cast<int64_t>(frame::DataHoraServidorAproximada(e_.Sessao()).value())));
     if (com_entrada) {
+        // The station's production date, when its edit is on, must be there to take.
+        ui::DateEdit& tela = *e_.AdrockDateTimeEdit1;
+        if (tela.visible() && tela.enabled() && !tela.has_date()) {
+            Recusa("Informe a Data de Produção !", 28, false, true, true);
+            tela.select_all();
+            if (tela.can_focus()) tela.set_focus();
+            return false;
+        }
         // The printing date, else the production date.
         db::Field& impressa = le.field_by_name("DATA_IMPRESSA");
         c.data_producao = e_.Estoque.DataProducaoTela(

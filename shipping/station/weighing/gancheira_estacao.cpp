@@ -37,10 +37,15 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
     // The mode the hook is read in, whatever the count does to the station's on the way.
     const bool estorno = e.Estorno;
     e.pesandoGancheira = true;
+    reparte_ = peso != 0;
     struct Limpa {
         EstadoEstacao& e;
-        ~Limpa() { e.pesandoGancheira = false; }
-    } limpa{e};
+        bool& reparte;
+        ~Limpa() {
+            e.pesandoGancheira = false;
+            reparte = false;
+        }
+    } limpa{e, reparte_};
 
     const std::string texto = core::trim(codigo);
     // Raises a conversion error before anything is written.
@@ -93,6 +98,10 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
     encerra();
     if (gravadas == total) return ResultadoPesagem::Expedidas(total);
     return ResultadoPesagem::Recusa();
+}
+
+bool LeituraGancheira::RepartePeso() const {
+    return e_.estado.pesandoGancheira && reparte_;
 }
 
 int LeituraGancheira::ExpedeCaixas(double peso) {

@@ -14,12 +14,16 @@ class LeituraGancheira {
 public:
     explicit LeituraGancheira(TF_ExpedicaoNovoDetalhe& estacao);
 
-    // The hook of the label ("G" and its number); peso, 0 when read, shared equally among its
-    // boxes. Every box recorded is committed, else none; the orders are reopened on the same
-    // order, the hook label printed when asked, and pesandoGancheira is clear on every exit.
-    // In reversal mode a hook of more boxes than remain to be reversed is refused before
-    // anything is reversed; a hook rolled back gives back the reversals it counted.
+    // The hook of the label ("G" and its number); peso, weighed, shared equally among its
+    // boxes (0 when read: each box at its own weight). Every box recorded is committed, else none;
+    // the orders are reopened on the same order, the hook label printed when asked, and
+    // pesandoGancheira is clear on every exit. In reversal mode a hook of more boxes than remain to
+    // be reversed is refused before anything is reversed; a hook rolled back gives back the
+    // reversals it counted.
     ResultadoPesagem lerEtiquetaGancheira(const std::string& codigo, double peso);
+    // While a hook ships: its boxes take the shares of a weighed weight. A hook read without
+    // one (weight 0 handed in) ships each box at its stock entry's weight instead.
+    bool RepartePeso() const;
 
     // The hook's boxes not shipped (shipped, in reversal), with their count on every row.
     db::Query Q_EtiquetasGancheira;
@@ -30,6 +34,7 @@ private:
     void ReabrePedidos();
 
     TF_ExpedicaoNovoDetalhe& e_;
+    bool reparte_ = false;
 };
 
 }  // namespace korva::shipping

@@ -246,7 +246,9 @@ LeituraBalanca::CamposToledo LeituraBalanca::LeCamposToledo(const std::string& t
     const size_t est = p.CaracterEstab.empty() ? std::string::npos : corpo.find(p.CaracterEstab);
     if (est != std::string::npos) {
         const std::string campo = Trecho(corpo, est + 2, 6);
-        // A short field is no stable reading: it neither counts nor arms.
+        // A short field is no stable reading: it neither counts nor arms. A frame cut short
+        // can read under the limit while the load is still on the scale; arming on it would
+        // let automatic weighing record that load twice.
         if (campo.size() == 6 && TestaReal(core::trim(campo))) {
             c.estavel = true;
             c.peso = ValorReal(core::trim(campo)) / escala;
@@ -296,7 +298,8 @@ void LeituraBalanca::ProcessaPesoDigitron(const std::string& texto) {
         Trecho(corpo, static_cast<size_t>(std::max(p.PosicoesInicioPeso, 1) - 1),
                static_cast<size_t>(std::max(p.TamanhoString, 0)));
     const std::string digitos = peripherals::SomenteNumeros(campo);
-    // Only a whole field of digits is a reading.
+    // Only a whole field of digits is a reading: a field cut short must not arm a new weighing
+    // with the load still on the scale, or automatic weighing records it twice.
     const bool converte = !digitos.empty() && campo.size() == static_cast<size_t>(p.TamanhoString);
     const double peso = converte ? ValorReal(digitos) / std::pow(10.0, p.NumeroDecimais) : 0;
     const double limite = LimitePeso();

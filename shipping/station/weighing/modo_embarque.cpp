@@ -51,7 +51,6 @@ void ConexaoBalanca::PreparaEntradaPesagem(bool nova_pesagem) {
     EstadoEstacao& s = e_.estado;
     const core::Value empresa = CampoEmpresaLista("CODIGO_EMPRESA");
     const bool linha = TemLinha(e_.Q_LinhaProducao);
-    if (!linha) MensagemAviso(kSemLinhaProducao, 20, true, false);
     e_.SuspendeLeitorSerial();
 
     Q_BuscaLote.reabre({{"CODIGO_EMPRESA", empresa}});
@@ -130,6 +129,8 @@ void ConexaoBalanca::rbEmbarqueBalancaClick(ui::Component*) {
                                                  e_.lblLinhaProducao, e_.DBLookupLinhaProducao})
             c->set_visible(true);
 
+        // Told when the operator chooses the scale; the opening of a version-2 station does not.
+        if (!TemLinha(e_.Q_LinhaProducao)) MensagemAviso(kSemLinhaProducao, 20, true, false);
         PreparaEntradaPesagem(true);
         // The product shown was set up for reading, without tare or weight bounds: the next
         // exit of the product edit sets it up again for weighing.

@@ -110,10 +110,10 @@ TEST_F(GancheiraPalletTest, AHookShipsEveryBoxWithItsShareInOneCommit) {
         double peso;
         const char* pesos;
     };
-    // Weighed, and read (weight 0).
+    // Weighed, in equal shares; and read (weight 0), each box at its stock weight.
     const Caso casos[] = {
         {"G6601", "6600000", 100, "25.000,25.000,25.000,25.000"},
-        {"G6604", "6600000", 0, "25.000,25.000,25.000,25.000,0.000,0.000,0.000,0.000"}};
+        {"G6604", "6600000", 0, "25.000,25.000,25.000,25.000,10.000,10.000,10.000,10.000"}};
     int contador = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.gancheira);
