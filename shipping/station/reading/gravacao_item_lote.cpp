@@ -93,6 +93,8 @@ ParametrosItemLote ParametrosLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool
     p.NOME_TERMINAL = e.estado.configuracao.nomeTerminal;
     p.TARA = e.estado.valorTara;
     p.CODIGO_ALMOXARIFADO = AlmoxarifadoRegistro(e);
+    p.CODIGO_EMPRESA = EmpresaDaLista();
+    p.UTILIZAARQUIVOARMAZEM = e.estado.RemessaArmazenagem;
     p.LENDOGANCHEIRA = e.LendoGancheira();
     if (p.LENDOGANCHEIRA != 0) {
         p.TARA_TOTAL = 0;
