@@ -1,5 +1,6 @@
 // What the writer decides of a read box at the demo's dock, given by the operator's reader: a
-// box back in stock from a return ships again.
+// box back in stock from a return ships again, a pallet read ships its boxes without taking
+// the pallet apart under them while a box of it read alone does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,18 +39,46 @@ const std::string kCaixaDevolvida = testing::Carga(7402, 74021, 740211, 9002, 5)
     VALUES (nextval('korva_ven.sq_item_pedido_lote'), 740211, 9.45, '00020011', 1,
             localtimestamp(0) - interval '5 days', 'DOCA02');)";
 
+// Load 7501 of the hung cut 6503 (item 750111, twenty boxes); pallets 6530 and 6540 of three
+// boxes each (65000041 to 65000043 and 65000051 to 65000053), both taken apart as their boxes
+// ship.
+const std::string kPallets = testing::Carga(7501, 75011, 750111, 6503, 20) + R"(
+    INSERT INTO korva_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, data_montagem,
+                                  desmontar_automatico)
+    VALUES (6530, 1, 6503, current_date, 1), (6540, 1, 6503, current_date, 1);
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade,
+                                        expedido, cancelado, id_gancheira, id_pallet)
+    SELECT 65100 + n, '650000' || n, 1, 6503, 1, 1, 12, 0.8, current_date - 1,
+           current_date + 40, 0, 0, 0, CASE WHEN n < 50 THEN 6530 ELSE 6540 END
+      FROM generate_series(41, 53) n
+     WHERE n % 10 BETWEEN 1 AND 3;)";
+
 class DecisoesCaixaTest : public testing::VarreduraFixture {
 protected:
-    // A reader-only station at the keyboard-wedge reader.
-    void estacao_leitor() {
+    // A reader-only station at the keyboard-wedge reader, pallet labels read when `pallets`.
+    void estacao_leitor(bool pallets = false) {
         ConfiguracaoEmpresa c;
         c.leitor = 'L';
         c.balanca = false;
+        c.pallets = pallets;
         configura(c);
     }
     void expediu_em_silencio() {
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
         EXPECT_EQ(ultimo_som(), "ok.wav");
+    }
+    // The pallet of each of the boxes and the movements its pallet recorded: "box pallet
+    // operations".
+    std::string pallet_caixas(const std::string& padrao) {
+        return sql(
+            "SELECT string_agg(le.numero_caixa || ' ' || coalesce(le.id_pallet::text, '-') || ' ' "
+            "|| coalesce((SELECT string_agg(m.operacao::text, '' ORDER BY m.id_movimento_pallet) "
+            "FROM korva_pcp.movimento_pallet m WHERE m.id_lote_entrada = le.id_lote_entrada), "
+            "'-'), ',' ORDER BY le.numero_caixa) FROM korva_pcp.lote_entrada le WHERE "
+            "le.numero_caixa LIKE '" +
+            padrao + "'");
     }
 };
 
@@ -68,6 +97,28 @@ TEST_F(DecisoesCaixaTest, ABoxBackInStockFromAReleasedReturnShipsAgainOnce) {
                   "740211,74012");
         EXPECT_EQ(estoque_caixas("00020011"), "00020011 1,00020011 1");
         EXPECT_EQ(op.legenda("txtContador"), "000001");
+    });
+}
+
+// A pallet read by its label ships its three boxes and stays whole; a box of the other pallet
+// read by its own label (the pallet option off) takes that pallet apart.
+TEST_F(DecisoesCaixaTest, APalletReadShipsItsBoxesWholeAndABoxReadAloneDismantlesItsPallet) {
+    estacao_leitor(true);
+    db.exec(kPallets);
+    na_lista(7501);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.le("P6530");
+        expediu_em_silencio();
+        EXPECT_EQ(registros_caixas("6500004%"),
+                  "65000041 750111 12.000,65000042 750111 12.000,65000043 750111 12.000");
+        EXPECT_EQ(pallet_caixas("6500004%"), "65000041 6530 -,65000042 6530 -,65000043 6530 -")
+            << "not dismantled under its own read";
+
+        op.le(testing::etiqueta_caixa("65000051", "012000"));
+        EXPECT_FALSE(op.marcado("cbLeituraDePallets"));
+        expediu_em_silencio();
+        EXPECT_EQ(registros_caixas("6500005%"), "65000051 750111 12.000");
+        EXPECT_EQ(pallet_caixas("6500005%"), "65000051 - 3,65000052 - 3,65000053 - 3");
     });
 }
 
