@@ -1,6 +1,7 @@
 // What the writer decides of a read box at the demo's dock, given by the operator's reader: a
 // box back in stock from a return ships again, a pallet read ships its boxes without taking
-// the pallet apart under them while a box of it read alone does.
+// the pallet apart under them while a box of it read alone does, and a kit that ships with all
+// its children stays open until each child is complete.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +55,25 @@ const std::string kPallets = testing::Carga(7501, 75011, 750111, 6503, 20) + R"(
            current_date + 40, 0, 0, 0, CASE WHEN n < 50 THEN 6530 ELSE 6540 END
       FROM generate_series(41, 53) n
      WHERE n % 10 BETWEEN 1 AND 3;)";
+
+// Load 7701 of two barbecue kits (item 770111 of 9013: one rump steak 9011 and one picanha
+// 9001 each, so two of each child), which close only once every child is complete; two boxes
+// of each child in stock, of 6 kg.
+const std::string kKit = testing::Carga(7701, 77011, 770111, 9013, 2) + R"(
+    UPDATE korva_ven.item_pedido SET tipo_quantidade = 'U' WHERE sequencial_item_pedido = 770111;
+    UPDATE korva_ven.composicao SET romaneio_composicao = 1 WHERE sequencial_produto = 9013;
+    UPDATE korva_ven.linha_produto SET habilita_peps = 0 WHERE id_linha_produto = 21;
+    UPDATE korva_ven.produto SET peso_bruto = 5 WHERE sequencial_produto IN (9001, 9011, 9013);
+    UPDATE korva_ven.parametros SET peso_maximo_expedicao = 400, peso_limite_expedicao = 500,
+                                    peso_minimo_expedicao = 0
+     WHERE codigo_empresa = 1;
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade,
+                                        expedido, cancelado)
+    SELECT 77000 + n, '770000' || n, 1, CASE WHEN n < 20 THEN 9011 ELSE 9001 END, 1, 1, 6, 0.8,
+           current_date - 1, current_date + 40, 0, 0
+      FROM unnest(ARRAY[11, 12, 21, 22]) n;)";
 
 class DecisoesCaixaTest : public testing::VarreduraFixture {
 protected:
@@ -119,6 +139,35 @@ TEST_F(DecisoesCaixaTest, APalletReadShipsItsBoxesWholeAndABoxReadAloneDismantle
         expediu_em_silencio();
         EXPECT_EQ(registros_caixas("6500005%"), "65000051 750111 12.000");
         EXPECT_EQ(pallet_caixas("6500005%"), "65000051 - 3,65000052 - 3,65000053 - 3");
+    });
+}
+
+// A kit whose children all ship with it is not closed by the read's refresh when its count of
+// records reaches the kits ordered: the rump steaks complete leave it open for the picanhas,
+// and the last picanha closes it.
+TEST_F(DecisoesCaixaTest, AKitThatShipsWithAllItsChildrenStaysOpenUntilEachIsComplete) {
+    estacao_leitor();
+    db.exec(kKit);
+    na_lista(7701);
+    const auto fechado = [&] {
+        return sql(
+            "SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = "
+            "770111");
+    };
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica_celula("DBGrid1", 1, 0);
+        for (const char* caixa : {"77000011", "77000012"})
+            op.le(testing::etiqueta_caixa(caixa, "006000"));
+        expediu_em_silencio();
+        EXPECT_EQ(registros_caixas("770000%"), "77000011 770111 6.000,77000012 770111 6.000");
+        EXPECT_EQ(fechado(), "0") << "its picanhas are still to come";
+        for (const char* caixa : {"77000021", "77000022"})
+            op.le(testing::etiqueta_caixa(caixa, "006000"));
+        expediu_em_silencio();
+        EXPECT_EQ(registros_caixas("770000%"),
+                  "77000011 770111 6.000,77000012 770111 6.000,77000021 770111 6.000,"
+                  "77000022 770111 6.000");
+        EXPECT_EQ(fechado(), "1");
     });
 }
 
