@@ -464,11 +464,19 @@ CREATE TABLE korva_pcp.item_lote_devolucao (
     id_lote_devolucao      numeric NOT NULL REFERENCES korva_pcp.lote_devolucao
 );
 
--- KORVA_PCP.PKG_PALLET.DESMONTAR_PALLET (stand-in): frees the pallet's boxes; with p_total 1
--- the pallet is left empty.
+-- KORVA_PCP.PKG_PALLET.DESMONTAR_PALLET (stand-in): frees the pallet's boxes, each with its
+-- movement 3 (the pallet dismantled) in KORVA_PCP.MOVIMENTO_PALLET; with p_total 1 the pallet
+-- is left empty.
 CREATE FUNCTION korva_pcp.pkg_pallet_desmontar_pallet(p_id_pallet numeric, p_total numeric)
     RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+    INSERT INTO korva_pcp.movimento_pallet (id_movimento_pallet, id_pallet, id_lote_entrada,
+                                            operacao, data_movimento)
+    SELECT (SELECT coalesce(max(id_movimento_pallet), 0) FROM korva_pcp.movimento_pallet)
+               + row_number() OVER (ORDER BY le.id_lote_entrada),
+           p_id_pallet, le.id_lote_entrada, 3, localtimestamp(0)
+      FROM korva_pcp.lote_entrada le
+     WHERE le.id_pallet = p_id_pallet;
     UPDATE korva_pcp.lote_entrada SET id_pallet = NULL WHERE id_pallet = p_id_pallet;
 END $$;

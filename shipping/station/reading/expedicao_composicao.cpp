@@ -150,10 +150,10 @@ bool ExpedicaoComposicao::ValidaComposicaoExpedicao(const std::string& filho, bo
                                    validade.as_date_time().format("dd/mm/yyyy") + " !",
                                20);
     if (!expede) return true;
-    return e_.Decisao.Grava(true, FilhosCompletos(item));
+    return e_.Decisao.Grava(true, FilhosCompletos(item, filho));
 }
 
-bool ExpedicaoComposicao::FilhosCompletos(double item) {
+bool ExpedicaoComposicao::FilhosCompletos(double item, const std::string& filho) {
     EstadoEstacao& e = e_.estado;
     const bool peso = e_.Q_Itens.field_by_name("UNIDADE").as_string() == "Peso";
     Q_Filhos.reabre(
@@ -167,7 +167,11 @@ bool ExpedicaoComposicao::FilhosCompletos(double item) {
         Q_LocalizaCompo.reabre(
             {{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)},
              {"P_CODIGO_PRODUTO", Q_Filhos.field_by_name("CODIGO_PRODUTO").value()}});
-        if (NumeroConsulta(Q_LocalizaCompo, "QUANTIDADE_EXPEDIDO") <
+        // The box being written is one more record of its child: the item closes with the box
+        // that completes it, not with one beyond.
+        const std::string codigo = Q_Filhos.field_by_name("CODIGO_PRODUTO").as_string();
+        const double gravada = codigo == filho ? 1 : 0;
+        if (NumeroConsulta(Q_LocalizaCompo, "QUANTIDADE_EXPEDIDO") + gravada <
             NumeroConsulta(Q_LocalizaCompo, "QUANTIDADE_PEDIDO"))
             return false;
         if (primeiro_basta) return true;

@@ -36,8 +36,9 @@ private:
     std::string ProdutoExpedido(double item);
     // The box above the maximum weight: the three weight options.
     bool AcimaDoMaximo(const std::string& expedido, double item);
-    // Whether every child is complete (or, with ROMANEIO_COMPOSICAO 0, the first complete one).
-    bool FilhosCompletos(double item);
+    // Whether every child is complete (or, with ROMANEIO_COMPOSICAO 0, the first complete one),
+    // the box of `filho` being shipped counted.
+    bool FilhosCompletos(double item, const std::string& filho);
     TF_ExpedicaoNovoDetalhe& e_;
 };
 

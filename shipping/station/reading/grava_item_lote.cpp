@@ -8,6 +8,7 @@
 #include "platform/db/param.h"
 #include "platform/db/pg_values.h"
 #include "shipping/station/reading/grava_item_lote_sql.h"
+#include "shipping/station/reading/verificacao_caixa_sql.h"
 
 namespace korva::shipping {
 
@@ -56,6 +57,8 @@ db::Params parametros(const ParametrosItemLote& p) {
     ps.add("TARA").set_as_float(p.TARA);
     ps.add("TARA_TOTAL").set_as_float(p.TARA_TOTAL);
     ps.add("ID_LOTE_ENTRADA").set_as_float(p.ID_LOTE_ENTRADA);
+    ps.add("CODIGO_EMPRESA").set_as_float(p.CODIGO_EMPRESA);
+    ps.add("UTILIZAARQUIVOARMAZEM").set_as_integer(p.UTILIZAARQUIVOARMAZEM);
     return ps;
 }
 
@@ -68,8 +71,10 @@ core::Value CelulaResultado(const db::Result& r, int linha, int coluna) {
 
 TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
                              std::string_view localiza, const core::Value& pedido) {
+    // The box is asked again what the stock checks asked of it: a record whose box came back
+    // into stock (a released return) no longer holds it.
     std::vector<std::string_view> consultas = {
-        sql_item_lote::kTravaLoteEntrada, sql_item_lote::kTravaItem, sql_item_lote::kRegistroCaixa,
+        sql_item_lote::kTravaLoteEntrada, sql_item_lote::kTravaItem, sql_verificacao::kNumeroCaixa,
         sql_item_lote::kChaveHora};
     if (p.ENCERRA) consultas.push_back(sql_item_lote::kIdentificaExpedicaoTriangular);
     const size_t i_localiza = consultas.size();
@@ -85,10 +90,10 @@ TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
     t.item_expedido = r[1].rows() > 0 && CelulaResultado(r[1], 0, 0).as_float() == 1;
     if (r[2].rows() > 0) {
         RegistroCaixa reg;
-        reg.nome_terminal = CelulaResultado(r[2], 0, 0).as_text();
-        reg.data_movimentacao = CelulaResultado(r[2], 0, 1).as_date_time();
-        reg.sequencial_pedido = CelulaResultado(r[2], 0, 2).as_text();
-        reg.sequencial_romaneio = CelulaResultado(r[2], 0, 3).as_text();
+        reg.sequencial_pedido = CelulaResultado(r[2], 0, 0).as_text();
+        reg.sequencial_romaneio = CelulaResultado(r[2], 0, 1).as_text();
+        reg.data_movimentacao = CelulaResultado(r[2], 0, 2).as_date_time();
+        reg.nome_terminal = CelulaResultado(r[2], 0, 5).as_text();
         t.registro = reg;
     }
     t.id_item_pedido_lote = CelulaResultado(r[3], 0, 0).as_float();

@@ -37,9 +37,12 @@ struct ParametrosItemLote {
     int LENDOGANCHEIRA = 0;
     double TARA_TOTAL = 0;
     double ID_LOTE_ENTRADA = 0;
+    // The re-check's: the list's company and the order's storage-remittance flag.
+    double CODIGO_EMPRESA = 0;
+    int UTILIZAARQUIVOARMAZEM = 0;
 };
 
-// The box's newest shipping record.
+// The box's newest shipping record that left no stock behind.
 struct RegistroCaixa {
     std::string nome_terminal;
     core::DateTime data_movimentacao;

@@ -52,20 +52,6 @@ constexpr const char* kTravaItem = R"(SELECT /*PRG #7843*/ NVL(EXPEDIDO, 0) EXPE
  WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
    FOR UPDATE)";
 
-// The box's shipping records, the newest first, with the station, order and load that wrote
-// them; not the remittance that took it to an outside warehouse whose entry of it is open.
-constexpr const char* kRegistroCaixa = R"(SELECT /*PRG #7843*/ L.NOME_TERMINAL, L.DATA_MOVIMENTACAO,
-       IP.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO
-  FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
-  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
-  JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
- WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA
-   AND NOT EXISTS (SELECT 1 FROM KORVA_PCP.LOTE_ENTRADA W
-                    WHERE W.ITEM_PEDIDO_LOTE_ARMAZENAGEM = L.ID_ITEM_PEDIDO_LOTE
-                      AND NVL(W.EXPEDIDO, 0) = 0
-                      AND NVL(W.CANCELADO, 0) = 0)
- ORDER BY L.DATA_MOVIMENTACAO DESC, L.ID_ITEM_PEDIDO_LOTE DESC)";
-
 // The record's key and the server's time, drawn with the locks.
 constexpr const char* kChaveHora = R"(SELECT /*PRG #7843*/
        KORVA_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL ID_ITEM_PEDIDO_LOTE, SYSDATE AGORA

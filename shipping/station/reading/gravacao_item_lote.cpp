@@ -93,6 +93,8 @@ ParametrosItemLote ParametrosLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool
     p.NOME_TERMINAL = e.estado.configuracao.nomeTerminal;
     p.TARA = e.estado.valorTara;
     p.CODIGO_ALMOXARIFADO = AlmoxarifadoRegistro(e);
+    p.CODIGO_EMPRESA = EmpresaDaLista();
+    p.UTILIZAARQUIVOARMAZEM = e.estado.RemessaArmazenagem;
     p.LENDOGANCHEIRA = e.LendoGancheira();
     if (p.LENDOGANCHEIRA != 0) {
         p.TARA_TOTAL = 0;
@@ -236,7 +238,9 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
             const double lote_entrada = LoteEntradaLido(e);
             db::Field* id_pallet =
                 lote_entrada != 0 ? e.Q_LoteEntrada.find_field("ID_PALLET") : nullptr;
-            if (aceita && id_pallet != nullptr && !id_pallet->is_null()) {
+            // A pallet read ships its own boxes: its pallet is not taken apart under them.
+            if (aceita && !e.cbLeituraDePallets->checked() && id_pallet != nullptr &&
+                !id_pallet->is_null()) {
                 db::Params pl;
                 pl.add("ID_LOTE_ENTRADA").set_as_float(lote_entrada);
                 const db::Result pallet = conexao.execute(sql_item_lote::kPalletDesmontar, pl);

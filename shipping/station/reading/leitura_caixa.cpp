@@ -254,7 +254,8 @@ void LeituraCaixa::AtualizacaoLeitura() {
         if (e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO;SEQUENCIAL_PEDIDO",
                               {core::Value(c.sequencial_item_pedido),
                                e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()})) {
-            if (e_.Q_Itens.field_by_name("RESTANTE").as_float() <= 0 &&
+            // A composition item's records count every child: its own close decides it.
+            if (!composicao && e_.Q_Itens.field_by_name("RESTANTE").as_float() <= 0 &&
                 e_.Q_Itens.field_by_name("EXPEDIDO").as_float() == 0)
                 e_.Gravacao.EncerraItemPedido(c.sequencial_item_pedido);
             if (e_.Q_Itens.field_by_name("EXPEDIDO").as_float() == 1) {
