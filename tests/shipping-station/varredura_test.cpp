@@ -127,12 +127,6 @@ const std::vector<Fora>& ForaDaVarredura() {
         {Estrada::PesadaComEtiqueta,
          [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 has no scale mode"},
-        // "The reader's road and the reading dialogs, as the operator types": a keyboard
-        // reader's label typed into "Etiquetas Lidas" is looked up whole as a box number there
-        // ("Caixa não Localizada!"), where the station's own reader cuts the box number out of
-        // the label first.
-        {Estrada::VariasEtiquetas, [](const ConfiguracaoEmpresa& c) { return c.leitor == 'L'; },
-         "issue 68"},
     };
     return fora;
 }

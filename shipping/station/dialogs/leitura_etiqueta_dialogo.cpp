@@ -17,6 +17,7 @@
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/layout_codigo_barras.h"
 
 namespace korva::shipping {
 
@@ -43,6 +44,15 @@ int digito(const std::string& texto, size_t pos) {
 
 bool nulo(db::Query& q, const char* campo) {
     return CampoConsulta(q, campo).is_null();
+}
+
+// A keyboard reader types the whole label: it stands for its box number, cut out as the
+// station's reader cuts it. A box number typed by hand, whose length no layout cuts, stays.
+std::string NumeroCaixaDigitado(TF_ExpedicaoNovoDetalhe& e, const std::string& texto) {
+    const EmpresaEtiqueta empresa = EmpresaAtualEtiqueta(e.Sessao());
+    const std::string caixa =
+        RecortaCampo(texto, PosicaoNumeroCaixa(e, texto, empresa.imprime_empresa));
+    return caixa.empty() ? texto : caixa;
 }
 
 }  // namespace
@@ -262,6 +272,10 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::validaEtiqueta(const std::string& r
     db::Session& s = Estacao().Sessao();
     std::string texto = core::trim(rotulo);
     numero_rastreabilidade.clear();
+    if (!texto.empty() && texto[0] != 'R') {
+        texto = NumeroCaixaDigitado(Estacao(), texto);
+        edtCodBarManual->set_text(texto);
+    }
     const double recepcao =
         db::query_value<double>(s, frame::kDataBase, sql::kRecepcao, core::upper(texto))
             .value_or(0);

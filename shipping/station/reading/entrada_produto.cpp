@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "frame/search/pesquisa_global2.h"
+#include "platform/core/event_loop.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
@@ -116,10 +118,7 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
         const bool nomeado = e_.Fila.ociosa();
         if (!produto.is_empty()) {
             if (nomeado && texto(produto, "ORIGEM_LINHA") != "T") {
-                MensagemAviso("Este Produto não pertence à uma Linha de Produto \"Tendal\"!", 26,
-                              true, false);
-                e_.DesligaPesagemArquivo();
-                e_.NumEdit3->SetValue(0);
+                RecusaForaDoTendal(codigo);
             } else if (codigo != e.old_produto) {
                 e_.Label18->set_caption(texto(produto, "DESCRICAO"));
                 if (PesaPorArquivo()) {
@@ -160,6 +159,23 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
     }
     if (codigo != 0 && VersaoControleEstoque() != 2) e_.exigeExpedirTodasEtiquetas();
     e.old_produto = ValorNumEdit(*e_.NumEdit3);
+}
+
+void EntradaProduto::RecusaForaDoTendal(double codigo) {
+    if (recusado_ != codigo) {
+        recusado_ = codigo;
+        const int entrada = ++entrada_recusada_;
+        MensagemAviso("Este Produto não pertence à uma Linha de Produto \"Tendal\"!", 26, true,
+                      false);
+        // Posted after the message closed, it runs once this entry has ended; a message of a
+        // later entry that runs it first leaves that entry's refusal alone.
+        std::weak_ptr<int> viva = viva_;
+        e_.app().loop().post([this, viva, entrada] {
+            if (!viva.expired() && entrada_recusada_ == entrada) recusado_.reset();
+        });
+    }
+    e_.DesligaPesagemArquivo();
+    e_.NumEdit3->SetValue(0);
 }
 
 void EntradaProduto::DefineLimitesPeso() {

@@ -1,6 +1,8 @@
 #pragma once
 // The carcass and product entry: the product edit and what the station shows of the product of
 // the current item or composition row.
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace korva::ui {
@@ -35,10 +37,17 @@ private:
     void LeCarcaca(const std::string& texto);
     // A carcass refusal: told, the scale switched off, the read rolled back, the edit emptied.
     void RecusaCarcaca(const std::string& texto, int tamanho);
+    // A product of no tendal line refused at the scale: told once for the operator's entry.
+    void RecusaForaDoTendal(double codigo);
     TF_ExpedicaoNovoDetalhe& e_;
     // The text the last exit read, while the edit still shows it: leaving the edit again does
     // not read it twice.
     std::string carcaca_lida_;
+    // The product refused during the entry under way: the grid's scroll and click that follow
+    // load it again, and are not told again. Cleared once the entry is done.
+    std::optional<double> recusado_;
+    int entrada_recusada_ = 0;
+    std::shared_ptr<int> viva_ = std::make_shared<int>(0);
 };
 
 }  // namespace korva::shipping

@@ -2,6 +2,8 @@
 // edit and the serial reader, at the demo's dock, and what the dock sees of them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,40 @@ TEST_F(RotaOperadorTest, LabelsReadWhileAMessageIsOpenShipInOrderOnceItCloses) {
         ASSERT_EQ(op.mensagens.size(), 1u);
         EXPECT_EQ(op.ultima_mensagem().texto,
                   "Produto com Data de Validade fora da especificação dos critérios do pedido!");
+    });
+}
+
+// Load 7401's boxed cuts are of no tendal line: at the scale each of the operator's entries is
+// refused once, and the station stays on the item the operator chose.
+TEST_F(RotaOperadorTest, AProductOutsideTheTendalLineIsRefusedOncePerEntryAtTheScale) {
+    configura(ConfiguracaoEmpresa{});
+    na_lista(7401, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        const auto recusas = [&](const std::function<void()>& entrada) {
+            op.mensagens.clear();
+            for (int i = 0; i < 6; ++i)
+                op.responde_mensagem();
+            entrada();
+            op.ociosa();
+            // What the loop runs between two of the operator's clicks.
+            op.avanca(std::chrono::milliseconds(0));
+            drv.drop_pending();
+            for (const auto& m : op.mensagens)
+                EXPECT_EQ(m.texto, "Este Produto não pertence à uma Linha de Produto \"Tendal\"!");
+            return op.mensagens.size();
+        };
+        recusas([&] { op.clica("rbEmbarqueBalanca"); });
+        const int contrafile = linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 74012);
+        ASSERT_NE(contrafile, 0);
+        EXPECT_EQ(recusas([&] { op.clica_celula("DBGrid1", contrafile, 0); }), 1u);
+        EXPECT_EQ(e.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float(), 74012);
+        const int picanha = linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 74011);
+        ASSERT_NE(picanha, 0);
+        EXPECT_EQ(recusas([&] { op.clica_celula("DBGrid1", picanha, 0); }), 1u);
+        EXPECT_EQ(e.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float(), 74011);
+        EXPECT_EQ(recusas([&] { op.clica_celula("DBGrid1", picanha, 0); }), 1u)
+            << "the same item clicked again is another entry";
+        EXPECT_FALSE(op.habilitado("B_Confirma")) << "nothing to weigh";
     });
 }
 
