@@ -93,6 +93,15 @@ void VarreduraFixture::na_lista(double romaneio, bool pesada) {
     ASSERT_EQ(q.field_by_name("SEQUENCIAL_ROMANEIO").as_float(), romaneio);
 }
 
+std::string VarreduraFixture::novas(int produto) const {
+    return sql(
+        "SELECT coalesce(string_agg(le.numero_caixa || ' ' || le.peso_liquido::numeric(12,3) || "
+        "' ' || coalesce(ipl.peso::numeric(12,3)::text, '-'), ',' ORDER BY le.numero_caixa), '') "
+        "FROM korva_pcp.lote_entrada le LEFT JOIN korva_ven.item_pedido_lote ipl ON "
+        "ipl.numero_caixa = le.numero_caixa WHERE le.sequencial_produto = " +
+        std::to_string(produto));
+}
+
 int VarreduraFixture::linha_de(db::Query& q, const std::string& campo, double valor) {
     if (!q.active() || q.is_empty()) return 0;
     // Its rows are read without moving it (no scroll of its own).

@@ -45,6 +45,9 @@ protected:
     std::string registros_caixas(const std::string& padrao) const;
     // The stock entries of those boxes: "box shipped" in box order.
     std::string estoque_caixas(const std::string& padrao) const;
+    // The stock entries of a product: "box net" in box order, each with its shipping row's
+    // weight ("-" when it has none), joined by ",".
+    std::string novas(int produto) const;
     // The item's shipped rows: "count weight", and the load's the same way.
     std::string total_item(double item) const;
     std::string total_carga(double romaneio) const;

@@ -77,30 +77,11 @@ protected:
                sql("SELECT tara_total::numeric(12,3) FROM korva_pcp.lote_entrada WHERE "
                    "numero_caixa = '66000001'");
     }
-    // The new boxes of a product: "box net" and its shipping row's weight.
-    std::string novas(int produto) {
-        return sql(
-            "SELECT coalesce(string_agg(le.numero_caixa || ' ' || le.peso_liquido::numeric(12,3) "
-            "|| ' ' || coalesce(ipl.peso::numeric(12,3)::text, '-'), ',' ORDER BY "
-            "le.numero_caixa), '') FROM korva_pcp.lote_entrada le LEFT JOIN "
-            "korva_ven.item_pedido_lote ipl ON ipl.numero_caixa = le.numero_caixa WHERE "
-            "le.sequencial_produto = " +
-            std::to_string(produto));
-    }
     // The shipping rows of the hook's boxes and of the box on its own.
     std::string linhas_gancheira() {
         return sql(
             "SELECT count(*) FROM korva_ven.item_pedido_lote WHERE numero_caixa LIKE '650000%' OR "
             "numero_caixa = '66000001'");
-    }
-    // The items grid's row (1-based) of the order item.
-    int linha_item(TF_ExpedicaoNovoDetalhe& e, double item) {
-        int linha = 0;
-        for (e.Q_Itens.first(); !e.Q_Itens.eof(); e.Q_Itens.next()) {
-            ++linha;
-            if (e.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float() == item) break;
-        }
-        return linha;
     }
 };
 
@@ -164,7 +145,7 @@ TEST_F(DesfechoPesagemTest, ACoreThatFailsInsideAWeighedBoxPrintsNothingAndConfi
     prepara(c);
     na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
         op.clica("rbEmbarqueBalanca");
-        op.clica_celula("DBGrid1", linha_item(e, 680113), 0);
+        op.clica_celula("DBGrid1", linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 680113), 0);
         if (!e.cbImprimeEtqAut->checked()) op.clica("cbImprimeEtqAut");
         db.exec("ALTER TABLE korva_ven.criterio_expedicao RENAME TO criterio_expedicao_fora");
         op.responde_mensagem();
@@ -190,7 +171,7 @@ TEST_F(DesfechoPesagemTest, AfterASeveralLabelsWeighingShipsTheNextReadIsNoLonge
     db.exec("UPDATE korva_ven.parametros SET ativa_controle_log_etiqueta = 1");
     na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
         op.clica("rbEmbarqueBalanca");
-        op.clica_celula("DBGrid1", linha_item(e, 680114), 0);
+        op.clica_celula("DBGrid1", linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 680114), 0);
         op.digita_em("NumEdit4", "2");
         op.tab();
         // The labels typed into the carcass edit, as the keyboard reader does.

@@ -55,27 +55,9 @@ protected:
         db.exec(Dados(pedido));
         na_lista(6801, true);
     }
-    // The items grid's row (1-based) of the order item.
-    int linha_item(TF_ExpedicaoNovoDetalhe& e, double item) {
-        int linha = 0;
-        for (e.Q_Itens.first(); !e.Q_Itens.eof(); e.Q_Itens.next()) {
-            ++linha;
-            if (e.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float() == item) break;
-        }
-        return linha;
-    }
     std::string item_expedido(int item) {
         return sql("SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = " +
                    std::to_string(item));
-    }
-    // The new boxes of product 6801 (without label): "box net" and its shipping row's weight.
-    std::string novas_sem_etiqueta() {
-        return sql(
-            "SELECT coalesce(string_agg(le.numero_caixa || ' ' || le.peso_liquido::numeric(12,3) "
-            "|| ' ' || coalesce(ipl.peso::numeric(12,3)::text, '-'), ',' ORDER BY "
-            "le.numero_caixa), '') FROM korva_pcp.lote_entrada le LEFT JOIN "
-            "korva_ven.item_pedido_lote ipl ON ipl.numero_caixa = le.numero_caixa WHERE "
-            "le.sequencial_produto = 6801");
     }
 };
 
@@ -95,14 +77,14 @@ TEST_F(DesfechoRecusaTest, ARefusedPlainWeighingKeepsConfirmaForTheCorrectedEntr
         ASSERT_TRUE(op.pesa(20.0));
         EXPECT_EQ(op.ultima_mensagem().texto, "Informe a Tara !");
         EXPECT_TRUE(op.habilitado("B_Confirma"));
-        EXPECT_EQ(novas_sem_etiqueta(), "");
+        EXPECT_EQ(novas(6801), "");
 
         op.digita_em("NumEdit2", tara);
         op.tab();
         op.clica("B_Confirma");
         ASSERT_TRUE(op.ociosa());
         EXPECT_FALSE(op.habilitado("B_Confirma"));
-        EXPECT_EQ(novas_sem_etiqueta().substr(0, 8), "68100001");
+        EXPECT_EQ(novas(6801).substr(0, 8), "68100001");
     });
 }
 
@@ -132,7 +114,7 @@ TEST_F(DesfechoRecusaTest, AfterASeveralLabelsWeighingShipsEncerraItemClosesTheI
     prepara(c);
     na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
         op.clica("rbEmbarqueBalanca");
-        op.clica_celula("DBGrid1", linha_item(e, 680124), 0);
+        op.clica_celula("DBGrid1", linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 680124), 0);
         op.digita_em("NumEdit4", "2");
         op.tab();
         for (const char* caixa : {"66000111", "66000112"}) {
@@ -143,7 +125,7 @@ TEST_F(DesfechoRecusaTest, AfterASeveralLabelsWeighingShipsEncerraItemClosesTheI
         ASSERT_TRUE(op.pesa(21.0));
         ASSERT_EQ(registros_caixas("6600011%").substr(0, 15), "66000111 680124");
 
-        op.clica_celula("DBGrid1", linha_item(e, 680124), 0);
+        op.clica_celula("DBGrid1", linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 680124), 0);
         op.no_modal("TF_Verifica_Senha", [&](ui::Form&) {
             op.digita_em("Usuario", "KORVA");
             op.digita_em("Senha", "korva");
