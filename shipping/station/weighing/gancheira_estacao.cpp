@@ -101,7 +101,7 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
 }
 
 bool LeituraGancheira::RepartePeso() const {
-    return e_.estado.pesandoGancheira && reparte_;
+    return reparte_;
 }
 
 int LeituraGancheira::ExpedeCaixas(double peso) {

@@ -34,6 +34,7 @@ private:
     void ReabrePedidos();
 
     TF_ExpedicaoNovoDetalhe& e_;
+    // A weight was handed in: set for the length of lerEtiquetaGancheira, as pesandoGancheira.
     bool reparte_ = false;
 };
 
