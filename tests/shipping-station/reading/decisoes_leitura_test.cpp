@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/db/database.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
 #include "tests/shipping-station/estacao_fixture.h"
@@ -181,6 +182,87 @@ TEST_F(DecisoesLeituraTest, AReversalTakesBackTheBoxReadAndNoOtherChildOfItsKit)
                   "11:1,12:1,13:1,14:0,11:0,12:0,13:0")
             << "the flank steak in stock again, its shipping entry gone; the pieces untouched";
         EXPECT_EQ(op.legenda("B_Processo"), "E&stornar") << "back in shipping mode";
+    });
+}
+
+// Load 8001 of a capote (item 800111 of 9081, a carcass cut whose weight the company confirms
+// at shipping) of three pieces, 9082 to 9084, each with its label of carcass R00000000080011
+// in stock, read by a sixteen-character layout.
+const std::string kCarcacaCapote = testing::Carga(8001, 80011, 800111, 9081, 2) + R"(
+    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1;
+    INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, peso_bruto,
+                                   tipo_classificacao)
+    VALUES (9081, '7081', 'Capote bovino', 100, 'CCO'), (9082, '7082', 'Traseiro', 30, 'CCO'),
+           (9083, '7083', 'Dianteiro', 30, 'CCO'), (9084, '7084', 'Ponta de agulha', 30, 'CCO');
+    INSERT INTO korva_ven.composicao (sequencial_produto, sequencial_produto_filho,
+                                      codigo_almoxarifado, percentual_peso, quantidade)
+    VALUES (9081, 9082, 1, 33.333, 1), (9081, 9083, 1, 33.333, 1), (9081, 9084, 1, 33.334, 1);
+    INSERT INTO korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao,
+                                                   campo_chave)
+    VALUES (81, 'Etiqueta da carcaça', 16);
+    INSERT INTO korva_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,
+                                                        id_parametro_codigo_barras,
+                                                        coluna_relacionada, posicao, qtd_digitos)
+    VALUES (810, 81, 'NUMERO_CAIXA', 1, 16);
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        sequencial_produto, codigo_almoxarifado, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade,
+                                        expedido, cancelado)
+    VALUES (80011, 'R000000000800111', 1, 9082, 1, 1, 30.5, 0, current_date - 1,
+            current_date + 30, 0, 0),
+           (80012, 'R000000000800112', 1, 9083, 1, 1, 31.25, 0, current_date - 1,
+            current_date + 30, 0, 0),
+           (80013, 'R000000000800113', 1, 9084, 1, 1, 33, 0, current_date - 1,
+            current_date + 30, 0, 0);
+    CREATE FUNCTION korva_pcp.inventario_peca() RETURNS trigger LANGUAGE plpgsql AS $$
+    BEGIN
+        RAISE EXCEPTION 'ORA-20081: Peça em inventário, peso expedido bloqueado';
+    END $$;)";
+
+// The piece the stock keeps from having its shipped weight written.
+std::string PecaEmInventario(int id_lote_entrada) {
+    return "DROP TRIGGER IF EXISTS inventario_peca ON korva_pcp.lote_entrada;"
+           "CREATE TRIGGER inventario_peca BEFORE UPDATE OF peso_expedido ON "
+           "korva_pcp.lote_entrada FOR EACH ROW WHEN (NEW.id_lote_entrada = " +
+           std::to_string(id_lote_entrada) + ") EXECUTE FUNCTION korva_pcp.inventario_peca();";
+}
+
+// The capote's pieces are written in one unit with their shipped weights: one refused (a
+// middle piece, or the last, whose request ends the unit), the operator reads why, nothing of
+// the capote stays, and the station's session is out of replication mode.
+TEST_F(DecisoesLeituraTest, AFailedShippedWeightOfACarcassTellsItsOwnErrorAndEndsReplication) {
+    ConfiguracaoEmpresa c;
+    c.leitor = 'L';
+    configura(c);
+    db.exec(kCarcacaCapote);
+    na_lista(8001);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        op.clica("rbEmbarqueLeitor");
+        op.clica_celula("DBGrid1", 1, 0);
+        ASSERT_EQ(e.estado.v_confirma_peso_expedicao, 1);
+        for (const int peca : {80012, 80013}) {
+            SCOPED_TRACE(peca);
+            db.exec(PecaEmInventario(peca));
+            op.mensagens.clear();
+            op.responde_mensagem();
+            op.le("R000000000800111");
+            ASSERT_EQ(op.mensagens.size(), 1u);
+            EXPECT_EQ(op.ultima_mensagem().texto, "Peça em inventário, peso expedido bloqueado");
+            EXPECT_EQ(op.ultima_mensagem().tamanho, 18);
+            EXPECT_EQ(registros_caixas("R0000000008%"), "");
+            EXPECT_EQ(sql("SELECT string_agg(coalesce(peso_expedido::text, '-'), ',' ORDER BY "
+                          "id_lote_entrada) FROM korva_pcp.lote_entrada WHERE id_lote_entrada "
+                          "BETWEEN 80011 AND 80013"),
+                      "0.000,-,-")
+                << "only the piece read keeps the weight its stock check wrote";
+            EXPECT_EQ(
+                e.BancoEstacao()
+                    .connection()
+                    .execute("SELECT korva.estado_pacote('PKG_RPL.REPLICATION_MODE') FROM DUAL")
+                    .text(0, 0),
+                "0");
+            EXPECT_FALSE(e.BancoEstacao().in_transaction());
+        }
     });
 }
 
