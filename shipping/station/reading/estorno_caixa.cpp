@@ -57,6 +57,7 @@ void EstornoCaixa::Executa(Estorno& x) {
         pe.add("CODIGO_PRODUTO").set_as_string(composto);
     pe.add("Usuario").set_as_string(e_.estado.UsuarioEstorno);
     pe.add("DataOperacao").set_as_date_time(frame::DataHoraServidor(e_.Sessao()));
+    // As the ERP keeps it: the number of labels chosen for the reversal, not the box's quantity.
     pe.add("Quantidade").set_as_float(e_.estado.quantidadeEstorno);
     pe.add("MotivoEstorno").set_as_float(e_.estado.codigoMotivoEstorno);
     pe.add("USUARIO_BANCO").set_as_string(usuario_banco);
