@@ -266,5 +266,47 @@ TEST_F(DecisoesLeituraTest, AFailedShippedWeightOfACarcassTellsItsOwnErrorAndEnd
     });
 }
 
+// A carcass label read in reader mode while the company weighs the cold shrink asks for the
+// scale mode and writes nothing; without cold shrink the same label ships the capote whole.
+TEST_F(DecisoesLeituraTest, ACarcassLabelInReaderModeWithColdShrinkAsksForTheScaleMode) {
+    ConfiguracaoEmpresa c;
+    c.leitor = 'L';
+    configura(c);
+    db.exec(kCarcacaCapote);
+    struct Caso {
+        int quebra_frio;
+        const char* mensagem;  // empty: none
+        const char* registros;
+    };
+    const Caso casos[] = {
+        {1, "É Necessário informar o Modo de Embarque Balança, para Utilizar a Quebra Frio!", ""},
+        {0, "",
+         "R000000000800111 800111 30.500,R000000000800112 800111 31.250,"
+         "R000000000800113 800111 33.000"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.quebra_frio);
+        db.exec("UPDATE korva_pcp.parametros SET utiliza_quebra_frio_expedicao = " +
+                std::to_string(caso.quebra_frio) + " WHERE codigo_empresa = 1");
+        na_lista(8001);
+        na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+            op.clica("rbEmbarqueLeitor");
+            op.clica_celula("DBGrid1", 1, 0);
+            op.mensagens.clear();
+            if (*caso.mensagem) op.responde_mensagem();
+            op.le("R000000000800111");
+            if (*caso.mensagem) {
+                ASSERT_EQ(op.mensagens.size(), 1u);
+                EXPECT_EQ(op.ultima_mensagem().texto, caso.mensagem);
+                EXPECT_EQ(op.ultima_mensagem().tamanho, 14);
+                EXPECT_EQ(ultimo_som(), "Erro.wav");
+            } else {
+                EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+            }
+            EXPECT_EQ(registros_caixas("R0000000008%"), caso.registros);
+        });
+    }
+}
+
 }  // namespace
 }  // namespace korva::shipping
