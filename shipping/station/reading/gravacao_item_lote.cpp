@@ -187,9 +187,13 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
         e.ExecutaUnidade([&] {
             db::Database& banco = e.BancoEstacao();
             db::Connection& conexao = banco.connection();
+            // A substitute's item was found by the item's own product, not by the one shipped.
+            const db::Param* produto =
+                c.substituido ? e.Q_Localiza.params().find_param("CODIGO_PRODUTO") : nullptr;
             const TravaItemLote trava =
                 TravaCaixaItem(banco, p_trava, e.Q_Localiza.sql().text(),
-                               e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value());
+                               e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value(),
+                               produto != nullptr ? produto->value() : core::Value());
             if (aceita && (recusa = RecusaDaTrava(e, trava))) return;
             if ((recusa = RecusaDoPedido(e, trava))) return;
 

@@ -39,6 +39,7 @@ constexpr const char* kVerificaCaixasImportadas = R"(SELECT /*PRG #7843*/
 
 // The order's closing after one of its boxes: its items, the box's item's totals and the order
 // itself, when it is not a redelivery.
+// Every item of the order is marked shipped, also those the file did not fill, as the ERP does.
 constexpr const char* kEncerraPedido = R"(BEGIN /*PRG #7843*/
   UPDATE KORVA_VEN.ITEM_PEDIDO SET EXPEDIDO = :PARA
    WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
