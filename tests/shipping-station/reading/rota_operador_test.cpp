@@ -184,6 +184,9 @@ TEST_P(CarcacaDigitadaTest, ABoxShipsAtOnceOnlyWhenItsWeightIsNotConfirmed) {
             return;
         }
         EXPECT_EQ(op.legenda("Edit_Carcaca"), "62000101") << "the box waits for its weighing";
+        if (caso.leitor == 'L') {
+            EXPECT_EQ(op.em_foco(), "Edit_Carcaca") << "the next label";
+        }
         if (caso.recusa != nullptr) op.responde_mensagem();
         ASSERT_TRUE(op.pesa(14.92));
         EXPECT_EQ(registros_caixas("62000101"), caso.pesada);
