@@ -8,6 +8,7 @@
 
 #include "frame/preview.h"
 #include "frame/visualizador.h"
+#include "platform/core/value.h"
 #include "platform/ui/button.h"
 #include "platform/ui/headless.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
@@ -75,8 +76,10 @@ struct Caso {
     std::vector<const char*> mensagens;     // the core's notices, in order (a part of each)
     const char* aviso;                      // the import's last box, whole
     std::vector<const char*> no_relatorio;  // in the refusals' report; none: no report
-    const char* registros;                  // the shipping records of item 780111
-    const char* item_expedido;              // item 780111's EXPEDIDO afterwards
+    const char* registros;                  // the shipping records of the file's boxes
+    const char* item_expedido;              // the item's EXPEDIDO afterwards
+    double romaneio = 7801;
+    double item = 780111;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) {
@@ -140,6 +143,22 @@ const std::vector<Caso>& Casos() {
          "78000001 780111 6.000,78000002 780111 6.000,78000003 780111 6.000,"
          "78000004 780111 6.000",
          "1"},
+        // The demo's truck near its capacity, here of 10 kg: a box of 20 kg needs the load's
+        // release.
+        {"a box past the truck's capacity",
+         Armazem({{"78000001", 9001, 20}}) + R"(
+             UPDATE korva.config_korva SET utiliza_validacao_carga_exped = 1;
+             UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6051;
+             UPDATE korva_fro.equipamento SET capacidade_carga = 10
+              WHERE codigo_equipamento = 41;)",
+         Linha("78000001", "8941"),
+         {},
+         " Registros lidos 1\r Registros Importados: 0",
+         {"78000001", "Peso da carga atingiu a Capacidade do veículo"},
+         "",
+         "0",
+         6051,
+         89411},
     };
     return casos;
 }
@@ -157,7 +176,7 @@ TEST_P(ImportacaoDocaTest, TheFileRunsToItsEndAndTellsWhatTheCoreRefused) {
     config_leitor.balanca = false;
     configura(config_leitor);
     db.exec(c.carga);
-    na_lista(7801);
+    na_lista(c.romaneio);
     std::string relatorio;
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
         ASSERT_TRUE(op.visivel("SpnArquivoArmazem"));
@@ -188,10 +207,11 @@ TEST_P(ImportacaoDocaTest, TheFileRunsToItsEndAndTellsWhatTheCoreRefused) {
         EXPECT_NE(relatorio.find(parte), std::string::npos) << relatorio;
     EXPECT_EQ(sql("SELECT coalesce(string_agg(numero_caixa || ' ' || sequencial_item_pedido || ' ' "
                   "|| peso::numeric(12,3), ',' ORDER BY numero_caixa), '') FROM "
-                  "korva_ven.item_pedido_lote WHERE sequencial_item_pedido = 780111"),
+                  "korva_ven.item_pedido_lote WHERE numero_caixa LIKE '780000%' AND "
+                  "sequencial_item_pedido <> 780901"),
               c.registros);
-    EXPECT_EQ(sql("SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = "
-                  "780111"),
+    EXPECT_EQ(sql("SELECT expedido FROM korva_ven.item_pedido WHERE sequencial_item_pedido = " +
+                  core::plain_number(c.item)),
               c.item_expedido);
 }
 
