@@ -245,8 +245,8 @@ bool DecisaoQuantidade::LiberaItemCompleto(bool acima) {
         e_.FinalizaGravacao(false);
         return true;
     };
+    // An import reaches here only within the maximum: a box above it was refused unasked.
     if (e.ArquivoImportacao) {
-        if (acima) return opcao_peso();
         Grava(true, true);
         if (!c.gravacao_recusada) e_.FinalizaGravacao(c.registro_gravado);
         return true;
