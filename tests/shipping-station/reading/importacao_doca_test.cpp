@@ -106,6 +106,26 @@ const std::vector<Caso>& Casos() {
          {"78000002", "Peso menor que o mínimo ou maior que o máximo permitido!"},
          "78000001 780111 20.000",
          "1"},
+        // The same item with 40 kg read at the dock before: a box of 20 kg takes it past its
+        // band (the three options at the reader), and the file's box ships and closes it.
+        {"a box past the item's band",
+         testing::Carga(7801, 78011, 780111, 9001, 30) + R"(
+             UPDATE korva_ven.item_pedido SET tipo_quantidade = 'P'
+              WHERE sequencial_item_pedido = 780111;
+             UPDATE korva_ven.produto SET peso_bruto = 25 WHERE sequencial_produto = 9001;
+             UPDATE korva_ven.parametros SET peso_maximo_expedicao = 10,
+                    peso_limite_expedicao = 20, peso_minimo_expedicao = 0
+              WHERE codigo_empresa = 1;
+             INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido,
+                                                     numero_caixa, peso, data_movimentacao)
+             VALUES (78999, 780111, '78000009', 40, current_date);)" +
+             Armazem({{"78000001", 9001, 20}}),
+         Linha("78000001", "78011"),
+         {},
+         "Arquivo importado com sucesso!\rForam importados: 1 registros",
+         {},
+         "78000001 780111 20.000,78000009 780111 40.000",
+         "1"},
         // A blocked box passes the import's checks and the core refuses it.
         {"a one-line file whose box is blocked",
          testing::Carga(7801, 78011, 780111, 9001, 5) + Armazem({{"78000001", 9001, 20}}) +
