@@ -86,20 +86,21 @@ void PrintTo(const Caso& c, std::ostream* os) {
     *os << c.nome;
 }
 
+// Ordered 30 kg of picanha within a band of 25 kg (the product's gross weight), whose box
+// maximum is 27.5 kg and limit 30 kg.
+const std::string kPicanha30 = testing::Carga(7801, 78011, 780111, 9001, 30) + R"(
+    UPDATE korva_ven.item_pedido SET tipo_quantidade = 'P' WHERE sequencial_item_pedido = 780111;
+    UPDATE korva_ven.produto SET peso_bruto = 25 WHERE sequencial_produto = 9001;
+    UPDATE korva_ven.parametros SET peso_maximo_expedicao = 10, peso_limite_expedicao = 20,
+                                    peso_minimo_expedicao = 0
+     WHERE codigo_empresa = 1;)";
+
 const std::vector<Caso>& Casos() {
     static const std::vector<Caso> casos = {
-        // Ordered 30 kg of picanha within a band of 25 kg (the product's gross weight), whose
-        // box maximum is 27.5 kg: 20 kg falls within the band ("Deseja Encerrar ?" at the
-        // reader), 28 kg is over the box maximum (the three weight options at the reader).
+        // 20 kg falls within the band ("Deseja Encerrar ?" at the reader), 28 kg is over the
+        // box maximum (the three weight options at the reader).
         {"a box within the band and a box over the maximum",
-         testing::Carga(7801, 78011, 780111, 9001, 30) + R"(
-             UPDATE korva_ven.item_pedido SET tipo_quantidade = 'P'
-              WHERE sequencial_item_pedido = 780111;
-             UPDATE korva_ven.produto SET peso_bruto = 25 WHERE sequencial_produto = 9001;
-             UPDATE korva_ven.parametros SET peso_maximo_expedicao = 10,
-                    peso_limite_expedicao = 20, peso_minimo_expedicao = 0
-              WHERE codigo_empresa = 1;)" +
-             Armazem({{"78000001", 9001, 20}, {"78000002", 9001, 28}}),
+         kPicanha30 + Armazem({{"78000001", 9001, 20}, {"78000002", 9001, 28}}),
          Linha("78000001", "78011") + Linha("78000002", "78011"),
          {},
          " Registros lidos 2\r Registros Importados: 1",
@@ -109,13 +110,7 @@ const std::vector<Caso>& Casos() {
         // The same item with 40 kg read at the dock before: a box of 20 kg takes it past its
         // band (the three options at the reader), and the file's box ships and closes it.
         {"a box past the item's band",
-         testing::Carga(7801, 78011, 780111, 9001, 30) + R"(
-             UPDATE korva_ven.item_pedido SET tipo_quantidade = 'P'
-              WHERE sequencial_item_pedido = 780111;
-             UPDATE korva_ven.produto SET peso_bruto = 25 WHERE sequencial_produto = 9001;
-             UPDATE korva_ven.parametros SET peso_maximo_expedicao = 10,
-                    peso_limite_expedicao = 20, peso_minimo_expedicao = 0
-              WHERE codigo_empresa = 1;
+         kPicanha30 + R"(
              INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido,
                                                      numero_caixa, peso, data_movimentacao)
              VALUES (78999, 780111, '78000009', 40, current_date);)" +
