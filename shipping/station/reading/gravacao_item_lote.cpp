@@ -131,7 +131,9 @@ std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const Tr
                            " pela estação " + r->nome_terminal + "!";
         return recusa;
     }
-    if (t.item_expedido && !e.Leitura.Contexto.item_liberado)
+    // An import ships into a kit already marked shipped, as the composition course lets it.
+    if (t.item_expedido && !e.Leitura.Contexto.item_liberado &&
+        !(e.estado.ArquivoImportacao && e.Leitura.ItemComposto()))
         return RecusaGravacao{"A quantidade total desse produto já foi atingida !", 20, false};
     return std::nullopt;
 }
