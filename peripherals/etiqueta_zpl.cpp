@@ -133,8 +133,8 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(db::Session& session, const
                                                      const std::string& sql,
                                                      const std::string& resolucao,
                                                      double id_layout_exp,
-                                                     const SaidaImpressora& saida,
-                                                     int* enviadas) const {
+                                                     const SaidaImpressora& saida, int* enviadas,
+                                                     std::vector<std::string>* compostas) const {
     if (enviadas) *enviadas = 0;
     const std::string chave = texto_chave(id_layout_exp);
     const std::string codigo = resolucao.empty() ? resolucao_estacao(session) : resolucao;
@@ -151,7 +151,10 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(db::Session& session, const
         if (core::trim(etiqueta).empty())
             throw core::Error("A etiqueta do Layout Etiqueta (" + chave +
                               ") ficou vazia após o preenchimento. Por favor verifique.");
-        EnviarImpressora(etiqueta, porta, saida);
+        if (compostas)
+            compostas->push_back(std::move(etiqueta));
+        else
+            EnviarImpressora(etiqueta, porta, saida);
         if (enviadas) ++*enviadas;
         frame::SetarDataUtilizacaoLayout(session, frame::kDataBase, id_layout_exp);
     }
@@ -160,11 +163,12 @@ bool TParametrosEtiquetaList::ImprimirLayoutEtiqueta(db::Session& session, const
 
 bool ImprimirEtiquetaZPL(db::Session& session, db::Query& query, const std::string& porta,
                          const std::string& sql, double id_layout_exp, const SaidaImpressora& saida,
-                         int* enviadas) {
+                         int* enviadas, std::vector<std::string>* compostas) {
     TParametrosEtiquetaList lista;
     for (auto& p : query.params())
         lista.Add({p->name(), p->value(), p->data_type()});
-    return lista.ImprimirLayoutEtiqueta(session, porta, sql, "", id_layout_exp, saida, enviadas);
+    return lista.ImprimirLayoutEtiqueta(session, porta, sql, "", id_layout_exp, saida, enviadas,
+                                        compostas);
 }
 
 void EnviarImpressora(const std::string& etiqueta, const std::string& porta,

@@ -54,23 +54,26 @@ public:
     // workstation's), and marks the layout used once per label sent. Answers true, also when
     // the SQL gives no rows; `enviadas`, when given, counts the labels sent, so that a caller
     // that must have its label can tell none from one. Every failure raises, and labels
-    // already sent stay sent and marked.
+    // already sent stay sent and marked. With `compostas` the labels are filled and the layout
+    // marked, but they are handed there, in order, for the caller to send (EnviarImpressora).
     bool ImprimirLayoutEtiqueta(db::Session& session, const std::string& porta,
                                 const std::string& sql, const std::string& resolucao,
                                 double id_layout_exp,
                                 const SaidaImpressora& saida = SaidaImpressoraModulo(),
-                                int* enviadas = nullptr) const;
+                                int* enviadas = nullptr,
+                                std::vector<std::string>* compostas = nullptr) const;
 
 private:
     std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
 };
 
 // The layout printed with the query's parameters (names, types and values; the query is not
-// opened) at the workstation's resolution; `enviadas` as ImprimirLayoutEtiqueta counts them.
+// opened) at the workstation's resolution; `enviadas` and `compostas` as ImprimirLayoutEtiqueta
+// takes them.
 bool ImprimirEtiquetaZPL(db::Session& session, db::Query& query, const std::string& porta,
                          const std::string& sql, double id_layout_exp,
                          const SaidaImpressora& saida = SaidaImpressoraModulo(),
-                         int* enviadas = nullptr);
+                         int* enviadas = nullptr, std::vector<std::string>* compostas = nullptr);
 
 // Sends one label with a line end (CR LF), or raw with none to the spooler for "GENERIC" in any
 // letter case. A label blank after trimming is not sent. Every failure raises ErroImpressora

@@ -189,13 +189,19 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     lblFatorPesagem = rotulo(form, "lblFatorPesagem", {630, 210, 56, 13}, "Fator Tara");
     lblFatorX = rotulo(form, "lblFatorX", {688, 210, 8, 13}, "x");
     nedtFatorPesagem = add<TNumEdit>(form, "nedtFatorPesagem", {698, 206, 60, 21});
+    // The batch, the product and the tare factor show as whole numbers, as typed; the tare keeps
+    // its two decimals. (The pieces edit holds its value in its text: it keeps its decimals.)
+    for (TNumEdit* inteiro : {NumEdit1, NumEdit3, nedtFatorPesagem}) {
+        inteiro->SetDecimals(0);
+        inteiro->SetShowSeparator(false);
+    }
     Label19 = rotulo(form, "Label19", {510, 238, 100, 13}, "Peso Bruto");
     Label20 = rotulo(form, "Label20", {680, 238, 100, 13}, "Tara");
     Label21 = rotulo(form, "Label21", {850, 238, 100, 13}, "Líquido");
     // The weights are read from across the dock.
-    Label22 = rotulo(form, "Label22", {510, 254, 160, 40}, "000.0");
-    Label23 = rotulo(form, "Label23", {680, 254, 160, 40}, "000.0");
-    Label24 = rotulo(form, "Label24", {850, 254, 160, 40}, "000.0");
+    Label22 = rotulo(form, "Label22", {510, 254, 160, 40}, "000,0");
+    Label23 = rotulo(form, "Label23", {680, 254, 160, 40}, "000,00");
+    Label24 = rotulo(form, "Label24", {850, 254, 160, 40}, "000,0");
     for (ui::Label* peso : {Label22, Label23, Label24}) {
         ui::Font f = peso->font();
         f.size = 20;

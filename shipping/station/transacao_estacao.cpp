@@ -17,12 +17,18 @@ void TransacaoEstacao::FinalizaGravacao(bool valor) {
     if (!valor && estado_.vExpedidoPesandoCapoteSemEtiqueta) estado_.v_expediu_quarteio = false;
     db::Database* db = session_.find_database(frame::kDataBase);
     if (db == nullptr || !db->connected() || ModoRetido()) return;
-    if (db->in_transaction()) {
-        if (estado_.gravou)
-            db->commit();
-        else
-            db->rollback();
+    try {
+        if (db->in_transaction()) {
+            if (estado_.gravou)
+                db->commit();
+            else
+                db->rollback();
+        }
+    } catch (...) {
+        Encerrada(false);
+        throw;
     }
+    Encerrada(estado_.gravou);
     GravaLogsPendentes();
 }
 
@@ -36,12 +42,20 @@ void TransacaoEstacao::EncerraTransacaoRetida(bool confirma) {
     if (!retida_) return;
     retida_ = false;
     db::Database& db = BancoEstacao();
-    if (db.connected() && db.in_transaction()) {
-        if (confirma)
-            db.commit();
-        else
-            db.rollback();
+    bool confirmada = false;
+    try {
+        if (db.connected() && db.in_transaction()) {
+            if (confirma)
+                db.commit();
+            else
+                db.rollback();
+            confirmada = confirma;
+        }
+    } catch (...) {
+        Encerrada(false);
+        throw;
     }
+    Encerrada(confirmada);
     if (!ModoRetido()) GravaLogsPendentes();
 }
 
@@ -49,10 +63,12 @@ void TransacaoEstacao::DesfazAberta() {
     retida_ = false;
     db::Database& db = BancoEstacao();
     if (db.connected() && db.in_transaction()) db.rollback();
+    Encerrada(false);
     GravaLogsPendentes();
 }
 
 TransacaoEstacao::Retencao::Retencao(TransacaoEstacao& transacao) : transacao_(transacao) {
+    aguardando_ = transacao_.apos_confirmar_.size();
     if (transacao_.retida_)
         parte_.emplace(transacao_.BancoEstacao());
     else
@@ -60,12 +76,19 @@ TransacaoEstacao::Retencao::Retencao(TransacaoEstacao& transacao) : transacao_(t
 }
 
 TransacaoEstacao::Retencao::~Retencao() {
-    if (encerrada_ || parte_) return;
+    if (encerrada_) return;
+    if (parte_) {
+        // Its savepoint goes, and what waited on its work with it.
+        if (transacao_.apos_confirmar_.size() > aguardando_)
+            transacao_.apos_confirmar_.resize(aguardando_);
+        return;
+    }
     try {
         transacao_.EncerraTransacaoRetida(false);
     } catch (...) {
         // Unwinding: the mark is cleared; a connection that broke undid the work itself.
         transacao_.retida_ = false;
+        transacao_.apos_confirmar_.clear();
     }
 }
 
@@ -73,7 +96,10 @@ void TransacaoEstacao::Retencao::Encerra(bool confirma) {
     encerrada_ = true;
     if (parte_) {
         // Undone by the savepoint's end unless kept; the holder ends the transaction.
-        if (confirma && transacao_.BancoEstacao().connected()) parte_->commit();
+        if (confirma && transacao_.BancoEstacao().connected())
+            parte_->commit();
+        else if (transacao_.apos_confirmar_.size() > aguardando_)
+            transacao_.apos_confirmar_.resize(aguardando_);
         parte_.reset();
         return;
     }
@@ -88,6 +114,23 @@ void TransacaoEstacao::AnotaLeituraEtiqueta(const std::string& chave, const std:
         return;
     }
     frame::GravaLogLeituraEtiqueta(session_, chave, codbar, terminal, processo);
+}
+
+void TransacaoEstacao::AposConfirmar(std::function<void()> envio) {
+    db::Database* db = session_.find_database(frame::kDataBase);
+    if (db != nullptr && db->connected() && db->in_transaction()) {
+        apos_confirmar_.push_back(std::move(envio));
+        return;
+    }
+    envio();
+}
+
+void TransacaoEstacao::Encerrada(bool confirmada) {
+    std::vector<std::function<void()>> aguardando;
+    aguardando.swap(apos_confirmar_);
+    if (!confirmada) return;
+    for (const auto& envio : aguardando)
+        envio();
 }
 
 void TransacaoEstacao::GravaLogsPendentes() {

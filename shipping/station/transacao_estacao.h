@@ -13,6 +13,8 @@
 // A block that must be all or nothing (the shipping record, an item closing, a reversal) runs
 // through ExecutaUnidade: as a savepoint of the transaction open (committing nothing, the holder
 // ends it), else in a transaction of its own that it ends before returning.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,6 +63,7 @@ public:
     private:
         TransacaoEstacao& transacao_;
         std::optional<db::UnitOfWork> parte_;
+        size_t aguardando_ = 0;  // what waited for the commit before this savepoint
         bool encerrada_ = false;
     };
 
@@ -74,6 +77,11 @@ public:
     // the row waits and is written right after the holder ends the transaction.
     void AnotaLeituraEtiqueta(const std::string& chave, const std::string& codbar,
                               const std::string& terminal, frame::TLogEtiquetaProcesso processo);
+
+    // What must wait for the transaction open now to be kept (a label of a box it wrote, its
+    // data taken already): run at once when none is open, else right after its commit, in the
+    // order given; dropped when it is rolled back. Costs the database nothing.
+    void AposConfirmar(std::function<void()> envio);
 
     // A multi-box marker is set or a route holds the transaction: nobody else ends it.
     bool ModoRetido() const { return estado_.MarcadorMultiCaixa() || retida_; }
@@ -92,11 +100,14 @@ private:
     };
     // The rows that waited for a held transaction, once nothing holds it.
     void GravaLogsPendentes();
+    // The transaction ended: what waited for it runs when it was kept, else goes.
+    void Encerrada(bool confirmada);
 
     EstadoEstacao& estado_;
     db::Session& session_;
     bool retida_ = false;
     std::vector<LogLeitura> logs_pendentes_;
+    std::vector<std::function<void()>> apos_confirmar_;
 };
 
 }  // namespace korva::shipping

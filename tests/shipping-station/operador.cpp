@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -518,14 +519,31 @@ int Operador::etiquetas_impressas(const std::string& inicio) const {
     return conta(impresso(), inicio);
 }
 
-bool Operador::espera_etiquetas(int quantas, const std::string& inicio) const {
-    // The scheduler writes its jobs by itself: a bounded wait for its backend.
+namespace {
+
+// The scheduler writes its jobs by itself: a bounded wait for its backend.
+bool espera_contagem(const std::function<int()>& contagem, int quantas) {
     const auto fim = std::chrono::steady_clock::now() + 10s;
-    while (etiquetas_impressas(inicio) < quantas) {
+    while (contagem() < quantas) {
         if (std::chrono::steady_clock::now() > fim) return false;
         std::this_thread::sleep_for(20ms);
     }
     return true;
+}
+
+}  // namespace
+
+bool Operador::espera_etiquetas(int quantas, const std::string& inicio) const {
+    return espera_contagem([&] { return etiquetas_impressas(inicio); }, quantas);
+}
+
+std::string Operador::impressos() const {
+    if (cups_ == nullptr) return {};
+    return le_arquivo(cups_->journal_of(fila_));
+}
+
+bool Operador::espera_impressos(int quantas, const std::string& inicio) const {
+    return espera_contagem([&] { return conta(impressos(), inicio); }, quantas);
 }
 
 std::string Operador::arquivo_etiqueta() const {

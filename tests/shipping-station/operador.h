@@ -199,6 +199,10 @@ public:
     int etiquetas_impressas(const std::string& inicio = "^XA") const;
     // Waits (bounded) until at least `quantas` labels reached the queue.
     bool espera_etiquetas(int quantas, const std::string& inicio = "^XA") const;
+    // Every job the queue printed so far, in the order printed; and a bounded wait until at
+    // least `quantas` of them start with `inicio`.
+    std::string impressos() const;
+    bool espera_impressos(int quantas, const std::string& inicio) const;
     std::string arquivo_etiqueta() const;
 
 private:

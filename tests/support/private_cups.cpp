@@ -68,6 +68,7 @@ PrivateCups::PrivateCups() {
                "exit 0; fi\n"
                "out=\"${DEVICE_URI#korvafile:}\"\n"
                "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
+               "cat \"$out.part\" >> \"$out.all\"\n"
                "mv \"$out.part\" \"$out\"\n",
                fs::perms::owner_all);
     write_text(d / "cupsd.conf",
@@ -145,8 +146,10 @@ std::string PrivateCups::add_queue(const std::string& name) {
 }
 
 void PrivateCups::clear_outputs() const {
-    for (const auto& q : queues_)
+    for (const auto& q : queues_) {
         fs::remove(output_of(q));
+        fs::remove(journal_of(q));
+    }
 }
 
 void PrivateCups::set_default(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // A CUPS scheduler of the test's own on a unix socket in a private folder, with raw queues
-// whose backend writes each job, byte for byte, to a file named by the queue's device URI.
+// whose backend writes each job, byte for byte, to a file named by the queue's device URI, and
+// appends it to that file's journal.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // Runs a CUPS client command (lpadmin, cupsreject ...) against this scheduler.
     void run(const std::string& program, std::vector<std::string> args);
     std::string output_of(const std::string& queue) const { return dir_ / (queue + ".prn"); }
+    // Every job the queue printed, one after the other (the output holds only the last one).
+    std::string journal_of(const std::string& queue) const { return output_of(queue) + ".all"; }
     // Removes what every queue added so far has printed.
     void clear_outputs() const;
     // Waits (bounded) until the queue's output file holds `size` bytes; returns its content.

@@ -100,7 +100,7 @@ void GravaArquivoEtiqueta(const std::string& arquivo, const std::vector<std::str
 }
 
 void ImpressaoEtiqueta::ImprimirArquivoEtiqueta(const std::string& arquivo,
-                                                const std::string& porta) {
+                                                const std::string& porta, bool apos_confirmar) {
     if (e_.estado.vNaoImprimirEtiqueta) return;
     struct stat st {};
     if (::stat(arquivo.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
@@ -121,7 +121,14 @@ void ImpressaoEtiqueta::ImprimirArquivoEtiqueta(const std::string& arquivo,
             return;
     }
     if (texto.empty()) return;
+    // The label is the box's as the file holds it now; it goes once the box is kept.
+    if (apos_confirmar)
+        e_.AposConfirmar([this, texto, porta] { EnviaEtiqueta(texto, porta); });
+    else
+        EnviaEtiqueta(texto, porta);
+}
 
+void ImpressaoEtiqueta::EnviaEtiqueta(const std::string& texto, const std::string& porta) {
     const std::string abrir = "Problemas ao abrir a porta " + porta + " da impressora !";
     const peripherals::SaidaImpressora& saida = *SaidaEtiqueta;
     auto alvo = saida.portas.resolve(porta);

@@ -33,6 +33,20 @@ std::string texto_id(double id) {
     return std::to_string(static_cast<int64_t>(id));
 }
 
+// A customer label sent once its box was kept: the printer's failure is told, the box stays
+// shipped. False when it failed.
+template <class Fn>
+bool EnviaCliente(Fn&& envia) {
+    try {
+        envia();
+        return true;
+    } catch (const std::exception& erro) {
+        MensagemAviso(std::string(erro.what()) + "\r" + "Erro na impressão da Etiqueta Cliente.",
+                      18, true, false);
+        return false;
+    }
+}
+
 std::string porta_lista() {
     const std::string* porta = PortaImpressoraLista();
     return porta != nullptr ? *porta : std::string();
@@ -151,12 +165,22 @@ void EtiquetasCliente::ImprimirEtiquetaCliente(const std::string& pCodigoCliente
         dados.close();
         dados.sql().set_text(sql);
         BindCliente(dados, p);
-        // The engine raises every failure: its answer adds nothing.
-        peripherals::ImprimirEtiquetaZPL(e_.Sessao(), dados, porta, "", id, saida);
+        // The engine raises every failure of the filling: its answer adds nothing.
+        std::vector<std::string> etiquetas;
+        peripherals::ImprimirEtiquetaZPL(e_.Sessao(), dados, porta, "", id, saida, nullptr,
+                                         &etiquetas);
+        e_.AposConfirmar([etiquetas = std::move(etiquetas), porta, &saida] {
+            for (const std::string& etiqueta : etiquetas)
+                if (!EnviaCliente([&] { peripherals::EnviarImpressora(etiqueta, porta, saida); }))
+                    return;
+        });
         return;
     }
     const std::string linhas = LinhasCliente(id, sql, p);
-    if (!linhas.empty()) saida.escritor.write(porta, linhas, "Etiqueta Cliente");
+    if (!linhas.empty())
+        e_.AposConfirmar([linhas, porta, &saida] {
+            EnviaCliente([&] { saida.escritor.write(porta, linhas, "Etiqueta Cliente"); });
+        });
     frame::SetarDataUtilizacaoLayout(e_.Sessao(), frame::kDataBase, id);
 }
 
@@ -196,7 +220,8 @@ void EtiquetasCliente::ImprimirEtiquetaGancheira(double idGancheira) {
     std::exception_ptr falha;
     const auto envia = [&] {
         try {
-            e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta_lista());
+            // Printed whether or not the hook's boxes were kept.
+            e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta_lista(), false);
         } catch (const std::exception&) {
             MensagemAviso("Não foi possível imprimir a Etiqueta da Gancheira:", 28, false, false);
         }

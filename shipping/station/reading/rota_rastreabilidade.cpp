@@ -175,7 +175,6 @@ void RotaLeitor::ExibeProdutoAtual(const std::string& produto) {
 }
 
 void RotaLeitor::PreparaPesagemItem() {
-    EstadoEstacao& e = e_.estado;
     const std::string produto = e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string();
     if (!mesmo_produto(produto, ValorNumEdit(*e_.NumEdit3))) {
         e_.NumEdit3->SetValue(core::Value(produto).as_float());
@@ -190,7 +189,7 @@ void RotaLeitor::PreparaPesagemItem() {
         e_.Entrada.ConfiguraImpressaoEtiqueta(produto);
         ExibeProdutoAtual(produto);
     }
-    e.CodBarra.clear();
+    // The box read stays in CodBarra: its weighing ships it.
     if (e_.EditCodBarra->enabled() && e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
 }
 

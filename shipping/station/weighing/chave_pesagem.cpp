@@ -193,9 +193,9 @@ void ChavePesagem::B_DesativaClick(ui::Component*) {
     e_.Label19->set_caption("Peso Bruto");
     e_.Label20->set_caption("Tara");
     e_.Label21->set_caption("Líquido");
-    e_.Label22->set_caption("0.0");
-    e_.Label23->set_caption("0.000");
-    e_.Label24->set_caption("0.0");
+    e_.Label22->set_caption("0,0");
+    e_.Label23->set_caption("0,00");
+    e_.Label24->set_caption("0,0");
     if (ValorNumEdit(*e_.NumEdit3) != 0)
         e_.Entrada.NumEdit3Exit(e_.NumEdit3);
     else

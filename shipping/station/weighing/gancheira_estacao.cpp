@@ -81,6 +81,9 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
         if (!estorno && e_.cbImprimeEtiquetaCliente->checked())
             e_.Etiquetas.ImprimirEtiquetaGancheira(gancheira);
     };
+    // Each box's read clears the entry edits; a weighed hook refused keeps its label there, so
+    // the operator confirms it again.
+    const std::string carcaca = e_.Edit_Carcaca->text();
     try {
         TransacaoEstacao::Retencao retencao(e_);
         gravadas = ExpedeCaixas(peso);
@@ -97,6 +100,7 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
     }
     encerra();
     if (gravadas == total) return ResultadoPesagem::Expedidas(total);
+    if (reparte_) e_.Edit_Carcaca->set_text(carcaca);
     return ResultadoPesagem::Recusa();
 }
 

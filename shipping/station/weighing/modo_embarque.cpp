@@ -185,7 +185,7 @@ void ConexaoBalanca::EstadoModoLeitor(bool sai_pecas) {
     e_.NumEdit2->SetValue(0);
     e_.NumEdit4->SetValue(1);
     if (sai_pecas) e_.Chave.NumEdit4Exit(e_.NumEdit4);
-    e_.Label23->set_caption("0,0");
+    e_.Label23->set_caption("0,00");
 }
 
 void ConexaoBalanca::rbEmbarqueLeitorClick(ui::Component*) {

@@ -464,9 +464,11 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
             Datas(e_, p);
             GravaCaixa(e_, p);
             const bool sem_etiqueta = p.PRODUTO_SEM_COD_BARRA;
-            const bool expediu = ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto,
-                                             p.numero_caixa, p.peso, p.quantidade, false)
-                                     .Expediu();
+            // A child of a composition shipped whole is labelled as itself, with its share.
+            const bool expediu =
+                ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto, p.numero_caixa, p.peso,
+                            p.quantidade, false, s.vComposicaoCapote)
+                    .Expediu();
             if (expediu) ++expedidas;
             if (sem_etiqueta && expediu && e_.cbImprimeEtiquetaCliente->checked() &&
                 e_.cbImprimeEtiquetaCliente->visible())
@@ -474,8 +476,9 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
                     TextoConsulta(e_.Q_Pedidos, "CODIGO_CLIENTE"),
                     TextoConsulta(e_.Q_Pedidos, "CLIENTE"), "1",
                     NumeroConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"), DataProducao(e_),
-                    TextoConsulta(e_.Q_Itens, "CODIGO_PRODUTO"), p.numero_caixa,
-                    static_cast<double>(e_.NumEdit2->GetValue()),
+                    s.vComposicaoCapote ? entrada.codigoProduto
+                                        : TextoConsulta(e_.Q_Itens, "CODIGO_PRODUTO"),
+                    p.numero_caixa, static_cast<double>(e_.NumEdit2->GetValue()),
                     static_cast<int32_t>(p.id_lote_entrada),
                     static_cast<double>(e_.NumEdit4->GetValue()));
             // The box ends its own transaction; the list stops at the first not shipped.

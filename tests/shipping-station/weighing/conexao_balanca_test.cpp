@@ -370,7 +370,7 @@ TEST_F(ConexaoBalancaTest, SwitchingWeighingOffAndOnKeepsThePortAndIsIgnoredWith
     EXPECT_EQ(e.B_Desativa->font().color, ui::colors::red);
     EXPECT_EQ(e.label_pesagem_desativada->caption(), "");
     EXPECT_EQ(e.Label19->caption(), "Peso Bruto");
-    EXPECT_EQ(e.Label23->caption(), "003,0") << "no product: the tare's exit recomputed it";
+    EXPECT_EQ(e.Label23->caption(), "003,00") << "no product: the tare's exit recomputed it";
     EXPECT_DOUBLE_EQ(e.estado.valorTara, 3.0);
 
     // With a scale file the button (and F6) change nothing.

@@ -186,5 +186,28 @@ INSTANTIATE_TEST_SUITE_P(Doca, SemLinhaTest,
                              return std::string(i.param.nome);
                          });
 
+// At the scale the numbers show as the dock reads them: batch, product and tare factor whole, the
+// tare with its two decimals in its edit and in the big figure (0.92, not 0.9), and the big figures
+// with the decimal comma. Load 6801 of a boxed cut without label (tare 0.92).
+TEST_F(EstradaPesagemTest, TheScalesNumbersShowAsTheDockReadsThem) {
+    configura(ConfiguracaoEmpresa{});
+    db.exec("UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6801");
+    na_lista(6801, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        EXPECT_EQ(op.legenda("NumEdit3"),
+                  sql("SELECT p.codigo_produto::numeric::text FROM korva_ven.item_pedido i JOIN "
+                      "korva_ven.produto p ON p.sequencial_produto = i.sequencial_produto WHERE "
+                      "i.sequencial_item_pedido = 680111"));
+        EXPECT_EQ(op.legenda("NumEdit1").find(','), std::string::npos) << op.legenda("NumEdit1");
+        EXPECT_EQ(op.legenda("nedtFatorPesagem"), "1");
+        EXPECT_EQ(op.legenda("NumEdit2"), "0,92");
+        EXPECT_EQ(op.legenda("Label23"), "000,92");
+        for (const char* figura : {"Label22", "Label24"})
+            EXPECT_EQ(op.legenda(figura).find('.'), std::string::npos) << op.legenda(figura);
+    });
+}
+
 }  // namespace
 }  // namespace korva::shipping

@@ -1,6 +1,7 @@
 // Parts with labels of a product weighed whole: each part's box is labelled as the part (its
 // layout, product, barcode, weight and pieces), only the first part's label reaches the
-// printer, and a part that cannot ship leaves no box of any part.
+// printer, and a part that cannot ship leaves no box of any part nor label; a child of a
+// composition shipped whole is labelled as itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,6 +139,41 @@ TEST_F(PartesEtiquetaTest, ASecondPartRefusedLeavesNeitherBox) {
     EXPECT_EQ(linhas(), "0/0/0");
     EXPECT_FALSE(estacao->estado.v_expediu_quarteio);
     EXPECT_FALSE(estacao->BancoEstacao().in_transaction());
+    EXPECT_EQ(test::read_file(impressa_), "") << "the first part's label went with its box";
+}
+
+// The product with a label of its own, shipped whole as its composition on the traceability
+// route: each child's box is labelled as the child, with its half of 10.0, and printed once
+// kept.
+TEST_F(PartesEtiquetaTest, AChildOfACompositionShippedWholeIsLabelledAsItself) {
+    db.exec(
+        "UPDATE korva_ven.produto SET produto_sem_etiqueta = 0, forma_movimentacao = NULL WHERE "
+        "sequencial_produto = 6302;"
+        "UPDATE korva_ven.produto SET peso_bruto = 2.5 WHERE sequencial_produto = 6302;"
+        "UPDATE korva_ven.composicao SET percentual_peso = 50");
+    reabre();
+    pesa("6302", 630112, 10, 2);
+    auto& e = *estacao;
+    e.cbImprimeEtqAut->set_checked(true);
+    e.B_Confirma->set_enabled(true);
+    e.Q_Composicao.reabre({{"SEQUENCIAL_ITEM_PEDIDO", 630112.0}, {"CODIGO_EMPRESA", 1.0}});
+    e.estado.vComposicaoCapote = true;
+    {
+        FilaEntrada::Ocupacao ocupada(e.Fila);
+        e.Caixas.NovasCaixasRastreabilidade();
+    }
+    EXPECT_EQ(db.scalar("SELECT string_agg(sequencial_produto || '|' || numero_caixa || '|' || "
+                        "peso, ';' ORDER BY id_item_pedido_lote) FROM korva_ven.item_pedido_lote"),
+              "6304|00000124007|5;6303|00000123007|5");
+    // The port holds the last label sent: the first child's, made last (outside the scale's
+    // traceability a label draws a number of its own).
+    const std::string ultima =
+        etiqueta("ALCATRA", "006303 5,000 2", "00000126", "789630300", "0005000");
+    std::string junta;
+    for (const char ch : ultima)
+        if (ch != '\r' && ch != '\n') junta += ch;
+    EXPECT_EQ(test::read_file(impressa_), junta + "\r\n");
+    EXPECT_FALSE(e.BancoEstacao().in_transaction());
 }
 
 }  // namespace
