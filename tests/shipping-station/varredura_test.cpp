@@ -577,8 +577,9 @@ std::string ConfirmaTendalV2(const ConfiguracaoEmpresa& c, const std::string& pr
 }
 
 // Load 7702 of the kit 6950 (item 770211), shipped whole at the scale with traceability labels:
-// half of its weight in a box of 6951, half in one of 6952.
-std::string CargaComposicao(const ConfiguracaoEmpresa& c) {
+// half of its weight in a box of 6951, half in one of 6952. The children are of the demo's
+// hindquarter family, so that the hindquarter's label is theirs.
+std::string CargaComposicao() {
     return Carga(7702, 77021, 770211, 6950, 10) + CortesRotulados(6951, 6952, "10", "10") +
            kCodigoBarrasCaixa + R"(
     INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
@@ -594,8 +595,7 @@ std::string CargaComposicao(const ConfiguracaoEmpresa& c) {
     INSERT INTO korva_pcp.familia_materia_prima (id_familia_materia_prima, id_familia,
                                                  codigo_material, percentual_rendimento)
     VALUES (7299, 7201, 6401, 48);
-    SELECT setval('korva_pcp.sq_numero_caixa', 77020000);)" +
-           ConfirmaTendalV2(c, "6950, 6951, 6952");
+    SELECT setval('korva_pcp.sq_numero_caixa', 77020000);)";
 }
 
 // Load 7701 of the product without label 6960 (item 770111), whose weighing makes its parts'
@@ -630,12 +630,11 @@ std::string VarreduraTest::rotulo(const std::string& descricao, const std::strin
 }
 
 void VarreduraTest::composicao_pesada() {
-    db.exec(CargaComposicao(config));
+    db.exec(CargaComposicao());
     na_pesagem_tendal(7702, [&] {
-        if (config.versao_estoque == 1 && !op.marcado("cbImprimeEtqAut"))
-            op.clica("cbImprimeEtqAut");
+        if (!op.marcado("cbImprimeEtqAut")) op.clica("cbImprimeEtqAut");
         // The demo's male carcass 7201, its hindquarter's label on side A.
-        if (config.versao_estoque == 1) op.le("R0000000007201A1");
+        op.le("R0000000007201A1");
         ASSERT_TRUE(op.pesa(20.92, config.pesagem_automatica));
         // Net 20.92 less the box's tare 0.92, half to each child, each box its child's own.
         expediram("7702%", "77020001 770211 10.000,77020002 770211 10.000", 770211, 7702,
@@ -645,7 +644,7 @@ void VarreduraTest::composicao_pesada() {
                       "'7702%'"),
                   "77020001 6951,77020002 6952");
         expediu_em_silencio();
-        // Each child's label names it with its share.
+        // Each child's label names it with its share, the last child's box made first.
         ASSERT_TRUE(op.espera_impressos(2, "PRODUTO:")) << "[" << op.impressos() << "]";
         EXPECT_EQ(op.impressos(), rotulo("Patinho pesado", "10,000", "77020002") +
                                       rotulo("Alcatra pesada", "10,000", "77020001"));
