@@ -8,6 +8,7 @@
 #include "frame/data_base.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
+#include "platform/db/together.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -99,7 +100,24 @@ void LocalizacaoItem::LocalizaItem() {
         }
     }
     c.sequencial_item_pedido = NumeroConsulta(q, "SEQUENCIAL_ITEM_PEDIDO");
-    Q_ExisteCriterio.reabre({{"SEQUENCIAL_ITEM_PEDIDO", c.sequencial_item_pedido}});
+    // The line's rules, asked next by the oldest-stock rule, do not hang on the item: they
+    // ride with its criterion.
+    Q_ExisteCriterio.close();
+    Q_ExisteCriterio.param_by_name("SEQUENCIAL_ITEM_PEDIDO")
+        .set_value(core::Value(c.sequencial_item_pedido));
+    produto_linha_ = ProdutoLinha();
+    Q_Linha.close();
+    Q_Linha.param_by_name("CODIGO_PRODUTO").set_value(core::Value(produto_linha_));
+    Q_Linha.param_by_name("CODIGO_EMPRESA").set_value(core::Value(EmpresaDaLista()));
+    linha_aberta_ = false;
+    db::open_together({&Q_ExisteCriterio, &Q_Linha});
+    linha_aberta_ = true;
+}
+
+std::string LocalizacaoItem::ProdutoLinha() {
+    return e_.Leitura.ItemComposto() && e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
+               ? e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string()
+               : e_.Leitura.Contexto.codigo_produto;
 }
 
 bool LocalizacaoItem::CampanhaFIFO() {
@@ -117,11 +135,12 @@ bool LocalizacaoItem::CampanhaFIFO() {
 bool LocalizacaoItem::RegraPeps() {
     ContextoLeitura& c = e_.Leitura.Contexto;
     EstadoEstacao& e = e_.estado;
-    const bool composto = e_.Leitura.ItemComposto();
-    produto_linha_ = composto && e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
-                         ? e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string()
-                         : c.codigo_produto;
-    Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    // Opened with the item's criterion just before.
+    if (!linha_aberta_) {
+        produto_linha_ = ProdutoLinha();
+        Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    }
+    linha_aberta_ = false;
 
     const bool balanca = e_.rbEmbarqueBalanca->checked();
     double almoxarifado = c.codigo_almoxarifado;

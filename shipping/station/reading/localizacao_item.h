@@ -35,12 +35,16 @@ private:
     // Matching (steps 1 to 4), the oldest-stock rule (5 to 8) and palletization (9).
     void LocalizaItem();
     bool RegraPeps();
+    // The product whose line rules the oldest-stock rule reads: a composed item's own.
+    std::string ProdutoLinha();
     bool RegraPalletizacao();
     // The FIFO campaign check; false ends the read.
     bool CampanhaFIFO();
     TF_ExpedicaoNovoDetalhe& e_;
     // The product Q_Linha stands on.
     std::string produto_linha_;
+    // Q_Linha was opened for this read with the item's criterion.
+    bool linha_aberta_ = false;
 };
 
 }  // namespace korva::shipping
