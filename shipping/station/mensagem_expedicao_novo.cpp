@@ -68,6 +68,10 @@ void EsqueceUltimoAviso() {
     ultimo_aviso.clear();
 }
 
+void AnotaAviso(const std::string& texto) {
+    ultimo_aviso = texto;
+}
+
 void MensagemAviso(const std::string& texto, int tamanho, bool multilinha, bool detalhes) {
     ultimo_aviso = texto;
     MostraCaixa(1, true, [&](TF_MensagemExpedicaoNovo& c) {

@@ -17,6 +17,9 @@ void MensagemAviso(const std::string& texto, int tamanho, bool multilinha, bool 
 // The text of the last plain message (a unit of several boxes lists what refused each).
 const std::string& UltimoAviso();
 void EsqueceUltimoAviso();
+// Kept as the last message without a box: why a box of an import was refused where the
+// station would have asked the operator.
+void AnotaAviso(const std::string& texto);
 
 // The option boxes; their answers share one scale: 0 refuse and go on, 1 refuse and close
 // (import: cancel), 2 accept and close, 3 accept and go on (capacity: release the load;

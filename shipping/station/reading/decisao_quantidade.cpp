@@ -54,6 +54,12 @@ void DecisaoQuantidade::Log(const std::string& descricao, const std::string& usu
     e_.Servicos.GravaLogItemPedido(descricao, usuario, liberacao, item);
 }
 
+bool DecisaoQuantidade::RecusaImportacao(const std::string& motivo) {
+    AnotaAviso(motivo);
+    e_.FinalizaGravacao(false);
+    return false;
+}
+
 bool DecisaoQuantidade::OpcaoGrava(int resposta, bool fecha) {
     ContextoLeitura& c = e_.Leitura.Contexto;
     switch (resposta) {
@@ -112,6 +118,8 @@ bool DecisaoQuantidade::VerificaCapacidadeVeiculo() {
     // Far below a gram: a load exactly at its limit passes whatever the sums' rounding.
     if (carregado <= capacidade + tolerancia + 1e-6 || PossuiLiberacaoCargaMaximaLista())
         return true;
+    if (e_.estado.ArquivoImportacao)
+        return RecusaImportacao("Peso da carga atingiu a Capacidade do veículo");
     if (MensagemCargaMaxima() == 3 && e_.PassoModal([] { return LiberacaoCargaMaximaLista(); }))
         return true;
     e_.FinalizaGravacao(false);
@@ -119,6 +127,8 @@ bool DecisaoQuantidade::VerificaCapacidadeVeiculo() {
 }
 
 bool DecisaoQuantidade::AcimaDoMaximo() {
+    if (e_.estado.ArquivoImportacao)
+        return RecusaImportacao("Peso menor que o mínimo ou maior que o máximo permitido! ");
     db::Query& q = e_.Q_Localiza;
     if (Campo(q, "EXPEDIDO") == 1) return LiberaItemCompleto(true);
     ContextoLeitura& c = e_.Leitura.Contexto;
@@ -164,15 +174,17 @@ bool DecisaoQuantidade::QuantidadeItem() {
     if (q.field_by_name("TIPO_UNIDADE_MEDIDA").as_string() != "U") {
         const double total = Campo(q, "PESADO") + e.peso;
         if (total < Campo(q, "QUANTIDADE_MINIMA")) return Grava(true, false);
-        if (total < pedido) return Grava(true, MensagemEncerrar());
+        // An import ships within the band without closing, and past it as a complete item.
+        if (total < pedido) return Grava(true, !e.ArquivoImportacao && MensagemEncerrar());
         if (total <= Campo(q, "QUANTIDADE_MAXIMA")) return Grava(true, true);
-        return OpcaoGrava(MensagemOpcao(true), true);
+        return OpcaoGrava(e.ArquivoImportacao ? 2 : MensagemOpcao(true), true);
     }
     const double caixa = Campo(q, "APURACAO_QUANTIDADE_EXPEDIDA") == 1 ? e.xquantidade : 1.0;
     const double total = Campo(q, "PESADO") + caixa;
     if (total <= pedido) return Grava(true, total >= pedido);
     // Over the ordered quantity only a box holding more than the remainder asks.
-    if (Campo(q, "RESTANTE") < e.xquantidade) return OpcaoGrava(MensagemOpcao(false), true);
+    if (Campo(q, "RESTANTE") < e.xquantidade)
+        return OpcaoGrava(e.ArquivoImportacao ? 2 : MensagemOpcao(false), true);
     return true;
 }
 
@@ -233,8 +245,8 @@ bool DecisaoQuantidade::LiberaItemCompleto(bool acima) {
         e_.FinalizaGravacao(false);
         return true;
     };
+    // An import reaches here only within the maximum: a box above it was refused unasked.
     if (e.ArquivoImportacao) {
-        if (acima) return opcao_peso();
         Grava(true, true);
         if (!c.gravacao_recusada) e_.FinalizaGravacao(c.registro_gravado);
         return true;

@@ -29,6 +29,9 @@ public:
     // Writes through the writer; false when it found the box or its item taken meanwhile.
     bool Grava(bool aceita, bool encerra);
     void Log(const std::string& descricao, const std::string& usuario, bool liberacao, double item);
+    // An import asks nothing: the box a question was for is refused, the question's text kept
+    // as its reason. Always false.
+    bool RecusaImportacao(const std::string& motivo);
 
 private:
     // The box above the item's maximum weight.

@@ -64,7 +64,7 @@ void EntradaProduto::LeCarcaca(const std::string& texto) {
         RecusaCarcaca("Código de barra inválido !", 28);
         return;
     }
-    e_.Rota.LeCodigo(codigo, EntradaLeitura::Leitor);
+    e_.Rota.LeCodigo(codigo, EntradaLeitura::Carcaca);
 }
 
 void EntradaProduto::RecusaCarcaca(const std::string& texto, int tamanho) {

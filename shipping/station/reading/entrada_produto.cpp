@@ -210,6 +210,8 @@ void EntradaProduto::ExibeProdutoComposicao() {
     if (!e_.DBGrid3->can_focus() || !e_.estado.CodigoComposicao.empty()) return;
     e_.Label18->set_caption(texto(e_.Q_Composicao, "DESCRICAO_PRODUTO"));
     e_.NumEdit3->SetValue(numero(e_.Q_Composicao, "CODIGO_PRODUTO"));
+    // Sent as the grid, like the items grid's row: the composition grid the operator scrolls by
+    // key keeps its focus.
     NumEdit3Exit(e_.DBGrid3);
 }
 

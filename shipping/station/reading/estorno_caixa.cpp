@@ -31,15 +31,15 @@ double Numero(const db::Result& r, int coluna) {
 
 }  // namespace
 
-std::string EstornoCaixa::ProdutoComposicao() const {
+std::string EstornoCaixa::ProdutoComposicao(const Estorno& x) const {
     db::Query& composicao = e_.Q_Composicao;
-    const bool aberta = composicao.active() && !composicao.is_empty();
+    const bool aberta = x.grade && composicao.active() && !composicao.is_empty();
     if (aberta && composicao.field_by_name("CAPOTE").as_float() == 1)
         return composicao.field_by_name("CODIGO_PRODUTO").as_string();
     if (e_.estado.vComposicaoCapote && !e_.estado.CodBarra.empty() &&
         core::trim(e_.estado.CodBarra)[0] == 'R')
         return e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string();
-    if (aberta && e_.GB_Composicao->visible())
+    if (aberta && x.grade_composicao && e_.GB_Composicao->visible())
         return composicao.field_by_name("CODIGO_PRODUTO").as_string();
     return {};
 }
@@ -50,13 +50,14 @@ void EstornoCaixa::Executa(Estorno& x) {
     db::Params& pe = x.parametros;
     pe.add("SEQUENCIAL_ITEM_PEDIDO").set_as_float(x.item);
     pe.add("NUMERO").set_as_string(x.numero);
-    const std::string composto = ProdutoComposicao();
+    const std::string composto = ProdutoComposicao(x);
     if (composto.empty())
         pe.add("CODIGO_PRODUTO").set_value(core::Value());
     else
         pe.add("CODIGO_PRODUTO").set_as_string(composto);
     pe.add("Usuario").set_as_string(e_.estado.UsuarioEstorno);
     pe.add("DataOperacao").set_as_date_time(frame::DataHoraServidor(e_.Sessao()));
+    // As the ERP keeps it: the number of labels chosen for the reversal, not the box's quantity.
     pe.add("Quantidade").set_as_float(e_.estado.quantidadeEstorno);
     pe.add("MotivoEstorno").set_as_float(e_.estado.codigoMotivoEstorno);
     pe.add("USUARIO_BANCO").set_as_string(usuario_banco);
@@ -83,9 +84,10 @@ bool EstornoCaixa::EstornaCaixaLida() {
     db::Connection& conexao = e_.BancoEstacao().connection();
     const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
 
-    // The box's own row of the composition, so that its children and no other are taken back.
-    if (e_.Q_Composicao.active() && !e_.Q_Composicao.is_empty())
-        e_.Composicoes.LocalizaComposicaoCaixa(c.numero_caixa);
+    // The box's own row of the composition, so that its children and no other are taken back:
+    // the child it is a piece of, else its product's own row (below, once its record is read).
+    const bool composicao = e_.Q_Composicao.active() && !e_.Q_Composicao.is_empty();
+    bool na_caixa = composicao && e_.Composicoes.LocalizaComposicaoCaixa(c.numero_caixa);
 
     db::Query& localiza = e_.Q_Localiza;
     localiza.close();
@@ -125,6 +127,8 @@ bool EstornoCaixa::EstornaCaixaLida() {
     const std::string produto = CelulaResultado(registros, 0, kProduto).as_text();
     const double registro = Numero(registros, kRegistro);
     c.sequencial_item_pedido = item;
+    if (composicao && !na_caixa)
+        na_caixa = e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(produto));
 
     // The shelf place of the box's record: an empty one takes the box back.
     bool volta_prateleira = false, prateleira_ocupada = false;
@@ -164,6 +168,8 @@ bool EstornoCaixa::EstornaCaixaLida() {
     x.item = item;
     x.numero = x.caixa_log = c.numero_caixa;
     x.produto = produto;
+    // A grid on another child's row says nothing of this box.
+    x.grade = na_caixa;
     if (Numero(registros, kComposto) == 1) {
         // The composed product the box was cut from is valid again.
         x.antes += sql_estorno::kReativaComposto;

@@ -52,12 +52,14 @@ private:
         std::string antes;               // statements before the records' (composed entry, quarter)
         db::Params parametros;           // what those statements bind
         std::function<void()> primeiro;  // runs first inside the unit (the shelf return)
+        bool grade = true;               // the composition grid's row may name the product
+        bool grade_composicao = true;    // so may any row of a shown composition (a read box)
     };
     // Runs it with the item log as one unit of work.
     void Executa(Estorno& estorno);
     // The product whose composition children of the box's prefix go back with it; empty: the
     // box alone.
-    std::string ProdutoComposicao() const;
+    std::string ProdutoComposicao(const Estorno& estorno) const;
     // Shipping (false) or reversal (true) mode: the flag, captions, panel and reader.
     void DefineModo(bool estorno);
     // Back to shipping mode once the chosen number of boxes is reversed.

@@ -33,6 +33,8 @@ bool EstornoCaixa::EstornaItemSemEtiqueta(const std::string& IdLote) {
     x.numero = CelulaResultado(linhas, 0, kCaixa).as_text();
     x.produto = CelulaResultado(linhas, 0, kProduto).as_text();
     x.caixa_log = IdLote;
+    // Only a capote's row, or a capote item's carcass label, names a product here.
+    x.grade_composicao = false;
     Executa(x);
 
     e_.Q_Itens.close();

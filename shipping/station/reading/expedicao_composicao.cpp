@@ -75,6 +75,9 @@ bool ExpedicaoComposicao::AcimaDoMaximo(const std::string& expedido, double item
     EstadoEstacao& e = e_.estado;
     if (NumeroConsulta(Q_LocalizaItem, "EXPEDIDO") != 0 && !e.ArquivoImportacao)
         return e_.Leitura.RecusaLeitura("A quantidade total desse produto já foi atingida !", 20);
+    if (e.ArquivoImportacao)
+        return e_.Decisao.RecusaImportacao(
+            "Peso menor que o mínimo ou maior que o máximo permitido! ");
     e_.DesligaPesagemArquivo();
     if (!ValidaComposicaoExpedicao(expedido, false)) return false;
     const std::string pedido = e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();

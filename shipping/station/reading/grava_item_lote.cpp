@@ -70,7 +70,8 @@ core::Value CelulaResultado(const db::Result& r, int linha, int coluna) {
 }
 
 TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
-                             std::string_view localiza, const core::Value& pedido) {
+                             std::string_view localiza, const core::Value& pedido,
+                             const core::Value& produto_localiza) {
     // The box is asked again what the stock checks asked of it: a record whose box came back
     // into stock (a released return) no longer holds it.
     std::vector<std::string_view> consultas = {
@@ -84,6 +85,9 @@ TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
     if (!localiza.empty()) {
         consultas.push_back(localiza);
         ps.add("SEQUENCIAL_PEDIDO").set_value(pedido);
+        // The product the item's row was found by, when not the one shipped.
+        if (!produto_localiza.is_null())
+            ps.param_by_name("CODIGO_PRODUTO").set_value(produto_localiza);
     }
     std::vector<db::Result> r = banco.connection().execute_each(consultas, ps);
     TravaItemLote t;

@@ -74,9 +74,11 @@ core::Value CelulaResultado(const db::Result& r, int linha, int coluna);
 // its item), each wait no longer than the session's lock timeout (ORA-00054 beyond it), then
 // looks again at the box and the item: what another station wrote meanwhile is seen here. Draws
 // the record's key and reads the server's time; with localiza (Q_Localiza's text, bound to the
-// order, the product and the item), the item's row again. One round trip.
+// order, the product and the item; the product it was opened with when given), the item's row
+// again. One round trip.
 TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
-                             std::string_view localiza = {}, const core::Value& pedido = {});
+                             std::string_view localiza = {}, const core::Value& pedido = {},
+                             const core::Value& produto_localiza = {});
 
 // Runs the statement, in one round trip, committing nothing. Raises the database's error;
 // then nothing of it was written.

@@ -131,7 +131,9 @@ std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const Tr
                            " pela estação " + r->nome_terminal + "!";
         return recusa;
     }
-    if (t.item_expedido && !e.Leitura.Contexto.item_liberado)
+    // An import ships into a kit already marked shipped, as the composition course lets it.
+    if (t.item_expedido && !e.Leitura.Contexto.item_liberado &&
+        !(e.estado.ArquivoImportacao && e.Leitura.ItemComposto()))
         return RecusaGravacao{"A quantidade total desse produto já foi atingida !", 20, false};
     return std::nullopt;
 }
@@ -187,9 +189,13 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
         e.ExecutaUnidade([&] {
             db::Database& banco = e.BancoEstacao();
             db::Connection& conexao = banco.connection();
+            // A substitute's item was found by the item's own product, not by the one shipped.
+            const db::Param* produto =
+                c.substituido ? e.Q_Localiza.params().find_param("CODIGO_PRODUTO") : nullptr;
             const TravaItemLote trava =
                 TravaCaixaItem(banco, p_trava, e.Q_Localiza.sql().text(),
-                               e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value());
+                               e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value(),
+                               produto != nullptr ? produto->value() : core::Value());
             if (aceita && (recusa = RecusaDaTrava(e, trava))) return;
             if ((recusa = RecusaDoPedido(e, trava))) return;
 

@@ -100,12 +100,12 @@ void ImportacaoArmazem::SpnArquivoArmazemClick(ui::Component&) {
     e_.Pedidos.Q_PedidosAfterScroll(e_.Q_Pedidos);
     const int m = linhas_;
     std::string aviso;
-    if (importadas == 0)
-        aviso = " Estas caixas já foram importadas pelo arquivo!";
-    else if (!recusadas_.empty())
+    if (!recusadas_.empty())
         // Boxes the core refused: the count is told as it is, without a success.
         aviso = " Registros lidos " + std::to_string(m) + "\r" +
                 " Registros Importados: " + std::to_string(importadas);
+    else if (importadas == 0)
+        aviso = " Estas caixas já foram importadas pelo arquivo!";
     else if (importadas == m)
         aviso =
             "Arquivo importado com sucesso!\rForam importados: " + std::to_string(m) + " registros";
@@ -193,8 +193,9 @@ int ImportacaoArmazem::VerificaCaixas() {
                      " que com Restrição! ";
         }
         if (falha == 0) {
-            // The order's item of the box's product, else the item the grid stands on.
-            e_.Q_Itens.locate("CODIGO_PRODUTO", core::Value(texto(verifica, "CODIGO_PRODUTO")));
+            // The order's item that takes the box, else the item the grid stands on.
+            e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO",
+                              core::Value(numero(verifica, "SEQUENCIAL_ITEM_PEDIDO")));
             caixa.sequencial_item_pedido = numero(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
         } else {
             Recusa(caixa.numero_caixa, motivo);
@@ -218,7 +219,10 @@ int ImportacaoArmazem::ExpedeCaixas() {
     const double para = e.Estorno ? 0 : 1;
     int importadas = 0;
     for (const CaixaArquivo& caixa : caixas_) {
-        if (caixa.sequencial_pedido == 0) continue;
+        if (caixa.sequencial_pedido == 0) {
+            Recusa(caixa.numero_caixa, "Caixa sem pedido no arquivo!");
+            continue;
+        }
         // Every box into its own order, on the item that takes it.
         PosicionaPedido(caixa.sequencial_pedido);
         e.vErro = false;

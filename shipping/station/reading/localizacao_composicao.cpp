@@ -96,17 +96,17 @@ void LocalizacaoComposicao::Q_LocalizaBeforeOpen(db::Query& q) {
         item->set_value(0.0);
 }
 
-void LocalizacaoComposicao::LocalizaComposicaoCaixa(const std::string& NumeroCaixa) {
+bool LocalizacaoComposicao::LocalizaComposicaoCaixa(const std::string& NumeroCaixa) {
     if (!e_.Q_Composicao.active() || e_.Q_Composicao.is_empty() || !e_.Q_Itens.active() ||
         e_.Q_Itens.is_empty())
-        return;
+        return false;
     db::Query& q = e_.Leitura.DadosLeitura().Q_LocalizaComposicaoCaixa;
     q.reabre(
         {{"SEQUENCIAL_ITEM_PEDIDO", e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value()},
          {"NUMERO_CAIXA", NumeroCaixa}});
     const std::string codigo = q.is_empty() ? "" : q.field_by_name("CODIGO_PRODUTO").as_string();
     q.close();
-    if (!codigo.empty()) e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(codigo));
+    return !codigo.empty() && e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(codigo));
 }
 
 }  // namespace korva::shipping

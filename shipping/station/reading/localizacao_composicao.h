@@ -24,8 +24,8 @@ public:
     // The composition row's product is shown.
     void Q_ComposicaoAfterScroll(db::Query& dataset);
     // Puts Q_Composicao on the sub-composition of the current item that holds the box's
-    // product; none leaves it where it is. Asks nothing while the grid has no rows.
-    void LocalizaComposicaoCaixa(const std::string& NumeroCaixa);
+    // product; none leaves it where it is (then false). Asks nothing while the grid has no rows.
+    bool LocalizaComposicaoCaixa(const std::string& NumeroCaixa);
 
     db::Query Q_localizaComposicaoSimilares;
     db::Query Q_LocalizaComposicaoVirtual;

@@ -46,6 +46,7 @@ inline constexpr const char* kProcedencia = R"(SELECT /*PRG #7843*/ D.SIGLA SIGL
 
 // The carcass's stays in chilling rooms: whole hours between closing and opening (counted from
 // whole seconds, which a day's fraction does not hold exactly).
+// A bought carcass has no stays here, so a market asking pH or maturation refuses it.
 inline constexpr const char* kVerificaPH = R"(SELECT /*PRG #7843*/
        C.NUMERO || ' - ' || C.DESCRICAO CAMARA,
        TRUNC(ROUND((H.DATA_ABERTURA - H.DATA_FECHAMENTO) * 86400) / 3600) HORAS,

@@ -110,13 +110,18 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
         }
     }
 
-    // The station on the item that takes the box; only its own refusal ends the read.
+    // The station on the item that takes the box. Its own refusal ends the read; any other
+    // error is the operator's to see at the barcode edit, and the serial reader goes on.
     try {
         e_.Localizacao.SetaItemPedido(e.CodBarra);
     } catch (const std::exception&) {
         if (e.vErro) {
             EncerraLeitura(entrada);
             return;
+        }
+        if (entrada == EntradaLeitura::Teclado) {
+            e.CodBarra.clear();
+            throw;
         }
     }
     if (tipo == TipoEtiqueta::Quarto && !e.configuracao.ProcessoEtiqueta) QuarteioEtiqueta();

@@ -22,8 +22,9 @@ namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
 
-// Who delivered the code: the reader's route and the barcode edit differ in a few checks.
-enum class EntradaLeitura { Leitor, Teclado };
+// Who delivered the code: the reader's route, the barcode edit and the carcass edit differ in
+// a few checks.
+enum class EntradaLeitura { Leitor, Teclado, Carcaca };
 
 class RotaLeitor {
 public:
@@ -71,6 +72,11 @@ private:
     void PreparaPesagemItem();
     // The product of the current composition row or item is shown.
     void ExibeProdutoAtual(const std::string& produto);
+    // A box read at the carcass edit ships at once only when its weight is not confirmed.
+    void ExpedeCaixaCarcaca();
+    // The carcass edit reads one label after another: a keyboard reader's, its panel's box
+    // hidden.
+    bool LeituraContinuaCarcaca() const;
     // The label goes to the "Etiquetas Lidas" dialog, which lists it for the weighing.
     void EntregaDialogoEtiquetas(const std::string& codigo);
     // The read ended: the code and the edits the entry shows it in emptied.

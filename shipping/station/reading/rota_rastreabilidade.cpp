@@ -91,8 +91,14 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         EncerraPesagemPendente(e.pendente);
     }
 
-    if (tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca &&
-        e.configuracao.utiliza_quebra_frio != 1 && !e.pendente.multiplas_etiquetas) {
+    const bool caixa = tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca &&
+                       !e.pendente.multiplas_etiquetas;
+    // Typed into the carcass edit, a box whose weight is confirmed waits for its weighing.
+    if (entrada == EntradaLeitura::Carcaca && caixa && e.v_confirma_peso_expedicao == 0) {
+        ExpedeCaixaCarcaca();
+        return;
+    }
+    if (entrada != EntradaLeitura::Carcaca && caixa && e.configuracao.utiliza_quebra_frio != 1) {
         // The box's label is printed at the scale only: read in reader mode it is weighed
         // there, and the operator is told so instead of the read vanishing.
         if (!e_.rbEmbarqueBalanca->checked() && VersaoControleEstoque() == 1) {
@@ -122,6 +128,23 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         ExibeProdutoAtual(e_.Q_LoteEntrada.field_by_name("CODIGO_PRODUTO").as_string());
     }
     e_.Edit_Carcaca->set_text(core::upper(codigo));
+    if (entrada == EntradaLeitura::Carcaca && LeituraContinuaCarcaca() &&
+        !e.pendente.multiplas_etiquetas && e_.Edit_Carcaca->can_focus())
+        e_.Edit_Carcaca->set_focus();
+}
+
+void RotaLeitor::ExpedeCaixaCarcaca() {
+    EstadoEstacao& e = e_.estado;
+    e.vComposicaoCapote = false;
+    e_.B_Confirma->set_enabled(true);
+    ComLeitorSuspenso([this] { e_.CaixaLida.GerarEtiquetaCaixaLida(); });
+    e_.Edit_Carcaca->set_text("");
+    if (e_.Edit_Carcaca->enabled() && e_.Edit_Carcaca->can_focus()) e_.Edit_Carcaca->set_focus();
+}
+
+bool RotaLeitor::LeituraContinuaCarcaca() const {
+    return e_.panel_rastreabilidade->visible() && e_.CheckBoxManual->checked() &&
+           !e_.pnlCheckBoxManual->visible() && TipoLeitorEstacao() == "L";
 }
 
 void RotaLeitor::EntregaDialogoEtiquetas(const std::string& codigo) {

@@ -12,6 +12,7 @@
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/localiza_sql.h"
 #include "shipping/station/reading/processa_datasets.h"
 #include "shipping/station/reading/validacao_produto_sql.h"
 
@@ -92,9 +93,26 @@ bool ValidacaoProduto::Substituicao() {
     }
     c.codigo_produto = c.codigo_produto_expedido = escolhido.as_text();
     c.substituido = true;
-    // The box goes into the item whose substitutes were offered.
+    // The box goes into the item whose substitutes were offered, decided on that item's row.
     c.sequencial_item_pedido = NumeroConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
+    LocalizaItemAtual();
     return true;
+}
+
+void ValidacaoProduto::LocalizaItemAtual() {
+    db::Query& q = e_.Q_Localiza;
+    q.close();
+    q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
+                                                    : e_.estado.SQL_Localiza);
+    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    q.reabre({{"SEQUENCIAL_PEDIDO", pedido},
+              {"CODIGO_PRODUTO", CampoConsulta(e_.Q_Itens, "CODIGO_PRODUTO")}});
+    if (q.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(e_.Leitura.Contexto.sequencial_item_pedido)))
+        return;
+    // An item the station's text no longer takes (its quantity cut): no row, as for the
+    // substitute itself, rather than another item's.
+    q.reabre(
+        {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", e_.Leitura.Contexto.codigo_produto}});
 }
 
 bool ValidacaoProduto::Contrato() {

@@ -27,6 +27,8 @@ public:
 
 private:
     bool Substituicao();
+    // Q_Localiza on the station's current item, the one a substitute ships into.
+    void LocalizaItemAtual();
     bool Contrato();
     bool Criterios();
     TF_ExpedicaoNovoDetalhe& e_;

@@ -3,7 +3,9 @@
 // Through the operator's keys at the demo's dock, with a keyboard-wedge reader.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/one_line.h"
 #include "platform/ui/form.h"
@@ -188,6 +190,143 @@ TEST_F(DialogosLeituraTest, InPalletReadingTheManualFormsBarcodeTakesItsEnterAsO
         EXPECT_EQ(sql("SELECT count(*) FROM korva_ven.item_pedido_lote WHERE "
                       "sequencial_item_pedido = 750111"),
                   "10");
+    });
+}
+
+// One key of a reading dialog: what the operator does first, the key, and what it does.
+struct TeclaDialogo {
+    std::string dialogo;
+    std::string tecla;
+    std::function<void()> antes;
+    int key;
+    ui::ShiftState shift;
+    std::function<void(ui::Form&)> efeito;
+};
+
+TEST_F(DialogosLeituraTest, EachReadingDialogsKeysDoWhatTheDialogLists) {
+    db.exec(kVariasEtiquetas);
+    db.exec(kSeisEtiquetas);
+    // The dock types box numbers into the manual form.
+    db.exec("UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1");
+    const std::string manual = "TF_ExpedicaoNovoManual";
+    const std::string lidas = "TF_ExpedicaoNovoDetalheLeituraEtiqueta";
+    const std::string carcaca = "TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade";
+    bool pesquisou = false;
+    const std::vector<TeclaDialogo> teclas = {
+        {manual, "F3 in the box number",
+         [&] {
+             ASSERT_EQ(op.em_foco(), "edNumeroCaixa");
+             op.no_modal("TF_PesquisaGlobal2", [&](ui::Form& f) {
+                 pesquisou = true;
+                 f.set_modal_result(ui::ModalResult::Cancel);
+             });
+         },
+         ui::keys::f3, ui::ss_none,
+         [&](ui::Form&) { EXPECT_TRUE(pesquisou) << "the shipped boxes' search"; }},
+        {manual, "Enter", [&] { op.digita("20011"); }, ui::keys::enter, ui::ss_none,
+         [&](ui::Form&) {
+             EXPECT_NE(op.em_foco(), "edNumeroCaixa");
+             EXPECT_EQ(op.legenda("edNumeroCaixa"), "00020011");
+             EXPECT_EQ(op.legenda("edCodigoProduto"), "00002040") << "the box's product";
+         }},
+        {manual,
+         "Insert",
+         {},
+         ui::keys::insert,
+         ui::ss_none,
+         [&](ui::Form&) {
+             EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
+             EXPECT_EQ(op.legenda("edNumeroCaixa"), "");
+         }},
+        {manual,
+         "Esc",
+         {},
+         ui::keys::escape,
+         ui::ss_none,
+         [&](ui::Form& f) { EXPECT_EQ(f.modal_result(), ui::ModalResult::Cancel); }},
+        {lidas, "Enter", [&] { op.digita("62000102"); }, ui::keys::enter, ui::ss_none,
+         [&](ui::Form&) {
+             EXPECT_EQ(op.legenda("lblLidas"), "002");
+             EXPECT_EQ(op.legenda("edtCodBarManual"), "");
+             EXPECT_EQ(op.em_foco(), "edtCodBarManual");
+         }},
+        {lidas,
+         "F8",
+         {},
+         ui::keys::f8,
+         ui::ss_none,
+         [&](ui::Form&) { EXPECT_EQ(op.em_foco(), "edtQuantidadePecas"); }},
+        {lidas,
+         "F12",
+         {},
+         ui::keys::f12,
+         ui::ss_none,
+         [&](ui::Form&) { EXPECT_FALSE(op.marcado("cbCodBarManual")); }},
+        {lidas,
+         "F12 again",
+         {},
+         ui::keys::f12,
+         ui::ss_none,
+         [&](ui::Form&) {
+             EXPECT_TRUE(op.marcado("cbCodBarManual"));
+             EXPECT_EQ(op.em_foco(), "edtCodBarManual");
+         }},
+        {carcaca, "Enter", [&] { op.digita("R0000006200100A1"); }, ui::keys::enter, ui::ss_none,
+         [&](ui::Form&) {
+             EXPECT_EQ(lidas_rastreabilidade(), "6200100 1 1");
+             EXPECT_EQ(op.em_foco(), "edtEtiquetaRastreabilidade");
+         }},
+        {carcaca,
+         "Ctrl+F2",
+         {},
+         ui::keys::f2,
+         ui::ss_ctrl,
+         [&](ui::Form&) { EXPECT_EQ(lidas_rastreabilidade(), ""); }},
+        {carcaca,
+         "Ctrl+F2 on an empty list",
+         {},
+         ui::keys::f2,
+         ui::ss_ctrl,
+         [&](ui::Form& f) {
+             EXPECT_EQ(lidas_rastreabilidade(), "");
+             EXPECT_TRUE(f.visible());
+         }},
+    };
+    const auto pressiona = [&](const std::string& dialogo) {
+        for (const TeclaDialogo& t : teclas) {
+            if (t.dialogo != dialogo) continue;
+            SCOPED_TRACE(dialogo + ": " + t.tecla);
+            ui::Form& f = op.tela();
+            ASSERT_EQ(f.class_name(), dialogo);
+            if (t.antes) t.antes();
+            op.tecla(t.key, t.shift);
+            t.efeito(f);
+        }
+    };
+
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.no_modal(manual, [&](ui::Form&) { pressiona(manual); });
+        op.clica("B_Manual");
+        op.ociosa();
+    });
+    na_pesagem(7602, [&] {
+        op.digita_em("NumEdit4", "4");
+        op.tab();
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        pressiona(lidas);
+    });
+    na_pesagem(7603, [&] {
+        op.no_modal(carcaca, [&](ui::Form& f) {
+            pressiona(carcaca);
+            for (const char* lado : {"A", "B"})
+                for (const char* peca : {"1", "2", "3"})
+                    if (f.visible()) {
+                        op.digita(std::string("R0000006200100") + lado + peca);
+                        op.enter();
+                    }
+        });
+        op.pesa(251.0);
     });
 }
 

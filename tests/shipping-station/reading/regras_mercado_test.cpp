@@ -1,14 +1,18 @@
 // Destination-market rules: a box sold for a market must come from a quarter weighing, its
 // carcass side's Chile classification admitted, its pH within the market's range, its
-// maturation long enough. On a fresh demo database (company 1 is enabled for the European
-// Union), with the station's messages answered by the driver.
+// maturation long enough; and, read at the demo's dock by the operator's keyboard-wedge reader,
+// of a lot not disqualified, of an origin the market lists and admits, of an age within its
+// chronology and without a disqualifying anomaly. On a fresh demo database (company 1 is
+// enabled for the European Union), with the station's messages answered by the driver.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/shipping-station/configuracao_empresa.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/varredura_fixture.h"
 
 namespace korva::shipping {
 namespace {
@@ -144,6 +148,94 @@ TEST_F(RegrasMercadoTest, TheCarcassBehindTheBoxIsCheckedAgainstTheItemsMarket) 
             EXPECT_EQ(registros(), antes);
         }
     }
+}
+
+// The same load at the dock, released for dispatch; its carcass passes the pH (none asked
+// here) until a row gives it what the market refuses.
+class MercadoDocaTest : public testing::VarreduraFixture {
+protected:
+    MercadoDocaTest() {
+        db.exec(kCarga);
+        db.exec(R"(UPDATE korva_ven.romaneio SET data = current_date + time '08:00',
+                          expedido = 1, local_expedicao = 'L'
+                    WHERE sequencial_romaneio = 7001;
+                   UPDATE korva_pec.destino_abate SET ph = 0 WHERE id_destino_abate = 10;)");
+    }
+};
+
+TEST_F(MercadoDocaTest, TheLotTheOriginTheAgeAndTheAnomaliesOfTheCarcassAreCheckedAtTheDock) {
+    struct Caso {
+        const char* nome;
+        const char* prepara;
+        std::string mensagem;  // empty: the box ships
+        int tamanho = 16;
+    };
+    const Caso casos[] = {
+        {"a carcass the market takes", "", ""},
+        {"a lot disqualified for the market",
+         R"(UPDATE korva_pec.registro_abate SET id_lote_abate = 50;
+            INSERT INTO korva_pec.lote_abate VALUES (50, 11);
+            INSERT INTO korva_pec.lote_abate_desclassificado VALUES (50, 10);)",
+         "Operação não permitida!\rEsta carcaça pertence a um lote desclassificado para o "
+         "Mercado de Destino Europa!"},
+        {"an origin the market does not list",
+         R"(DELETE FROM korva_pec.lote_abate_desclassificado;
+            UPDATE korva_pec.registro_abate SET id_destino_procedencia_final = 12;)",
+         "Não está parametrizado as procedências do Mercado Destino Informado no Item deste "
+         "Pedido.\rAcesse o cadastro de \"Destino Abate\" e informe as procedências "
+         "permitidas!!!",
+         18},
+        {"an origin the market refuses",
+         R"(UPDATE korva_pec.registro_abate SET id_destino_procedencia_final = 11;
+            UPDATE korva_pec.destino_abate_procedencia SET permitir = 0;)",
+         "O Mercado Destino \"UE\" - Europa da O.V. não permite carcaça habilitada para \"BR\" "
+         "- Brasil"},
+        {"an age outside the market's chronology",
+         R"(UPDATE korva_pec.destino_abate_procedencia SET permitir = 1;
+            UPDATE korva_pec.destino_abate SET exigencia_cronologia = 1,
+                   mes_minino_cronologia = 0, mes_maximo_cronologia = 30
+             WHERE id_destino_abate = 10;
+            UPDATE korva_pec.registro_abate SET idade_minima = 24, idade_maxima = 36;)",
+         "Esta carcaça possui uma cronologia(24 - 36) não válida para o Destino informado no "
+         "Item do Pedido que prevê Cronologia de \"0 à 30\". \rO destino informado no Item do "
+         "Pedido exige que a Cronologia seja válida!!"},
+        {"an age on the chronology's bounds",
+         "UPDATE korva_pec.registro_abate SET idade_minima = 0, idade_maxima = 30", ""},
+        {"anomalies that disqualify for the market",
+         R"(INSERT INTO korva_pec.motivo_desclassificacao VALUES (1, 'Contusão'), (2, 'Abscesso');
+            INSERT INTO korva_pec.destino_motivo_desclassificacao VALUES (10, 1, 1), (10, 2, 1);
+            INSERT INTO korva_pec.historico_anomalia VALUES (1, 500, 1), (2, 500, 2);)",
+         "Esta carcaça foi desclassificada para o Mercado Destino \"UE\" !\rMotivos: Contusão, "
+         "Abscesso"},
+        {"anomalies the market does not count",
+         "UPDATE korva_pec.destino_motivo_desclassificacao SET desclassifica = 0", ""},
+    };
+    testing::ConfiguracaoEmpresa leitor;
+    leitor.leitor = 'L';
+    leitor.balanca = false;
+    configura(leitor);
+    na_lista(7001);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            if (*c.prepara) db.exec(c.prepara);
+            db.exec("DELETE FROM korva_ven.item_pedido_lote WHERE sequencial_item_pedido = 91013");
+            db.exec("UPDATE korva_pcp.lote_entrada SET expedido = 0, id_item_pedido_lote = NULL");
+            const size_t vistas = op.mensagens.size();
+            if (!c.mensagem.empty()) op.responde_mensagem();
+            op.le(testing::etiqueta_caixa("10000101"));
+            EXPECT_TRUE(drv.verify());
+            EXPECT_EQ(expedida("10000101"), c.mensagem.empty());
+            if (c.mensagem.empty()) {
+                EXPECT_EQ(op.mensagens.size(), vistas) << op.ultima_mensagem().texto;
+                continue;
+            }
+            ASSERT_EQ(op.mensagens.size(), vistas + 1);
+            EXPECT_EQ(op.ultima_mensagem().texto, c.mensagem);
+            EXPECT_EQ(op.ultima_mensagem().tamanho, c.tamanho);
+            EXPECT_TRUE(op.ultima_mensagem().multilinha);
+        }
+    });
 }
 
 }  // namespace

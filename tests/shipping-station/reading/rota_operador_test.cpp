@@ -61,6 +61,39 @@ TEST_F(RotaOperadorTest, AUserWithoutTheTypingRightReadsWithTheKeyboardReaderAft
     });
 }
 
+// On load 7401's picanha item the station asks, for a contrafilé box, whether that item takes
+// it, here of an ERP without its composition function. At the barcode edit
+// the error is the operator's to see and nothing ships; the serial reader goes on to the item
+// that takes the box.
+class ErroItemTest : public RotaOperadorTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(ErroItemTest, AnErrorPlacingTheItemIsShownAtTheBarcodeEditAndPassedByTheSerialReader) {
+    const char leitor = GetParam();
+    estacao_leitor(leitor);
+    db.exec("DROP FUNCTION korva_ven.pkg_produto_ppl_composicao");
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        const int picanha = linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 74011);
+        ASSERT_NE(picanha, 0);
+        op.clica_celula("DBGrid1", picanha, 0);
+        if (leitor == 'L') expect_error("pkg_produto_ppl_composicao");
+        op.le(kCaixaContrafile);
+        if (leitor == 'L') {
+            EXPECT_FALSE(drv.expects_modal()) << "the error form showed";
+            EXPECT_EQ(registros_caixas("00020011"), "");
+            EXPECT_EQ(op.em_foco(), "EditCodBarra");
+        } else {
+            EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
+        }
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitores, ErroItemTest, ::testing::Values('L', 'S'),
+                         [](const ::testing::TestParamInfo<char>& i) {
+                             return std::string(1, i.param);
+                         });
+
 // Load 7602 of the demo's ribs 6201 (item 760211), a carcass cut whose tendal weight the company
 // confirms at shipping, with traceability labels: its box 62000101 (12.2 kg) is weighed, not
 // read.
@@ -91,6 +124,93 @@ TEST_F(RotaOperadorTest, ABoxOfAConfirmedTendalCutReadInReaderModeIsRefusedAndTo
         EXPECT_EQ(estoque_caixas("62000101"), "62000101 0");
     });
 }
+
+// The ribs' material prints its box labels by the demo's weighed-box layout, and the company
+// ships its tendal cuts with or without their weight confirmed at the scale, with or without
+// the chilling loss.
+std::string CargaCarcacaDigitada(bool confirma, bool quebra_frio) {
+    return kCargaTendalConfirmado + R"(
+    INSERT INTO korva_mat.material (codigo_material, descricao, tipo_material, id_layout_exp)
+    VALUES (6201, 'Costela em peças', 'P', 6401);
+    UPDATE korva_ven.produto SET codigo_material = 6201, id_embalagem = 1,
+           embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6201;
+    UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = )" +
+           std::string(confirma ? "1" : "0") +
+           ";\n    UPDATE korva_pcp.parametros SET utiliza_quebra_frio_expedicao = " +
+           (quebra_frio ? "1" : "0") + ";";
+}
+
+// A box label typed into the carcass edit at the scale ships at once only when the company
+// does not confirm its tendal cuts' weight. Confirmed, it waits in the edit for "Confirma":
+// with the chilling loss on, the box ships with the weight on the scale (14.92 kg less the
+// ribs' 2.42 kg tare); without it the weighing takes carcass labels, and a box label is
+// refused there. The serial station's operator types it after F10; the keyboard reader's
+// station reads on.
+struct CasoCarcaca {
+    char leitor;
+    bool confirma;
+    bool quebra_frio;
+    const char* lida;    // the box's shipping rows after the read
+    const char* pesada;  // and after "Confirma", when the read left it waiting
+    const char* recusa;  // what "Confirma" said, when it refused
+};
+
+class CarcacaDigitadaTest : public RotaOperadorTest,
+                            public ::testing::WithParamInterface<CasoCarcaca> {};
+
+TEST_P(CarcacaDigitadaTest, ABoxShipsAtOnceOnlyWhenItsWeightIsNotConfirmed) {
+    const CasoCarcaca& caso = GetParam();
+    ConfiguracaoEmpresa c;
+    c.leitor = caso.leitor;
+    c.rastreabilidade = true;
+    c.pesagem_automatica = false;
+    configura(c);
+    db.exec(CargaCarcacaDigitada(caso.confirma, caso.quebra_frio));
+    na_lista(7602, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        if (caso.leitor == 'S') {
+            op.tecla(ui::keys::f10);
+            ASSERT_TRUE(op.marcado("CheckBoxManual"));
+        }
+        op.mensagens.clear();
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        EXPECT_EQ(registros_caixas("62000101"), caso.lida);
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        if (caso.pesada == nullptr) {
+            EXPECT_EQ(op.legenda("Edit_Carcaca"), "");
+            return;
+        }
+        EXPECT_EQ(op.legenda("Edit_Carcaca"), "62000101") << "the box waits for its weighing";
+        if (caso.leitor == 'L') {
+            EXPECT_EQ(op.em_foco(), "Edit_Carcaca") << "the next label";
+        }
+        if (caso.recusa != nullptr) op.responde_mensagem();
+        ASSERT_TRUE(op.pesa(14.92));
+        EXPECT_EQ(registros_caixas("62000101"), caso.pesada);
+        if (caso.recusa != nullptr) {
+            ASSERT_EQ(op.mensagens.size(), 1u);
+            EXPECT_EQ(op.ultima_mensagem().texto, caso.recusa);
+        } else {
+            EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CarcacaDigitadaTest,
+    ::testing::Values(CasoCarcaca{'L', false, true, "62000101 760211 12.200", nullptr, nullptr},
+                      CasoCarcaca{'S', false, true, "62000101 760211 12.200", nullptr, nullptr},
+                      CasoCarcaca{'L', false, false, "62000101 760211 12.200", nullptr, nullptr},
+                      CasoCarcaca{'L', true, true, "", "62000101 760211 12.500", nullptr},
+                      CasoCarcaca{'S', true, true, "", "62000101 760211 12.500", nullptr},
+                      CasoCarcaca{'L', true, false, "", "", "Código de barra inválido !"}),
+    [](const ::testing::TestParamInfo<CasoCarcaca>& i) {
+        return std::string(1, i.param.leitor) + (i.param.confirma ? "Confirmado" : "Livre") +
+               (i.param.quebra_frio ? "QuebraFrio" : "");
+    });
 
 // A box read in scale mode with traceability labels is printed by the layout of its box
 // number's length (eight characters for the demo's box 00020011): one without the box number's
@@ -184,6 +304,38 @@ TEST_F(RotaOperadorTest, AProductOutsideTheTendalLineIsRefusedOncePerEntryAtTheS
         EXPECT_EQ(recusas([&] { op.clica_celula("DBGrid1", picanha, 0); }), 1u)
             << "the same item clicked again is another entry";
         EXPECT_FALSE(op.habilitado("B_Confirma")) << "nothing to weigh";
+    });
+}
+
+// At stock-control version 2 the product edit shows the composition row the operator stands on:
+// scrolled by key, the composition grid keeps the focus, row after row (a load of the demo's
+// barbecue kit, of rump steak and picanha).
+TEST_F(RotaOperadorTest, TheCompositionGridScrolledByKeyKeepsItsFocusAndShowsEachRowsProduct) {
+    ConfiguracaoEmpresa c;
+    c.versao_estoque = 2;
+    c.leitor = 'L';
+    c.balanca = false;
+    configura(c);
+    db.exec(testing::Carga(7604, 76041, 760411, 9013, 5) +
+            "UPDATE korva_ven.item_pedido SET composicao = 1 WHERE sequencial_item_pedido = "
+            "760411;");
+    na_lista(7604);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        op.clica_celula("DBGrid1", 1, 0);
+        ASSERT_TRUE(op.visivel("DBGrid3"));
+        op.clica_celula("DBGrid3", 1, 0);
+        const auto produto = [&] {
+            return e.Q_Composicao.field_by_name("CODIGO_PRODUTO").as_float();
+        };
+        const double primeiro = produto();
+        EXPECT_EQ(e.NumEdit3->GetValue(), primeiro);
+        for (int tecla : {ui::keys::down, ui::keys::up, ui::keys::down}) {
+            op.tecla(tecla);
+            EXPECT_EQ(op.em_foco(), "DBGrid3");
+            EXPECT_EQ(e.NumEdit3->GetValue(), produto());
+        }
+        EXPECT_NE(produto(), primeiro);
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
     });
 }
 
