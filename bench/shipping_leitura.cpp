@@ -27,12 +27,14 @@ using namespace korva;
 constexpr int kCaixas = 400;
 constexpr int kCaixasComLatencia = 40;
 
-// Round trips a box read may take on the reading course: the box's layout, company and stock
-// entry (4), its hook and order checks (1), the writer's locks and block (2), the orders
-// reopened with one after-scroll (5); the item matching (the box's product, the item, its
-// criterion and line, the campaigns) and the item's weight rules (9). A step a later change
-// adds raises it by what it costs.
-constexpr double kIdasEVoltasPorCaixa = 21;
+// Round trips a box read may take on the reading course: the company with the label's layout,
+// the box number's layout, the box's product and its stock entry (4), its hook and order checks
+// (1), the item with its line (1), its criterion with the item's FIFO campaign (1), the running
+// campaigns and the box in each (2), the item's rules and the product's weight rules (2), the
+// writer's locks and block (2), the orders reopened (1) and the items with the totals and the
+// manual-shipping right (1); each waits for the answer that decides whether it is asked. A step
+// a later change adds raises it by what it costs.
+constexpr double kIdasEVoltasPorCaixa = 16;
 
 int latencia_ms = 0;
 

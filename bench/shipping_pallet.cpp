@@ -23,9 +23,10 @@ constexpr int kCaixasPorPallet = 40;
 constexpr int kPallets = 10;
 constexpr int kPalletsComLatencia = 2;
 
-// Round trips a pallet box may take: the core's read of the box and its item matching in the
-// pallet's first pass; the pallet and its boxes are asked once per pallet.
-constexpr double kIdasEVoltasPorCaixa = 21;
+// Round trips a pallet box may take: the core's read of the box (13, its independent questions
+// together) and its item matching in the pallet's first pass (1, a chain: a box without an
+// item stops the pass); the pallet and its boxes are asked once per pallet.
+constexpr double kIdasEVoltasPorCaixa = 15;
 
 int latencia_ms = 0;
 

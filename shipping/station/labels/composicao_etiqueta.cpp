@@ -222,7 +222,7 @@ void ComposicaoEtiqueta::AbreDados(const DadosEtiqueta& d) {
     numero(q, "TARA_CAIXA", d.tara_caixa);
     numero(q, "SEQUENCIAL_PRODUTO", d.sequencial_produto);
     texto(q, "CLIENTE", d.cliente);
-    empresa_ = frame::EmpresaAtual(e_.Sessao()).as_float();
+    empresa_ = d.empresa ? *d.empresa : frame::EmpresaAtual(e_.Sessao()).as_float();
     comuns(q, d, empresa_);
     q.open();
 }

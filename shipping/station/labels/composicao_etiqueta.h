@@ -33,6 +33,8 @@ struct DadosEtiqueta {
     double peso = 0, numero_lote = 0, quantidade = 0, codigo_produto = 0;
     double tara_embalagem = 0, tara_caixa = 0, peso_bruto = 0, peso_liquido = 0;
     double sequencial_produto = 0;
+    // The session's company when it was asked already with the product's key.
+    std::optional<double> empresa;
     std::string cliente, codigo_fabrica;
     int produto_similar = 0;
     double sequencial_produto_similar = 0;

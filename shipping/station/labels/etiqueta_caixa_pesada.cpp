@@ -13,6 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
 #include "platform/db/oracle/errors.h"
+#include "platform/db/together.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/labels/arquivo_etiqueta.h"
@@ -131,9 +132,17 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         d.tara_caixa = s.taraCaixa;
         d.peso_bruto = produto.peso_bruto;
         d.peso_liquido = produto.peso_liquido;
-        d.sequencial_produto = NumeroCampo(
-            frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "SEQUENCIAL_PRODUTO",
-                                      "CODIGO_PRODUTO", core::Value(codigo_produto)));
+        // The product's key and the company the data query binds, in one request, as
+        // frame::ConsultaValorCampo and frame::EmpresaAtual ask them.
+        db::ValueQuery<core::Value> chave(
+            e_.Sessao(), frame::kDataBase,
+            "SELECT SEQUENCIAL_PRODUTO FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1\n",
+            frame::TextoParametro(core::Value(codigo_produto)));
+        db::ValueQuery<int64_t> empresa(e_.Sessao(), frame::kDataBase,
+                                        "select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual\n");
+        db::open_together({&chave, &empresa});
+        d.sequencial_produto = NumeroCampo(chave.value().value_or(core::Value()));
+        d.empresa = static_cast<double>(static_cast<int32_t>(empresa.value().value_or(0)));
         d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
         d.codigo_fabrica = fabrica;
         d.produto_similar = similar;

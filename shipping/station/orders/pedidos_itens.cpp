@@ -77,8 +77,14 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         NumeroCampo(CampoParametrosLista("UTILIZA_REMESSA_ARMAZENAGEM")) == 1 &&
         e_.estado.RemessaArmazenagem == 0);
 
+    // The manual-shipping right is asked for an open order: it rides with the items.
+    bool aberto = texto(e_.Q_Pedidos, "SITUACAO") == "A";
+    std::optional<db::ValueQuery<double>> manual;
+    if (aberto) PerguntaExpedicaoManual(manual);
+    const std::vector<db::Openable> junto =
+        manual ? std::vector<db::Openable>{&*manual} : std::vector<db::Openable>{};
     if (e_.estado.Estorno) {
-        AbreItensPedido();
+        AbreItensPedido(junto);
     } else {
         if (e_.Regras.GeraConsistenciaEntrada(
                 numero(e_.Q_Pedidos, "SEQUENCIAL_CATEGORIA_PEDIDO")) &&
@@ -94,7 +100,7 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
             e_.rbEmbarqueBalanca->set_enabled(false);
             return;
         }
-        AbreItensPedido();
+        AbreItensPedido(junto);
         e_.rbEmbarqueLeitor->set_enabled(true);
         e_.rbEmbarqueBalanca->set_enabled(true);
     }
@@ -107,7 +113,6 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         e_.Entrada.NumEdit3Exit(e_.DBGrid1);
     }
 
-    bool aberto = texto(e_.Q_Pedidos, "SITUACAO") == "A";
     e_.AdrockGroupBox1->set_enabled(aberto);
     e_.cbLeituraDePallets->set_enabled(aberto);
     if (!aberto) {
@@ -121,7 +126,8 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         // held back by the reader's timer, not here.
         e_.EditCodBarra->set_enabled(true);
         e_.B_Encerra->set_enabled(e_.estado.configuracao.V_ENCERRAR_ITEM_EXPEDICAO != 0);
-        e_.B_Manual->set_enabled(PermiteExpedicaoManual());
+        e_.B_Manual->set_enabled(manual->answered() ? manual->value() == 1.0
+                                                    : PermiteExpedicaoManual());
     }
 
     if (!e_.estado.Estorno && e_.panel_liberarfaturamento->visible())
@@ -246,7 +252,8 @@ void PedidosItens::DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
     sender.default_draw_column_cell(rect, data_col, column, state);
 }
 
-void PedidosItens::AbreItensPedido() {
+void PedidosItens::AbreItensPedido(const std::vector<db::Openable>& junto) {
+    std::vector<db::Openable> membros;
     if (!e_.estado.pendente.LendoMultiplasEtiquetas && !e_.estado.pendente.vLendoPalletTendal) {
         ++aberturas_itens_;
         e_.Q_Itens.close();
@@ -266,16 +273,27 @@ void PedidosItens::AbreItensPedido() {
                 local.set_value(1.0);
         }
         e_.Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(CampoEmpresaLista("CODIGO_EMPRESA"));
-        e_.Q_Itens.open();
+        membros.push_back(&e_.Q_Itens);
     }
-    AtualizaTotalizacaoRomaneio();
+    // The totals do not hang on the items: one request for both, in today's order.
+    PreparaTotalizacaoRomaneio();
+    membros.push_back(&e_.Q_Totalizacao_Romaneio);
+    membros.insert(membros.end(), junto.begin(), junto.end());
+    db::open_together(membros);
+}
+
+void PedidosItens::PreparaTotalizacaoRomaneio() {
+    ++aberturas_totais_;
+    db::Query& q = e_.Q_Totalizacao_Romaneio;
+    q.close();
+    q.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO")
+        .set_value(core::Value(ImprimePesoBrutoRomaneio() ? 1.0 : 0.0));
+    q.param_by_name("SEQUENCIAL_ROMANEIO").set_value(CampoRomaneio("SEQUENCIAL_ROMANEIO"));
 }
 
 void PedidosItens::AtualizaTotalizacaoRomaneio() {
-    ++aberturas_totais_;
-    e_.Q_Totalizacao_Romaneio.reabre(
-        {{"IMPRIME_PESO_BRUTO_ROMANEIO", ImprimePesoBrutoRomaneio() ? 1.0 : 0.0},
-         {"SEQUENCIAL_ROMANEIO", CampoRomaneio("SEQUENCIAL_ROMANEIO")}});
+    PreparaTotalizacaoRomaneio();
+    e_.Q_Totalizacao_Romaneio.open();
 }
 
 void PedidosItens::AvancaPedidoExpedido(double sequencial_pedido) {
@@ -344,6 +362,14 @@ bool PedidosItens::PermiteExpedicaoManual() {
     q.param_by_name("USUARIO").set_as_string(frame::UsuarioBanco(e_.Sessao()));
     q.open();
     return !q.eof() && q.field(0).as_float() == 1;
+}
+
+void PedidosItens::PerguntaExpedicaoManual(std::optional<db::ValueQuery<double>>& pergunta) {
+    pergunta.emplace(e_.Sessao(), frame::kDataBase,
+                     "SELECT /*PRG #7843*/ PERMITE_EXPEDICAO_MANUAL\n"
+                     "  FROM KORVA_RH.FUNCIONARIO\n"
+                     " WHERE USERNAME = :USUARIO",
+                     frame::UsuarioBanco(e_.Sessao()));
 }
 
 }  // namespace korva::shipping

@@ -3,8 +3,11 @@
 // the grids' colours, the items' reopening, the load's totals, the move past a completed order
 // and the buttons that show an item's, the load's or the order's details.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/db/together.h"
 #include "platform/ui/db_grid.h"
 
 namespace korva::db {
@@ -33,8 +36,8 @@ public:
     void DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas, const ui::Rect& rect,
                                int data_col, ui::Column& column, ui::DrawState state);
     // Reopens the items of the current order (unless several labels or a carcass pallet are
-    // being read), then the load's totals.
-    void AbreItensPedido();
+    // being read), then the load's totals, in one request with the questions given.
+    void AbreItensPedido(const std::vector<db::Openable>& junto = {});
     // After an order was completed: reopens the orders on it and, when it is shipped, moves to
     // the next one with the order sound. Nothing while a carcass label is being typed.
     void AvancaPedidoExpedido(double sequencial_pedido);
@@ -44,12 +47,16 @@ public:
     void B_ParalisacaoClick(ui::Component& sender);
     // The user may ship by hand (PERMITE_EXPEDICAO_MANUAL of the database user's employee).
     bool PermiteExpedicaoManual();
+    // The same question, to be answered with others.
+    void PerguntaExpedicaoManual(std::optional<db::ValueQuery<double>>& pergunta);
     // How often the items and the load's totals were reopened: a refresh asks again only what
     // nothing reopened meanwhile.
     uint64_t AberturasItens() const { return aberturas_itens_; }
     uint64_t AberturasTotais() const { return aberturas_totais_; }
 
 private:
+    // The totals' parameters set, the dataset closed: opened alone or with the items.
+    void PreparaTotalizacaoRomaneio();
     TF_ExpedicaoNovoDetalhe& e_;
     uint64_t aberturas_itens_ = 0;
     uint64_t aberturas_totais_ = 0;

@@ -21,20 +21,38 @@ void ListaEtiquetasCampanha(db::Session& session, const core::Value& empresa,
                 empresa, produto, campanha);
 }
 
+constexpr const char* kCampanhaItem =
+    "SELECT /*PRG #7843*/ NVL(ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO\n"
+    "  FROM KORVA_VEN.ITEM_PEDIDO\n"
+    " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n"
+    "   AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    " ORDER BY SEQUENCIAL_ITEM_PEDIDO";
+
 }  // namespace
+
+db::LineQuery& RegrasEstoque::PerguntaCampanhaItem(double SequencialPedido,
+                                                   double SequencialProduto) {
+    campanha_item_.reset();
+    campanha_item_.emplace(e_.Sessao(), frame::kDataBase, kCampanhaItem, SequencialPedido,
+                           SequencialProduto);
+    campanha_pedido_ = SequencialPedido;
+    campanha_produto_ = SequencialProduto;
+    return *campanha_item_;
+}
 
 bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double CodigoEmpresa,
                                        double SequencialPedido, double SequencialItemPedido,
                                        double SequencialProduto) {
+    // Answered already with the item's criterion, or asked now.
+    const bool respondida = campanha_item_ && campanha_item_->answered() &&
+                            campanha_pedido_ == SequencialPedido &&
+                            campanha_produto_ == SequencialProduto;
     const double campanha_item =
-        db::query_value<double>(e_.Sessao(), frame::kDataBase,
-                                "SELECT /*PRG #7843*/ NVL(ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO\n"
-                                "  FROM KORVA_VEN.ITEM_PEDIDO\n"
-                                " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n"
-                                "   AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-                                " ORDER BY SEQUENCIAL_ITEM_PEDIDO",
-                                SequencialPedido, SequencialProduto)
-            .value_or(0);
+        respondida ? campanha_item_->value().value_or(0)
+                   : db::query_value<double>(e_.Sessao(), frame::kDataBase, kCampanhaItem,
+                                             SequencialPedido, SequencialProduto)
+                         .value_or(0);
+    campanha_item_.reset();
     // An item sold under a campaign takes any box.
     if (campanha_item > 0) return true;
 

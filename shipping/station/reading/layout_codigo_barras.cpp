@@ -1,12 +1,15 @@
 #include "shipping/station/reading/layout_codigo_barras.h"
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
 #include "platform/db/one_line.h"
+#include "platform/db/together.h"
 #include "shipping/station/datasets_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 
@@ -82,16 +85,40 @@ bool ImprimeEmpresa(db::Session& session, double codigo_empresa) {
     return !v.is_null() && v.as_float() == 1;
 }
 
-EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session) {
-    const auto linha = db::linhas<int64_t, double>(
-        session, frame::kDataBase,
-        "SELECT /*PRG #7843*/ KORVA.PKG_KORVA.Get_Empresa EMPRESA,\n"
-        "       (SELECT NVL(MAX(IMPRIME_EMPRESA), 0) FROM KORVA_PCP.PARAMETRO_NUMERO_ETIQUETA\n"
-        "         WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.Get_Empresa) IMPRIME_EMPRESA\n"
-        "  FROM DUAL");
+namespace {
+
+constexpr const char* kEmpresaAtual =
+    "SELECT /*PRG #7843*/ KORVA.PKG_KORVA.Get_Empresa EMPRESA,\n"
+    "       (SELECT NVL(MAX(IMPRIME_EMPRESA), 0) FROM KORVA_PCP.PARAMETRO_NUMERO_ETIQUETA\n"
+    "         WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.Get_Empresa) IMPRIME_EMPRESA\n"
+    "  FROM DUAL";
+
+EmpresaEtiqueta empresa_de(const std::vector<std::tuple<int64_t, double>>& linha) {
     if (linha.empty()) return {};
     const auto [empresa, imprime] = linha.front();
     return {static_cast<double>(static_cast<int32_t>(empresa)), imprime == 1};
+}
+
+}  // namespace
+
+EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session) {
+    return empresa_de(db::linhas<int64_t, double>(session, frame::kDataBase, kEmpresaAtual));
+}
+
+EmpresaEtiqueta EmpresaAtualEtiqueta(DatasetsEstacao& ds, db::Session& session,
+                                     const std::string& codigo) {
+    // The layout of the code's length does not hang on the company: one request for both.
+    db::RowsQuery<int64_t, double> empresa(session, frame::kDataBase, kEmpresaAtual);
+    db::Query& q = ds.Q_ParametoCodigoBarras;
+    const bool layout = !q.active();
+    if (layout) {
+        q.param_by_name("CAMPO_CHAVE").set_value(core::Value(comprimento(codigo)));
+        q.param_by_name("COLUNA_RELACIONADA").set_value(core::Value(std::string()));
+        db::open_together({&empresa, &q});
+    } else {
+        db::open_together({&empresa});
+    }
+    return empresa_de(empresa.rows());
 }
 
 PosicaoCampo PosicaoNumeroCaixa(DatasetsEstacao& ds, const std::string& codigo,

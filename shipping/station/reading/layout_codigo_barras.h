@@ -43,6 +43,10 @@ struct EmpresaEtiqueta {
     bool imprime_empresa = false;
 };
 EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session);
+// The same, asked with the layout of the code's length (every field) when no layout is open:
+// the box number's lookup finds it open.
+EmpresaEtiqueta EmpresaAtualEtiqueta(DatasetsEstacao& ds, db::Session& session,
+                                     const std::string& codigo);
 // Where the box number of a box label stands: the NUMERO_CAIXA field, lengthened by the
 // qtd_digitos of CODIGO_FABRICA when the company prints its code. One lookup of the code's
 // layout finds both.

@@ -103,8 +103,9 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
 
         // The box number by the layout of the label's length; with the factory code when the
         // company prints it in its box numbers.
-        const EmpresaEtiqueta empresa =
-            empresa_entregue_ ? *empresa_entregue_ : EmpresaAtualEtiqueta(e_.Sessao());
+        const EmpresaEtiqueta empresa = empresa_entregue_
+                                            ? *empresa_entregue_
+                                            : EmpresaAtualEtiqueta(e_, e_.Sessao(), e.CodBarra);
         const PosicaoCampo caixa = PosicaoNumeroCaixa(e_, e.CodBarra, empresa.imprime_empresa);
         c.numero_caixa = RecortaCampo(e.CodBarra, caixa);
         if (c.numero_caixa.empty() || static_cast<int>(c.numero_caixa.size()) < caixa.qtd_digitos) {

@@ -8,6 +8,7 @@
 #include "frame/data_base.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
+#include "platform/db/together.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -53,7 +54,10 @@ LocalizacaoItem::LocalizacaoItem(TF_ExpedicaoNovoDetalhe& estacao)
 
 bool LocalizacaoItem::LocalizaItemCaixa() {
     LocalizaItem();
-    if (!RegraPeps()) return false;
+    const bool peps = RegraPeps();
+    // An answer the rule did not take is not kept for another read.
+    e_.Estoque.EsqueceCampanhaItem();
+    if (!peps) return false;
     if (!RegraPalletizacao()) return false;
     if (e_.Leitura.ItemComposto() && e_.Q_Composicao.active())
         e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(e_.Leitura.Contexto.codigo_produto));
@@ -76,14 +80,28 @@ void LocalizacaoItem::LocalizaItem() {
         c.item_localizado = true;
     };
     q.close();
+    // The line's rules, asked next by the oldest-stock rule, do not hang on the item: they
+    // ride with its first lookup.
+    e_.Estoque.EsqueceCampanhaItem();
+    produto_linha_ = ProdutoLinha();
+    Q_Linha.close();
+    Q_Linha.param_by_name("CODIGO_PRODUTO").set_value(core::Value(produto_linha_));
+    Q_Linha.param_by_name("CODIGO_EMPRESA").set_value(core::Value(EmpresaDaLista()));
+    linha_aberta_ = false;
+    auto com_linha = [&] {
+        db::open_together({&q, &Q_Linha});
+        linha_aberta_ = true;
+    };
     if (e_.Leitura.ItemComposto()) {
         q.sql().set_text(sql_localiza::TextoComposicao());
         q.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item_atual);
         q.param_by_name("CODIGO_PRODUTO").set_as_string(c.codigo_produto);
-        q.open();
+        com_linha();
     } else {
         q.sql().set_text(sql_localiza::TextoSimilares());
-        q.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
+        q.param_by_name("SEQUENCIAL_PEDIDO").set_value(pedido);
+        q.param_by_name("CODIGO_PRODUTO").set_value(core::Value(c.codigo_produto));
+        com_linha();
         if (q.record_count() > 1) q.locate("SEQUENCIAL_ITEM_PEDIDO", item_atual);
         if (!q.is_empty() && itens && e_.Q_Itens.field_by_name("RESTANTE").as_float() > 0) {
             registra();
@@ -99,7 +117,51 @@ void LocalizacaoItem::LocalizaItem() {
         }
     }
     c.sequencial_item_pedido = NumeroConsulta(q, "SEQUENCIAL_ITEM_PEDIDO");
-    Q_ExisteCriterio.reabre({{"SEQUENCIAL_ITEM_PEDIDO", c.sequencial_item_pedido}});
+    // When the line already says the campaigns will be asked, the item's campaign rides with
+    // the item's criterion.
+    Q_ExisteCriterio.close();
+    Q_ExisteCriterio.param_by_name("SEQUENCIAL_ITEM_PEDIDO")
+        .set_value(core::Value(c.sequencial_item_pedido));
+    if (linha_aberta_ && CampanhaSemPerguntas()) {
+        const bool com_itens = e_.Q_Itens.active() && !e_.Q_Itens.is_empty();
+        db::open_together(
+            {&Q_ExisteCriterio,
+             &e_.Estoque.PerguntaCampanhaItem(
+                 e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(),
+                 com_itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0)});
+    } else {
+        Q_ExisteCriterio.open();
+    }
+}
+
+double LocalizacaoItem::AlmoxarifadoRegra() {
+    double almoxarifado = e_.Leitura.Contexto.codigo_almoxarifado;
+    if (almoxarifado == 0 && e_.rbEmbarqueBalanca->checked())
+        almoxarifado = NumeroConsulta(e_.Q_LinhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
+    return almoxarifado;
+}
+
+bool LocalizacaoItem::AlmoxarifadoProprio(double almoxarifado) {
+    // Warehouse 0 is nobody's; the box's own warehouse, when the stock checks found it no
+    // outside party's, is not asked again.
+    const ContextoLeitura& c = e_.Leitura.Contexto;
+    const auto& consultada = c.consultada;
+    return almoxarifado == 0 ||
+           (consultada && consultada->caixa == c.numero_caixa && consultada->almoxarifado &&
+            consultada->almoxarifado->codigo_almoxarifado == almoxarifado &&
+            !consultada->almoxarifado->terceiro);
+}
+
+bool LocalizacaoItem::CampanhaSemPerguntas() {
+    if (!AlmoxarifadoProprio(AlmoxarifadoRegra())) return false;
+    const double habilita = NumeroConsulta(Q_Linha, "HABILITA_PEPS");
+    return (habilita != 1 && habilita != 2) || e_.rbEmbarqueBalanca->checked();
+}
+
+std::string LocalizacaoItem::ProdutoLinha() {
+    return e_.Leitura.ItemComposto() && e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
+               ? e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string()
+               : e_.Leitura.Contexto.codigo_produto;
 }
 
 bool LocalizacaoItem::CampanhaFIFO() {
@@ -117,24 +179,16 @@ bool LocalizacaoItem::CampanhaFIFO() {
 bool LocalizacaoItem::RegraPeps() {
     ContextoLeitura& c = e_.Leitura.Contexto;
     EstadoEstacao& e = e_.estado;
-    const bool composto = e_.Leitura.ItemComposto();
-    produto_linha_ = composto && e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
-                         ? e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string()
-                         : c.codigo_produto;
-    Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    // Opened with the item's criterion just before.
+    if (!linha_aberta_) {
+        produto_linha_ = ProdutoLinha();
+        Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    }
+    linha_aberta_ = false;
 
     const bool balanca = e_.rbEmbarqueBalanca->checked();
-    double almoxarifado = c.codigo_almoxarifado;
-    if (almoxarifado == 0 && balanca)
-        almoxarifado = NumeroConsulta(e_.Q_LinhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
-    // Warehouse 0 is nobody's; the box's own warehouse, when the stock checks found it no
-    // outside party's, is not asked again.
-    const auto& consultada = c.consultada;
-    const bool propria = consultada && consultada->caixa == c.numero_caixa &&
-                         consultada->almoxarifado &&
-                         consultada->almoxarifado->codigo_almoxarifado == almoxarifado &&
-                         !consultada->almoxarifado->terceiro;
-    if (almoxarifado != 0 && !propria && e_.Estoque.AlmoxarifadoTerceiros(almoxarifado))
+    const double almoxarifado = AlmoxarifadoRegra();
+    if (!AlmoxarifadoProprio(almoxarifado) && e_.Estoque.AlmoxarifadoTerceiros(almoxarifado))
         return true;
 
     const double habilita = NumeroConsulta(Q_Linha, "HABILITA_PEPS");

@@ -35,12 +35,22 @@ private:
     // Matching (steps 1 to 4), the oldest-stock rule (5 to 8) and palletization (9).
     void LocalizaItem();
     bool RegraPeps();
+    // The product whose line rules the oldest-stock rule reads: a composed item's own.
+    std::string ProdutoLinha();
+    // The warehouse the oldest-stock rule looks at, and whether it is known as no outside
+    // party's without asking.
+    double AlmoxarifadoRegra();
+    bool AlmoxarifadoProprio(double almoxarifado);
+    // With the line open: the rule goes to the campaigns without asking anything first.
+    bool CampanhaSemPerguntas();
     bool RegraPalletizacao();
     // The FIFO campaign check; false ends the read.
     bool CampanhaFIFO();
     TF_ExpedicaoNovoDetalhe& e_;
     // The product Q_Linha stands on.
     std::string produto_linha_;
+    // Q_Linha was opened for this read with the item's lookup.
+    bool linha_aberta_ = false;
 };
 
 }  // namespace korva::shipping

@@ -3,10 +3,12 @@
 // sales (and the boxes the oldest-date queries leave out for them), products that move without
 // labels, third parties' warehouses, carcass parts already shipped, and the production date
 // the station shows.
+#include <optional>
 #include <string>
 
 #include "platform/core/date_time.h"
 #include "platform/db/query.h"
+#include "platform/db/together.h"
 
 namespace korva::shipping {
 
@@ -21,6 +23,10 @@ public:
     bool ValidaCampanhaFIFO(const std::string& NumeroCaixa, double CodigoEmpresa,
                             double SequencialPedido, double SequencialItemPedido,
                             double SequencialProduto);
+    // The item's campaign, the check's first question, made ready to be answered with others
+    // when the read already knows it will be asked; the check takes the answer once.
+    db::LineQuery& PerguntaCampanhaItem(double SequencialPedido, double SequencialProduto);
+    void EsqueceCampanhaItem() { campanha_item_.reset(); }
     // List the boxes the campaigns hold (key 97) before the oldest-date queries open.
     void Q_MenorDataProducaoBeforeOpen(db::Query& dataset);
     void Q_MenorDataValidadeBeforeOpen(db::Query& dataset);
@@ -41,6 +47,9 @@ public:
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;
+    std::optional<db::ValueQuery<double>> campanha_item_;
+    double campanha_pedido_ = 0;
+    double campanha_produto_ = 0;
 };
 
 }  // namespace korva::shipping

@@ -95,7 +95,7 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     // A box label stands for its box number; the company is asked once, for the core too.
     std::optional<EmpresaEtiqueta> empresa;
     if (tipo == TipoEtiqueta::Caixa) {
-        empresa = EmpresaAtualEtiqueta(e_.Sessao());
+        empresa = EmpresaAtualEtiqueta(e_, e_.Sessao(), e.CodBarra);
         const std::optional<std::string> numero =
             NumeroCaixaEtiquetaLida(e_, e.CodBarra, empresa->imprime_empresa);
         if (!numero) {

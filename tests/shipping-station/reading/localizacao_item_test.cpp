@@ -57,6 +57,14 @@ protected:
             "korva_ven.item_pedido_lote WHERE numero_caixa = '" +
             caixa + "'");
     }
+    // The box read into item 91011 is refused: the demo's picanha campaign holds it.
+    void recusada_pela_campanha(const std::string& numero) {
+        no_item(91011);
+        espera_mensagem_contendo("A mesma encontra-se reservada para venda da campanha: \r1-", 16);
+        processa_caixa(numero);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(item_de(numero), "");
+    }
     double item_atual() {
         return estacao->Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").as_float();
     }
@@ -200,11 +208,21 @@ TEST_F(LocalizacaoItemTest, OutsidePartiesWarehousesAndScaleModeSkipTheRuleButNo
     processa_caixa("20000003");
     EXPECT_EQ(item_de("20000003"), "91013");
     caixa("10000005", 9001, "current_date + 15");
+    recusada_pela_campanha("10000005");
+}
+
+// The item's campaign is the ERP's to change while the station runs: each read asks it.
+TEST_F(LocalizacaoItemTest, AnItemPutUnderTheCampaignBetweenTwoReadsTakesTheBoxItHeld) {
+    // The demo's picanha campaign holds boxes valid 10 to 20 days from today.
+    caixa("10000005", 9001, "current_date + 15");
+    recusada_pela_campanha("10000005");
+
+    db.exec(
+        "UPDATE korva_ven.item_pedido SET id_campanha_fifo = 1 "
+        "WHERE sequencial_pedido = 9101 AND sequencial_produto = 9001");
     no_item(91011);
-    espera_mensagem_contendo("A mesma encontra-se reservada para venda da campanha: \r1-", 16);
     processa_caixa("10000005");
-    EXPECT_TRUE(drv.verify());
-    EXPECT_EQ(item_de("10000005"), "");
+    EXPECT_EQ(item_de("10000005"), "91011");
 }
 
 TEST_F(LocalizacaoItemTest, APalletizingLineRefusesABoxOffAPalletAndNamesThePallet) {

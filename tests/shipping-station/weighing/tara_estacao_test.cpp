@@ -67,9 +67,9 @@ TEST_F(TaraEstacaoTest, TheWeighingsTareIsTheTareTimesTheFactorAndANegativeOneIs
         const char* aviso;
     };
     const Caso casos[] = {
-        {-1.5, 2, -3, "-003,0", "Valor Tara (-1,50) não pode ser menor que zero!"},
-        {1.25, 1, 1.25, "001,3", nullptr},
-        {0, 1, 0, "000,0", nullptr},
+        {-1.5, 2, -3, "-003,00", "Valor Tara (-1,50) não pode ser menor que zero!"},
+        {1.25, 1, 1.25, "001,25", nullptr},
+        {0, 1, 0, "000,00", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tara);
