@@ -140,11 +140,6 @@ const std::vector<Fora>& ForaDaVarredura() {
         {Estrada::ComposicaoPesada,
          [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 weighs a labelled product only on its label"},
-        // The child's label is printed with the kit's description (the child is no item of
-        // the order, so the label takes the item's product as a similar one).
-        {Estrada::ComposicaoPesada,
-         [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 1; },
-         "issue 67: a composition's child is labelled with the kit's description"},
     };
     return fora;
 }

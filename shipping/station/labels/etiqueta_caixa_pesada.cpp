@@ -149,7 +149,7 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         const double item = e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
                                 ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float()
                                 : 0;
-        d.sequencial_produto_similar = rast ? item : d.sequencial_produto;
+        d.sequencial_produto_similar = rast && !proprio_ ? item : d.sequencial_produto;
         d.sequencial_pedido = pedido("SEQUENCIAL_PEDIDO");
         d.ordem_carregamento = pedido("ORDEM_CARREGAMENTO");
         c.AbreDados(d);
@@ -158,8 +158,9 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         s.codigo_barra = c.Q_SQL.field_by_name("CODIGO_BARRA").as_string();
 
         c.ComporDados(id_layout, "SELECT /*PRG #7843*/ ' ' LINHA FROM (");
-        // The composed statement takes the selected item's product.
-        d.sequencial_produto_similar = item;
+        // The composed statement takes the selected item's product, unless the box is labelled
+        // as its own product (a part, a child of a composition shipped whole).
+        d.sequencial_produto_similar = proprio_ ? d.sequencial_produto : item;
         GravaArquivoEtiqueta(arquivo, c.LinhasDados(d));
         s.imprimiuEtiqueta = true;
         return true;
@@ -227,7 +228,8 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
              : ProdutoEtiqueta{digitos(valor_edit(e_.NumEdit3), 1), e_.Confirmacao.PesoLiquido(),
                                e_.Confirmacao.PesoBruto(), valor_edit(e_.NumEdit4)};
     const std::string& codigo_produto = produto.codigo_produto;
-    const int similar = c.ProdutoSimilar(codigo_produto);
+    proprio_ = dado.has_value();
+    const int similar = proprio_ ? 0 : c.ProdutoSimilar(codigo_produto);
     if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return ResultadoPesagem::Recusa();
     // 4. A layout neither active nor inactive: nothing to do, and nothing told.
     c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});

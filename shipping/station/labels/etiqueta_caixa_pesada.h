@@ -50,9 +50,11 @@ private:
                              const ProdutoEtiqueta& produto, int& linhas);
 
     TF_ExpedicaoNovoDetalhe& e_;
-    // The pass in progress: the number given, and whether the number was refused.
+    // The pass in progress: the number given, whether the number was refused, and whether the
+    // box is labelled as its own product rather than as the item's.
     std::string numero_caixa_;
     bool refusou_ = false;
+    bool proprio_ = false;
 };
 
 }  // namespace korva::shipping
