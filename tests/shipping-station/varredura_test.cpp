@@ -39,6 +39,8 @@ enum class Estrada {
     PesadaComEtiqueta,
     VariasEtiquetas,
     SeisEtiquetas,
+    ComposicaoPesada,
+    PartesProduto,
 };
 
 using Ajuste = bool ConfiguracaoEmpresa::*;
@@ -83,6 +85,12 @@ const std::vector<DefinicaoEstrada>& Estradas() {
         {Estrada::PesadaComEtiqueta, "PesadaComEtiqueta", pesagem},
         {Estrada::VariasEtiquetas, "VariasEtiquetas", pesagem},
         {Estrada::SeisEtiquetas, "SeisEtiquetas", pesagem},
+        // With quarters made at shipping a carcass label read at the scale is quartered:
+        // another road.
+        {Estrada::ComposicaoPesada,
+         "ComposicaoPesada",
+         {&ConfiguracaoEmpresa::pesagem_automatica, &ConfiguracaoEmpresa::estabilizacao_manual}},
+        {Estrada::PartesProduto, "PartesProduto", pesagem},
     };
     return estradas;
 }
@@ -127,6 +135,16 @@ const std::vector<Fora>& ForaDaVarredura() {
         {Estrada::PesadaComEtiqueta,
          [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
          "version 2 has no scale mode"},
+        // A labelled weighing at version 2 needs its label read first; a composition shipped
+        // whole has none.
+        {Estrada::ComposicaoPesada,
+         [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 2; },
+         "version 2 weighs a labelled product only on its label"},
+        // The child's label is printed with the kit's description (the child is no item of
+        // the order, so the label takes the item's product as a similar one).
+        {Estrada::ComposicaoPesada,
+         [](const ConfiguracaoEmpresa& c) { return c.versao_estoque == 1; },
+         "issue 67: a composition's child is labelled with the kit's description"},
     };
     return fora;
 }
@@ -189,8 +207,12 @@ public:
     void pesada_com_etiqueta();
     void varias_etiquetas();
     void seis_etiquetas();
+    void composicao_pesada();
+    void partes_produto();
 
 protected:
+    std::string rotulo(const std::string& descricao, const std::string& peso,
+                       const std::string& caixa) const;
     // No message box showed, and the last sound is the one of a box that shipped.
     void expediu_em_silencio() {
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
@@ -411,13 +433,9 @@ void VarreduraTest::entrada_manual() {
     });
 }
 
-// Load 7601 of the demo's weighed labelled product 6401 (item 760111), on the tendal line of cuts
-// in the demo's box, whose new boxes' barcode (box, factory, the product's "78910", net grams,
-// "3", production day, "00") has its layout of 32 characters.
-const std::string kCargaPesadaEtiqueta = Carga(7601, 76011, 760111, 6401, 20) + R"(
-    UPDATE korva_ven.produto SET id_linha_produto = 6801, peso_bruto = 20, id_embalagem = 1,
-           embalagem_individual = 0.020, embalagem_coletiva = 0.050
-     WHERE sequencial_produto = 6401;
+// A new box's barcode (box, factory, the product's five-digit code, net grams, "3",
+// production day, "00"): a layout of 32 characters.
+constexpr const char* kCodigoBarrasCaixa = R"(
     INSERT INTO korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao,
                                                    campo_chave)
     VALUES (7632, 'Caixa pesada', 32);
@@ -426,8 +444,16 @@ const std::string kCargaPesadaEtiqueta = Carga(7601, 76011, 760111, 6401, 20) + 
                                                         coluna_relacionada, posicao, qtd_digitos)
     VALUES (76321, 7632, 'NUMERO_CAIXA', 1, 8), (76322, 7632, 'CODIGO_FABRICA', 9, 3),
            (76323, 7632, 'EAN13', 12, 5), (76324, 7632, 'PESO_LIQUIDO', 17, 7),
-           (76325, 7632, 'NUMERO_DECIMAIS', 24, 1), (76326, 7632, 'DATA_PRODUCAO', 25, 6);
-    SELECT setval('korva_pcp.sq_numero_caixa', 76000000);)";
+           (76325, 7632, 'NUMERO_DECIMAIS', 24, 1), (76326, 7632, 'DATA_PRODUCAO', 25, 6);)";
+
+// Load 7601 of the demo's weighed labelled product 6401 (item 760111), on the tendal line of cuts
+// in the demo's box, whose new boxes' barcode (box, factory, the product's "78910", net grams,
+// "3", production day, "00") has its layout of 32 characters.
+const std::string kCargaPesadaEtiqueta = Carga(7601, 76011, 760111, 6401, 20) + R"(
+    UPDATE korva_ven.produto SET id_linha_produto = 6801, peso_bruto = 20, id_embalagem = 1,
+           embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6401;)" + kCodigoBarrasCaixa +
+                                         "SELECT setval('korva_pcp.sq_numero_caixa', 76000000);";
 
 void VarreduraTest::pesada_com_etiqueta() {
     db.exec(kCargaPesadaEtiqueta);
@@ -523,6 +549,144 @@ void VarreduraTest::seis_etiquetas() {
     });
 }
 
+// Two weighed cuts of the tendal line of cuts in the demo's box, labelled with the demo's box
+// layout (product, the station's batch and net weight, dates), each with its barcode code: 6951
+// and 6952, or 6961 and 6962.
+std::string CortesRotulados(int primeiro, int segundo, const std::string& peso_primeiro,
+                            const std::string& peso_segundo) {
+    const auto corte = [](int produto, const std::string& descricao, const std::string& peso) {
+        const std::string n = std::to_string(produto);
+        return "(" + n + ", '" + n + "', '" + descricao + "', 6401, '7" + n + "', 30, 6801, " +
+               peso + ", 15, 1, 0.020, 0.050)";
+    };
+    return "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, "
+           "codigo_material, codigo_barra, dias_validade, id_linha_produto, peso_bruto, "
+           "percentual_limite_peso, id_embalagem, embalagem_individual, embalagem_coletiva) "
+           "VALUES " +
+           corte(primeiro, "Alcatra pesada", peso_primeiro) + ", " +
+           corte(segundo, "Patinho pesado", peso_segundo) + ";";
+}
+
+// At version 2, which has no scale mode, these weighings are those of the tendal whose weight
+// this company confirms at shipping.
+std::string ConfirmaTendalV2(const ConfiguracaoEmpresa& c, const std::string& produtos) {
+    if (c.versao_estoque != 2) return "";
+    return "UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1;"
+           "UPDATE korva_ven.produto SET tipo_classificacao = 'CCO' WHERE sequencial_produto IN (" +
+           produtos + ");";
+}
+
+// Load 7702 of the kit 6950 (item 770211), shipped whole at the scale with traceability labels:
+// half of its weight in a box of 6951, half in one of 6952. The children are of the demo's
+// hindquarter family, so that the hindquarter's label is theirs.
+std::string CargaComposicao() {
+    return Carga(7702, 77021, 770211, 6950, 10) + CortesRotulados(6951, 6952, "10", "10") +
+           kCodigoBarrasCaixa + R"(
+    INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
+                                   codigo_material, codigo_barra, dias_validade,
+                                   id_linha_produto, peso_bruto, percentual_limite_peso,
+                                   id_embalagem, embalagem_individual, embalagem_coletiva)
+    VALUES (6950, '6950', 'Kit traseiro pesado', 6401, '76950', 30, 6801, 20, 15, 1, 0.020,
+            0.050);
+    INSERT INTO korva_ven.composicao (sequencial_produto, sequencial_produto_filho,
+                                      percentual_peso, quantidade)
+    VALUES (6950, 6951, 50, 1), (6950, 6952, 50, 1);
+    UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1;
+    INSERT INTO korva_pcp.familia_materia_prima (id_familia_materia_prima, id_familia,
+                                                 codigo_material, percentual_rendimento)
+    VALUES (7299, 7201, 6401, 48);
+    SELECT setval('korva_pcp.sq_numero_caixa', 77020000);)";
+}
+
+// Load 7701 of the product without label 6960 (item 770111), whose weighing makes its parts'
+// boxes: 70 % of its weight in a box of 6961, 30 % in one of 6962, both into its item.
+std::string CargaPartes(const ConfiguracaoEmpresa& c) {
+    return Carga(7701, 77011, 770111, 6960, 10) + CortesRotulados(6961, 6962, "14", "6") +
+           kCodigoBarrasCaixa + R"(
+    INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
+                                   produto_sem_etiqueta, forma_movimentacao,
+                                   movimentacao_producao, dias_validade, id_linha_produto,
+                                   peso_bruto, percentual_limite_peso, id_embalagem,
+                                   embalagem_individual, embalagem_coletiva)
+    VALUES (6960, '6960', 'Traseiro sem etiqueta', 1, 'S', 'A', 30, 6801, 20, 15, 1, 0.020,
+            0.050);
+    INSERT INTO korva_ven.composicao (sequencial_produto, sequencial_produto_filho,
+                                      percentual_peso, quantidade)
+    VALUES (6960, 6961, 70, NULL), (6960, 6962, 30, NULL);
+    UPDATE korva_ven.parametros SET imprime_etq_cliente_expedicao = 'U';
+    SELECT setval('korva_pcp.sq_numero_caixa', 77010000);)" +
+           ConfirmaTendalV2(c, "6960, 6961, 6962");
+}
+
+// A box's label from the demo's layout: product, the station's batch and the net weight, the
+// box's production and validity dates.
+std::string VarreduraTest::rotulo(const std::string& descricao, const std::string& peso,
+                                  const std::string& caixa) const {
+    return "PRODUTO: " + descricao + "LOTE: 000610 " + peso +
+           sql("SELECT to_char(data_impressa, 'DD/MM/YYYY ') || to_char(data_validade, "
+               "'DD/MM/YYYY') FROM korva_pcp.lote_entrada WHERE numero_caixa = '" +
+               caixa + "'") +
+           "\r\n";
+}
+
+void VarreduraTest::composicao_pesada() {
+    db.exec(CargaComposicao());
+    na_pesagem_tendal(7702, [&] {
+        if (!op.marcado("cbImprimeEtqAut")) op.clica("cbImprimeEtqAut");
+        // The demo's male carcass 7201, its hindquarter's label on side A.
+        op.le("R0000000007201A1");
+        ASSERT_TRUE(op.pesa(20.92, config.pesagem_automatica));
+        // Net 20.92 less the box's tare 0.92, half to each child, each box its child's own.
+        expediram("7702%", "77020001 770211 10.000,77020002 770211 10.000", 770211, 7702,
+                  "2 20.000");
+        EXPECT_EQ(sql("SELECT string_agg(numero_caixa || ' ' || sequencial_produto, ',' ORDER BY "
+                      "numero_caixa) FROM korva_pcp.lote_entrada WHERE numero_caixa LIKE "
+                      "'7702%'"),
+                  "77020001 6951,77020002 6952");
+        expediu_em_silencio();
+        // Each child's label names it with its share, the last child's box made first.
+        ASSERT_TRUE(op.espera_impressos(2, "PRODUTO:")) << "[" << op.impressos() << "]";
+        EXPECT_EQ(op.impressos(), rotulo("Patinho pesado", "10,000", "77020002") +
+                                      rotulo("Alcatra pesada", "10,000", "77020001"));
+        espera_proximo_peso();
+    });
+}
+
+void VarreduraTest::partes_produto() {
+    db.exec(CargaPartes(config));
+    const bool balanca = config.versao_estoque == 1;
+    na_pesagem_tendal(7701, [&] {
+        // At the scale the company prints the labels of its products without label.
+        if (balanca) {
+            EXPECT_TRUE(op.marcado("cbImprimeEtqAut"));
+        }
+        // Net 20.0: the box's tare 0.92, and at version 2 the rail's trolley (1.5 kg).
+        ASSERT_TRUE(op.pesa(balanca ? 20.92 : 22.42, config.pesagem_automatica));
+        // The parts' shares, each part's box of its own product, made in the parts' order,
+        // into the item.
+        const auto caixa = [&](int produto) {
+            return sql(
+                "SELECT coalesce(min(numero_caixa), '-') FROM korva_pcp.lote_entrada "
+                "WHERE numero_caixa LIKE '7701%' AND sequencial_produto = " +
+                std::to_string(produto));
+        };
+        const std::string alcatra = caixa(6961);
+        const std::string patinho = caixa(6962);
+        EXPECT_LT(alcatra, patinho);
+        expediram("7701%", alcatra + " 770111 14.000," + patinho + " 770111 6.000", 770111, 7701,
+                  "2 20.000");
+        expediu_em_silencio();
+        if (balanca) {
+            // The parts of one weighing print one label: the first part's.
+            ASSERT_TRUE(op.espera_impressos(1, "PRODUTO:")) << "[" << op.impressos() << "]";
+            EXPECT_EQ(op.impressos(), rotulo("Alcatra pesada", "14,000", alcatra));
+        } else {
+            EXPECT_EQ(op.impressos(), "") << "reader mode prints no box label";
+        }
+        espera_proximo_peso();
+    });
+}
+
 TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
     configura(GetParam().config);
     using Percurso = void (VarreduraTest::*)();
@@ -538,6 +702,8 @@ TEST_P(VarreduraTest, TheRoadEndsAsTheDockExpects) {
         {Estrada::PesadaComEtiqueta, &VarreduraTest::pesada_com_etiqueta},
         {Estrada::VariasEtiquetas, &VarreduraTest::varias_etiquetas},
         {Estrada::SeisEtiquetas, &VarreduraTest::seis_etiquetas},
+        {Estrada::ComposicaoPesada, &VarreduraTest::composicao_pesada},
+        {Estrada::PartesProduto, &VarreduraTest::partes_produto},
     };
     (this->*percursos.at(GetParam().estrada))();
 }
