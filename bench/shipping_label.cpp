@@ -29,13 +29,13 @@ constexpr int kCaixas = 200;
 constexpr int kCaixasComLatencia = 20;
 
 // Round trips a weighed box may take: the box read's course of the box-label core (as the
-// box-read benchmark counts it, with the label's fields looked up in its layout one by one, the
-// product by its EAN and the warehouse's owner asked) and the label's own around it (the
-// similar-product check, the layout and its file row, the number, the validity days, the
-// product's key with the company, the data query, the fields, the composed statement, the
-// barcode layout asked afresh and the layout marked used); 33 measured. Each waits for the
-// answer that decides whether it is asked.
-constexpr double kIdasEVoltasPorCaixa = 34;
+// box-read benchmark counts it, with the label's EAN field, the product by its EAN in its two
+// forms, the reversals, the weight's three fields together, the production date's field and the
+// warehouse's owner asked) and the label's own around it (the similar-product check, the layout
+// and its file row, the number, the validity days, the product's key with the company, the data
+// query, the fields, the composed statement, the barcode layout asked afresh and the layout
+// marked used); 31 measured. Each waits for the answer that decides whether it is asked.
+constexpr double kIdasEVoltasPorCaixa = 32;
 // Own time per box the label may take on a local database; printed, never enforced here.
 constexpr double kTempoProprioMs = 30;
 

@@ -1,6 +1,7 @@
 #include "shipping/station/reading/layout_codigo_barras.h"
 
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -52,18 +53,81 @@ PosicaoCampo CampoDoLayout(DatasetsEstacao& ds, const std::string& campo) {
     return {};
 }
 
-PosicaoCampo PosicaoCampoAtual(DatasetsEstacao& ds) {
-    db::Query& q = ds.Q_ParametoCodigoBarras;
+namespace {
+
+PosicaoCampo primeira_posicao(db::Query& q) {
     if (!q.active() || q.is_empty()) return {};
     q.first();
     return {static_cast<int>(q.field_by_name("POSICAO").as_integer()),
             static_cast<int>(q.field_by_name("QTD_DIGITOS").as_integer())};
 }
 
+bool mantem_busca(db::Query& q, double chave, const std::string& campo) {
+    return q.active() && q.param_by_name("CAMPO_CHAVE").value().as_float() == chave &&
+           q.param_by_name("COLUNA_RELACIONADA").value().as_text() == campo;
+}
+
+void chave_busca(db::Query& q, double chave, const std::string& campo) {
+    q.param_by_name("CAMPO_CHAVE").set_value(core::Value(chave));
+    q.param_by_name("COLUNA_RELACIONADA").set_value(core::Value(campo));
+}
+
+}  // namespace
+
+PosicaoCampo PosicaoCampoAtual(DatasetsEstacao& ds) {
+    return primeira_posicao(ds.Q_ParametoCodigoBarras);
+}
+
 PosicaoCampo PosicaoCampoCodigo(DatasetsEstacao& ds, const std::string& codigo,
                                 const std::string& campo) {
     ds.LocalizaParametros(comprimento(codigo), campo);
     return PosicaoCampoAtual(ds);
+}
+
+std::vector<PosicaoCampo> PosicoesCamposCodigo(DatasetsEstacao& ds, const std::string& codigo,
+                                               const std::vector<std::string>& campos) {
+    db::Query& q = ds.Q_ParametoCodigoBarras;
+    const double chave = comprimento(codigo);
+    std::vector<PosicaoCampo> posicoes(campos.size());
+    if (campos.empty()) return posicoes;
+    // As LocalizaParametros one after another: the lookup held already is not asked again, and
+    // a field looked up right after itself finds its own lookup held.
+    std::vector<size_t> pedidos;
+    for (size_t i = 0; i < campos.size(); ++i)
+        if (i == 0 ? !mantem_busca(q, chave, campos[0]) : campos[i] != campos[i - 1])
+            pedidos.push_back(i);
+    if (pedidos.empty() || pedidos.front() != 0) posicoes[0] = primeira_posicao(q);
+    if (!pedidos.empty()) {
+        // Every lookup but the last on a dataset of its own; the last on the station's.
+        std::vector<std::unique_ptr<db::Query>> antes;
+        std::vector<db::Openable> membros;
+        for (size_t k = 0; k + 1 < pedidos.size(); ++k) {
+            auto& b = antes.emplace_back(std::make_unique<db::Query>(q.database()));
+            b->name = q.name;
+            b->sql().set_text(q.sql().text());
+            chave_busca(*b, chave, campos[pedidos[k]]);
+            membros.emplace_back(b.get());
+        }
+        q.close();
+        chave_busca(q, chave, campos[pedidos.back()]);
+        membros.emplace_back(&q);
+        try {
+            db::open_together(membros);
+        } catch (...) {
+            // One by one the station's dataset would hold the failing lookup's key, closed.
+            for (size_t k = 0; k < antes.size(); ++k)
+                if (!antes[k]->active()) {
+                    chave_busca(q, chave, campos[pedidos[k]]);
+                    break;
+                }
+            throw;
+        }
+        for (size_t k = 0; k < pedidos.size(); ++k)
+            posicoes[pedidos[k]] = primeira_posicao(k < antes.size() ? *antes[k] : q);
+    }
+    for (size_t i = 1; i < campos.size(); ++i)
+        if (campos[i] == campos[i - 1]) posicoes[i] = posicoes[i - 1];
+    return posicoes;
 }
 
 std::string RecortaCampo(const std::string& codigo, PosicaoCampo p) {
@@ -140,7 +204,11 @@ std::string NumeroCaixaCodigo(db::Session& session, DatasetsEstacao& ds, const s
 }
 
 int FabricaCodigo(DatasetsEstacao& ds, const std::string& codigo) {
-    std::optional<double> n = numero(CampoCodigo(ds, codigo, "CODIGO_FABRICA"));
+    return FabricaCodigo(codigo, PosicaoCampoCodigo(ds, codigo, "CODIGO_FABRICA"));
+}
+
+int FabricaCodigo(const std::string& codigo, PosicaoCampo fabrica) {
+    std::optional<double> n = numero(RecortaCampo(codigo, fabrica));
     return n && std::fabs(*n) < 1e9 ? static_cast<int>(*n) : 0;
 }
 
@@ -152,7 +220,10 @@ double QuantidadeCodigo(DatasetsEstacao& ds, const std::string& codigo) {
 }
 
 int NumeroDecimaisCodigo(DatasetsEstacao& ds, const std::string& codigo) {
-    PosicaoCampo p = PosicaoCampoCodigo(ds, codigo, "NUMERO_DECIMAIS");
+    return NumeroDecimaisCodigo(codigo, PosicaoCampoCodigo(ds, codigo, "NUMERO_DECIMAIS"));
+}
+
+int NumeroDecimaisCodigo(const std::string& codigo, PosicaoCampo p) {
     if (p.posicao == 0) return 2;
     std::optional<double> n = numero(RecortaCampo(codigo, p));
     return n && std::fabs(*n) < 1e9 ? static_cast<int>(*n) : 0;

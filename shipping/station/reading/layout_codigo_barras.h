@@ -4,6 +4,7 @@
 // LocalizaParametros and cut by one rule. Every place that decodes a code uses these readers.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/date_time.h"
 
@@ -28,6 +29,11 @@ PosicaoCampo PosicaoCampoAtual(DatasetsEstacao& ds);
 // Looks the field up in the layout of the code's trimmed length and gives its place.
 PosicaoCampo PosicaoCampoCodigo(DatasetsEstacao& ds, const std::string& codigo,
                                 const std::string& campo);
+// The places of several fields, each looked up in the layout of the code's trimmed length as
+// PosicaoCampoCodigo looks them up one after another, in one request: for fields of which none
+// decides whether another is looked up. The dataset is left holding the last field's lookup.
+std::vector<PosicaoCampo> PosicoesCamposCodigo(DatasetsEstacao& ds, const std::string& codigo,
+                                               const std::vector<std::string>& campos);
 // The cutting rule: the characters of the trimmed code from posicao, qtd_digitos long, cut
 // short at the code's end; a start or a length of 0 gives the empty text.
 std::string RecortaCampo(const std::string& codigo, PosicaoCampo p);
@@ -59,12 +65,14 @@ std::string NumeroCaixaCodigo(db::Session& session, DatasetsEstacao& ds, const s
                               double codigo_empresa);
 // The factory code of the label; 0 when it is no number or the layout has none.
 int FabricaCodigo(DatasetsEstacao& ds, const std::string& codigo);
+int FabricaCodigo(const std::string& codigo, PosicaoCampo fabrica);
 // The pieces in the box: 1 unless QUANTIDADE has a position and a length above 0 and reads as
 // a number above 0.
 double QuantidadeCodigo(DatasetsEstacao& ds, const std::string& codigo);
 // The decimals of the net weight: 2 when the layout has no NUMERO_DECIMAIS, 0 when it is no
 // number.
 int NumeroDecimaisCodigo(DatasetsEstacao& ds, const std::string& codigo);
+int NumeroDecimaisCodigo(const std::string& codigo, PosicaoCampo decimais);
 // The net weight: the digits of PESO_LIQUIDO divided by 10 raised to the decimals. Raises
 // core::ConversionError when the field is no number.
 double PesoLiquidoCodigo(DatasetsEstacao& ds, const std::string& codigo);

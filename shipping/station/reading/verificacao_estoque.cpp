@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "frame/data_base.h"
 #include "frame/lookups.h"
@@ -266,14 +267,14 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
             e.peso = expedido > 0 ? expedido : numero(le, "PESO");
             if (e.peso == 0) return Recusa(kPesoZero, 26, false, true, true);
         } else {
-            int decimais = 2;
-            if (PosicaoCampoCodigo(e_, e.CodBarra, "NUMERO_DECIMAIS").posicao != 0)
-                decimais = NumeroDecimaisCodigo(e_, e.CodBarra);
-            const int fabrica = FabricaCodigo(e_, e.CodBarra);
+            // The three fields in one request: none decides whether another is asked.
+            const std::vector<PosicaoCampo> campos = PosicoesCamposCodigo(
+                e_, e.CodBarra, {"NUMERO_DECIMAIS", "CODIGO_FABRICA", "PESO_LIQUIDO"});
+            const int decimais = NumeroDecimaisCodigo(e.CodBarra, campos[0]);
+            const int fabrica = FabricaCodigo(e.CodBarra, campos[1]);
             const double tinha = e.peso;
             try {
-                const double digitos =
-                    core::Value(CampoCodigo(e_, e.CodBarra, "PESO_LIQUIDO")).as_float();
+                const double digitos = core::Value(RecortaCampo(e.CodBarra, campos[2])).as_float();
                 // Factory 90 prints its weights in grams with one or two decimals.
                 if (fabrica == 90 && (decimais == 1 || decimais == 2))
                     e.peso = digitos / 1000.0 * 100.0;

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "frame/data_base.h"
 #include "platform/core/errors.h"
 #include "platform/core/value.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/test_driver.h"
@@ -58,6 +63,8 @@ protected:
         return CampoCodigo(ds, codigo, nome);
     }
 
+    uint64_t idas() { return session.database(frame::kDataBase).connection().round_trips(); }
+
     EstadoEstacao estado;
     DatasetsEstacao ds{session, estado};
 };
@@ -106,6 +113,50 @@ TEST_F(LayoutCodigoBarrasTest, FieldsAreCutByTheLayoutOfTheCodesLength) {
     for (const Caso& c : casos) {
         SCOPED_TRACE("[" + c.codigo + "] " + c.campo + " " + core::plain_number(c.empresa));
         EXPECT_EQ(campo(c.codigo, c.campo, c.empresa), c.esperado);
+    }
+}
+
+// Several fields looked up in one request are placed as looked up one after another, and the
+// station's lookup is left holding the last; a lookup held already is not asked again.
+TEST_F(LayoutCodigoBarrasTest, FieldsLookedUpTogetherArePlacedAsOneByOne) {
+    const std::vector<std::string> peso = {"NUMERO_DECIMAIS", "CODIGO_FABRICA", "PESO_LIQUIDO"};
+    struct Caso {
+        std::string codigo;
+        std::vector<std::string> campos;
+        std::string segura;  // the field the station's lookup holds before; empty: none
+        uint64_t idas;
+    };
+    const Caso casos[] = {
+        {caixa40(), peso, "", 1},
+        {kCaixa20, peso, "", 1},
+        {kCaixa20, {"PESO_LIQUIDO", "PESO_LIQUIDO", "DATA_PRODUCAO"}, "", 1},
+        {caixa40(), {"EAN13", "PESO_LIQUIDO"}, "EAN13", 1},
+        {caixa40(), {"EAN13"}, "EAN13", 0},
+        {caixa40(), {"EAN13"}, "PESO_LIQUIDO", 1},
+        {std::string(39, '1'), peso, "", 1},  // no layout for the length
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("[" + c.codigo + "] " + c.campos.front() + " held: " + c.segura);
+        auto prepara = [&] {
+            ds.EsqueceLayouts();
+            if (!c.segura.empty()) PosicaoCampoCodigo(ds, c.codigo, c.segura);
+        };
+        prepara();
+        std::vector<PosicaoCampo> um_a_um;
+        for (const std::string& campo : c.campos)
+            um_a_um.push_back(PosicaoCampoCodigo(ds, c.codigo, campo));
+        prepara();
+        const uint64_t antes = idas();
+        const std::vector<PosicaoCampo> juntos = PosicoesCamposCodigo(ds, c.codigo, c.campos);
+        EXPECT_EQ(idas() - antes, c.idas);
+        ASSERT_EQ(juntos.size(), um_a_um.size());
+        for (size_t i = 0; i < juntos.size(); ++i) {
+            EXPECT_EQ(juntos[i].posicao, um_a_um[i].posicao) << c.campos[i];
+            EXPECT_EQ(juntos[i].qtd_digitos, um_a_um[i].qtd_digitos) << c.campos[i];
+        }
+        const uint64_t depois = idas();
+        EXPECT_EQ(PosicaoCampoCodigo(ds, c.codigo, c.campos.back()).posicao, juntos.back().posicao);
+        EXPECT_EQ(idas(), depois) << "the last field's lookup is held";
     }
 }
 
