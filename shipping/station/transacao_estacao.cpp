@@ -79,8 +79,7 @@ TransacaoEstacao::Retencao::~Retencao() {
     if (encerrada_) return;
     if (parte_) {
         // Its savepoint goes, and what waited on its work with it.
-        if (transacao_.apos_confirmar_.size() > aguardando_)
-            transacao_.apos_confirmar_.resize(aguardando_);
+        DescartaAguardando();
         return;
     }
     try {
@@ -98,12 +97,17 @@ void TransacaoEstacao::Retencao::Encerra(bool confirma) {
         // Undone by the savepoint's end unless kept; the holder ends the transaction.
         if (confirma && transacao_.BancoEstacao().connected())
             parte_->commit();
-        else if (transacao_.apos_confirmar_.size() > aguardando_)
-            transacao_.apos_confirmar_.resize(aguardando_);
+        else
+            DescartaAguardando();
         parte_.reset();
         return;
     }
     transacao_.EncerraTransacaoRetida(confirma);
+}
+
+void TransacaoEstacao::Retencao::DescartaAguardando() {
+    if (transacao_.apos_confirmar_.size() > aguardando_)
+        transacao_.apos_confirmar_.resize(aguardando_);
 }
 
 void TransacaoEstacao::AnotaLeituraEtiqueta(const std::string& chave, const std::string& codbar,

@@ -61,6 +61,9 @@ public:
         void Encerra(bool confirma);
 
     private:
+        // What waited for the commit from this savepoint on goes with it.
+        void DescartaAguardando();
+
         TransacaoEstacao& transacao_;
         std::optional<db::UnitOfWork> parte_;
         size_t aguardando_ = 0;  // what waited for the commit before this savepoint

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "frame/data_module.h"
+#include "platform/core/value.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/radio_group.h"
 #include "shipping/loads/abertura_estacao_lista.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/abre_estacao.h"
+#include "shipping/station/dialogs/quantidade_estorno_dialogo.h"
 #include "shipping/station/mensagem_som.h"
 #include "tests/shipping-station/weighing/modelos_balanca.h"
 
@@ -91,6 +93,23 @@ void VarreduraFixture::na_lista(double romaneio, bool pesada) {
     ASSERT_NE(linha, 0) << "load " << romaneio << " is not on the list";
     op.clica_celula("DBGrid1", linha, 0);
     ASSERT_EQ(q.field_by_name("SEQUENCIAL_ROMANEIO").as_float(), romaneio);
+}
+
+void VarreduraFixture::entra_em_estorno(const std::string& quantas, std::optional<double> motivo) {
+    op.responde_dialogo(ui::ModalResult::Yes, "Deseja realmente passar para o modo");
+    op.no_modal("TF_Verifica_Senha", [this](ui::Form&) {
+        op.digita_em("Usuario", "KORVA");
+        op.digita_em("Senha", "korva");
+        op.clica("B_OK");
+    });
+    op.no_modal("TF_ExpedicaoNovoDetalheQtdeEstorno", [this, quantas, motivo](ui::Form& f) {
+        op.digita_em("edtQuantidadeEstorno", quantas);
+        if (motivo)
+            static_cast<TF_ExpedicaoNovoDetalheQtdeEstorno&>(f).cmbMotivoEstorno->set_key_value(
+                core::Value(*motivo));
+        op.clica("SpeedButton2");
+    });
+    op.clica("B_Processo");
 }
 
 std::string VarreduraFixture::novas(int produto) const {

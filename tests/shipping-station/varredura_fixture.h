@@ -4,6 +4,7 @@
 // and a load chosen by a click, the station opened with "Contar" as the dock opens it; and what
 // the dock checks after a road, read from the database and the operator's screen.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tests/shipping-station/configuracao_empresa.h"
@@ -37,6 +38,9 @@ protected:
     static int linha_de(db::Query& q, const std::string& campo, double valor);
     // The station opened on the chosen load; `fn` runs while it is on screen.
     void na_estacao(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn);
+    // Reversal mode for `quantas` labels, as the supervisor enters it (the question, the
+    // password, the count, the reason when `motivo` is given), then "Processo" clicked.
+    void entra_em_estorno(const std::string& quantas, std::optional<double> motivo = {});
 
     // What another connection sees.
     std::string sql(const std::string& consulta) const { return db.scalar(consulta); }

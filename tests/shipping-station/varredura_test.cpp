@@ -319,18 +319,8 @@ void VarreduraTest::estorno() {
     na_lista(6041);
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
         const std::string antes = total_carga(6041);
-        // Into reversal mode: the question, the supervisor's password, one label and its reason.
-        op.responde_dialogo(ui::ModalResult::Yes, "Deseja realmente passar para o modo");
-        op.no_modal("TF_Verifica_Senha", [&](ui::Form&) {
-            op.digita_em("Usuario", "KORVA");
-            op.digita_em("Senha", "korva");
-            op.clica("B_OK");
-        });
-        op.no_modal("TF_ExpedicaoNovoDetalheQtdeEstorno", [&](ui::Form&) {
-            op.digita_em("edtQuantidadeEstorno", "1");
-            op.clica("SpeedButton2");
-        });
-        op.clica("B_Processo");
+        // Into reversal mode for one label.
+        entra_em_estorno("1");
         EXPECT_EQ(op.legenda("B_Processo"), "E&xpedir");
         op.le(kCaixaEstorno);
         EXPECT_EQ(registros_caixas("00020041"), "");

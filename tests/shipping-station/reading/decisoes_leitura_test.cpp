@@ -155,17 +155,7 @@ TEST_F(DecisoesLeituraTest, AReversalTakesBackTheBoxReadAndNoOtherChildOfItsKit)
         op.clica_celula("DBGrid3", capote, 0);
         ASSERT_EQ(e.Q_Composicao.field_by_name("CAPOTE").as_float(), 1);
 
-        op.responde_dialogo(ui::ModalResult::Yes, "Deseja realmente passar para o modo");
-        op.no_modal("TF_Verifica_Senha", [&](ui::Form&) {
-            op.digita_em("Usuario", "KORVA");
-            op.digita_em("Senha", "korva");
-            op.clica("B_OK");
-        });
-        op.no_modal("TF_ExpedicaoNovoDetalheQtdeEstorno", [&](ui::Form&) {
-            op.digita_em("edtQuantidadeEstorno", "1");
-            op.clica("SpeedButton2");
-        });
-        op.clica("B_Processo");
+        entra_em_estorno("1");
         ASSERT_EQ(op.legenda("B_Processo"), "E&xpedir");
 
         op.le("7900000000000014");

@@ -9,7 +9,6 @@
 
 #include "platform/db/field.h"
 #include "platform/ui/test_driver.h"
-#include "shipping/station/dialogs/quantidade_estorno_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
 #include "tests/shipping-station/estacao_fixture.h"
@@ -191,23 +190,6 @@ TEST_F(DesfechoPesagemTest, AfterASeveralLabelsWeighingShipsTheNextReadIsNoLonge
     });
 }
 
-// Reversal mode for `quantas` labels, as the supervisor enters it.
-void EntraEstorno(testing::Operador& op, const std::string& quantas) {
-    op.responde_dialogo(ui::ModalResult::Yes, "Deseja realmente passar para o modo");
-    op.no_modal("TF_Verifica_Senha", [&op](ui::Form&) {
-        op.digita_em("Usuario", "KORVA");
-        op.digita_em("Senha", "korva");
-        op.clica("B_OK");
-    });
-    op.no_modal("TF_ExpedicaoNovoDetalheQtdeEstorno", [&op, quantas](ui::Form& f) {
-        auto& d = static_cast<TF_ExpedicaoNovoDetalheQtdeEstorno&>(f);
-        op.digita_em("edtQuantidadeEstorno", quantas);
-        d.cmbMotivoEstorno->set_key_value(core::Value(2.0));
-        op.clica("SpeedButton2");
-    });
-    op.clica("B_Processo");
-}
-
 // A hook reversed takes all its boxes back or none: with fewer boxes left to reverse than it
 // has it is refused before anything is reversed, and one rolled back gives its count back;
 // the station stays in reversal mode either way.
@@ -225,7 +207,7 @@ TEST_F(DesfechoPesagemTest, AHookInReversalIsReversedWholeOrLeavesCountAndModeAs
         le_caixa_avulsa();
         ASSERT_EQ(linhas_gancheira(), "5");
 
-        EntraEstorno(op, "2");
+        entra_em_estorno("2", 2);
         ASSERT_TRUE(e.estado.Estorno);
         op.clica("rbEmbarqueBalanca");
         op.responde_mensagem();
@@ -242,7 +224,7 @@ TEST_F(DesfechoPesagemTest, AHookInReversalIsReversedWholeOrLeavesCountAndModeAs
         op.responde_dialogo(ui::ModalResult::Yes, "Deseja realmente passar para o modo");
         op.clica("B_Processo");
         ASSERT_FALSE(e.estado.Estorno);
-        EntraEstorno(op, "4");
+        entra_em_estorno("4", 2);
         ASSERT_TRUE(e.estado.Estorno);
         op.clica("rbEmbarqueBalanca");
         op.responde_mensagem();
