@@ -59,9 +59,9 @@ EstacaoBench::EstacaoBench(const std::string& conninfo, int latencia_ms, double 
     shipping::F_ExpedicaoNovoDetalhe = e_;
     e_->estado.ConfiguracaoAbertura().nomeTerminal = terminal;
     e_->AdrockDateTimeEdit1->set_enabled(false);
-    e_->Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
+    e_->Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", romaneio}});
     e_->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));
-    e_->Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1.0}});
+    e_->Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1.0}});
 }
 
 EstacaoBench::~EstacaoBench() {

@@ -112,8 +112,8 @@ void BM_EtiquetaCaixaPesada(benchmark::State& state) {
     saida.portas.set("ETQ", {io::PortTarget::Kind::File, (pasta.path() / "etq.prn").string()});
     e.Impressao.SaidaEtiqueta = &saida;
     estacao.lista().porta_impressora = "ETQ";
-    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-    e.Q_LinhaProducao.reabre();
+    e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
+    e.Q_LinhaProducao.reopen();
     e.AdrockDateTimeEdit1->set_date(core::DateTime::from_date(2026, 3, 5));
     e.cbImprimeEtqAut->set_checked(true);
     e.rbEmbarqueBalanca->set_checked(true);

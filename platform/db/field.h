@@ -82,6 +82,16 @@ public:
             return value_as<T>(value());
         }
     }
+    // The value as the caller's type, or fallback when it is null (no current row included):
+    // as<double>(0), as<std::string>("-"). Numbers and text read as as_float and as_string do.
+    template <class T>
+    T as(T fallback) const {
+        if (is_null()) return fallback;
+        if constexpr (std::is_same_v<T, double>)
+            return as_float();
+        else
+            return as<T>();
+    }
     // Text for showing: the get-text handler's, else display_format applied to numbers and
     // dates.
     std::string display_text() const;

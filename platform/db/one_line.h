@@ -3,7 +3,7 @@
 // with no rows:
 //   auto nome = db::query_value<std::string>(session, "Data_Base",
 //                                            "select nome from t where id = :1", id);
-//   for (auto [codigo, peso] : db::linhas<std::string, double>(banco, sql, pedido)) ...
+//   for (auto [codigo, peso] : db::rows<std::string, double>(banco, sql, pedido)) ...
 // Binds go to the statement's parameters in order of first appearance. A null value, or no
 // row at all, reads as an empty optional. Query stays for datasets bound to screens.
 #include <cstdint>
@@ -70,7 +70,7 @@ std::optional<T> optional_as(const Cell& cell) {
         return value_as<T>(cell_value(cell));
 }
 
-// The rows linhas gives for cells.
+// The rows `rows` gives for cells.
 template <class... T>
 std::vector<std::tuple<T...>> rows_as(const std::vector<std::vector<Cell>>& cells) {
     std::vector<std::tuple<T...>> rows;
@@ -96,15 +96,15 @@ std::optional<T> query_value(Session& session, std::string_view database, std::s
 // them. A null reads as the type's empty value (0, "", false), or as nothing in a
 // std::optional.
 template <class... T, class... Binds>
-std::vector<std::tuple<T...>> linhas(Database& db, std::string_view sql, const Binds&... binds) {
+std::vector<std::tuple<T...>> rows(Database& db, std::string_view sql, const Binds&... binds) {
     return one_line::rows_as<T...>(
         one_line::all_cells(db, sql, {core::Value(binds)...}, sizeof...(T)));
 }
 
 template <class... T, class... Binds>
-std::vector<std::tuple<T...>> linhas(Session& session, std::string_view database,
-                                     std::string_view sql, const Binds&... binds) {
-    return linhas<T...>(session.database(database), sql, binds...);
+std::vector<std::tuple<T...>> rows(Session& session, std::string_view database,
+                                   std::string_view sql, const Binds&... binds) {
+    return rows<T...>(session.database(database), sql, binds...);
 }
 
 // Runs a statement or block that returns no rows; returns the rows it changed.

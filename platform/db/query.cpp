@@ -179,10 +179,10 @@ void Query::create_dataset() {
     do_open_result();
 }
 
-void Query::reabre(std::initializer_list<std::pair<std::string_view, core::Value>> valores) {
+void Query::reopen(std::initializer_list<std::pair<std::string_view, core::Value>> values) {
     close();
-    for (const auto& [nome, valor] : valores)
-        param_by_name(nome).set_value(valor);
+    for (const auto& [name, value] : values)
+        param_by_name(name).set_value(value);
     open();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/value.h"
@@ -88,8 +89,8 @@ public:
     void open();
     void close();
     // Closes, gives each named parameter its value and opens again; the others keep theirs.
-    //   Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", empresa}});
-    void reabre(std::initializer_list<std::pair<std::string_view, core::Value>> valores = {});
+    //   Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", empresa}});
+    void reopen(std::initializer_list<std::pair<std::string_view, core::Value>> values = {});
     bool active() const { return state_ != DataSetState::Inactive; }
     void set_active(bool on) { on ? open() : close(); }
     // Runs a statement that returns no rows.
@@ -110,6 +111,13 @@ public:
     Field* find_field(std::string_view name);
     std::vector<std::string> field_names() const;
     Field& operator[](std::string_view name) { return field_by_name(name); }
+    // The named column of the current row as Field::as<T>(fallback) reads it; fallback too when
+    // the dataset has no such column (closed before its first open, or another statement's).
+    template <class T>
+    T field_as(std::string_view name, T fallback) {
+        const Field* f = find_field(name);
+        return f == nullptr ? fallback : f->as<T>(std::move(fallback));
+    }
 
     // --- navigation -----------------------------------------------------------------------
     void first();

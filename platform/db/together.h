@@ -88,7 +88,7 @@ private:
     one_line::Cell cell_;
 };
 
-// linhas' answer: every row, its first columns in the callers' types.
+// rows' answer: every row, its first columns in the callers' types.
 template <class... T>
 class RowsQuery : public LineQuery {
 public:

@@ -182,11 +182,11 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::AtualizaSituacaoSefazPedido(
 }
 
 void TF_ExpedicaoNovoConsultaClienteSefaz::ConsultaSefazRomaneio() {
-    // 1
+    // A fresh result.
     bloqueado = false;
     qtdeNaoConsultado = 0;
     sMsg.clear();
-    // 2
+    // The load's orders to ask about.
     db::Query q(session_, frame::kDataBase);
     for (const auto& l : sqli::kPedidosConsulta)
         q.sql().add(l);
@@ -197,16 +197,16 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::ConsultaSefazRomaneio() {
         redtResultado->set_text("NÃO EXISTEM PEDIDOS PARA CONSULTAR");
         return;
     }
-    // 3
+    // The progress bar.
     barraProgressoConsulta->set_range(0, static_cast<int>(q["TOTAL"].as_integer()));
     lblConsultandoRomaneio->set_caption("Consultando o Romaneio... " +
                                         std::to_string(db::value_as<int64_t>(romaneioConsulta)));
     app().process_messages();
-    // 4
+    // The result's header.
     AdicionaLinhaResultado(kBorda, ui::colors::black);
     AdicionaLinhaResultado(kCabecalho, ui::colors::black);
     AdicionaLinhaResultado(kBorda, ui::colors::black);
-    // 5
+    // One line an order.
     for (; !q.eof(); q.next()) {
         barraProgressoConsulta->step_it();
         const std::string prefixo = "|" + oito_digitos(q["SEQUENCIAL_PEDIDO"].value()) + "|" +
@@ -214,7 +214,7 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::ConsultaSefazRomaneio() {
                                     q["NOME_FANTASIA"].as_string() + "|";
         consulta_cliente(q, prefixo);
     }
-    // 6
+    // The result's foot.
     AdicionaLinhaResultado(kBorda, ui::colors::black);
 }
 

@@ -103,14 +103,14 @@ void TF_ControlePallet::SomaRodape() {
 
 void TF_ControlePallet::AbrePedidos(int64_t romaneio) {
     romaneio_ = romaneio;
-    q_pedidos.reabre({{"P_ROMANEIO", core::Value(romaneio)}});
+    q_pedidos.reopen({{"P_ROMANEIO", core::Value(romaneio)}});
 }
 
 void TF_ControlePallet::grdPedidosQtdePalletPropertiesValidate() {
     db::Field& qtde = q_pedidos["QUANTIDADE_PALLET"];
     if (!qtde.modified()) return;
-    auto classes = db::linhas<double, double>(session_, frame::kDataBase, kClassesPedido,
-                                              q_pedidos["SEQUENCIAL_PEDIDO"].value());
+    auto classes = db::rows<double, double>(session_, frame::kDataBase, kClassesPedido,
+                                            q_pedidos["SEQUENCIAL_PEDIDO"].value());
     const double cso = classes.empty() ? 0 : std::get<0>(classes.front());
     const double cco = classes.empty() ? 0 : std::get<1>(classes.front());
     if (cso == 0 && cco > 0) {

@@ -85,17 +85,17 @@ void TF_ExpedicaoNovo::b_fechamentoClick(ui::Component&) {
     db::Query& r = Q_Romaneio;
     if (!r.active() || r.is_empty()) return;
     const core::Value carga = r["SEQUENCIAL_ROMANEIO"].value();
-    // 1
+    // No item may be pending.
     auto pendente = db::query_value<std::string>(BancoLista(), sqlf::kItensPendentes, carga);
     if (pendente)
         recusa(app(),
                "Atenção! Operação não permitida!\rA Expedição do pedido " + *pendente +
                    " não foi encerrada!",
                ui::DialogType::Warning);
-    // 2
+    // A supervisor approves.
     const auto aprovador = login_aprovacao(app(), session_);
     if (!aprovador) return;
-    // 3
+    // The load's header.
     {
         auto cabecalho = ui::make_owned<TF_ExpedicaoNovoRomaneioDetalhe>(&app(), *this);
         F_ExpedicaoNovoRomaneioDetalhe = cabecalho.get();
@@ -108,11 +108,11 @@ void TF_ExpedicaoNovo::b_fechamentoClick(ui::Component&) {
     // 4 and 5, saved or not: one unit, so that a failing order leaves every order and the log
     // as they were.
     ExecutaUnidade([&] {
-        for (auto [pedido] : db::linhas<double>(BancoLista(), sqlf::kPedidosRomaneio, carga))
+        for (auto [pedido] : db::rows<double>(BancoLista(), sqlf::kPedidosRomaneio, carga))
             db::execute(BancoLista(), sqlf::kAtualizaSimilar, pedido);
         db::execute(BancoLista(), sqlf::kLogTermino, carga);
     });
-    // 6
+    // A sealed load is announced.
     if (r["NUMERO_LACRE"].is_null()) return;
     if (frame::IntegracaoProtheusAtiva(session_)) {
         const std::string numero = numero_romaneio(carga);
@@ -166,38 +166,37 @@ void TF_ExpedicaoNovo::Q_RomaneioBeforePost(db::Query& r) {
     auto foca_cte = [cabecalho] {
         if (cabecalho && cabecalho->edtPedidoCTe->can_focus()) cabecalho->edtPedidoCTe->set_focus();
     };
-    // 1
+    // The vehicle plate.
     if (regra_frete &&
         (r["PLACA_VEICULO"].as_string().empty() || r["PLACA_VEICULO"].as_string() == "-"))
         recusa(a, "É necessário digitar a Placa do Veículo !", ui::DialogType::Error);
-    // 2
+    // The seal.
     if (r["NUMERO_LACRE"].as_string().empty())
         recusa(a, "É necessário digitar o Lacre !", ui::DialogType::Error);
-    // 3
+    // The carrier.
     if (regra_frete && r["SEQUENCIAL_TRANSPORTADORA"].is_null())
         recusa(a, "É necessário selecionar a Transportadora !", ui::DialogType::Error);
-    // 4
+    // The plate's state.
     if (regra_frete && !vazio("PLACA_VEICULO") && vazio("UF_PLACA"))
         recusa(a,
                "Atenção: Para Romaneio que possui Placa Veículo é necessário informar a UF! Por "
                "favor, verifique!",
                ui::DialogType::Error);
-    // 5
+    // The plate's state as typed.
     if (regra_frete && cabecalho && cabecalho->dbEdtPlaca->visible()) {
         if (r["UF_PLACA"].new_value().as_text().empty())
             recusa(a, "É necessário informar a UF da Placa do Veículo!", ui::DialogType::Error);
         if (r["MARCA_VEICULO"].new_value().as_text().empty())
             recusa(a, "É necessário informar a Marca do Veículo!", ui::DialogType::Error);
     }
-    // 6
+    // The delivery sector.
     r["ID_SETOR_ENTREGA"].set_value(
         db::query_value(banco, sqlf::kSetorEntrega, r["CODIGO_SETOR_ENTREGA"].value())
             .value_or(core::Value()));
-    // 7
+    // Hooks of bone-in meat.
     const double ganchos = r["QUANTIDADE_GANCHO"].as_float();
     if (ganchos != 0) {
-        auto carne_osso =
-            db::linhas<double>(banco, sqlf::kGanchos, r["SEQUENCIAL_ROMANEIO"].value());
+        auto carne_osso = db::rows<double>(banco, sqlf::kGanchos, r["SEQUENCIAL_ROMANEIO"].value());
         if (carne_osso.empty())
             recusa(a,
                    "Operação não permitida! Foi informado a quantidade de ganchos, mas o romaneio "
@@ -211,7 +210,7 @@ void TF_ExpedicaoNovo::Q_RomaneioBeforePost(db::Query& r) {
                        core::plain_number(std::fabs(quantidade)) + ")!",
                    ui::DialogType::Error);
     }
-    // 8
+    // An outside carrier's freight order.
     if (TransportadoraTerceira(r["SEQUENCIAL_TRANSPORTADORA"].value()) && cabecalho &&
         cabecalho->edtPedidoCTe->visible() && r["ID_CTE_PEDIDO"].is_null()) {
         ui::message_dlg(a,
@@ -221,15 +220,15 @@ void TF_ExpedicaoNovo::Q_RomaneioBeforePost(db::Query& r) {
         foca_cte();
         core::abort_silently();
     }
-    // 9
+    // The freight order checked.
     if (!r["ID_CTE_PEDIDO"].is_null())
         ConferePedidoCte(session_, a, r["ID_CTE_PEDIDO"].value(),
                          r["SEQUENCIAL_TRANSPORTADORA"].value(), foca_cte);
-    // 10
+    // The truck's weighing.
     if (Q_Parametros.active() && !Q_Parametros.is_empty() &&
         Q_Parametros["SOLICITA_PLACA_EXPEDICAO"].as_float() == 1 && r["ID_PESAGEM"].is_null())
         recusa(a, "É necessário informar uma pesagem para este romaneio.", ui::DialogType::Warning);
-    // 11
+    // The load's people and places.
     struct Entidade {
         const char* codigo;
         const char* nome;
@@ -257,9 +256,9 @@ void TF_ExpedicaoNovo::Q_RomaneioBeforePost(db::Query& r) {
                        " encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
                    ui::DialogType::Error);
     }
-    // 12
+    // The vehicle.
     if (!r["CODIGO_VEICULO"].is_null()) {
-        auto v = db::linhas<std::optional<std::string>, std::optional<std::string>, std::string>(
+        auto v = db::rows<std::optional<std::string>, std::optional<std::string>, std::string>(
             banco, sql_detalhe::kVeiculo, r["CODIGO_VEICULO"].as_integer());
         if (v.empty())
             recusa(a, "Atenção! Veículo não localizado. Verifique!", ui::DialogType::Warning);
@@ -267,11 +266,11 @@ void TF_ExpedicaoNovo::Q_RomaneioBeforePost(db::Query& r) {
             recusa(a, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!",
                    ui::DialogType::Warning);
     }
-    // 13
+    // The pallets per order.
     if (r["ATIVAR_CONTROLE_PALLET"].as_float() == 1) {
         for (auto [pedido, pallets, cso, cco, quantidade] :
-             db::linhas<double, double, double, double, double>(banco, sqlf::kPalletsPedido,
-                                                                r["SEQUENCIAL_ROMANEIO"].value())) {
+             db::rows<double, double, double, double, double>(banco, sqlf::kPalletsPedido,
+                                                              r["SEQUENCIAL_ROMANEIO"].value())) {
             (void)pedido;
             (void)cco;
             if (pallets > 0 && cso > 0 && quantidade == 0)
@@ -287,15 +286,15 @@ void TF_ExpedicaoNovo::Q_RomaneioBeforePost(db::Query& r) {
 
 void TF_ExpedicaoNovo::B_EstornarFechamentoClick(ui::Component&) {
     db::Database& banco = BancoLista();
-    // 1
+    // The right to reopen.
     if (db::query_value<double>(banco, sqlf::kPermiteEstorno).value_or(0) == 0)
         recusa(app(), "Usuário não possui permissão para estornar o fechamento !",
                ui::DialogType::Information);
-    // 2
+    // The right to change the invoice.
     const double altera_nota =
         db::query_value<double>(banco, sqlf::kAlterarNotaSaida, frame::UsuarioBanco(session_))
             .value_or(0);
-    // 3
+    // A supervisor approves.
     const auto aprovador = login_aprovacao(app(), session_);
     if (!aprovador || altera_nota != 1) {
         ui::message_dlg(app(), "Usuário sem permissão para esta operação!",
@@ -311,14 +310,14 @@ void TF_ExpedicaoNovo::B_EstornarFechamentoClick(ui::Component&) {
         ReabreRomaneio();
         return;
     }
-    // 6
+    // Not after a closed audit.
     if (db::query_value<std::string>(banco, sqlf::kAuditoria, carga).value_or("") == "F")
         recusa(app(),
                "OPERAÇÃO NÃO PERMITIDA! O Romaneio possui Auditoria Fechada. Por favor verifique.",
                ui::DialogType::Error);
     // 7: the weighing is reopened inside the unit below, with the rest.
     core::Value pesagem_fechada;
-    auto pesagem = db::linhas<core::Value, double>(banco, sqlf::kPesagemRomaneio, carga);
+    auto pesagem = db::rows<core::Value, double>(banco, sqlf::kPesagemRomaneio, carga);
     if (!pesagem.empty() && std::get<1>(pesagem.front()) > 0) {
         if (ui::message_dlg(app(),
                             "Este Romaneio já possui uma Pesagem Balanção fechada! Ao estornar o "
@@ -328,7 +327,7 @@ void TF_ExpedicaoNovo::B_EstornarFechamentoClick(ui::Component&) {
             core::abort_silently();
         pesagem_fechada = std::get<0>(pesagem.front());
     }
-    // 8
+    // Outside systems are told.
     const std::string numero = numero_romaneio(carga);
     if (frame::IntegracaoProtheusAtiva(session_)) {
         if (!frame::ExecutaIntegracaoProtheus(
@@ -343,22 +342,21 @@ void TF_ExpedicaoNovo::B_EstornarFechamentoClick(ui::Component&) {
     // while the seal is set; a failure anywhere undoes every write.
     ExecutaUnidade([&] {
         if (!pesagem_fechada.is_null()) db::execute(banco, sqlf::kReabrePesagem, pesagem_fechada);
-        for (auto [pedido] : db::linhas<double>(banco, sqlf::kPedidosRomaneio, carga))
+        for (auto [pedido] : db::rows<double>(banco, sqlf::kPedidosRomaneio, carga))
             db::execute(banco, sqlf::kDesfazSimilar, pedido);
         db::execute(banco, sqlf::kLogDesfazTermino, carga);
         PostarWebhookExpedicao(numero, "D");
         db::execute(banco, sqlf::kLimpaLacre, carga);
     });
-    // 10
+    // The load reopens.
     ReabreRomaneio();
 }
 
 // --- finishing and reopening a dispatch ----------------------------------------------------
 
 void TF_ExpedicaoNovo::B_EncerrarRomaneioClick(ui::Component&) {
-    // 1
     if (!B_EncerrarRomaneio->enabled()) return;
-    // 2
+    // The right to end loads.
     const std::string usuario = frame::UsuarioBanco(session_);
     if (db::value_as<double>(frame::ConsultaValorCampo(session_, "KORVA_RH.FUNCIONARIO",
                                                        "PERMITE_ENCERRAR_ROMANEIO_EXP", "USERNAME",
@@ -369,7 +367,7 @@ void TF_ExpedicaoNovo::B_EncerrarRomaneioClick(ui::Component&) {
                         ui::DialogType::Error, ui::mb_ok);
         return;
     }
-    // 3
+    // At least one load chosen.
     if (DBGrid1->selected_count() == 0) {
         ui::message_dlg(app(), "ATENÇÃO: É necessário selecionar o(s) romaneio(s) !",
                         ui::DialogType::Information, ui::mb_ok);

@@ -29,12 +29,6 @@ bool um(const core::Value& v) {
     return !v.is_null() && db::value_as<double>(v) == 1;
 }
 
-// A field of the list's parameters; null when the company has none.
-core::Value parametro(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return {};
-    return q[campo].value();
-}
-
 constexpr const char* kPrefixoEstoque =
     "Para expedir/estornar o Romaneio selecionado, é necessário ";
 
@@ -60,16 +54,16 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
     ui::Application& a = app();
     const core::Value carga = r["SEQUENCIAL_ROMANEIO"].value();
 
-    // 1
+    // The load must be released.
     if (r["EXPEDIDO"].as_float() == 0)
         recusa(a,
                "Este Romaneio não está liberado para começar a Expedir! Efeturar a liberação para "
                "Expedição na tela de Cadastro Romaneio ou no cadastro de Pedido botão \"Gerar "
                "Romaneio\"!",
                ui::DialogType::Information);
-    // 2
+    // A scale must be set up.
     PossuiBalancaParametrizada();
-    // 3
+    // The stock movement types the shipping needs.
     if (um(frame::LerConfiguracao(session_, "ESTOQUE_ON_LINE")) || versao_controle_estoque == 2) {
         db::Query p(session_, frame::kDataBase);
         p.sql().add(sqli::kParametrosEstoque);
@@ -94,13 +88,13 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
                    ui::DialogType::Warning);
         if ((p["TP_MOV_EXPEDICAO_AJUSTE_SAIDA"].is_null() ||
              p["TP_MOV_EXPEDICAO_AJUSTE_ENTDA"].is_null()) &&
-            um(parametro(Q_Parametros, "CONFIRMA_PESO_EXPEDICAO_TENDAL")))
+            um(Q_Parametros.field_as<core::Value>("CONFIRMA_PESO_EXPEDICAO_TENDAL", {})))
             recusa(a,
                    "Não Existe espécie de Movimentação Cadastrada nos Parâmetros da Produção aba "
                    "Estoque/Tipos de Movimento/Expedição para o controle de Quebra de Peso!",
                    ui::DialogType::Information);
     }
-    // 4
+    // The shipping password.
     if (um(frame::LerConfiguracao(session_, "solicita_senha_expedicao"))) {
         bool conectou = false;
         ui::show_modal(ui::make_owned<TF_ExpedicaoLogin>(&a, session_),
@@ -109,8 +103,8 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
             recusa(a, std::string(kPrefixoEstoque) + "digitar a senha!",
                    ui::DialogType::Information);
     }
-    // 5
-    if (um(parametro(Q_Parametros, "SOLICITA_PLACA_EXPEDICAO")) &&
+    // The truck must be weighed.
+    if (um(Q_Parametros.field_as<core::Value>("SOLICITA_PLACA_EXPEDICAO", {})) &&
         PossuiPedidoConferenciaPesagem(carga)) {
         core::Value pesagem;
         {
@@ -132,7 +126,7 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
         if (pesagem.is_null())
             recusa(a, std::string(kPrefixoEstoque) + "pesar o Caminhão!",
                    ui::DialogType::Information);
-        Q_ValidaItem.reabre({{"ID_PESAGEM", pesagem}});
+        Q_ValidaItem.reopen({{"ID_PESAGEM", pesagem}});
         if (!Q_ValidaItem.eof()) {
             if (Q_ValidaItem["PESO_SAIDA"].as_float() != 0 &&
                 Q_ValidaItem["PESO_ENTRADA"].as_float() == 0)
@@ -148,7 +142,7 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
                            ui::DialogType::Warning);
         }
     }
-    // 6
+    // The customers' tax status.
     if (frame::DeveConsultarSefaz(session_, "EXPEDICAO", r["CODIGO_EMPRESA"].as_float(), 0) &&
         r["CONSULTA_SEFAZ"].as_float() > 0) {
         auto consulta = ui::make_owned<TF_ExpedicaoNovoConsultaClienteSefaz>(this, session_);
@@ -169,10 +163,10 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
         }
     }
     // 7: a load started twice keeps its first start.
-    Q_RomaneioLog.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
+    Q_RomaneioLog.reopen({{"SEQUENCIAL_ROMANEIO", carga}});
     if (Q_RomaneioLog.eof())
         ExecutaUnidade([&] { db::execute(BancoLista(), sqli::kInsereLogInicio, carga); });
-    // 8
+    // The station opens.
     AbreEstacaoDaLista(*this);
 }
 

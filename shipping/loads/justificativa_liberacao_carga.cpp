@@ -63,7 +63,7 @@ TF_ExpedicaoNovoJustificativaLiberacaoCarga::TF_ExpedicaoNovoJustificativaLibera
 }
 
 void TF_ExpedicaoNovoJustificativaLiberacaoCarga::AbreDadosVeiculo(const core::Value& romaneio) {
-    Q_DadosVeiculo.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
+    Q_DadosVeiculo.reopen({{"SEQUENCIAL_ROMANEIO", romaneio}});
 }
 
 void TF_ExpedicaoNovoJustificativaLiberacaoCarga::FormShow(ui::Component& sender) {

@@ -130,7 +130,7 @@ bool TF_ExpedicaoNovo::liberacaoCargaMaxima() {
     }
 
     db::Query& j = Q_JustificativaLiberacaoCarga;
-    j.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
+    j.reopen({{"SEQUENCIAL_ROMANEIO", romaneio}});
     j.append();
     j["ID_LOG_PERMISSAO_CARGA_EXP"].set_as_float(
         frame::ProximoSequencial(session_, "KORVA_VEN.SQ_LOG_PERMISSAO_CARGA_EXP"));
@@ -171,7 +171,7 @@ void TF_ExpedicaoNovo::EnviarEmailDivergenciaCarga(const std::string& motivo,
                                                    double capacidade) {
     const bool parametros = Q_Parametros.active() && !Q_Parametros.is_empty();
     if (!parametros || Numero(Q_Parametros["ID_AUTO_TEXTO_EXPED_LOGISTICA"]) == 0) return;
-    qryRemetente.reabre({{"ID_PROCESSO", core::Value(int64_t{kProcessoDivergenciaCarga})},
+    qryRemetente.reopen({{"ID_PROCESSO", core::Value(int64_t{kProcessoDivergenciaCarga})},
                          {"USUARIO", core::trim(frame::UsuarioBanco(session_))}});
     // The release is made: without a sender only the e-mail is left out.
     if (qryRemetente.is_empty()) {

@@ -70,7 +70,7 @@ void TF_ExpedicaoParalisacao::FormCreate(ui::Component& Sender) {
 
 void TF_ExpedicaoParalisacao::FormShow(ui::Component& Sender) {
     TF_DetailGrid2::FormShow(Sender);
-    Q_Paralisacao.reabre({{"PEDIDO", core::Value(vSequencialPedido)}});
+    Q_Paralisacao.reopen({{"PEDIDO", core::Value(vSequencialPedido)}});
 }
 
 void TF_ExpedicaoParalisacao::b_motivoClick(ui::Component&) {

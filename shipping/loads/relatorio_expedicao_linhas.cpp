@@ -47,7 +47,7 @@ public:
         for (f_.relatorio.first(); !f_.relatorio.eof(); f_.relatorio.next()) {
             romaneio();
             for (db::Query* q : {&f_.pedido, &f_.produto_caixa, &f_.produto_peca})
-                q->reabre({{"SEQUENCIAL_ROMANEIO", f_.relatorio["SEQUENCIAL_ROMANEIO"].value()}});
+                q->reopen({{"SEQUENCIAL_ROMANEIO", f_.relatorio["SEQUENCIAL_ROMANEIO"].value()}});
             // ppDetailBand1AfterPrint: each load starts its positions again.
             f_.carregamento = 0;
             f_.pedido_anterior = 0;
@@ -112,7 +112,7 @@ private:
     // The criteria sub-report: its columns by the first criterion's kind.
     void criterios(const core::Value& item) {
         db::Query& c = f_.criterio;
-        c.reabre({{"SEQUENCIAL_ITEM_PEDIDO", item}});
+        c.reopen({{"SEQUENCIAL_ITEM_PEDIDO", item}});
         if (c.is_empty()) return;
         c.first();
         const std::string tipo = c["CRITERIO"].as_string();
@@ -141,7 +141,7 @@ private:
 
     void fim_pedido(double pedido) {
         db::Query& o = f_.observacao;
-        o.reabre({{"SEQUENCIAL_PEDIDO", core::Value(pedido)}});
+        o.reopen({{"SEQUENCIAL_PEDIDO", core::Value(pedido)}});
         if (!o.is_empty() && !o["OBSERVACAO_EXPEDICAO"].is_null())
             linha("OBSERVACAO", {"Observação:", o["OBSERVACAO_EXPEDICAO"].as_string()});
         if (filtros_.linhas_observacao) {

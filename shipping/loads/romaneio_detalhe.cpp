@@ -340,14 +340,14 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
     const core::Value carga = r["SEQUENCIAL_ROMANEIO"].value();
     // The first page, the load's certificates, orders and containers.
     PageControl1->set_active_page_index(0);
-    Q_Certificado.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
+    Q_Certificado.reopen({{"SEQUENCIAL_ROMANEIO", carga}});
     FirstTabField = DBDateEdit1;
     TF_DetailGrid2::FormShow(Sender);
-    Q_Pedido.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
+    Q_Pedido.reopen({{"SEQUENCIAL_ROMANEIO", carga}});
     Q_Pedido["VALOR_TOTAL"].display_format = "#,###,###,##0.00";
     lblQuantidadePedidos->set_caption("Quantidade de Pedidos : " +
                                       std::to_string(Q_Pedido.record_count()));
-    Q_Container.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
+    Q_Container.reopen({{"SEQUENCIAL_ROMANEIO", carga}});
     // A load on a container shows its number and agency seal, and abroad its ship seals.
     const bool container = !Q_Container.is_empty();
     for (ui::Control* c : {static_cast<ui::Control*>(Label19), static_cast<ui::Control*>(DBEdit11),
@@ -376,20 +376,19 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
     }
     radio_transporte->set_item_index(r["TIPO_TRANSPORTE"].as_string() == "PR" ? 1 : 0);
     // The container number is typed in the export parameters' mask, when they give one.
-    Q_Parametros.reabre({{"CODIGO_EMPRESA", empresa()}});
+    Q_Parametros.reopen({{"CODIGO_EMPRESA", empresa()}});
     if (!Q_Parametros.is_empty() && !Q_Parametros["MASCARA_NUMERO_CONTAINER"].as_string().empty())
         DBEdit11->set_edit_mask(Q_Parametros["MASCARA_NUMERO_CONTAINER"].as_string());
     // Plates of a company abroad or of a foreign customer's load are typed freely: the plate
     // edits lose whatever mask they carry (the list's plate fields give them none today).
-    Q_Empresa.reabre({{"CODIGO_EMPRESA", empresa()}});
-    Q_Cliente.reabre({{"SEQUENCIAL_ROMANEIO", carga}});
+    Q_Empresa.reopen({{"CODIGO_EMPRESA", empresa()}});
+    Q_Cliente.reopen({{"SEQUENCIAL_ROMANEIO", carga}});
     if (Q_Empresa.is_empty() || Q_Empresa["CODIGO_PAIS"].as_float() != 55 ||
         Q_Cliente.locate("TIPO_ENTIDADE", core::Value(std::string("E"))))
         for (ui::DBEdit* e : {dbEdtPlaca, DBEdit13, DBEdit14})
             e->set_edit_mask("");
     // Certificates and loading only where the company controls certificates.
-    auto csn =
-        db::linhas<double, std::string>(s, frame::kDataBase, sqld::kParametrosCsn, empresa());
+    auto csn = db::rows<double, std::string>(s, frame::kDataBase, sqld::kParametrosCsn, empresa());
     const bool usa_csn = !csn.empty() && std::get<0>(csn.front()) == 1;
     versaoXmlNFE =
         csn.empty() || std::get<1>(csn.front()).empty() ? "3.10" : std::get<1>(csn.front());
@@ -433,7 +432,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
             desabilita(*c, true);
     // Hooks and pallets only for a user who may type them.
     if (usuario.empty()) usuario = frame::UsuarioBanco(s);
-    Q_PermissaoFuncionario.reabre({{"USUARIO", usuario}});
+    Q_PermissaoFuncionario.reopen({{"USUARIO", usuario}});
     const bool sem_linha = Q_PermissaoFuncionario.is_empty();
     desabilita(
         *DBEdit4,
@@ -442,8 +441,8 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow(ui::Component& Sender) {
         *DBEdit7,
         sem_linha || Q_PermissaoFuncionario["PERMITE_INF_QTDE_PALLET_ROMAN"].as_float() == 0);
     // States and freight kinds; the first freight kind when none is chosen.
-    Q_UF.reabre();
-    Q_ModalidadePadrao.reabre({{"VERSAO_XML_NFE", versaoXmlNFE}});
+    Q_UF.reopen();
+    Q_ModalidadePadrao.reopen({{"VERSAO_XML_NFE", versaoXmlNFE}});
     if (r["CODIGO_MODALIDADE_FRETE"].is_null() && !Q_ModalidadePadrao.is_empty() && editando) {
         Q_ModalidadePadrao.first();
         r["CODIGO_MODALIDADE_FRETE"].set_value(
@@ -460,7 +459,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::DBEdit2Exit() {
     db::Query& r = romaneio();
     std::vector<std::tuple<std::optional<std::string>, double, core::Value>> t;
     if (!r["SEQUENCIAL_TRANSPORTADORA"].is_null())
-        t = db::linhas<std::optional<std::string>, double, core::Value>(
+        t = db::rows<std::optional<std::string>, double, core::Value>(
             session(), frame::kDataBase, sqld::kTransportadora,
             r["SEQUENCIAL_TRANSPORTADORA"].value());
     if (t.empty()) {
@@ -489,8 +488,8 @@ void ConferePedidoCte(db::Session& session, ui::Application& app, const core::Va
         foca();
         core::abort_silently();
     };
-    auto c = db::linhas<std::string, core::Value, double>(session, frame::kDataBase,
-                                                          sqld::kCtePedido, id_cte);
+    auto c = db::rows<std::string, core::Value, double>(session, frame::kDataBase, sqld::kCtePedido,
+                                                        id_cte);
     if (c.empty()) recusa("Atenção! Pedido CT-e não cadastrado.", ui::DialogType::Information);
     auto& [situacao, emitente, saldo] = c.front();
     if (emitente.is_null() ||
@@ -568,7 +567,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::edt_veiculoExit() {
     db::Session& s = session();
     // The vehicle's description and plate, or none.
     if (!core::trim(edt_veiculo->text()).empty()) {
-        auto v = db::linhas<std::optional<std::string>, std::optional<std::string>, std::string>(
+        auto v = db::rows<std::optional<std::string>, std::optional<std::string>, std::string>(
             s, frame::kDataBase, sqld::kVeiculo, r["CODIGO_VEICULO"].value());
         if (v.empty()) {
             ui::message_dlg(app(), "Atenção! Veículo não localizado. Verifique!",
@@ -589,7 +588,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::edt_veiculoExit() {
     }
     // Without a driver, the vehicle's registered driver and plate.
     if (!r["CODIGO_MOTORISTA"].is_null() || r["CODIGO_VEICULO"].is_null()) return;
-    auto m = db::linhas<double, std::string, std::string, std::string>(
+    auto m = db::rows<double, std::string, std::string, std::string>(
         s, frame::kDataBase, sqld::kMotoristaVeiculo, r["CODIGO_VEICULO"].value());
     if (!m.empty() && std::get<0>(m.front()) != 0) {
         auto& [codigo, nome, placa, uf] = m.front();
@@ -601,8 +600,8 @@ void TF_ExpedicaoNovoRomaneioDetalhe::edt_veiculoExit() {
         }
         return;
     }
-    auto p = db::linhas<std::string, std::string>(s, frame::kDataBase, sqld::kPlacaVeiculo,
-                                                  r["CODIGO_VEICULO"].value());
+    auto p = db::rows<std::string, std::string>(s, frame::kDataBase, sqld::kPlacaVeiculo,
+                                                r["CODIGO_VEICULO"].value());
     if (!p.empty() && r["PLACA_VEICULO"].as_string().empty()) {
         r["PLACA_VEICULO"].set_as_string(std::get<0>(p.front()));
         r["UF_PLACA"].set_as_string(std::get<1>(p.front()));

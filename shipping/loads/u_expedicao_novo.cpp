@@ -309,13 +309,13 @@ void TF_ExpedicaoNovo::AtualizaRomaneio() {
 }
 
 void TF_ExpedicaoNovo::reabre_parametros() {
-    Q_Parametros.reabre({{"CODIGO_EMPRESA", Q_Empresa.active() && !Q_Empresa.is_empty()
+    Q_Parametros.reopen({{"CODIGO_EMPRESA", Q_Empresa.active() && !Q_Empresa.is_empty()
                                                 ? Q_Empresa["CODIGO_EMPRESA"].value()
                                                 : core::Value()}});
 }
 
 void TF_ExpedicaoNovo::reabre_parametro_balanca() {
-    Q_ParametroBalanca.reabre(
+    Q_ParametroBalanca.reopen(
         {{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", combo_empresas->key_value()}});
     BalancaParametrizada = !Q_ParametroBalanca.is_empty();
 }

@@ -84,7 +84,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
 
     // 4. Vehicle capacity.
     if (ValidaCapacidadeCarga()) {
-        Q_DadosVeiculo.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
+        Q_DadosVeiculo.reopen({{"SEQUENCIAL_ROMANEIO", romaneio}});
         gbCapacidadeVeiculo->set_visible(true);
         GroupBox5->set_width(175);
     } else {
@@ -123,9 +123,9 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     e.xquantidade = 1.0;
     e.gerou_quarteio = false;
     e.v_expediu_quarteio = false;
-    Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", empresa}});
-    Q_Parametros.reabre({{"CODIGO_EMPRESA", empresa}});
-    Q_ParametroExportacao.reabre({{"CODIGO_EMPRESA", empresa}});
+    Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", empresa}});
+    Q_Parametros.reopen({{"CODIGO_EMPRESA", empresa}});
+    Q_ParametroExportacao.reopen({{"CODIGO_EMPRESA", empresa}});
     if (!Q_Parametros.is_empty() && !Q_Parametros.field_by_name("SQL_CARNE_COM_OSSO").is_null()) {
         Q_CarneComOsso.close();
         Q_CarneComOsso.sql().set_text(Q_Parametros.field_by_name("SQL_CARNE_COM_OSSO").as_string());
@@ -140,7 +140,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
                              c.ordem_carregamento_romaneio == 1
                                  ? "ORDER BY P.ORDEM_CARREGAMENTO DESC"
                                  : "ORDER BY P.ORDEM_CARREGAMENTO");
-    Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
+    Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", romaneio}});
     Q_Itens.close();
     Q_Itens.open();
     Pedidos.AtualizaTotalizacaoRomaneio();
@@ -150,7 +150,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     e.SQL_Localiza = Q_Localiza.sql().text();
     Q_LinhaProducao.close();
     Q_LinhaProducao.open();
-    Q_LinhaPadrao.reabre({{"CODIGO_EMPRESA", CampoRomaneio("CODIGO_EMPRESA")}});
+    Q_LinhaPadrao.reopen({{"CODIGO_EMPRESA", CampoRomaneio("CODIGO_EMPRESA")}});
     if (!Q_LinhaPadrao.is_empty())
         DBLookupLinhaProducao->set_key_value(
             Q_LinhaPadrao.field_by_name("ID_LINHA_PRODUCAO").value());
@@ -270,7 +270,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
 
     // 28-31. The station's scales, the default one chosen, its device parameters.
     const std::string estacao = frame::NomeTerminal();
-    qryBalanca.reabre({{"NOME_ESTACAO", estacao}, {"CODIGO_EMPRESA", empresa}});
+    qryBalanca.reopen({{"NOME_ESTACAO", estacao}, {"CODIGO_EMPRESA", empresa}});
     Regras.DefineConfirmacaoPesoTendal(NumEdit3->text());
     double item_balanca = 0;
     cmbBalanca->items.clear();

@@ -27,12 +27,6 @@ std::string MotivoServidor(const std::string& texto) {
     return motivo;
 }
 
-core::Value Atual(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return {};
-    db::Field* f = q.find_field(campo);
-    return f != nullptr ? f->value() : core::Value();
-}
-
 }  // namespace
 
 ConexaoEstacao::ConexaoEstacao(TF_ExpedicaoNovoDetalhe& estacao)
@@ -83,8 +77,8 @@ void ConexaoEstacao::Guarda() {
           &e_.Q_LinhaProducao, &e_.Q_LinhaPadrao, &e_.qryBalanca, &e_.Q_Totalizacao_Romaneio,
           &e_.Q_DetalhesProduto, &e_.Q_Pedidos, &e_.Q_Itens, &e_.Q_Composicao})
         if (q->active()) abertos_.push_back(q);
-    pedido_ = Atual(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO");
-    item_ = Atual(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
+    pedido_ = e_.Q_Pedidos.field_as<core::Value>("SEQUENCIAL_PEDIDO", {});
+    item_ = e_.Q_Itens.field_as<core::Value>("SEQUENCIAL_ITEM_PEDIDO", {});
     lista_ = ListaAbertaAgora();
 }
 

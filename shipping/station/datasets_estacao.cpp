@@ -392,7 +392,7 @@ void DatasetsEstacao::LocalizaParametros(double campo_chave,
         q.first();
         return;
     }
-    q.reabre({{"CAMPO_CHAVE", campo_chave}, {"COLUNA_RELACIONADA", coluna_relacionada}});
+    q.reopen({{"CAMPO_CHAVE", campo_chave}, {"COLUNA_RELACIONADA", coluna_relacionada}});
 }
 
 void DatasetsEstacao::LocalizaEnderecoAlmoxarifado(double codigo_almoxarifado) {

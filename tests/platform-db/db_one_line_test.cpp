@@ -88,14 +88,14 @@ TEST_F(OneLineTest, RowsInTheCallersTypesInTheServersOrder) {
 TEST_F(OneLineTest, ReopeningSetsTheNamedParametersAndKeepsTheOthers) {
     Query q(database);
     q.sql().add("select count(*) n from public.produto where id >= :de and id <= :ate");
-    q.reabre({{"DE", 1}, {"ATE", 1}});
+    q.reopen({{"DE", 1}, {"ATE", 1}});
     EXPECT_EQ(q.field_by_name("N").as<int32_t>(), 1);
-    q.reabre({{"ate", 2}});
+    q.reopen({{"ate", 2}});
     EXPECT_EQ(q.field_by_name("N").as<int32_t>(), 2) << "DE kept its value";
     q.param_by_name("DE").set_value(2);
-    q.reabre();
+    q.reopen();
     EXPECT_EQ(q.field_by_name("N").as<int32_t>(), 1);
-    EXPECT_THROW(q.reabre({{"NENHUM", 1}}), core::Error);
+    EXPECT_THROW(q.reopen({{"NENHUM", 1}}), core::Error);
 }
 
 TEST_F(OneLineTest, TypedFieldReads) {

@@ -83,6 +83,34 @@ TEST_F(QueryTest, FieldsComeWithOracleNamesFixedTypesAndTypedReads) {
     EXPECT_EQ(q.find_field("nope"), nullptr);
 }
 
+TEST_F(QueryTest, ATypedReadWithADefaultGivesTheDefaultForNullNoRowAndNoSuchColumn) {
+    Query q(database);
+    EXPECT_DOUBLE_EQ(q.field_as<double>("peso", -1), -1) << "never opened: no columns yet";
+    q.sql().add("SELECT codigo, descricao, peso, qtd FROM public.produto WHERE codigo >= :c");
+    q.sql().add(" ORDER BY codigo");
+    q.param_by_name("c").set_value(core::Value(int64_t{2}));
+    q.open();
+    EXPECT_DOUBLE_EQ(q["peso"].as<double>(0), 2.5);
+    EXPECT_EQ(q["descricao"].as<std::string>(""), "Alcatra");
+    EXPECT_EQ(q.field_as<int64_t>("qtd", -1), 1);
+    EXPECT_EQ(q.field_as<std::string>("peso", ""), "2,5") << "numbers in the locale's notation";
+    EXPECT_EQ(q.field_as<std::string>("nope", "-"), "-");
+    q.next();
+    EXPECT_DOUBLE_EQ(q["peso"].as<double>(-1), -1) << "null";
+    EXPECT_EQ(q.field_as<int64_t>("qtd", 0), 0);
+    EXPECT_TRUE(q.field_as<core::Value>("peso", {}).is_null());
+    EXPECT_EQ(q.field_as<std::string>("descricao", ""), "alcatra miolo");
+
+    q.close();
+    q.param_by_name("c").set_value(core::Value(int64_t{9}));
+    q.open();
+    ASSERT_TRUE(q.is_empty());
+    EXPECT_DOUBLE_EQ(q.field_as<double>("peso", 7), 7) << "no row";
+    EXPECT_EQ(q["descricao"].as<std::string>("none"), "none");
+    q.close();
+    EXPECT_DOUBLE_EQ(q.field_as<double>("peso", 7), 7) << "closed";
+}
+
 TEST_F(QueryTest, ChangingTheSqlClosesTheQueryAndKeepsValuesOfParametersOfTheSameName) {
     Query q(database);
     q.sql().add("SELECT descricao FROM public.produto");

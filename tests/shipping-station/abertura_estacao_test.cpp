@@ -53,9 +53,9 @@ protected:
     ~AberturaTest() override { unsetenv("ClientName"); }
     // The list's datasets as they stand in the database now: its load and its scales too.
     void abre_lista_da_doca() {
-        lista->Q_Romaneio.reabre();
+        lista->Q_Romaneio.reopen();
         EstacaoTest::abre_lista(true);
-        lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
+        lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
     }
     // Shows a new station, runs fn on it while it is open, then leaves it; `mensagens` are
     // the texts of the message boxes its opening shows, in order.

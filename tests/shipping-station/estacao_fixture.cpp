@@ -48,7 +48,7 @@ void EstacaoTest::abre_lista(bool parametros) {
     lista->Q_Empresa.open();
     lista->combo_empresas->set_key_value(core::Value(1.0));
     lista->Q_Parametros.close();
-    if (parametros) lista->Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}});
+    if (parametros) lista->Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}});
 }
 
 TF_ExpedicaoNovoDetalhe& EstacaoTest::abre_carga(double romaneio, double pedido) {
@@ -56,12 +56,12 @@ TF_ExpedicaoNovoDetalhe& EstacaoTest::abre_carga(double romaneio, double pedido)
     abre_lista();
     TF_ExpedicaoNovoDetalhe& e = estacao != nullptr ? *estacao : cria();
     e.AdrockDateTimeEdit1->set_enabled(false);
-    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     frame::SubstituiTextoSQL(e.Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
-    e.Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", romaneio}});
+    e.Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", romaneio}});
     e.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido));
-    e.Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1.0}});
-    e.Q_Totalizacao_Romaneio.reabre(
+    e.Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1.0}});
+    e.Q_Totalizacao_Romaneio.reopen(
         {{"SEQUENCIAL_ROMANEIO", romaneio}, {"IMPRIME_PESO_BRUTO_ROMANEIO", 0.0}});
     return e;
 }

@@ -134,7 +134,7 @@ TEST_F(EstacaoTest, TheOrdersAreColouredByRestrictionShippingReleaseAndBoxes) {
                                    ui::colors::maroon, ui::colors::blue, ui::colors::black};
     na_tela([&] {
         // The opening ordered the orders by their loading order; the test picks the load.
-        e.Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 1.0}});
+        e.Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", 1.0}});
         ASSERT_EQ(e.Q_Pedidos.record_count(), 6) << "a cancelled order is not listed";
         // The focus elsewhere (the barcode edit is off: the station opened on no order).
         e.DBGrid1->set_focus();
@@ -183,7 +183,7 @@ TEST_F(EstacaoTest, TheLoadsTotalsAndItsVehicleAreShownInTheirFormats) {
     };
     for (const Caso& c : {Caso{1, "1.234,500", "1.250,250"}, Caso{0, "1.234,500", "0,000"}}) {
         SCOPED_TRACE(c.bruto);
-        e.Q_Totalizacao_Romaneio.reabre(
+        e.Q_Totalizacao_Romaneio.reopen(
             {{"SEQUENCIAL_ROMANEIO", 1.0}, {"IMPRIME_PESO_BRUTO_ROMANEIO", c.bruto}});
         EXPECT_EQ(e.DBTextPesoLiquido->text(), c.liquido);
         EXPECT_EQ(e.DBTextPesoBruto->text(), c.peso_bruto);
@@ -191,7 +191,7 @@ TEST_F(EstacaoTest, TheLoadsTotalsAndItsVehicleAreShownInTheirFormats) {
         EXPECT_EQ(e.Q_Totalizacao_Romaneio.field_by_name("QUANTIDADE_ETIQUETA").as_integer(), 2);
     }
     // A load under a master load carries against the master's truck, with both loads' boxes.
-    e.Q_DadosVeiculo.reabre({{"SEQUENCIAL_ROMANEIO", 2.0}});
+    e.Q_DadosVeiculo.reopen({{"SEQUENCIAL_ROMANEIO", 2.0}});
     EXPECT_EQ(e.gbCapacidadeVeiculo->caption(), "Placa ABC-1D23");
     EXPECT_EQ(e.DBTextCapacidade->text(), "14.000,0");
     EXPECT_EQ(e.DBText10->text(), "1.760,3");
@@ -264,7 +264,7 @@ TEST_F(EstacaoTest, TheScaleChoiceFollowsTheModeAndTheNumberOfScales) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.estacao) + (c.balanca ? " scale" : " reader"));
-        e.qryBalanca.reabre({{"CODIGO_EMPRESA", 1.0}, {"NOME_ESTACAO", c.estacao}});
+        e.qryBalanca.reopen({{"CODIGO_EMPRESA", 1.0}, {"NOME_ESTACAO", c.estacao}});
         (c.balanca ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
         e.DefineGravarDataAbate();
         e.ConfiguraSelecaoBalanca();
@@ -331,7 +331,7 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
     na_tela([&] {
         // Showing the station loads the product of its edit: 100 from here on.
         e.NumEdit3->SetValue(100);
-        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "100"}});
+        e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", "100"}});
         e.NumEdit4->SetValue(2.7);
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.tara);
@@ -374,8 +374,8 @@ TEST_F(EstacaoTest, TheTraceabilityPanelAndWhetherEveryLabelMustBeShipped) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.empresa) + " " + c.produto);
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", c.empresa}});
-        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", c.produto}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", c.empresa}});
+        e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", c.produto}});
         (c.balanca ? e.rbEmbarqueBalanca : e.rbEmbarqueLeitor)->set_checked(true);
         EXPECT_EQ(e.exigeExpedirTodasEtiquetas(), c.exige);
         EXPECT_EQ(e.panel_rastreabilidade->visible(), c.painel);

@@ -58,7 +58,7 @@ protected:
             "INSERT INTO korva_ven.parametros (codigo_empresa, exibe_opcao_nao_aceita_encerra) "
             "VALUES (1, " +
             std::to_string(exibe_encerra) + ")");
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     }
     std::string hoje() { return frame::DataHoraServidor(session).format("dd/mm/yyyy"); }
 
@@ -462,7 +462,7 @@ TEST_F(MensagemTest, TheSerialReaderBeepsFiveTimesPerBoxOnlyWithFeedbackOnAndThe
     io::testing::PtyPair leitor;
     estacao->ComPortLeitor.set_port(leitor.path());
     auto parametros = [&](const char* estacao_nome) {
-        lista->Q_ParametroBalanca.reabre({{"CODIGO_EMPRESA", 1.0}, {"ESTACAO", estacao_nome}});
+        lista->Q_ParametroBalanca.reopen({{"CODIGO_EMPRESA", 1.0}, {"ESTACAO", estacao_nome}});
     };
     auto bips = [&]() {
         espera_mensagem("Caixa Estornada");

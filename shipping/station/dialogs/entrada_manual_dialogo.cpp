@@ -339,8 +339,8 @@ void TF_ExpedicaoNovoManual::CarregaCaixaEstoque() {
 
 void TF_ExpedicaoNovoManual::RecusaSeExpedida(const std::string& caixa, ui::Control* foco) {
     const auto expedida =
-        db::linhas<double, double>(Estacao().Sessao(), frame::kDataBase, sql_manual::kNumeroCaixa,
-                                   caixa, core::Value(EmpresaDaLista()));
+        db::rows<double, double>(Estacao().Sessao(), frame::kDataBase, sql_manual::kNumeroCaixa,
+                                 caixa, core::Value(EmpresaDaLista()));
     if (expedida.empty()) return;
     Recusa("Esta etiqueta já foi expedida no Pedido: " +
                core::plain_number(std::get<0>(expedida.front())) +

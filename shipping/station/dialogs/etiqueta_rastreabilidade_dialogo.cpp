@@ -264,7 +264,7 @@ bool TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::ValidaEtiquetaRastreabilida
         return false;
     }
     const auto carcaca =
-        db::linhas<std::optional<std::string>>(s, frame::kDataBase, kCarcaca, registro);
+        db::rows<std::optional<std::string>>(s, frame::kDataBase, kCarcaca, registro);
     if (carcaca.empty()) {
         MensagemAviso("Atenção! Etiqueta inexistente!", 18, false, false);
         return false;
@@ -274,7 +274,7 @@ bool TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::ValidaEtiquetaRastreabilida
                       false, false);
         return false;
     }
-    const auto animal = db::linhas<double>(s, frame::kDataBase, kAnimal);
+    const auto animal = db::rows<double>(s, frame::kDataBase, kAnimal);
     if (!animal.empty() && std::get<0>(animal.front()) != r.idRegistroAbate) {
         MensagemAviso("Atenção! Todas as etiquetas devem pertencer ao mesmo animal!", 18, false,
                       false);

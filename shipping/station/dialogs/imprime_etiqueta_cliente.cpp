@@ -109,7 +109,7 @@ TF_ExpedicaoNovoImprimeEtiquetaCliente::TF_ExpedicaoNovoImprimeEtiquetaCliente(
 }
 
 void TF_ExpedicaoNovoImprimeEtiquetaCliente::FormShow(ui::Component&) {
-    Q_Layout.reabre({{"CODIGO_PRODUTO", core::Value(std::to_string(
+    Q_Layout.reopen({{"CODIGO_PRODUTO", core::Value(std::to_string(
                                             static_cast<long long>(e_.NumEdit3->GetValue())))}});
     frame::LimpaClausulaIn(e_.Sessao(), kChaveCaixas);
 }
@@ -153,7 +153,7 @@ void TF_ExpedicaoNovoImprimeEtiquetaCliente::Imprime() {
     if (edtNumeroEtiqueta->visible()) {
         const std::string numero = core::trim(edtNumeroEtiqueta->text());
         if (numero.empty()) throw core::Error("Informe o NÚMERO DA ETIQUETA");
-        Q_NumCaixa.reabre({{"NUMERO_PEDIDO", e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").value()},
+        Q_NumCaixa.reopen({{"NUMERO_PEDIDO", e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").value()},
                            {"NUMERO_CAIXA", core::Value(numero)}});
         if (Q_NumCaixa.is_empty()) {
             edtNumeroEtiqueta->set_text("");

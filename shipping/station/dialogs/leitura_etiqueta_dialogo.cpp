@@ -288,8 +288,8 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::validaEtiqueta(const std::string& r
 }
 
 bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaCaixa(const std::string& texto) {
-    const auto linhas = db::linhas<double, double>(Estacao().Sessao(), frame::kDataBase,
-                                                   sql::kValidaEtiqueta, texto);
+    const auto linhas =
+        db::rows<double, double>(Estacao().Sessao(), frame::kDataBase, sql::kValidaEtiqueta, texto);
     if (linhas.empty()) return Recusa("Caixa não Localizada!", 19);
     const auto [expedido, cancelado] = linhas.front();
     if (expedido == 1) return Recusa("Caixa Expedida no Sistema!", 19);
@@ -306,8 +306,7 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
         return false;
     }
     edtCodBarManual->set_text(texto);
-    const auto entrada =
-        db::linhas<double, double>(s, frame::kDataBase, sql::kValidaEtiqueta, texto);
+    const auto entrada = db::rows<double, double>(s, frame::kDataBase, sql::kValidaEtiqueta, texto);
     if (!entrada.empty() && std::get<1>(entrada.front()) == 1)
         return Recusa("Etiqueta Cancelada no Sistema!", 19);
     if (cbCodBarManual->checked() && texto.size() < 16) {
@@ -327,7 +326,7 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
             25, false, true);
 
     const auto carcaca =
-        db::linhas<double, std::string, std::string>(s, frame::kDataBase, sql::kCarcaca, registro);
+        db::rows<double, std::string, std::string>(s, frame::kDataBase, sql::kCarcaca, registro);
     if (carcaca.empty())
         return Recusa("Não foi encontrada a pesagem da carcaça para essa etiqueta lida !", 18,
                       true);
@@ -345,7 +344,7 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
             18, false, true);
 
     const std::string peca = texto.substr(1, 13) + std::to_string(banda) + texto.substr(15, 1);
-    const auto quarteios = db::linhas<std::string, double, std::string>(
+    const auto quarteios = db::rows<std::string, double, std::string>(
         s, frame::kDataBase, sql::kVerificaRastreabilidade, registro, tipo_peca, banda, peca);
     if (quarteios.empty()) return Recusa("Atenção! Quarteio não localizado!!", 28, true);
     const auto& [origem, expedido, numero_caixa] = quarteios.front();

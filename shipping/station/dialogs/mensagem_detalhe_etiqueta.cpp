@@ -153,18 +153,18 @@ void TF_MensagemExpedicaoNovoDetalheEtiqueta::FormShow(ui::Component& Sender) {
         m->set_visible(false);
         m->set_enabled(false);
     }
-    Q_ItemPedido.reabre({{"SEQUENCIAL_PEDIDO", core::Value(sequencial_pedido)},
+    Q_ItemPedido.reopen({{"SEQUENCIAL_PEDIDO", core::Value(sequencial_pedido)},
                          {"CODIGO_PRODUTO", core::Value(codigo_produto_msg)}});
     const bool item = !Q_ItemPedido.is_empty();
     const core::Value sequencial_item =
         item ? Q_ItemPedido.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value() : core::Value(0.0);
     const double campanha = item ? Q_ItemPedido.field_by_name("ID_CAMPANHA_FIFO").as_float() : 0;
-    Q_ExisteCriterio.reabre({{"SEQUENCIAL_ITEM_PEDIDO", sequencial_item}});
+    Q_ExisteCriterio.reopen({{"SEQUENCIAL_ITEM_PEDIDO", sequencial_item}});
     core::DateTime criterio = core::DateTime::from_date(1899, 1, 1);
     if (!Q_ExisteCriterio.is_empty() && !Q_ExisteCriterio.field_by_name("DATA_INICIAL").is_null())
         criterio = core::DateTime(
             std::floor(Q_ExisteCriterio.field_by_name("DATA_INICIAL").as_date_time().value()));
-    qryEtiqueta.reabre({{"CODIGO_PRODUTO", core::Value(codigo_produto_msg)},
+    qryEtiqueta.reopen({{"CODIGO_PRODUTO", core::Value(codigo_produto_msg)},
                         {"CODIGO_EMPRESA", codigo_empresa},
                         {"TIPO_DATA", core::Value(std::string(peps_producao ? "P" : "V"))},
                         {"INCLUIR_DEVOLUCAO_PEPS", incluir_devolucao_peps},
@@ -175,7 +175,7 @@ void TF_MensagemExpedicaoNovoDetalheEtiqueta::FormShow(ui::Component& Sender) {
 
 void TF_MensagemExpedicaoNovoDetalheEtiqueta::qryEtiquetaAfterScroll(db::Query& q) {
     const bool linha = !q.is_empty();
-    qryEtiquetaDetalhe.reabre(
+    qryEtiquetaDetalhe.reopen(
         {{"CODIGO_PRODUTO", q.param_by_name("CODIGO_PRODUTO").value()},
          {"CODIGO_EMPRESA", q.param_by_name("CODIGO_EMPRESA").value()},
          {"TIPO_DATA", q.param_by_name("TIPO_DATA").value()},

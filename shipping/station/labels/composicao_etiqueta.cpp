@@ -163,7 +163,7 @@ void ComposicaoEtiqueta::MontarCampoEtiqueta() {
 
 void ComposicaoEtiqueta::ComporEtiqueta(double id_layout, const std::string& dados,
                                         const char* vazio) {
-    Q_Campos.reabre({{"ID_LAYOUT_EXP", id_layout}});
+    Q_Campos.reopen({{"ID_LAYOUT_EXP", id_layout}});
     for (Q_Campos.first(); !Q_Campos.eof(); Q_Campos.next())
         MontarCampoEtiqueta();
     std::string& sql = e_.estado.TempSQL;
@@ -254,7 +254,7 @@ std::vector<std::string> ComposicaoEtiqueta::LinhasDados(const DadosEtiqueta& d)
 }
 
 bool ComposicaoEtiqueta::LayoutAtivo(const std::string& codigo_produto, const char* verbo) {
-    Q_Layout.reabre({{"CODIGO_PRODUTO", codigo_produto}});
+    Q_Layout.reopen({{"CODIGO_PRODUTO", codigo_produto}});
     const bool ativo =
         !Q_Layout.is_empty() && Q_Layout.field_by_name("LAYOUT_ATIVO").as_float() != 0;
     if (ativo) return true;
@@ -271,7 +271,7 @@ int ComposicaoEtiqueta::ProdutoSimilar(const std::string& codigo_produto) {
                         ? e_.Q_Parametro_Venda.field_by_name("UTILIZA_ETIQUETA_RAST").value()
                         : core::Value()) != 1)
         return 0;
-    Q_Verifica.reabre(
+    Q_Verifica.reopen(
         {{"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
          {"CODIGO_PRODUTO", codigo_produto}});
     return Q_Verifica.field_by_name("QUANTIDADE").as_float() == 0 ? 1 : 0;

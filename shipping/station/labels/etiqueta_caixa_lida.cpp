@@ -82,7 +82,7 @@ bool EtiquetaCaixaLida::PreparaArquivo(const std::string& codigo_produto, bool r
                                        ArquivoPasso& a) {
     ComposicaoEtiqueta& c = e_.Composicao;
     if (!c.LayoutAtivo(codigo_produto, kVerbo)) return false;
-    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
+    c.Q_Arquivos.reopen({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
     if (c.Q_Arquivos.is_empty()) return false;
     a.id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
     a.arquivo = ArquivoEtiqueta();
@@ -141,7 +141,7 @@ bool EtiquetaCaixaLida::ComporArquivo(ArquivoPasso& a, const DadosEtiqueta& d) {
 void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
-    // 1.
+    // Only a scale station with traceability labels composes it.
     if (!e_.rbEmbarqueBalanca->checked() ||
         NumeroCampo(e_.Q_Parametro_Venda.active() && !e_.Q_Parametro_Venda.is_empty()
                         ? e_.Q_Parametro_Venda.field_by_name("UTILIZA_ETIQUETA_RAST").value()
@@ -166,9 +166,9 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
         MensagemAviso("Código de barra inválido !", 28, false, false);
         return DescartaLeitura();
     }
-    // 3.
+    // The box's stock entry.
     db::Query& le = e_.Q_LoteEntrada;
-    le.reabre({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
+    le.reopen({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
     if (le.is_empty()) {
         MensagemAviso("Carcaça expedida, ou não foi passada pela Pesagem de Quarteio !", 18, false,
                       false);
@@ -178,7 +178,7 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     }
     s.origemOp = le.field_by_name("ORIGEM_OP").as_string();
     s.LeuProdutoCompostoBalanca = numero_de(le, "PRODUTO_COMPOSTO") == 1;
-    // 5, 6.
+    // The product, or its similar one, and the label's file.
     const std::string codigo_produto = le.field_by_name("CODIGO_PRODUTO").as_string();
     const int similar = c.ProdutoSimilar(codigo_produto);
     ArquivoPasso a;
@@ -195,7 +195,7 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
         ComporArquivo(a, d);
     }
 
-    // 10.
+    // Shipped as a weighing.
     s.ExpedicaoPesando = true;
     bool falhou = false;
     try {
@@ -220,7 +220,7 @@ void EtiquetaCaixaLida::GerarEtiquetaCaixaLida() {
     }
     s.CodBarra.clear();
     s.ExpedicaoPesando = false;
-    // 11.
+    // The scale arms again unless it is read by file.
     if (ConcluiArquivo(a, falhou) && !PesaPorArquivo()) s.ligou = 1;
 }
 
@@ -233,7 +233,7 @@ void EtiquetaCaixaLida::B_UltimaEtiquetaClick(ui::Component*) {
     } else if (valor_edit(e_.NumEdit1) == 0) {
         recusa = "Informe o Lote !";
     } else {
-        c.Q_UltimaEtiqueta.reabre({{"CODIGO_EMPRESA", ChaveEmpresaLista()},
+        c.Q_UltimaEtiqueta.reopen({{"CODIGO_EMPRESA", ChaveEmpresaLista()},
                                    {"USERNAME", frame::UsuarioBanco(e_.Sessao())}});
         if (c.Q_UltimaEtiqueta.is_empty()) recusa = "Etiqueta Inexistente !";
     }

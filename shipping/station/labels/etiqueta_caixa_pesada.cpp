@@ -219,7 +219,7 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
     const std::string& numeroCaixa, const std::optional<ProdutoEtiqueta>& dado) {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
-    // 1, 2, 3.
+    // The product of several labels, and a new label pass.
     if (s.pendente.LendoMultiplasEtiquetas)
         e_.NumEdit3->SetValue(numero(s.pendente.vProdutoGancheira));
     s.imprimiuEtiqueta = false;
@@ -232,7 +232,7 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
     const int similar = proprio_ ? 0 : c.ProdutoSimilar(codigo_produto);
     if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return ResultadoPesagem::Recusa();
     // 4. A layout neither active nor inactive: nothing to do, and nothing told.
-    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
+    c.Q_Arquivos.reopen({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
     if (c.Q_Arquivos.is_empty()) return ResultadoPesagem::Expedidas(0);
     const double id_layout = c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float();
     const std::string arquivo = ArquivoEtiqueta();
@@ -288,7 +288,7 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
             s.CodBarra.clear();
         }
     }
-    // 14.
+    // The scale arms again unless it is read by file.
     if (!PesaPorArquivo()) s.ligou = 1;
     if (linhas == 0) {
         std::error_code ec;

@@ -23,12 +23,6 @@ namespace korva::shipping {
 
 namespace {
 
-core::Value campo_de(db::Query& q, const char* nome) {
-    if (!q.active() || q.is_empty()) return {};
-    db::Field* f = q.find_field(nome);
-    return f != nullptr ? f->value() : core::Value();
-}
-
 std::string texto_id(double id) {
     return std::to_string(static_cast<int64_t>(id));
 }
@@ -93,10 +87,10 @@ std::string EtiquetasCliente::LinhasCliente(double id_layout, const std::string&
         q.open();
 
         // A line that holds exactly the entry's production date prints the station's date.
-        const bool troca_data =
-            p.id_lote_entrada != 0 &&
-            NumeroCampo(campo_de(e_.Q_Parametro_Venda, "SOLICITA_DATA_ABATE")) == 1 &&
-            e_.AdrockDateTimeEdit1->enabled();
+        const bool troca_data = p.id_lote_entrada != 0 &&
+                                NumeroCampo(e_.Q_Parametro_Venda.field_as<core::Value>(
+                                    "SOLICITA_DATA_ABATE", {})) == 1 &&
+                                e_.AdrockDateTimeEdit1->enabled();
         std::optional<std::string> data_lote;
         const auto coluna = [&](std::string& linha) {
             if (!troca_data || linha.find('/') == std::string::npos) return;
@@ -129,10 +123,13 @@ void EtiquetasCliente::ImprimirEtiquetaCliente(const std::string& pCodigoCliente
     if (e_.estado.EtiquetaClienteUnica) return;
     // The layout: the customer's, else the sales parameters'; bone-in products may have their
     // own (the product's class is asked only when the parameters have one).
-    core::Value layout = campo_de(e_.Q_Pedidos, "LAYOUT_ETQ_CLIENTE_EXPEDICAO");
-    if (layout.is_null()) layout = campo_de(e_.Q_Parametro_Venda, "LAYOUT_ETQ_CLIENTE_EXPEDICAO");
-    const core::Value carne_osso = campo_de(e_.Q_Parametro_Venda, "LAYOUT_CLIENTE_CARNE_OSSO");
-    if (NumeroCampo(campo_de(e_.Q_Parametro_Venda, "UTILIZA_LAYOUT_CARNE_OSSO_EXP")) == 1 &&
+    core::Value layout = e_.Q_Pedidos.field_as<core::Value>("LAYOUT_ETQ_CLIENTE_EXPEDICAO", {});
+    if (layout.is_null())
+        layout = e_.Q_Parametro_Venda.field_as<core::Value>("LAYOUT_ETQ_CLIENTE_EXPEDICAO", {});
+    const core::Value carne_osso =
+        e_.Q_Parametro_Venda.field_as<core::Value>("LAYOUT_CLIENTE_CARNE_OSSO", {});
+    if (NumeroCampo(
+            e_.Q_Parametro_Venda.field_as<core::Value>("UTILIZA_LAYOUT_CARNE_OSSO_EXP", {})) == 1 &&
         !carne_osso.is_null() &&
         db::query_value<std::string>(e_.Sessao(), frame::kDataBase,
                                      sql_etiquetas::kClassificacaoProduto, pCodigoProduto)
@@ -144,7 +141,7 @@ void EtiquetasCliente::ImprimirEtiquetaCliente(const std::string& pCodigoCliente
     // inactive.
     db::Query q(e_.Sessao(), frame::kDataBase);
     q.sql().set_text(sql_etiquetas::kLayoutCliente);
-    q.reabre({{"ID_LAYOUT_EXP", id}});
+    q.reopen({{"ID_LAYOUT_EXP", id}});
     auto recusa = [&](const std::string& texto) {
         e_.PassoModal(
             [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok); });
@@ -193,7 +190,7 @@ void EtiquetasCliente::DataProducaoLoteEntrada(std::string& texto, double idLote
 void EtiquetasCliente::ImprimirEtiquetaGancheira(double idGancheira) {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
-    const core::Value layout = campo_de(e_.Q_Parametros, "LAYOUT_GANCHEIRA");
+    const core::Value layout = e_.Q_Parametros.field_as<core::Value>("LAYOUT_GANCHEIRA", {});
     if (NumeroCampo(layout) == 0) {
         MensagemAviso(
             "É necessário configurar o Layout de Etiqueta da Gancheira no Cadastro de Parâmetros "
@@ -201,14 +198,14 @@ void EtiquetasCliente::ImprimirEtiquetaGancheira(double idGancheira) {
             12, true, false);
         return;
     }
-    if (NumeroCampo(campo_de(e_.Q_Parametros, "LAYOUT_GANCHEIRA_ATIVO")) == 0) {
+    if (NumeroCampo(e_.Q_Parametros.field_as<core::Value>("LAYOUT_GANCHEIRA_ATIVO", {})) == 0) {
         MensagemAviso("O Layout (" + layout.as_text() +
                           ") parametrizado nos Parãmetros de Produção, encontrasse \"Inativo\", "
                           "alterar o Layout no cadastro de Parâmetros de Produção!",
                       20, true, false);
         return;
     }
-    c.Q_Arquivos.reabre({{"ID_LAYOUT_EXP", layout}});
+    c.Q_Arquivos.reopen({{"ID_LAYOUT_EXP", layout}});
     if (c.Q_Arquivos.is_empty()) return;
     const double id = NumeroCampo(layout);
     const std::string arquivo = ArquivoEtiqueta();

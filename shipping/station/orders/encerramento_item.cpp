@@ -113,7 +113,7 @@ void EncerramentoItem::B_EncerraClick(ui::Component&) {
             container.open();
             if (!container.eof() && container.field(0).as_float() == 0) {
                 if (!e_.Q_ParametroExportacao.active()) {
-                    e_.Q_ParametroExportacao.reabre(
+                    e_.Q_ParametroExportacao.reopen(
                         {{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
                 }
                 double margem =

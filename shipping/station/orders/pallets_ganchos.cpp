@@ -33,19 +33,19 @@ void PalletsGanchos::PermissoesPalletGancho(core::Value& ganchos, core::Value& p
     ganchos = core::Value(0.0);
     pallets = core::Value(0.0);
     const auto linhas =
-        db::linhas<double, double>(e_.Sessao(), frame::kDataBase,
-                                   "SELECT /*PRG #7843*/ NVL(PERMITE_INF_QTDE_GANCHOS_ROMAN, 0),\n"
-                                   "       NVL(PERMITE_INF_QTDE_PALLET_ROMAN, 0)\n"
-                                   "  FROM KORVA_RH.FUNCIONARIO\n"
-                                   " WHERE TRIM(USERNAME) = TRIM(:USUARIO)",
-                                   frame::UsuarioBanco(e_.Sessao()));
+        db::rows<double, double>(e_.Sessao(), frame::kDataBase,
+                                 "SELECT /*PRG #7843*/ NVL(PERMITE_INF_QTDE_GANCHOS_ROMAN, 0),\n"
+                                 "       NVL(PERMITE_INF_QTDE_PALLET_ROMAN, 0)\n"
+                                 "  FROM KORVA_RH.FUNCIONARIO\n"
+                                 " WHERE TRIM(USERNAME) = TRIM(:USUARIO)",
+                                 frame::UsuarioBanco(e_.Sessao()));
     if (linhas.empty()) return;
     ganchos = core::Value(std::get<0>(linhas.front()));
     pallets = core::Value(std::get<1>(linhas.front()));
 }
 
 void PalletsGanchos::btnPalletsGanchosClick(ui::Component&) {
-    Q_QtdePalletGancho.reabre({{"SEQUENCIAL_ROMANEIO", CampoRomaneio("SEQUENCIAL_ROMANEIO")}});
+    Q_QtdePalletGancho.reopen({{"SEQUENCIAL_ROMANEIO", CampoRomaneio("SEQUENCIAL_ROMANEIO")}});
     core::Value ganchos, pallets;
     PermissoesPalletGancho(ganchos, pallets);
     if (ganchos.as_float() == 0 && pallets.as_float() == 0) {

@@ -18,26 +18,9 @@ void formato(db::Query& q, const char* campo, const char* mascara) {
     if (db::Field* f = q.find_field(campo)) f->display_format = mascara;
 }
 
-// A column of the current row; null when the dataset is closed or has no such column.
-core::Value valor(db::Query& q, const char* campo) {
-    if (!q.active()) return {};
-    const db::Field* f = q.find_field(campo);
-    return f != nullptr ? f->value() : core::Value();
-}
-
-double numero(db::Query& q, const char* campo) {
-    core::Value v = valor(q, campo);
-    return v.is_null() ? 0.0 : v.as_float();
-}
-
-std::string texto(db::Query& q, const char* campo) {
-    core::Value v = valor(q, campo);
-    return v.is_null() ? std::string() : v.as_text();
-}
-
 bool pedido_bloqueado(db::Query& pedidos) {
-    return texto(pedidos, "SITUACAO_SEFAZ_EXPEDICAO") == "B" ||
-           texto(pedidos, "SITUACAO_SEFAZ_REMESSA") == "B";
+    return pedidos.field_as<std::string>("SITUACAO_SEFAZ_EXPEDICAO", "") == "B" ||
+           pedidos.field_as<std::string>("SITUACAO_SEFAZ_REMESSA", "") == "B";
 }
 
 constexpr const char* kCategoriaSemEmpresa =
@@ -72,13 +55,13 @@ PedidosItens::PedidosItens(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
 
 void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
     e_.estado.RemessaArmazenagem =
-        static_cast<int32_t>(numero(e_.Q_Pedidos, "REMESSA_ARMAZENAGEM"));
+        static_cast<int32_t>(e_.Q_Pedidos.field_as<double>("REMESSA_ARMAZENAGEM", 0));
     e_.pnlArquivoArmazem->set_visible(
         NumeroCampo(CampoParametrosLista("UTILIZA_REMESSA_ARMAZENAGEM")) == 1 &&
         e_.estado.RemessaArmazenagem == 0);
 
     // The manual-shipping right is asked for an open order: it rides with the items.
-    bool aberto = texto(e_.Q_Pedidos, "SITUACAO") == "A";
+    bool aberto = e_.Q_Pedidos.field_as<std::string>("SITUACAO", "") == "A";
     std::optional<db::ValueQuery<double>> manual;
     if (aberto) PerguntaExpedicaoManual(manual);
     const std::vector<db::Openable> junto =
@@ -87,11 +70,12 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
         AbreItensPedido(junto);
     } else {
         if (e_.Regras.GeraConsistenciaEntrada(
-                numero(e_.Q_Pedidos, "SEQUENCIAL_CATEGORIA_PEDIDO")) &&
-            !e_.Regras.EmpresaDoGrupo(texto(e_.Q_Pedidos, "CGC"))) {
+                e_.Q_Pedidos.field_as<double>("SEQUENCIAL_CATEGORIA_PEDIDO", 0)) &&
+            !e_.Regras.EmpresaDoGrupo(e_.Q_Pedidos.field_as<std::string>("CGC", ""))) {
             e_.PassoModal([&] {
                 return ui::message_dlg(e_.app(),
-                                       kCategoriaSemEmpresa + texto(e_.Q_Pedidos, "NUMERO_PEDIDO") +
+                                       kCategoriaSemEmpresa +
+                                           e_.Q_Pedidos.field_as<std::string>("NUMERO_PEDIDO", "") +
                                            " não será expedido.",
                                        ui::DialogType::Error, ui::mb_ok);
             });
@@ -108,8 +92,8 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
     if (e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote) {
         e_.Entrada.ExibeProdutoComposicao();
     } else {
-        e_.Label18->set_caption(texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
-        e_.NumEdit3->SetValue(numero(e_.Q_Itens, "CODIGO_PRODUTO"));
+        e_.Label18->set_caption(e_.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", ""));
+        e_.NumEdit3->SetValue(e_.Q_Itens.field_as<double>("CODIGO_PRODUTO", 0));
         e_.Entrada.NumEdit3Exit(e_.DBGrid1);
     }
 
@@ -131,35 +115,36 @@ void PedidosItens::Q_PedidosAfterScroll(db::Query&) {
     }
 
     if (!e_.estado.Estorno && e_.panel_liberarfaturamento->visible())
-        e_.b_liberar_faturamento->set_enabled(numero(e_.Q_Pedidos, "ITENS_EXPEDIDO") != 0 &&
-                                              numero(e_.Q_Pedidos, "EXPEDIDO") == 0);
+        e_.b_liberar_faturamento->set_enabled(e_.Q_Pedidos.field_as<double>("ITENS_EXPEDIDO", 0) !=
+                                                  0 &&
+                                              e_.Q_Pedidos.field_as<double>("EXPEDIDO", 0) == 0);
 }
 
 void PedidosItens::Q_ItensAfterScroll(db::Query&) {
     bool composicao_ou_capote = false;
     auto mostra = [&] {
         e_.DBGrid1->invalidate();
-        e_.estado.vComposicaoCapote = numero(e_.Q_Itens, "CAPOTE") > 0;
+        e_.estado.vComposicaoCapote = e_.Q_Itens.field_as<double>("CAPOTE", 0) > 0;
         composicao_ou_capote = e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote;
         if (composicao_ou_capote) {
             if (!e_.Q_Composicao.active()) e_.Q_Composicao.open();
-            e_.Label18->set_caption(texto(e_.Q_Composicao, "DESCRICAO_PRODUTO"));
-            e_.NumEdit3->SetValue(numero(e_.Q_Composicao, "CODIGO_PRODUTO"));
+            e_.Label18->set_caption(e_.Q_Composicao.field_as<std::string>("DESCRICAO_PRODUTO", ""));
+            e_.NumEdit3->SetValue(e_.Q_Composicao.field_as<double>("CODIGO_PRODUTO", 0));
         } else {
-            e_.Label18->set_caption(texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
-            e_.NumEdit3->SetValue(numero(e_.Q_Itens, "CODIGO_PRODUTO"));
+            e_.Label18->set_caption(e_.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", ""));
+            e_.NumEdit3->SetValue(e_.Q_Itens.field_as<double>("CODIGO_PRODUTO", 0));
         }
         e_.Entrada.NumEdit3Exit(e_.DBGrid1);
     };
     try {
         e_.Entrada.ExibeProdutoItem();
-        e_.b_detalhe->set_enabled(numero(e_.Q_Itens, "TEM_ITEM_LOTE") > 0);
-        e_.GB_Composicao->set_visible(numero(e_.Q_Itens, "COMPOSICAO") > 0);
-        e_.estado.vComposicaoCapote = numero(e_.Q_Itens, "CAPOTE") > 0;
+        e_.b_detalhe->set_enabled(e_.Q_Itens.field_as<double>("TEM_ITEM_LOTE", 0) > 0);
+        e_.GB_Composicao->set_visible(e_.Q_Itens.field_as<double>("COMPOSICAO", 0) > 0);
+        e_.estado.vComposicaoCapote = e_.Q_Itens.field_as<double>("CAPOTE", 0) > 0;
 
         e_.Q_Composicao.close();
         e_.Q_Composicao.param_by_name("SEQUENCIAL_ITEM_PEDIDO")
-            .set_value(valor(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
+            .set_value(e_.Q_Itens.field_as<core::Value>("SEQUENCIAL_ITEM_PEDIDO", {}));
         e_.Q_Composicao.param_by_name("CODIGO_EMPRESA")
             .set_value(CampoEmpresaLista("CODIGO_EMPRESA"));
         if ((e_.GB_Composicao->visible() || e_.estado.vComposicaoCapote) &&
@@ -175,7 +160,7 @@ void PedidosItens::Q_ItensAfterScroll(db::Query&) {
                 }
                 if (e_.Q_Composicao.locate("CODIGO_PRODUTO",
                                            core::Value(e_.estado.CodigoComposicao)) &&
-                    numero(e_.Q_Composicao, "EXPEDIDO") == 1)
+                    e_.Q_Composicao.field_as<double>("EXPEDIDO", 0) == 1)
                     e_.Q_Composicao.first();
             }
         }
@@ -188,7 +173,8 @@ void PedidosItens::Q_ItensAfterScroll(db::Query&) {
 
 std::string PedidosItens::FormataQuantidadeItem(const db::Field& campo) {
     if (e_.Q_Itens.is_empty() || campo.is_null()) return {};
-    const char* mascara = texto(e_.Q_Itens, "TIPO_UNIDADE") == "Peso" ? ",0.000" : ",0.00";
+    const char* mascara =
+        e_.Q_Itens.field_as<std::string>("TIPO_UNIDADE", "") == "Peso" ? ",0.000" : ",0.00";
     return db::format_float(mascara, campo.as_float());
 }
 
@@ -216,18 +202,19 @@ void PedidosItens::DBGrid1DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
     if ((state & ui::gd_selected) && sender.focused()) {
         canvas.font.color = ui::colors::white;
     } else {
-        bool expedido = numero(e_.Q_Itens, "EXPEDIDO") == 1;
+        bool expedido = e_.Q_Itens.field_as<double>("EXPEDIDO", 0) == 1;
         if (pedido_bloqueado(e_.Q_Pedidos))
             canvas.font.color = ui::colors::red;
-        else if (expedido && numero(e_.Q_Itens, "LIBERADO") != 0)
+        else if (expedido && e_.Q_Itens.field_as<double>("LIBERADO", 0) != 0)
             canvas.font.color = ui::colors::maroon;
         else if (expedido)
             canvas.font.color = ui::colors::green;
-        else if (numero(e_.Q_Itens, "TEM_ITEM_LOTE") != 0)
+        else if (e_.Q_Itens.field_as<double>("TEM_ITEM_LOTE", 0) != 0)
             canvas.font.color = ui::colors::blue;
         else
             canvas.font.color = ui::colors::black;
-        if (numero(e_.Q_Itens, "COMPOSICAO") > 0) canvas.brush_color = ui::colors::info_bk;
+        if (e_.Q_Itens.field_as<double>("COMPOSICAO", 0) > 0)
+            canvas.brush_color = ui::colors::info_bk;
     }
     sender.default_draw_column_cell(rect, data_col, column, state);
 }
@@ -238,8 +225,8 @@ void PedidosItens::DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
     if ((state & ui::gd_selected) && sender.focused()) {
         canvas.font.color = ui::colors::white;
     } else {
-        double expedido = numero(e_.Q_Composicao, "QUANTIDADE_EXPEDIDO");
-        double pedido = numero(e_.Q_Composicao, "QUANTIDADE_PEDIDO");
+        double expedido = e_.Q_Composicao.field_as<double>("QUANTIDADE_EXPEDIDO", 0);
+        double pedido = e_.Q_Composicao.field_as<double>("QUANTIDADE_PEDIDO", 0);
         if (pedido_bloqueado(e_.Q_Pedidos))
             canvas.font.color = ui::colors::red;
         else if (expedido != 0 && pedido > expedido)
@@ -258,7 +245,7 @@ void PedidosItens::AbreItensPedido(const std::vector<db::Openable>& junto) {
         ++aberturas_itens_;
         e_.Q_Itens.close();
         e_.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO")
-            .set_value(valor(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"));
+            .set_value(e_.Q_Pedidos.field_as<core::Value>("SEQUENCIAL_PEDIDO", {}));
         db::Param& local = e_.Q_Itens.param_by_name("LOCAL");
         // A setting of the installation: read once per connection.
         const core::Value& filtra = e_.BancoEstacao().per_connection(
@@ -307,7 +294,7 @@ void PedidosItens::AvancaPedidoExpedido(double sequencial_pedido) {
         pedidos.open();
         achou = pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(sequencial_pedido));
     }
-    if (achou && numero(pedidos, "EXPEDIDO") == 1) {
+    if (achou && pedidos.field_as<double>("EXPEDIDO", 0) == 1) {
         const int antes = pedidos.rec_no();
         pedidos.next();
         // On the last order next() stays: the after-scroll is still owed.
@@ -323,7 +310,7 @@ void PedidosItens::b_detalheClick(ui::Component&) {
     const bool serial = TipoLeitorEstacao() == "S";
     if (serial) e_.SuspendeLeitorSerial();
     e_.PassoModal([&] {
-        e_.Dialogos.MostraDetalhesItens(numero(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
+        e_.Dialogos.MostraDetalhesItens(e_.Q_Itens.field_as<double>("SEQUENCIAL_ITEM_PEDIDO", 0));
         return 0;
     });
     if (serial && e_.ComPortLeitor.connected()) e_.LiberaLeitorSerial();
@@ -338,7 +325,7 @@ void PedidosItens::SpeedButton1Click(ui::Component&) {
 
 void PedidosItens::B_ParalisacaoClick(ui::Component&) {
     e_.PassoModal([&] {
-        e_.Dialogos.MostraParalisacao(numero(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"));
+        e_.Dialogos.MostraParalisacao(e_.Q_Pedidos.field_as<double>("SEQUENCIAL_PEDIDO", 0));
         return 0;
     });
 }

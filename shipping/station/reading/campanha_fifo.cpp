@@ -57,12 +57,12 @@ bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double Co
     if (campanha_item > 0) return true;
 
     db::Query& campanhas = Q_CampanhaFIFO_Vigente;
-    campanhas.reabre(
+    campanhas.reopen(
         {{"SEQUENCIAL_PRODUTO", SequencialProduto}, {"CODIGO_EMPRESA", CodigoEmpresa}});
     campanhas.first();
     for (; !campanhas.eof(); campanhas.next()) {
         db::Query& caixa = Q_ItemCampanhaFifo;
-        caixa.reabre({{"SEQUENCIAL_PRODUTO", SequencialProduto},
+        caixa.reopen({{"SEQUENCIAL_PRODUTO", SequencialProduto},
                       {"CODIGO_EMPRESA", CodigoEmpresa},
                       {"SEQUENCIAL_ITEM_PEDIDO", SequencialItemPedido},
                       {"SEQUENCIAL_PEDIDO", SequencialPedido},

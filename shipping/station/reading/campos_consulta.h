@@ -22,14 +22,11 @@ inline bool TemLinha(const db::Query& q) {
 }
 
 inline core::Value CampoConsulta(db::Query& q, const char* nome) {
-    if (!TemLinha(q)) return {};
-    db::Field* f = q.find_field(nome);
-    return f == nullptr ? core::Value() : f->value();
+    return q.field_as<core::Value>(nome, {});
 }
 
 inline double NumeroConsulta(db::Query& q, const char* nome) {
-    const core::Value v = CampoConsulta(q, nome);
-    return v.is_null() ? 0 : v.as_float();
+    return q.field_as<double>(nome, 0);
 }
 
 inline std::string TextoConsulta(db::Query& q, const char* nome) {

@@ -16,18 +16,6 @@ namespace korva::shipping {
 
 namespace {
 
-double numero(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return 0;
-    db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() ? 0 : f->as_float();
-}
-
-std::string texto(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return "";
-    db::Field* f = q.find_field(campo);
-    return f == nullptr ? "" : f->as_string();
-}
-
 constexpr const char* kLotes = R"(SELECT /*PRG #7843*/ NUMERO_LOTE "Número do Lote",
        DESCRICAO "Descrição"
   FROM KORVA_PCP.PARAMETRO_LOTE
@@ -78,10 +66,10 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
     // A read in reader mode keeps the box's product it loaded: the edit does not follow the item
     // there. The product already loaded is not asked again: every scroll of the grids lands here.
     const bool do_leitor = !e_.Fila.ociosa() && !pesando && VersaoControleEstoque() != 2;
-    if (!do_leitor &&
-        (!produto.active() || produto.is_empty() || numero(produto, "CODIGO_PRODUTO") != codigo))
-        produto.reabre({{"CODIGO_PRODUTO", core::plain_number(codigo)}});
-    const bool sem_etiqueta = numero(produto, "PRODUTO_SEM_ETIQUETA") == 1;
+    if (!do_leitor && (!produto.active() || produto.is_empty() ||
+                       produto.field_as<double>("CODIGO_PRODUTO", 0) != codigo))
+        produto.reopen({{"CODIGO_PRODUTO", core::plain_number(codigo)}});
+    const bool sem_etiqueta = produto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 1;
 
     if (sem_etiqueta && e_.Panel5->visible()) {
         e_.Label12->set_visible(false);
@@ -94,18 +82,19 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
         e_.Label12->set_visible(TipoLeitorEstacao() != "S" && !pesando);
         e_.EditCodBarra->set_visible(e_.Label12->visible());
     }
-    const bool manter_f4 = numero(e_.Q_Parametro_Venda, "MANTER_MARCADO_F4_EXPEDICAO") != 0;
+    const bool manter_f4 =
+        e_.Q_Parametro_Venda.field_as<double>("MANTER_MARCADO_F4_EXPEDICAO", 0) != 0;
     auto prepara_tara = [&] {
         if (!e_.Rota.RecalculaTara()) return;
         e_.NumEdit2->SetValue(
-            e_.Tara.CalculaTaraProduto(texto(produto, "CODIGO_PRODUTO"),
+            e_.Tara.CalculaTaraProduto(produto.field_as<std::string>("CODIGO_PRODUTO", ""),
                                        static_cast<int>(std::trunc(ValorNumEdit(*e_.NumEdit4)))));
         e_.Tara.CalculaValorTara();
     };
 
     if (pesando && codigo != 0) {
         if (e_.panel_rastreabilidade->visible()) {
-            if (numero(produto, "PERMITE_TENDAL") == 0 && !sem_etiqueta) {
+            if (produto.field_as<double>("PERMITE_TENDAL", 0) == 0 && !sem_etiqueta) {
                 e_.CheckBox_LerEtiqueta->set_checked(true);
                 e_.CheckBox_LerEtiqueta->set_enabled(false);
             } else {
@@ -117,17 +106,17 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
         // ships by its label, so its product is shown, never refused as one to weigh.
         const bool nomeado = e_.Fila.ociosa();
         if (!produto.is_empty()) {
-            if (nomeado && texto(produto, "ORIGEM_LINHA") != "T") {
+            if (nomeado && produto.field_as<std::string>("ORIGEM_LINHA", "") != "T") {
                 RecusaForaDoTendal(codigo);
             } else if (codigo != e.old_produto) {
-                e_.Label18->set_caption(texto(produto, "DESCRICAO"));
+                e_.Label18->set_caption(produto.field_as<std::string>("DESCRICAO", ""));
                 if (PesaPorArquivo()) {
                     e_.b_Liga->set_enabled(true);
                     e_.b_Liga->set_on(true);
                 }
                 DefineLimitesPeso();
                 prepara_tara();
-                ConfiguraImpressaoEtiqueta(texto(produto, "CODIGO_PRODUTO"));
+                ConfiguraImpressaoEtiqueta(produto.field_as<std::string>("CODIGO_PRODUTO", ""));
             }
         } else if (nomeado) {
             e_.PassoModal([&] {
@@ -142,15 +131,16 @@ void EntradaProduto::NumEdit3Exit(ui::Component* sender) {
         e_.Label18->set_caption("");
         if (ValorNumEdit(*e_.NumEdit4) == 0) e_.NumEdit4->SetValue(1);
         if (VersaoControleEstoque() == 2 && codigo != 0) {
-            e_.Label18->set_caption(texto(produto, "DESCRICAO"));
-            if (numero(produto, "PERMITE_TENDAL") == 1) {
+            e_.Label18->set_caption(produto.field_as<std::string>("DESCRICAO", ""));
+            if (produto.field_as<double>("PERMITE_TENDAL", 0) == 1) {
                 if (!manter_f4) e_.CheckBox_LerEtiqueta->set_checked(false);
                 e_.CheckBox_LerEtiqueta->set_enabled(true);
                 e.origemOp.clear();
             }
         }
         if (e_.Rota.RecalculaTara()) {
-            const bool carcaca = texto(produto, "TIPO_CLASSIFICACAO") == "CCO" || sem_etiqueta;
+            const bool carcaca =
+                produto.field_as<std::string>("TIPO_CLASSIFICACAO", "") == "CCO" || sem_etiqueta;
             if (e.v_confirma_peso_expedicao == 1 && carcaca)
                 prepara_tara();
             else
@@ -185,7 +175,7 @@ void EntradaProduto::DefineLimitesPeso() {
         e.peso_minimo = 1;
         return;
     }
-    const double bruto = numero(e_.Q_DetalhesProduto, "PESO_BRUTO");
+    const double bruto = e_.Q_DetalhesProduto.field_as<double>("PESO_BRUTO", 0);
     e.peso_maximo = bruto * e.xquantidade * 1.6;
     e.peso_minimo = bruto * e.xquantidade * 0.4;
 }
@@ -194,22 +184,22 @@ void EntradaProduto::ExibeProdutoItem() {
     if (!e_.rbEmbarqueBalanca->checked() && VersaoControleEstoque() != 2) return;
     if (!e_.DBGrid1->focused() && e_.Q_DetalhesProduto.active() && !e_.Q_DetalhesProduto.is_empty())
         return;
-    const std::string descricao = texto(e_.Q_Itens, "DESCRICAO_PRODUTO");
+    const std::string descricao = e_.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", "");
     if (core::trim(descricao).empty()) return;
     e_.Label18->set_caption(descricao);
-    e_.NumEdit3->SetValue(numero(e_.Q_Itens, "CODIGO_PRODUTO"));
+    e_.NumEdit3->SetValue(e_.Q_Itens.field_as<double>("CODIGO_PRODUTO", 0));
     NumEdit3Exit(e_.DBGrid1);
 }
 
 void EntradaProduto::ExibeProdutoComposicao() {
     if (e_.estado.vComposicaoCapote) {
-        e_.Label18->set_caption(texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
+        e_.Label18->set_caption(e_.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", ""));
         return;
     }
     if (!e_.rbEmbarqueBalanca->checked() && VersaoControleEstoque() != 2) return;
     if (!e_.DBGrid3->can_focus() || !e_.estado.CodigoComposicao.empty()) return;
-    e_.Label18->set_caption(texto(e_.Q_Composicao, "DESCRICAO_PRODUTO"));
-    e_.NumEdit3->SetValue(numero(e_.Q_Composicao, "CODIGO_PRODUTO"));
+    e_.Label18->set_caption(e_.Q_Composicao.field_as<std::string>("DESCRICAO_PRODUTO", ""));
+    e_.NumEdit3->SetValue(e_.Q_Composicao.field_as<double>("CODIGO_PRODUTO", 0));
     // Sent as the grid, like the items grid's row: the composition grid the operator scrolls by
     // key keeps its focus.
     NumEdit3Exit(e_.DBGrid3);
@@ -223,12 +213,13 @@ void EntradaProduto::ConfiguraImpressaoEtiqueta(const std::string&) {
         imprime.set_visible(false);
         return;
     }
-    if (numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0) {
+    if (e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 0) {
         imprime.set_enabled(true);
         imprime.set_visible(true);
         return;
     }
-    const std::string regra = texto(e_.Q_Parametro_Venda, "IMPRIME_ETQ_CLIENTE_EXPEDICAO");
+    const std::string regra =
+        e_.Q_Parametro_Venda.field_as<std::string>("IMPRIME_ETQ_CLIENTE_EXPEDICAO", "");
     if (regra == "N") {
         imprime.set_enabled(false);
         imprime.set_checked(false);
@@ -237,7 +228,7 @@ void EntradaProduto::ConfiguraImpressaoEtiqueta(const std::string&) {
         imprime.set_checked(true);
     } else if (regra == "P") {
         imprime.set_enabled(false);
-        imprime.set_checked(numero(e_.Q_DetalhesProduto, "EMITIR_ETIQUETA") == 1);
+        imprime.set_checked(e_.Q_DetalhesProduto.field_as<double>("EMITIR_ETIQUETA", 0) == 1);
     }
 }
 

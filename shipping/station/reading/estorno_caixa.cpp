@@ -92,7 +92,7 @@ bool EstornoCaixa::EstornaCaixaLida() {
     db::Query& localiza = e_.Q_Localiza;
     localiza.close();
     localiza.sql().set_text(e.SQL_Localiza.empty() ? sql_localiza::TextoEstacao() : e.SQL_Localiza);
-    localiza.reabre({{"SEQUENCIAL_PEDIDO", pedido},
+    localiza.reopen({{"SEQUENCIAL_PEDIDO", pedido},
                      {"CODIGO_PRODUTO", e_.Q_Itens.field_by_name("CODIGO_PRODUTO").value()}});
     if (!localiza.is_empty() && localiza.field_by_name("SITUACAO_PEDIDO").as_string() == "F") {
         MensagemAviso("Pedido Faturado. Impossível estornar !", 28, false, false);

@@ -38,7 +38,7 @@ std::string ExpedicaoComposicao::ProdutoExpedido(double item) {
     EstadoEstacao& e = e_.estado;
     std::string expedido = c.codigo_produto;
     auto troca = [&](db::Query& q) {
-        q.reabre({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}, {"CODIGO_PRODUTO", expedido}});
+        q.reopen({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}, {"CODIGO_PRODUTO", expedido}});
         if (!q.is_empty()) expedido = q.field_by_name("CODIGO_PRODUTO").as_string();
     };
     if (e_.rbEmbarqueBalanca->checked() && !e_.CheckBox_LerEtiqueta->checked() &&
@@ -60,7 +60,7 @@ bool ExpedicaoComposicao::ExpedeComposicao() {
     c.codigo_produto = e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string();
     c.codigo_produto_expedido = expedido;
     c.sequencial_item_pedido = item;
-    Q_LocalizaItem.reabre({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}});
+    Q_LocalizaItem.reopen({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}});
 
     if (!e_.Decisao.VerificaCapacidadeVeiculo()) return false;
     // The weight band (and the gross weight G) of the parent for a capote, else of the child.
@@ -115,7 +115,7 @@ bool ExpedicaoComposicao::ValidaComposicaoExpedicao(const std::string& filho, bo
     const std::string& pai = c.codigo_produto;
     const double empresa = EmpresaDaLista();
     const double item = NumeroConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
-    Q_ValidaComposicao.reabre({{"CODIGO_PRODUTO_PAI", pai},
+    Q_ValidaComposicao.reopen({{"CODIGO_PRODUTO_PAI", pai},
                                {"CODIGO_PRODUTO_FILHO", filho},
                                {"CODIGO_EMPRESA", core::Value(empresa)}});
     if (Q_ValidaComposicao.is_empty() && pai != filho)
@@ -123,7 +123,7 @@ bool ExpedicaoComposicao::ValidaComposicaoExpedicao(const std::string& filho, bo
             "O produto " + filho + " não está cadastrado como composição do produto " + pai +
                 " em almoxarifados da empresa " + core::plain_number(empresa) + " !",
             19, true);
-    Q_ExisteCompo.reabre(
+    Q_ExisteCompo.reopen(
         {{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}, {"CODIGO_PRODUTO", filho}});
     if (Q_ExisteCompo.is_empty())
         return l.RecusaLeitura("Este produto não é uma composição do produto selecionado !", 18);
@@ -132,11 +132,11 @@ bool ExpedicaoComposicao::ValidaComposicaoExpedicao(const std::string& filho, bo
     SetaDadosMensagem(e.CodBarra, "0", NumeroConsulta(i, "QUANTIDADE_PEDIDO"),
                       NumeroConsulta(i, "PESADO"), NumeroConsulta(i, "QUANTIDADE_MINIMA"),
                       NumeroConsulta(i, "QUANTIDADE_MAXIMA"));
-    Q_LocalizaItem.reabre({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}});
+    Q_LocalizaItem.reopen({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}});
     if (NumeroConsulta(Q_LocalizaItem, "EXPEDIDO") != 0 && !e.ArquivoImportacao)
         return l.RecusaLeitura("A quantidade total desse produto já foi atingida !", 20);
 
-    Q_LocalizaCompo.reabre(
+    Q_LocalizaCompo.reopen(
         {{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}, {"P_CODIGO_PRODUTO", filho}});
     const double pedido = NumeroConsulta(Q_LocalizaCompo, "QUANTIDADE_PEDIDO");
     const double expedido = NumeroConsulta(Q_LocalizaCompo, "QUANTIDADE_EXPEDIDO");
@@ -159,7 +159,7 @@ bool ExpedicaoComposicao::ValidaComposicaoExpedicao(const std::string& filho, bo
 bool ExpedicaoComposicao::FilhosCompletos(double item, const std::string& filho) {
     EstadoEstacao& e = e_.estado;
     const bool peso = e_.Q_Itens.field_by_name("UNIDADE").as_string() == "Peso";
-    Q_Filhos.reabre(
+    Q_Filhos.reopen(
         {{"TIPO_UNIDADE_MEDIDA", std::string(peso ? "P" : "U")},
          {"PESO", core::Value(e.peso)},
          {"QUANTIDADE", core::Value(e.xquantidade)},
@@ -167,7 +167,7 @@ bool ExpedicaoComposicao::FilhosCompletos(double item, const std::string& filho)
          {"SEQUENCIAL_PRODUTO_PRINCIPAL", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_PRODUTO")}});
     const bool primeiro_basta = NumeroConsulta(Q_ValidaComposicao, "ROMANEIO_COMPOSICAO") == 0;
     for (Q_Filhos.first(); !Q_Filhos.eof(); Q_Filhos.next()) {
-        Q_LocalizaCompo.reabre(
+        Q_LocalizaCompo.reopen(
             {{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)},
              {"P_CODIGO_PRODUTO", Q_Filhos.field_by_name("CODIGO_PRODUTO").value()}});
         // The box being written is one more record of its child: the item closes with the box

@@ -27,18 +27,6 @@ namespace {
 
 constexpr std::size_t kMotivoMaximo = 500;
 
-double numero(db::Query& q, const char* campo) {
-    if (q.eof()) return 0;
-    const db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() ? 0.0 : f->as_float();
-}
-
-std::string texto(db::Query& q, const char* campo) {
-    if (q.eof()) return {};
-    const db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() ? std::string() : f->as_string();
-}
-
 std::string pedido_texto(double pedido) {
     return core::Value(pedido).as_text();
 }
@@ -167,27 +155,27 @@ int ImportacaoArmazem::VerificaCaixas() {
         const std::string pedido = pedido_texto(caixa.sequencial_pedido);
         std::string motivo;
         int falha = 0;
-        if (numero(verifica, "CONTEM_LOTE_ENTRADA") != 0 && !e.Estorno) {
+        if (verifica.field_as<double>("CONTEM_LOTE_ENTRADA", 0) != 0 && !e.Estorno) {
             falha = 1;
             motivo = "A Caixa já foi importada!";
-        } else if (numero(verifica, "EXPEDIDO") == 1 && !e.Estorno) {
+        } else if (verifica.field_as<double>("EXPEDIDO", 0) == 1 && !e.Estorno) {
             falha = 2;
             motivo = "A Caixa já está expedida!";
-        } else if (texto(verifica, "SITUACAO") == "F") {
+        } else if (verifica.field_as<std::string>("SITUACAO", "") == "F") {
             falha = 3;
             motivo = "Para este arquivo existe uma caixa expedida para o pedido: " + pedido +
                      " que já foi faturado ";
-        } else if (numero(verifica, "SEQUENCIAL_ROMANEIO") != romaneio) {
+        } else if (verifica.field_as<double>("SEQUENCIAL_ROMANEIO", 0) != romaneio) {
             falha = 4;
             motivo = "No Arquivo importado existe o pedido: " + pedido +
                      " , que não se encontra no romaneio.";
-        } else if (numero(verifica, "CONTEM_PRODUTO_ITEM_PEDIDO") == 0) {
+        } else if (verifica.field_as<double>("CONTEM_PRODUTO_ITEM_PEDIDO", 0) == 0) {
             falha = 5;
-            motivo = "Foi expedido o produto: " + texto(verifica, "DESCRICAO") +
+            motivo = "Foi expedido o produto: " + verifica.field_as<std::string>("DESCRICAO", "") +
                      ", para o pedido: " + pedido +
                      " . Este produto não existe neste pedido, verifique! ";
-        } else if (texto(verifica, "SITUACAO_SEFAZ") == "B" ||
-                   texto(verifica, "SITUACAO_SEFAZ_REMESSA") == "B") {
+        } else if (verifica.field_as<std::string>("SITUACAO_SEFAZ", "") == "B" ||
+                   verifica.field_as<std::string>("SITUACAO_SEFAZ_REMESSA", "") == "B") {
             falha = 6;
             motivo = "Para este arquivo existe uma caixa expedida para o pedido: " + pedido +
                      " que com Restrição! ";
@@ -195,8 +183,8 @@ int ImportacaoArmazem::VerificaCaixas() {
         if (falha == 0) {
             // The order's item that takes the box, else the item the grid stands on.
             e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO",
-                              core::Value(numero(verifica, "SEQUENCIAL_ITEM_PEDIDO")));
-            caixa.sequencial_item_pedido = numero(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
+                              core::Value(verifica.field_as<double>("SEQUENCIAL_ITEM_PEDIDO", 0)));
+            caixa.sequencial_item_pedido = e_.Q_Itens.field_as<double>("SEQUENCIAL_ITEM_PEDIDO", 0);
         } else {
             Recusa(caixa.numero_caixa, motivo);
             e.ArquivoImportacao = false;
@@ -232,7 +220,7 @@ int ImportacaoArmazem::ExpedeCaixas() {
         try {
             e_.Localizacao.SetaItemPedido(e.CodBarra);
             // The box's stock entry, as the reader's route leaves it for the core.
-            e_.Q_LoteEntrada.reabre(
+            e_.Q_LoteEntrada.reopen(
                 {{"NUMERO_CAIXA", e.CodBarra}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
             e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
             e_.Leitura.ProcessaLeituraEtiqueta();

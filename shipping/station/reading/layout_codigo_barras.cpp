@@ -166,7 +166,7 @@ EmpresaEtiqueta empresa_de(const std::vector<std::tuple<int64_t, double>>& linha
 }  // namespace
 
 EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session) {
-    return empresa_de(db::linhas<int64_t, double>(session, frame::kDataBase, kEmpresaAtual));
+    return empresa_de(db::rows<int64_t, double>(session, frame::kDataBase, kEmpresaAtual));
 }
 
 EmpresaEtiqueta EmpresaAtualEtiqueta(DatasetsEstacao& ds, db::Session& session,

@@ -18,15 +18,6 @@
 
 namespace korva::shipping {
 
-namespace {
-
-bool nulo_ou_vazio(db::Query& q, const char* campo) {
-    db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() || f->as_string().empty();
-}
-
-}  // namespace
-
 LeituraCaixa::LeituraCaixa(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
 LeituraCaixa::~LeituraCaixa() = default;
@@ -38,7 +29,7 @@ DatasetsLeitura& LeituraCaixa::DadosLeitura() {
 
 bool LeituraCaixa::EtiquetaPertenceGancheira(const std::string& numero_caixa) {
     db::Query& q = DadosLeitura().Q_VerificaEtiquetaGancheira;
-    q.reabre({{"NUMERO_CAIXA", core::trim(numero_caixa)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    q.reopen({{"NUMERO_CAIXA", core::trim(numero_caixa)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     return !q.is_empty() && q.field_by_name("ID_GANCHEIRA").as_float() != 0;
 }
 
@@ -68,7 +59,7 @@ bool LeituraCaixa::GancheiraEExpedicaoNoPedido(const std::string& numero_caixa) 
 // The box came into stock with the incoming invoice that the order's return invoice sends back.
 bool LeituraCaixa::CaixaRecepcaoDevolucao() {
     db::Query& q = DadosLeitura().Q_VerificaCaixaRecepcaoProduto;
-    q.reabre(
+    q.reopen(
         {{"SEQUENCIAL_NOTA_SAIDA", e_.Q_Pedidos.field_by_name("SQ_NOTA_SAIDA_DEVOLUCAO").value()},
          {"NUMERO_CAIXA", Contexto.numero_caixa}});
     const bool achou = !q.is_empty();
@@ -117,7 +108,8 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
         const std::string lado = RecortaCampo(e.CodBarra, {15, 1});
         if (!lado.empty() && lado[0] >= '0' && lado[0] <= '9') e.banda = lado[0] - '0';
 
-        if (!nulo_ou_vazio(e_.Q_Pedidos, "SQ_NOTA_SAIDA_DEVOLUCAO") && !CaixaRecepcaoDevolucao()) {
+        if (!e_.Q_Pedidos.field_as<std::string>("SQ_NOTA_SAIDA_DEVOLUCAO", "").empty() &&
+            !CaixaRecepcaoDevolucao()) {
             e.etiqueta_lida = false;
             RecusaLeitura(
                 "Esta etiqueta não pertence a Recepção Física da Nota Entrada que está sendo "
@@ -182,9 +174,10 @@ void LeituraCaixa::EtiquetaClienteLeitura() {
     const std::string imprime =
         venda ? e_.Q_Parametro_Venda.field_by_name("IMPRIME_ETQ_CLIENTE_EXPEDICAO").as_string()
               : "";
-    if ((venda && !nulo_ou_vazio(e_.Q_Parametro_Venda, "LAYOUT_ETQ_CLIENTE_EXPEDICAO") &&
+    if ((venda &&
+         !e_.Q_Parametro_Venda.field_as<std::string>("LAYOUT_ETQ_CLIENTE_EXPEDICAO", "").empty() &&
          imprime == "P") ||
-        !nulo_ou_vazio(e_.Q_Pedidos, "LAYOUT_ETQ_CLIENTE_EXPEDICAO")) {
+        !e_.Q_Pedidos.field_as<std::string>("LAYOUT_ETQ_CLIENTE_EXPEDICAO", "").empty()) {
         db::Field* emitir = e_.Q_LoteEntrada.active() && !e_.Q_LoteEntrada.is_empty()
                                 ? e_.Q_LoteEntrada.find_field("EMITIR_ETIQUETA")
                                 : nullptr;

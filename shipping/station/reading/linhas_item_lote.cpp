@@ -45,7 +45,7 @@ std::vector<FilhoCapote> FilhosCapote(TF_ExpedicaoNovoDetalhe& e, db::Query& fil
         lista.push_back(f);
     }
     for (FilhoCapote& f : lista) {
-        etiqueta.reabre(
+        etiqueta.reopen(
             {{"SEQUENCIAL_PRODUTO_PRINCIPAL", core::Value(principal)},
              {"SEQUENCIAL_PRODUTO", core::Value(f.sequencial_produto)},
              {"CODIGO_ETIQUETA", core::Value(core::trim(s.CodBarra).substr(0, 15) + "%")},
@@ -157,7 +157,7 @@ std::optional<std::vector<LinhaItemLote>> LinhasRegistro(TF_ExpedicaoNovoDetalhe
     if (capote != nullptr && capote->as_float() == 1) {
         const double principal = e.Q_Composicao.field_by_name("SEQUENCIAL_PRODUTO").as_float();
         db::Query& filhos = e.Leitura.DadosLeitura().Q_CapoteDaComposicao;
-        filhos.reabre({{"SEQUENCIAL_PRODUTO", core::Value(principal)},
+        filhos.reopen({{"SEQUENCIAL_PRODUTO", core::Value(principal)},
                        {"CODIGO_EMPRESA", core::Value(EmpresaDaLista())}});
         const std::vector<FilhoCapote> lista = FilhosCapote(e, filhos, principal);
         filhos.close();

@@ -66,7 +66,7 @@ void LocalizacaoComposicao::localizaComposicaoSimilar(const std::string& codigo_
                                                       double sequencial_item_pedido) {
     if (!e_.GB_Composicao->visible()) return;
     db::Query& q = Q_localizaComposicaoSimilares;
-    q.reabre({{"SEQUENCIAL_ITEM_PEDIDO", sequencial_item_pedido},
+    q.reopen({{"SEQUENCIAL_ITEM_PEDIDO", sequencial_item_pedido},
               {"CODIGO_PRODUTO", codigo_produto_lido}});
     if (q.is_empty())
         localizaComposicaoVirtual(codigo_produto_lido);
@@ -78,7 +78,7 @@ void LocalizacaoComposicao::localizaComposicaoSimilar(const std::string& codigo_
 void LocalizacaoComposicao::localizaComposicaoVirtual(const std::string& codigo_produto_lido) {
     if (!e_.GB_Composicao->visible()) return;
     db::Query& q = Q_LocalizaComposicaoVirtual;
-    q.reabre({{"CODIGO_PRODUTO", codigo_produto_lido}});
+    q.reopen({{"CODIGO_PRODUTO", codigo_produto_lido}});
     PosicionaComposicao(q, "CODIGO_PRODUTO");
     q.close();
 }
@@ -101,7 +101,7 @@ bool LocalizacaoComposicao::LocalizaComposicaoCaixa(const std::string& NumeroCai
         e_.Q_Itens.is_empty())
         return false;
     db::Query& q = e_.Leitura.DadosLeitura().Q_LocalizaComposicaoCaixa;
-    q.reabre(
+    q.reopen(
         {{"SEQUENCIAL_ITEM_PEDIDO", e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value()},
          {"NUMERO_CAIXA", NumeroCaixa}});
     const std::string codigo = q.is_empty() ? "" : q.field_by_name("CODIGO_PRODUTO").as_string();

@@ -113,7 +113,7 @@ void LocalizacaoItem::LocalizaItem() {
             q.close();
             q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
                                                             : e_.estado.SQL_Localiza);
-            q.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
+            q.reopen({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
         }
     }
     c.sequencial_item_pedido = NumeroConsulta(q, "SEQUENCIAL_ITEM_PEDIDO");
@@ -182,7 +182,7 @@ bool LocalizacaoItem::RegraPeps() {
     // Opened with the item's criterion just before.
     if (!linha_aberta_) {
         produto_linha_ = ProdutoLinha();
-        Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+        Q_Linha.reopen({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     }
     linha_aberta_ = false;
 
@@ -194,13 +194,13 @@ bool LocalizacaoItem::RegraPeps() {
     const double habilita = NumeroConsulta(Q_Linha, "HABILITA_PEPS");
     auto isento = [&] {
         db::Query& cliente = e_.Leitura.DadosLeitura().Q_Cliente;
-        cliente.reabre({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
+        cliente.reopen({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
         return NumeroConsulta(cliente, "ISENTA_PEPS") != 0;
     };
     if ((habilita != 1 && habilita != 2) || balanca || isento()) return CampanhaFIFO();
 
     const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
-    Q_Liberacao.reabre({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
+    Q_Liberacao.reopen({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
     if (TemLinha(Q_Liberacao)) return true;
 
     const double bloqueio = NumeroConsulta(Q_Linha, "DIAS_BLOQUEIO_PEPS");
@@ -211,7 +211,7 @@ bool LocalizacaoItem::RegraPeps() {
     const core::Value devolucao = CampoParametrosLista("INCLUIR_DEVOLUCAO_PEPS");
     if (habilita == 2) {
         db::Query& menor = e_.Estoque.Q_MenorDataValidade;
-        menor.reabre({{"CODIGO_PRODUTO", c.codigo_produto},
+        menor.reopen({{"CODIGO_PRODUTO", c.codigo_produto},
                       {"CODIGO_EMPRESA", empresa},
                       {"INCLUIR_DEVOLUCAO_PEPS", devolucao}});
         const db::Field* data = TemLinha(menor) ? menor.find_field("MENOR_DATA_VALIDADE") : nullptr;
@@ -237,7 +237,7 @@ bool LocalizacaoItem::RegraPeps() {
         criterio
             ? core::DateTime(dia(Q_ExisteCriterio.field_by_name("DATA_INICIAL").as_date_time()))
             : core::DateTime::from_date(1899, 1, 1);
-    menor.reabre({{"CODIGO_PRODUTO", c.codigo_produto},
+    menor.reopen({{"CODIGO_PRODUTO", c.codigo_produto},
                   {"INCLUIR_DEVOLUCAO_PEPS", devolucao},
                   {"CODIGO_EMPRESA", empresa},
                   {"DATA_CRITERIO", core::Value(data_criterio)},
@@ -262,7 +262,7 @@ bool LocalizacaoItem::RegraPalletizacao() {
     // The line of the product read: asked again only when the rule above read another's.
     if (produto_linha_ != c.codigo_produto) {
         produto_linha_ = c.codigo_produto;
-        Q_Linha.reabre({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+        Q_Linha.reopen({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     }
     if (NumeroConsulta(Q_Linha, "VALIDA_PALLETIZACAO_EXPEDICAO") != 1) return true;
     const std::string& caixa = c.numero_caixa;
@@ -273,7 +273,7 @@ bool LocalizacaoItem::RegraPalletizacao() {
             20, true, false);
         return false;
     }
-    Q_CaixaPalletizada.reabre(
+    Q_CaixaPalletizada.reopen(
         {{"ID_LOTE_ENTRADA", e_.Q_LoteEntrada.field_by_name("ID_LOTE_ENTRADA").value()}});
     std::string texto;
     if (!TemLinha(Q_CaixaPalletizada)) {

@@ -118,7 +118,7 @@ void RegrasCaixa::DefineConfirmacaoPesoTendal(const std::string& CodigoProduto) 
         e_.Q_DetalhesProduto.field_by_name("TIPO_CLASSIFICACAO").as_string() == "CCO";
     if (parametro && carcaca) {
         db::Query& q = Q_ParametroExpedicaoTendal;
-        q.reabre({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")},
+        q.reopen({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")},
                   {"CODIGO_PRODUTO", core::Value(CodigoProduto)}});
         confirma = q.is_empty() ? 1 : 0;
         q.close();

@@ -64,8 +64,8 @@ bool RegrasMercado::ValidaDestinoMercado() {
     const core::Value destino = CampoConsulta(e_.Q_Itens, "ID_DESTINO_ABATE");
     if (destino.is_null()) return true;
     const bool ue = e_.Servicos.verifica_habilitado_ue();
-    Q_VerificaDestino.reabre({{"ID_DESTINO_ABATE", destino}});
-    Q_LocalizaRegistroAbate.reabre(
+    Q_VerificaDestino.reopen({{"ID_DESTINO_ABATE", destino}});
+    Q_LocalizaRegistroAbate.reopen(
         {{"ID_LOTE_ENTRADA", CampoConsulta(e_.Q_LoteEntrada, "ID_LOTE_ENTRADA")}});
     if (!TemLinha(Q_LocalizaRegistroAbate))
         return Recusa(
@@ -88,7 +88,7 @@ bool RegrasMercado::ValidaDestinoMercado() {
     const bool ph = NumeroConsulta(Q_VerificaDestino, "PH") == 1;
     const bool maturacao = NumeroConsulta(Q_VerificaDestino, "TEMPO_MATURACAO") == 1;
     // One look at the carcass's history serves both checks.
-    if (ph || maturacao) Q_VerificaPH.reabre({{"ID_REGISTRO_ABATE", registro}});
+    if (ph || maturacao) Q_VerificaPH.reopen({{"ID_REGISTRO_ABATE", registro}});
     if (ph && !PH(ue)) return false;
     if (maturacao && !Maturacao()) return false;
 
@@ -108,7 +108,7 @@ bool RegrasMercado::ValidaDestinoMercado() {
                           16);
     }
     if (NumeroConsulta(Q_VerificaDestino, "CLASSIFICADO_ABATE") == 1 || ue) {
-        Q_VerificaDesclassificacao.reabre(
+        Q_VerificaDesclassificacao.reopen(
             {{"ID_REGISTRO_ABATE", registro}, {"ID_DESTINO_ABATE", destino}});
         std::string motivos;
         for (Q_VerificaDesclassificacao.first(); !Q_VerificaDesclassificacao.eof();
@@ -125,7 +125,7 @@ bool RegrasMercado::ValidaDestinoMercado() {
 }
 
 bool RegrasMercado::Procedencia(double destino) {
-    Q_Procedencia.reabre({{"ID_DESTINO_ABATE", destino},
+    Q_Procedencia.reopen({{"ID_DESTINO_ABATE", destino},
                           {"ID_DESTINO_PROCEDENCIA",
                            CampoConsulta(Q_LocalizaRegistroAbate, "ID_DESTINO_PROCEDENCIA")}});
     if (!TemLinha(Q_Procedencia))

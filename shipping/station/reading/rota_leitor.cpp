@@ -43,12 +43,6 @@ constexpr const char* kQuarteio = R"(SELECT /*PRG #7843*/ LE.NUMERO_CAIXA
    AND Q.BANDA = :BANDA
    AND Q.DATA_ESTORNO IS NULL)";
 
-double campo_numero(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return 0;
-    db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() ? 0 : f->as_float();
-}
-
 }  // namespace
 
 RotaLeitor::RotaLeitor(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
@@ -126,7 +120,7 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     }
     if (tipo == TipoEtiqueta::Quarto && !e.configuracao.ProcessoEtiqueta) QuarteioEtiqueta();
 
-    e_.Q_LoteEntrada.reabre(
+    e_.Q_LoteEntrada.reopen(
         {{"NUMERO_CAIXA", core::trim(e.CodBarra)}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
     ProdutoComposto();
@@ -152,7 +146,7 @@ bool RotaLeitor::BloqueioProducao() {
 }
 
 bool RotaLeitor::PalletPesado() {
-    if (campo_numero(e_.Q_Parametro_Venda, "ATIVAR_PESO_PALLET_EXPEDICAO") != 1) return true;
+    if (e_.Q_Parametro_Venda.field_as<double>("ATIVAR_PESO_PALLET_EXPEDICAO", 0) != 1) return true;
     const std::string numero = e_.estado.CodBarra.substr(1);
     std::optional<double> pesagem;
     try {
@@ -210,18 +204,19 @@ void RotaLeitor::ProdutoComposto() {
     db::Query& le = e_.Q_LoteEntrada;
     e.LeuProdutoCompostoBalanca = false;
     if (TipoEtiquetaCodigo(e.CodBarra) == TipoEtiqueta::Quarto || e.Estorno || le.is_empty() ||
-        le.field_by_name("PRODUTO_ORIGEM_RECEPCAO").is_null() || campo_numero(le, "CANCELADO") != 0)
+        le.field_by_name("PRODUTO_ORIGEM_RECEPCAO").is_null() ||
+        le.field_as<double>("CANCELADO", 0) != 0)
         return;
     e.LeuProdutoCompostoBalanca = true;
-    e.codigo_almox = static_cast<int32_t>(campo_numero(le, "CODIGO_ALMOXARIFADO"));
+    e.codigo_almox = static_cast<int32_t>(le.field_as<double>("CODIGO_ALMOXARIFADO", 0));
     e.V_CODIGO_ALMOXARIFADO_COMPOSICAO = e.codigo_almox;
-    e.id_endereco_almox = static_cast<int32_t>(campo_numero(le, "ID_ENDERECO_ALMOXARIFADO"));
-    e.V_ID_LOTE_ENTRADA_COMPOSTO = campo_numero(le, "ID_LOTE_ENTRADA");
-    e.V_PESO_COMPOSICAO = campo_numero(le, "PESO");
+    e.id_endereco_almox = static_cast<int32_t>(le.field_as<double>("ID_ENDERECO_ALMOXARIFADO", 0));
+    e.V_ID_LOTE_ENTRADA_COMPOSTO = le.field_as<double>("ID_LOTE_ENTRADA", 0);
+    e.V_PESO_COMPOSICAO = le.field_as<double>("PESO", 0);
     e.V_TIPO_MOVIMENTO_COMPOSTO = le.field_by_name("TIPO_MOVIMENTO").as_string();
     e.V_NUMERO_CAIXA_COMPOSICAO = le.field_by_name("NUMERO_CAIXA").as_string();
-    e.V_ID_PARAMETRO_LOTE_COMPOSICAO = campo_numero(le, "ID_PARAMETRO_LOTE");
-    e.V_QUANTIDADE_COMPOSICAO = campo_numero(le, "QUANTIDADE");
+    e.V_ID_PARAMETRO_LOTE_COMPOSICAO = le.field_as<double>("ID_PARAMETRO_LOTE", 0);
+    e.V_QUANTIDADE_COMPOSICAO = le.field_as<double>("QUANTIDADE", 0);
     e.V_ESPECIE_MOVIMENRO_COMPOSICAO = le.field_by_name("ESPECIE_MOVIMENTO").as_string();
     db::Field* entrada = e_.Q_Parametros.active() && !e_.Q_Parametros.is_empty()
                              ? e_.Q_Parametros.find_field("TIPO_MOV_QUARTEIO_ENTRADA")
@@ -242,7 +237,7 @@ bool RotaLeitor::CompostoPermitido(EntradaLeitura entrada) {
 }
 
 bool RotaLeitor::RotaRastreabilidade() const {
-    if (campo_numero(e_.Q_Parametro_Venda, "UTILIZA_ETIQUETA_RAST") != 1) return false;
+    if (e_.Q_Parametro_Venda.field_as<double>("UTILIZA_ETIQUETA_RAST", 0) != 1) return false;
     if (e_.rbEmbarqueBalanca->checked()) return true;
     return e_.estado.v_confirma_peso_expedicao == 1 && e_.Q_DetalhesProduto.active() &&
            !e_.Q_DetalhesProduto.is_empty() &&
@@ -302,7 +297,7 @@ void RotaLeitor::LeCaixa(EntradaLeitura entrada) {
         return;
     }
     if (tipo == TipoEtiqueta::Quarto &&
-        campo_numero(e_.Q_Parametros, "UTILIZA_QUARTEIO_EXPEDICAO") == 1) {
+        e_.Q_Parametros.field_as<double>("UTILIZA_QUARTEIO_EXPEDICAO", 0) == 1) {
         std::string produto;
         e_.Quarteios.GerarQuarteioExpedicaoValidar(e.CodBarra, "0", produto);
         return;

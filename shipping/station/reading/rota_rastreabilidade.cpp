@@ -22,12 +22,6 @@ constexpr const char* kEtiquetasAguardando =
     "Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as mesmas e ler esta nova "
     "Etiqueta?";
 
-double numero(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return 0;
-    db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() ? 0 : f->as_float();
-}
-
 bool mesmo_produto(const std::string& a, double b) {
     try {
         return core::Value(a).as_float() == b;
@@ -67,14 +61,14 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
     }
 
     if (!e_.Q_DetalhesProduto.active())
-        e_.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", e_.NumEdit3->text()}});
+        e_.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", e_.NumEdit3->text()}});
     db::Query& fonte = tipo == TipoEtiqueta::Quarto ? e_.Q_DetalhesProduto : e_.Q_LoteEntrada;
     TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
     const bool coletando = e.pendente.LendoMultiplasEtiquetas && e.pendente.multiplas_etiquetas &&
                            dialogo != nullptr && dialogo->Q_Etq.active() &&
                            !dialogo->Q_Etq.is_empty();
     e.pendente.multiplas_etiquetas =
-        numero(fonte, "MULTIPLAS_ETQ_EXPEDICAO") == 1 && ValorNumEdit(*e_.NumEdit4) > 1;
+        fonte.field_as<double>("MULTIPLAS_ETQ_EXPEDICAO", 0) == 1 && ValorNumEdit(*e_.NumEdit4) > 1;
     // A label of another kind while labels wait for their weighing drops them only when the
     // operator says so; one more of the same weighing joins them.
     if (coletando && !e.pendente.multiplas_etiquetas) {
@@ -178,7 +172,7 @@ void RotaLeitor::PreparaPesagemItem() {
     const std::string produto = e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string();
     if (!mesmo_produto(produto, ValorNumEdit(*e_.NumEdit3))) {
         e_.NumEdit3->SetValue(core::Value(produto).as_float());
-        e_.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", produto}});
+        e_.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", produto}});
         e_.Label18->set_caption(e_.Q_DetalhesProduto.field_by_name("DESCRICAO").as_string());
         e_.Entrada.DefineLimitesPeso();
         if (RecalculaTara()) {

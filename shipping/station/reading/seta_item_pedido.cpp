@@ -57,7 +57,7 @@ void LocalizacaoItem::SetaItemPedido(const std::string& CodBarra) {
         e_.estado.vErro = true;
         throw core::SilentAbort();
     }
-    e_.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", produto}});
+    e_.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", produto}});
     if (e_.DBGrid1->can_focus()) e_.DBGrid1->set_focus();
     if (e_.DBGrid1->on_cell_click && e_.DBGrid1->column_count() > 0)
         e_.DBGrid1->on_cell_click(e_.DBGrid1->column(0));

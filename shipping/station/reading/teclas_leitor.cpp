@@ -90,7 +90,7 @@ void RotaLeitor::AlternaDataProducao() {
         return;
     db::Query& produto = e_.Q_DetalhesProduto;
     if (!produto.active())
-        produto.reabre({{"CODIGO_PRODUTO", core::plain_number(ValorNumEdit(*e_.NumEdit3))}});
+        produto.reopen({{"CODIGO_PRODUTO", core::plain_number(ValorNumEdit(*e_.NumEdit3))}});
     if (TextoConsulta(produto, "TIPO_CLASSIFICACAO") != "CCO") return;
     ui::DateEdit& data = *e_.AdrockDateTimeEdit1;
     if (data.enabled()) {
@@ -122,7 +122,7 @@ void RotaLeitor::CheckBoxManualClick() {
 }
 
 void RotaLeitor::cbLeituraDePalletsClick() {
-    e_.Q_Parametros.reabre({{"CODIGO_EMPRESA", frame::EmpresaAtual(e_.Sessao())}});
+    e_.Q_Parametros.reopen({{"CODIGO_EMPRESA", frame::EmpresaAtual(e_.Sessao())}});
     e_.ConfiguraModoLeitura();
     e_.panel_rastreabilidade->set_visible(
         !e_.rbEmbarqueLeitor->checked() && e_.Q_Parametro_Venda.active() &&

@@ -56,7 +56,7 @@ ValidacaoProduto::ValidacaoProduto(TF_ExpedicaoNovoDetalhe& estacao)
 bool ValidacaoProduto::ValidaProdutoItem() {
     if (!Substituicao()) return false;
     db::Query& criterio = e_.Leitura.DadosLeitura().Q_ItemPedidoCriterio;
-    criterio.reabre(
+    criterio.reopen(
         {{"SEQUENCIAL_ITEM_PEDIDO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO")}});
     if (!Contrato()) return false;
     if (!Criterios()) return false;
@@ -68,7 +68,7 @@ bool ValidacaoProduto::Substituicao() {
     EstadoEstacao& e = e_.estado;
     // An item took the box: whether the order has the product is not asked.
     if (c.item_localizado) return true;
-    Q_Verifica.reabre(
+    Q_Verifica.reopen(
         {{"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
          {"CODIGO_PRODUTO", c.codigo_produto}});
     if (TemLinha(Q_Verifica)) return true;
@@ -105,13 +105,13 @@ void ValidacaoProduto::LocalizaItemAtual() {
     q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
                                                     : e_.estado.SQL_Localiza);
     const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
-    q.reabre({{"SEQUENCIAL_PEDIDO", pedido},
+    q.reopen({{"SEQUENCIAL_PEDIDO", pedido},
               {"CODIGO_PRODUTO", CampoConsulta(e_.Q_Itens, "CODIGO_PRODUTO")}});
     if (q.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(e_.Leitura.Contexto.sequencial_item_pedido)))
         return;
     // An item the station's text no longer takes (its quantity cut): no row, as for the
     // substitute itself, rather than another item's.
-    q.reabre(
+    q.reopen(
         {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", e_.Leitura.Contexto.codigo_produto}});
 }
 
@@ -175,7 +175,7 @@ bool ValidacaoProduto::Criterios() {
     db::Query& existe = e_.Localizacao.Q_ExisteCriterio;
     if (!CampoConsulta(existe, "ID_CRITERIO_EXPEDICAO").is_null()) {
         const std::string tipo = CampoConsulta(existe, "CRITERIO").as_text();
-        Q_Criterio.reabre({{"SEQUENCIAL_ITEM_PEDIDO", c.sequencial_item_pedido},
+        Q_Criterio.reopen({{"SEQUENCIAL_ITEM_PEDIDO", c.sequencial_item_pedido},
                            {"DATA_PRODUCAO", core::Value(c.data_producao)},
                            {"DATA_VALIDADE", core::Value(c.data_validade)},
                            {"NUMERO_LOTE", c.numero_lote}});
@@ -229,7 +229,7 @@ bool ValidacaoProduto::Criterios() {
 bool ValidacaoProduto::ValidaLimitesPeso(const std::string& codigo_produto) {
     ContextoLeitura& c = e_.Leitura.Contexto;
     EstadoEstacao& e = e_.estado;
-    Q_ValidaPesoProduto.reabre({{"CODIGO_PRODUTO", codigo_produto}});
+    Q_ValidaPesoProduto.reopen({{"CODIGO_PRODUTO", codigo_produto}});
     if (e.xquantidade <= 0) e.xquantidade = 1;
     const double g = NumeroConsulta(Q_ValidaPesoProduto, "PESO_BRUTO");
     const double q = e.xquantidade;
@@ -241,7 +241,7 @@ bool ValidacaoProduto::ValidaLimitesPeso(const std::string& codigo_produto) {
 
     if (NumeroConsulta(Q_ValidaPesoProduto, "VALIDAR_LIMITE_PESO") != 1) {
         if (NumeroCampo(CampoParametrosLista("UTILIZA_PESO_MINIMO")) == 1) {
-            Q_PesoMinimo.reabre(
+            Q_PesoMinimo.reopen(
                 {{"CODIGO_PRODUTO", codigo_produto},
                  {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()}});
             const double minimo = NumeroConsulta(Q_PesoMinimo, "PESO_MINIMO_EXPEDICAO");

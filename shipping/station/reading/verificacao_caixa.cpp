@@ -245,7 +245,7 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
                         le.param_by_name("NUMERO_CAIXA").value().as_text() == c.numero_caixa &&
                         le.param_by_name("CODIGO_EMPRESA").value().as_float() == EmpresaDaLista();
     if (!aberto)
-        le.reabre({{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+        le.reopen({{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
 
     // 8. Products that move without labels.
     return e_.Estoque.ValidaProdutoSemEtiqueta();

@@ -30,16 +30,6 @@ namespace korva::shipping {
 
 namespace {
 
-double numero(db::Query& q, const char* campo) {
-    db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() ? 0.0 : f->as_float();
-}
-
-std::string texto(db::Query& q, const char* campo) {
-    db::Field* f = q.find_field(campo);
-    return f == nullptr || f->is_null() ? std::string() : f->as_string();
-}
-
 bool tem_linha(db::Query& q) {
     return q.active() && !q.is_empty();
 }
@@ -48,7 +38,7 @@ bool tem_linha(db::Query& q) {
 void abre(db::Query& q, const char* sql,
           std::initializer_list<std::pair<std::string_view, core::Value>> valores) {
     q.sql().set_text(sql);
-    q.reabre(valores);
+    q.reopen(valores);
 }
 
 constexpr const char* kDevolucaoAberta =
@@ -74,18 +64,19 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
             "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção Balança!",
             14, false, true, true);
 
-    // 10.
-    e.origemOp = com_entrada ? texto(le, "ORIGEM_OP") : std::string();
+    // The production order's origin.
+    e.origemOp = com_entrada ? le.field_as<std::string>("ORIGEM_OP", "") : std::string();
 
     if (com_entrada) {
         // 11. A box of a return still open; with the parameter, one open return passes.
-        if (!le.field_by_name("ID_ITEM_LOTE_DEVOLUCAO").is_null() && numero(le, "LIBERADO") == 0) {
-            if (numero(e_.Q_Parametro_Venda, "EXPEDIR_COM_UMA_DEV_PENDENTE") == 0)
+        if (!le.field_by_name("ID_ITEM_LOTE_DEVOLUCAO").is_null() &&
+            le.field_as<double>("LIBERADO", 0) == 0) {
+            if (e_.Q_Parametro_Venda.field_as<double>("EXPEDIR_COM_UMA_DEV_PENDENTE", 0) == 0)
                 return Recusa(kDevolucaoAberta, 20, true, false, false);
             db::Query abertos(e_.Sessao(), frame::kDataBase);
             abre(abertos, sql_verificacao::kLoteEntradaDevolucao,
                  {{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
-            if (numero(abertos, "PROECESSOS_ABERTOS") > 1)
+            if (abertos.field_as<double>("PROECESSOS_ABERTOS", 0) > 1)
                 return Recusa(kDevolucaoAberta, 20, true, false, false);
         }
         // 12. The inspection service the customer may not receive.
@@ -95,30 +86,31 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
                  {{"CODIGO_SIF", le.field_by_name("CODIGO_SIF").value()},
                   {"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()},
                   {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
-                  {"CODIGO_PRODUTO", texto(le, "CODIGO_PRODUTO")}});
+                  {"CODIGO_PRODUTO", le.field_as<std::string>("CODIGO_PRODUTO", "")}});
             if (tem_linha(sif) && !sif.field_by_name("CODIGO_SIF").is_null())
                 return Recusa("Não é permitido enviar produtos do SIF " +
                                   sif.field_by_name("CODIGO_SIF").as_string() + " para o cliente " +
-                                  texto(sif, "CLIENTE") + "!",
+                                  sif.field_as<std::string>("CLIENTE", "") + "!",
                               20, true, false, false);
         }
         // 13. Production leftovers go back to deboning.
-        if (numero(le, "SOBRA_PRODUCAO") == 1 && numero(le, "PERMITI_EXPEDIR_SOBRA") == 0)
+        if (le.field_as<double>("SOBRA_PRODUCAO", 0) == 1 &&
+            le.field_as<double>("PERMITI_EXPEDIR_SOBRA", 0) == 0)
             return Recusa(
                 "Não é possível expedir este produto, ele foi produzido como \"Sobra de "
                 "Produção\", só pode ser lido na Entrada da Desossa!",
                 20, true, false, true);
     }
-    // 14.
-    e.LeuProdutoCompostoBalanca = com_entrada && numero(le, "PRODUTO_COMPOSTO") == 1;
+    // A composed box received from a third party.
+    e.LeuProdutoCompostoBalanca = com_entrada && le.field_as<double>("PRODUTO_COMPOSTO", 0) == 1;
 
     // 15. Product, quantity and shelf.
-    if (numero(produto, "PRODUTO_SEM_ETIQUETA") != 1) {
+    if (produto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) != 1) {
         if (com_entrada ? !VerificaComLoteEntrada() : !VerificaSemLoteEntrada()) return false;
     } else {
-        c.codigo_produto = texto(produto, "CODIGO_PRODUTO");
-        c.dias_validade = static_cast<int32_t>(numero(produto, "DIAS_VALIDADE"));
-        e.v_sexo_produto = texto(produto, "SEXO");
+        c.codigo_produto = produto.field_as<std::string>("CODIGO_PRODUTO", "");
+        c.dias_validade = static_cast<int32_t>(produto.field_as<double>("DIAS_VALIDADE", 0));
+        e.v_sexo_produto = produto.field_as<std::string>("SEXO", "");
     }
 
     // 16. A tendal box weighed at shipping keeps that weight.
@@ -149,17 +141,17 @@ bool VerificacaoCaixa::VerificaComLoteEntrada() {
     ContextoLeitura& c = e_.Leitura.Contexto;
     db::Query& le = e_.Q_LoteEntrada;
     db::Query& venda = e_.Q_Parametro_Venda;
-    if (numero(le, "CANCELADO") == 1)
+    if (le.field_as<double>("CANCELADO", 0) == 1)
         return Recusa(
             "Esta etiqueta está cancelada no sistema. Será necessário fazer o reprocessamento "
             "desta caixa!",
             20, true, false, true);
-    const double devolucao = numero(venda, "ALMOXARIFADO_DEVOLUCAO");
-    if (devolucao != 0 && numero(le, "CODIGO_ALMOXARIFADO") == devolucao &&
-        numero(venda, "DEVOLUCAO") == 1)
+    const double devolucao = venda.field_as<double>("ALMOXARIFADO_DEVOLUCAO", 0);
+    if (devolucao != 0 && le.field_as<double>("CODIGO_ALMOXARIFADO", 0) == devolucao &&
+        venda.field_as<double>("DEVOLUCAO", 0) == 1)
         return Recusa(
             "Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: \"" +
-                texto(venda, "DESCRICAO") + "\".\r" +
+                venda.field_as<std::string>("DESCRICAO", "") + "\".\r" +
                 " É Necessário Finalizar o Controle de Qualidade para Transferir esta Etiqueta "
                 "para o Almoxarifado de Produção!",
             18, true, false, false);
@@ -171,12 +163,14 @@ bool VerificacaoCaixa::VerificaComLoteEntrada() {
                             "Bloqueio Produção! Verifique!",
                       20, true, false, true);
 
-    e.xquantidade = numero(le, "APURACAO_QUANTIDADE_EXPEDIDA") == 1 ? numero(le, "QUANTIDADE") : 1;
+    e.xquantidade = le.field_as<double>("APURACAO_QUANTIDADE_EXPEDIDA", 0) == 1
+                        ? le.field_as<double>("QUANTIDADE", 0)
+                        : 1;
     if (e.xquantidade <= 0) e.xquantidade = 1;
-    c.codigo_produto = texto(le, "CODIGO_PRODUTO");
+    c.codigo_produto = le.field_as<std::string>("CODIGO_PRODUTO", "");
     c.codigo_produto_etiqueta = c.codigo_produto;
-    c.dias_validade = static_cast<int32_t>(numero(le, "DIAS_VALIDADE"));
-    c.codigo_almoxarifado = numero(le, "CODIGO_ALMOXARIFADO");
+    c.dias_validade = static_cast<int32_t>(le.field_as<double>("DIAS_VALIDADE", 0));
+    c.codigo_almoxarifado = le.field_as<double>("CODIGO_ALMOXARIFADO", 0);
 
     // e. The oldest validity on the shelves goes first; the oldest box by number only warns.
     if (const auto& p = q.prateleira) {
@@ -214,18 +208,19 @@ bool VerificacaoCaixa::VerificaSemLoteEntrada() {
             recusa = "É necessário informar o Código EAN no Cadastro de Produtos !";
             tamanho = 18;
         } else {
-            c.codigo_produto = texto(produto, "CODIGO_PRODUTO");
-            c.dias_validade = static_cast<int32_t>(numero(produto, "DIAS_VALIDADE"));
-            e.v_sexo_produto = texto(produto, "SEXO");
+            c.codigo_produto = produto.field_as<std::string>("CODIGO_PRODUTO", "");
+            c.dias_validade = static_cast<int32_t>(produto.field_as<double>("DIAS_VALIDADE", 0));
+            e.v_sexo_produto = produto.field_as<std::string>("SEXO", "");
             db::Query estorno(e_.Sessao(), frame::kDataBase);
             abre(estorno, sql_verificacao::kVerificaEstorno, {{"NUMERO_CAIXA", c.numero_caixa}});
             if (tem_linha(estorno)) {
-                recusa = "Caixa Estornada no dia " + texto(estorno, "DATA_ESTORNO") + " por " +
-                         texto(estorno, "USUARIO_ESTORNO");
+                recusa = "Caixa Estornada no dia " +
+                         estorno.field_as<std::string>("DATA_ESTORNO", "") + " por " +
+                         estorno.field_as<std::string>("USUARIO_ESTORNO", "");
                 tamanho = 14;
             } else if (!e_.rbEmbarqueBalanca->checked() &&
-                       numero(e_.Q_DetalhesProduto, "PERMITE_TENDAL") == 0 &&
-                       numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0) {
+                       e_.Q_DetalhesProduto.field_as<double>("PERMITE_TENDAL", 0) == 0 &&
+                       e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 0) {
                 // The box has no open entry in the company: Q_LoteEntrada, which keeps even
                 // cancelled ones, found none.
                 recusa = "Etiqueta não Localizada no Estoque!";
@@ -248,23 +243,24 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
     // A hook read without a weight ships its boxes as read boxes, at their own weights.
     const bool modo_peso = e_.Gancheiras.RepartePeso() || e.pendente.LendoMultiplasEtiquetas ||
                            e.pendente.vLendoPalletTendal;
-    const bool sem_etiqueta = numero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 1;
+    const bool sem_etiqueta = e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 1;
     if (!modo_peso) {
         if (com_entrada) {
-            const double expedido = numero(le, "PESO_EXPEDIDO");
-            e.peso = expedido > 0 && !e.vExpedidoPesandoCapoteSemEtiqueta ? expedido
-                                                                          : numero(le, "PESO");
+            const double expedido = le.field_as<double>("PESO_EXPEDIDO", 0);
+            e.peso = expedido > 0 && !e.vExpedidoPesandoCapoteSemEtiqueta
+                         ? expedido
+                         : le.field_as<double>("PESO", 0);
         } else {
             e.peso = sem_etiqueta ? e_.Confirmacao.PesoLiquido() : 0;
         }
     }
     const bool pula = e.configuracao.utiliza_quebra_frio != 0 && e.origemOp == "T" &&
                       e.v_confirma_peso_expedicao != 0 &&
-                      texto(le, "NUMERO_CAIXA").find('R') == std::string::npos;
+                      le.field_as<std::string>("NUMERO_CAIXA", "").find('R') == std::string::npos;
     if (!pula && !modo_peso && !sem_etiqueta) {
         if (com_entrada) {
-            const double expedido = numero(le, "PESO_EXPEDIDO");
-            e.peso = expedido > 0 ? expedido : numero(le, "PESO");
+            const double expedido = le.field_as<double>("PESO_EXPEDIDO", 0);
+            e.peso = expedido > 0 ? expedido : le.field_as<double>("PESO", 0);
             if (e.peso == 0) return Recusa(kPesoZero, 26, false, true, true);
         } else {
             // The three fields in one request: none decides whether another is asked.
@@ -287,7 +283,7 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
             if (e.peso == 0) return Recusa(kPesoZero, 26, false, true, true);
         }
     }
-    e.vPesoBrutoLE = com_entrada ? e.peso + numero(le, "TARA_TOTAL") : e.peso;
+    e.vPesoBrutoLE = com_entrada ? e.peso + le.field_as<double>("TARA_TOTAL", 0) : e.peso;
     return true;
 }
 
@@ -322,20 +318,20 @@ bool VerificacaoCaixa::VerificaDatas(bool com_entrada) {
     c.data_validade = validade == nullptr || validade->is_null()
                           ? core::DateTime(c.data_producao.value() + c.dias_validade)
                           : validade->as_date_time();
-    c.numero_lote = com_entrada ? texto(le, "NUMERO_LOTE") : std::string();
+    c.numero_lote = com_entrada ? le.field_as<std::string>("NUMERO_LOTE", "") : std::string();
 
     // 24. The validity must outlast the delivery deadline, unless the order is released.
     db::Query& venda = e_.Q_Parametro_Venda;
-    if (numero(venda, "TRAVA_DATA_VALIDADE_EXPEDICAO") != 1) return true;
+    if (venda.field_as<double>("TRAVA_DATA_VALIDADE_EXPEDICAO", 0) != 1) return true;
     if (c.dias_validade < 1)
         return Recusa("Produto não possui dias de validade!", 25, false, true, true);
-    const double limite = numero(venda, "LIMITE_DIAS_ENTREGA");
+    const double limite = venda.field_as<double>("LIMITE_DIAS_ENTREGA", 0);
     if (c.dias_validade >= limite && c.data_validade.value() - limite < c.data_hoje.value()) {
         EstadoEstacao& e = e_.estado;
         e.vPermiteLiberarProdutoVencido = false;
         db::Query& cliente = e_.Leitura.DadosLeitura().Q_Cliente;
-        cliente.reabre({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
-        if (numero(cliente, "PERMITE_EXPEDIR_PROD_VENCIDO") == 1) {
+        cliente.reopen({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
+        if (cliente.field_as<double>("PERMITE_EXPEDIR_PROD_VENCIDO", 0) == 1) {
             db::Query liberacao(e_.Sessao(), frame::kDataBase);
             abre(liberacao, sql_verificacao::kLiberacaoProdutoVencido,
                  {{"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},

@@ -93,7 +93,7 @@ void ChavePesagem::NumEdit1Enter(ui::Component*) {
 void ChavePesagem::NumEdit1Exit(ui::Component*) {
     const double lote = ValorNumEdit(*e_.NumEdit1);
     if (lote == 0) return;
-    Q_ParametroLote.reabre({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")},
+    Q_ParametroLote.reopen({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")},
                             {"NUMERO_LOTE", core::Value(lote)}});
     if (!Q_ParametroLote.is_empty()) return;
     e_.PassoModal([&] {

@@ -309,7 +309,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
         entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
         rota = EscolheRotaPesagem(entrada);
     }
-    // 22, 23.
+    // Nothing read and no labels asked for: nothing to ship.
     if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas())
         return ResultadoPesagem::Expedidas(0);
     if (versao == 2 && CampoNumero(e_.Q_DetalhesProduto, "PERMITE_TENDAL") == 0 &&

@@ -50,7 +50,7 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
 
     // 2. The item's own minimum.
     db::Query& criterio = e_.Leitura.DadosLeitura().Q_ItemPedidoCriterio;
-    criterio.reabre(
+    criterio.reopen(
         {{"SEQUENCIAL_ITEM_PEDIDO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO")}});
     const core::Value minimo_item = CampoConsulta(criterio, "PESO_MINIMO_EXPEDICAO");
     if (!minimo_item.is_null() && minimo_item.as_float() > a_.peso) {
@@ -64,12 +64,12 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
 
     // 3, 4, 5. The product's gross weight and the company's bands for the pieces.
     db::Query& produto = e_.Validacao.Q_ValidaPesoProduto;
-    produto.reabre({{"CODIGO_PRODUTO", a_.codigo_produto}});
+    produto.reopen({{"CODIGO_PRODUTO", a_.codigo_produto}});
     const double pb = NumeroConsulta(produto, "PESO_BRUTO");
     if (a_.quantidade <= 0) a_.quantidade = 1;
     if (!Limites(pb)) return;
 
-    // 10, 11.
+    // Over the product's maximum, or within it.
     const bool seguiu =
         a_.peso > (NumeroConsulta(e_.Q_Parametro_Venda, "PESO_MAXIMO_EXPEDICAO") / 100 + 1) * pb *
                       a_.quantidade
@@ -77,7 +77,7 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
             : DentroDoMaximo();
     if (!seguiu) return;
     s.CodBarra.clear();
-    // 12.
+    // The station shows what shipped.
     Atualiza();
 }
 
@@ -86,19 +86,19 @@ bool ExpedicaoCaixaPesada::Localiza() {
     q.close();
     if (e_.GB_Composicao->visible()) {
         const core::Value item = CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
-        e_.ItensCompostos.Q_LocalizaCompo.reabre(
+        e_.ItensCompostos.Q_LocalizaCompo.reopen(
             {{"SEQUENCIAL_ITEM_PEDIDO", item}, {"P_CODIGO_PRODUTO", std::string("0")}});
         q.sql().set_text(sql_localiza::TextoComposicao());
-        q.reabre({{"SEQUENCIAL_ITEM_PEDIDO", item}, {"CODIGO_PRODUTO", a_.codigo_produto}});
+        q.reopen({{"SEQUENCIAL_ITEM_PEDIDO", item}, {"CODIGO_PRODUTO", a_.codigo_produto}});
     } else {
         q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
                                                         : e_.estado.SQL_Localiza);
-        q.reabre(
+        q.reopen(
             {{"SEQUENCIAL_PEDIDO", a_.sequencial_pedido}, {"CODIGO_PRODUTO", a_.codigo_produto}});
         if (q.is_empty()) {
             q.close();
             q.sql().set_text(sql_localiza::TextoSimilares());
-            q.reabre({{"SEQUENCIAL_PEDIDO", a_.sequencial_pedido},
+            q.reopen({{"SEQUENCIAL_PEDIDO", a_.sequencial_pedido},
                       {"CODIGO_PRODUTO", a_.codigo_produto}});
         }
     }
@@ -141,7 +141,7 @@ bool ExpedicaoCaixaPesada::Limites(double pb) {
         if (!texto.empty()) return e_.Leitura.RecusaLeitura(texto, 18, true);
     } else if (NumeroCampo(CampoParametrosLista("UTILIZA_PESO_MINIMO")) == 1) {
         db::Query& pedido = e_.Validacao.Q_PesoMinimo;
-        pedido.reabre(
+        pedido.reopen(
             {{"CODIGO_PRODUTO", a_.codigo_produto}, {"SEQUENCIAL_PEDIDO", a_.sequencial_pedido}});
         const double minimo_pedido = NumeroConsulta(pedido, "PESO_MINIMO_EXPEDICAO");
         if (minimo_pedido > a_.peso && minimo_pedido > 0)
@@ -164,7 +164,7 @@ bool ExpedicaoCaixaPesada::Limites(double pb) {
     }
     // 9. The minimum, unless the box's lot ships leftovers.
     if (a_.peso < minimo) {
-        e_.Q_LoteEntrada.reabre(
+        e_.Q_LoteEntrada.reopen(
             {{"NUMERO_CAIXA", a_.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
         if (NumeroConsulta(e_.Q_LoteEntrada, "PERMITI_EXPEDIR_SOBRA") == 0) {
             e_.Leitura.RecusaLeitura("PESO INVÁLIDO !\rAbaixo do Limite de " +

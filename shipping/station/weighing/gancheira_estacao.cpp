@@ -50,7 +50,7 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
     const std::string texto = core::trim(codigo);
     // Raises a conversion error before anything is written.
     const double gancheira = core::Value(std::string_view(texto).substr(1)).as_float();
-    Q_EtiquetasGancheira.reabre({{"EXPEDIDO", estorno ? 1.0 : 0.0}, {"ID_GANCHEIRA", gancheira}});
+    Q_EtiquetasGancheira.reopen({{"EXPEDIDO", estorno ? 1.0 : 0.0}, {"ID_GANCHEIRA", gancheira}});
     if (Q_EtiquetasGancheira.is_empty()) {
         MensagemAviso("Etiqueta de Gancheira não Localizada!", 19, true, false);
         e_.DesligaPesagemArquivo();

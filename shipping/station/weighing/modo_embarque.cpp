@@ -53,7 +53,7 @@ void ConexaoBalanca::PreparaEntradaPesagem(bool nova_pesagem) {
     const bool linha = TemLinha(e_.Q_LinhaProducao);
     e_.SuspendeLeitorSerial();
 
-    Q_BuscaLote.reabre({{"CODIGO_EMPRESA", empresa}});
+    Q_BuscaLote.reopen({{"CODIGO_EMPRESA", empresa}});
     if (!Q_BuscaLote.is_empty()) {
         e_.NumEdit1->SetValue(Q_BuscaLote.field_by_name("Número do Lote").as_float());
     } else {
@@ -68,7 +68,7 @@ void ConexaoBalanca::PreparaEntradaPesagem(bool nova_pesagem) {
     }
 
     // The production day starts at hora_inicio_dia: before it, it is still yesterday's.
-    e_.Q_Parametros.reabre({{"CODIGO_EMPRESA", empresa}});
+    e_.Q_Parametros.reopen({{"CODIGO_EMPRESA", empresa}});
     core::DateTime dia = frame::DataHoraServidor(e_.Sessao()).date();
     const std::string inicio = TextoConsulta(e_.Q_Parametros, "HORA_INICIO_DIA");
     if (!inicio.empty() && TextoConsulta(e_.Q_Parametros, "HORA_TRANSACAO") < inicio) dia = dia - 1;
@@ -94,7 +94,7 @@ void ConexaoBalanca::PreparaEntradaPesagem(bool nova_pesagem) {
 void ConexaoBalanca::ReabrePedidos() {
     // The loading order was put in the statement when the station opened.
     const core::Value pedido = CampoConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO");
-    e_.Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", CampoRomaneio("SEQUENCIAL_ROMANEIO")}});
+    e_.Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", CampoRomaneio("SEQUENCIAL_ROMANEIO")}});
     if (!pedido.is_null()) e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
 }
 

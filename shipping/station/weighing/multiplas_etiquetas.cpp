@@ -68,7 +68,7 @@ std::vector<EtiquetaLida> Etiquetas(TF_ExpedicaoNovoDetalheLeituraEtiqueta* d) {
 
 ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double peso) {
     EstadoEstacao& s = e_.estado;
-    // 1, 2.
+    // The item or composition row the labels are for.
     e_.FinalizaGravacao(false);
     const bool composicao = e_.GB_Composicao->visible() || s.vComposicaoCapote;
     db::Query& fonte = composicao ? e_.Q_Composicao : e_.Q_Itens;
@@ -85,7 +85,7 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double
     const std::vector<EtiquetaLida> lista = Etiquetas(dialogo);
     const bool cada_peca =
         dialogo != nullptr && dialogo->ckbImprimirEtiquetaParaCadaPeca->checked();
-    // 3.
+    // The labels wait in the dialog.
     s.pendente.LendoMultiplasEtiquetas = true;
     s.EtiquetaClienteUnica = false;
     s.numero_caixa_rastreabilidade.clear();
@@ -134,7 +134,6 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double
     }
     // 5. Not after a refused warehouse or layout.
     if (fim != FimEtiqueta::Parada) AtualizaItem(m.item);
-    // 6.
     EncerraMultiplas(imprime && s.gravou, m);
     return ResultadoPesagem::Expedidas(expedidas);
 }
@@ -158,7 +157,7 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::ExpedeEtiqueta(bool quarteio, const Pe
             e_.FinalizaGravacao(true);
             fim = CaixaDoQuarteio(m);
             if (fim == FimEtiqueta::Expedida) {
-                // 7, 8.
+                // Confirma ships the box made.
                 e_.B_Confirma->set_enabled(true);
                 s.gerou_quarteio = true;
                 s.CodBarra = s.numero_caixa_rastreabilidade;
@@ -177,7 +176,7 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::ExpedeEtiqueta(bool quarteio, const Pe
 
 CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla& m) {
     EstadoEstacao& s = e_.estado;
-    // 5.
+    // The plant code the new box numbers carry.
     const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
     s.vEmpresaEtiqueta = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
     // 6. A piece with its stock box ships that box.

@@ -263,16 +263,16 @@ bool EtiquetasDoAnimal(TF_ExpedicaoNovoDetalhe& e) {
 bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) {
     EstadoEstacao& s = e_.estado;
     db::Query& partes = e_.Q_ComposicaoSemEtiqueta;
-    // 1, 2, 3.
+    // The plant code; a composed box received needs no new box.
     partes.close();
     s.vEmpresaEtiqueta = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
     if (s.LeuProdutoCompostoBalanca) return false;
     partes.sql().set_text(sql_novas_caixas::kComposicaoSemEtiqueta);
-    partes.reabre({{"SEQUENCIAL_PRODUTO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_PRODUTO")},
+    partes.reopen({{"SEQUENCIAL_PRODUTO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_PRODUTO")},
                    {"PESO", e_.Confirmacao.PesoLiquido()},
                    {"QUANTIDADE", static_cast<double>(e_.NumEdit4->GetValue())}});
     if (partes.is_empty()) return false;
-    // 4, 5.
+    // No composed box yet; the line must have an address.
     s.V_ID_LOTE_ENTRADA_COMPOSTO = 0;
     s.vNaoImprimirEtiqueta = false;
     if (!EnderecoDaLinha(e_)) return true;
@@ -341,9 +341,8 @@ ResultadoPesagem CaixasPesagem::NovaCaixaPesagem() {
             "Produção!!",
             12);
     s.tipo_movimento_saida = estorno.as_float();
-    // 5.
+    // Nothing weighed, nothing made.
     if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca) return ResultadoPesagem::Expedidas(0);
-    // 6.
     s.gerou_quarteio = false;
     s.v_expediu_quarteio = false;
     const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
@@ -420,9 +419,9 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
         const bool todas_etiquetas = e_.exigeExpedirTodasEtiquetas();
         const bool capote = ExpedirCapoteSemEtiqueta(pn);
         bool segue = !capote;
-        // 5.
+        // An animal whose labels must all ship has them read.
         if (segue && todas_etiquetas) segue = EtiquetasDoAnimal(e_);
-        // 6, 7.
+        // The line's address and the product's tare.
         segue = segue && EnderecoDaLinha(e_) &&
                 e_.validaTaraProduto(static_cast<double>(e_.NumEdit2->GetValue()));
         if (!segue && !capote) todas = false;
@@ -495,7 +494,7 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
         fim();
         throw;
     }
-    // 9.
+    // In a held transaction every box must have shipped.
     if (retencao) {
         todas = todas && s.v_expediu_quarteio;
         if (s.v_expediu_quarteio) ++expedidas;

@@ -39,7 +39,7 @@ bool PalletsEstacao::LerPalletTendal() {
     e_.cdsPalletTendal.create_dataset();
     const double pallet = IdPalletTendalEtiqueta(codigo);
     db::Query& q = Q_EtiquetasPallet;
-    q.reabre({{"ID_PALLET", pallet}});
+    q.reopen({{"ID_PALLET", pallet}});
     if (q.is_empty()) {
         q.close();
         MensagemAviso("Pallet não Encontrado ou Desmontado!", 28, false, false);
@@ -99,7 +99,7 @@ void PalletsEstacao::LerEtiquetaPallet() {
         db::Query& q;
         ~Fecha() { q.close(); }
     } fecha{q};
-    q.reabre({{"ID_PALLET", pallet}});
+    q.reopen({{"ID_PALLET", pallet}});
     if (q.is_empty()) {
         e.gravou = false;
         MensagemAviso("Pallet Vazio !", 28, false, false);
@@ -144,7 +144,7 @@ bool PalletsEstacao::PrimeiraPassagem() {
         if (!CampoConsulta(q, "CODIGO_SIF").is_null()) {
             db::Query sif(e_.Sessao(), frame::kDataBase);
             sif.sql().set_text(sql_verificacao::kVerificaSIF);
-            sif.reabre(
+            sif.reopen(
                 {{"CODIGO_SIF", CampoConsulta(q, "CODIGO_SIF")},
                  {"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()},
                  {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},

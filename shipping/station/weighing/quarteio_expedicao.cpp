@@ -87,7 +87,7 @@ QuarteioExpedicao::QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao)
 std::string QuarteioExpedicao::GerarQuarteioExpedicaoObterProdutoPedido(
     const std::string& codigoBarras, const std::string& codigoProdutoItemPedido) {
     if (!e_.GB_Composicao->visible()) return codigoProdutoItemPedido;
-    Q_ObterProdutoPedido.reabre(
+    Q_ObterProdutoPedido.reopen(
         {{"CODIGO_PRODUTO", codigoProdutoItemPedido},
          {"TIPO_PECA", static_cast<double>(LeEtiquetaQuarto(codigoBarras).tipo_peca)}});
     std::string codigo = codigoProdutoItemPedido;
@@ -141,12 +141,12 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
     // 2. A piece's quarter is made once.
     const std::string rotulo = core::trim(etiqueta);
     const EtiquetaQuarto quarto = LeEtiquetaQuarto(rotulo);
-    Q_QUARTEIO.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate},
+    Q_QUARTEIO.reopen({{"ID_REGISTRO_ABATE", quarto.id_registro_abate},
                        {"BANDA", static_cast<double>(quarto.banda)},
                        {"TIPO_PECA", static_cast<double>(TipoPecaGravado(quarto.tipo_peca))}});
     if (!Q_QUARTEIO.is_empty()) return false;
 
-    // 3, 4.
+    // The item's product and the user's tendal lines.
     const std::string procurado = GerarQuarteioExpedicaoObterProdutoPedido(rotulo, produto_item);
     if (Vazia(e_.Q_LinhaProducao)) {
         MensagemAviso("\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! ", 20, true,
@@ -155,13 +155,13 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
     }
 
     // 5, 6. The carcass, the user's lines of its warehouse and the first one's active orders.
-    Q_DadosEtiqueta.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate},
+    Q_DadosEtiqueta.reopen({{"ID_REGISTRO_ABATE", quarto.id_registro_abate},
                             {"BANDA", static_cast<double>(quarto.banda)}});
-    Q_RegistroAbate.reabre({{"ID_REGISTRO_ABATE", quarto.id_registro_abate}});
-    Q_LinhaProducaoRegistroAbate.reabre(
+    Q_RegistroAbate.reopen({{"ID_REGISTRO_ABATE", quarto.id_registro_abate}});
+    Q_LinhaProducaoRegistroAbate.reopen(
         {{"CODIGO_EMPRESA", core::Value(caixa_nova::EmpresaCarga())},
          {"CODIGO_ALMOXARIFADO", Campo(Q_RegistroAbate, "CODIGO_ALMOXARIFADO")}});
-    Q_TabelaPCP.reabre(
+    Q_TabelaPCP.reopen(
         {{"ID_LINHA_PRODUCAO", Campo(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO")}});
     if (Q_TabelaPCP.is_empty()) {
         MensagemAviso("\r\nAtenção! Não existe Ordem de Produção ativa para a linha " +
@@ -184,21 +184,21 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
                 true, false);
             return false;
         }
-        Q_TabelaPCP.reabre({{"ID_LINHA_PRODUCAO", Campo(e_.Q_LinhaProducao, "ID_LINHA_PRODUCAO")}});
+        Q_TabelaPCP.reopen({{"ID_LINHA_PRODUCAO", Campo(e_.Q_LinhaProducao, "ID_LINHA_PRODUCAO")}});
     }
 
     // 8, 9. The product the order makes of the piece, else one that substitutes it.
     const core::Value tipo(static_cast<double>(quarto.tipo_peca));
     const core::Value especie = Campo(Q_DadosEtiqueta, "ID_ESPECIE");
     const core::Value ordem = Campo(Q_TabelaPCP, "ID_TABELA_PCP");
-    Q_ProdutoQuarteio.reabre({{"TIPO", tipo},
+    Q_ProdutoQuarteio.reopen({{"TIPO", tipo},
                               {"ID_ESPECIE_GADO", especie},
                               {"ID_TABELA_PCP", ordem},
                               {"CODIGO_PRODUTO", procurado}});
     if (Q_ProdutoQuarteio.is_empty()) {
         Q_ProdutoQuarteio.close();
         Q_ProdutoQuarteio.sql().set_text(sql_quarteio::kProdutoQuarteioSimilar);
-        Q_ProdutoQuarteio.reabre({{"TIPO", tipo},
+        Q_ProdutoQuarteio.reopen({{"TIPO", tipo},
                                   {"ID_ESPECIE_GADO", especie},
                                   {"ID_TABELA_PCP", ordem},
                                   {"CODIGO_PRODUTO", produto_item}});
@@ -229,7 +229,7 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
     // 11. A product bound to slaughter lines comes only from them.
     const double linha_abate = Numero(Q_DadosEtiqueta, "ID_LINHA_ABATE");
     if (linha_abate != 0) {
-        const auto linhas = db::linhas<double, double>(
+        const auto linhas = db::rows<double, double>(
             e_.BancoEstacao(), sql_quarteio::kLinhasProduto, linha_abate, encontrado);
         if (!linhas.empty() && std::get<0>(linhas.front()) > 0 &&
             std::get<1>(linhas.front()) == 0) {
@@ -262,7 +262,7 @@ bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
     }
     s.codigo_almox = static_cast<int32_t>(*almoxarifado);
     // 6. Cattle slaughtered for its owner goes to the owner's warehouse.
-    const auto dono = db::linhas<double, std::optional<double>>(
+    const auto dono = db::rows<double, std::optional<double>>(
         e_.BancoEstacao(), sql_quarteio::kAlmoxarifadoProprietario,
         Campo(Q_DadosEtiqueta, "ID_REGISTRO_ABATE"));
     if (!dono.empty()) {
@@ -281,27 +281,27 @@ DesfechoQuarteio QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) 
 
 void QuarteioExpedicao::Gera(std::string& codigo) {
     EstadoEstacao& s = e_.estado;
-    // 1, 2.
+    // The company's parameters and the label as read.
     if (!e_.Q_Parametros.active())
-        e_.Q_Parametros.reabre({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
+        e_.Q_Parametros.reopen({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
     const std::string rotulo = core::trim(codigo);
     if (Numero(e_.Q_Parametros, "UTILIZA_QUARTEIO_EXPEDICAO") != 1 ||
         TipoEtiquetaCodigo(rotulo) != TipoEtiqueta::Quarto)
         return;
-    // 3.
+    // The quarter must belong to the item.
     std::string produto;
     if (!GerarQuarteioExpedicaoValidar(codigo, Texto(e_.Q_Itens, "CODIGO_PRODUTO"), produto))
         return;
     // 4 to 6.
     if (!Almoxarifado(codigo)) return;
-    // 7, 8.
+    // The carcass and side the label names.
     const EtiquetaQuarto quarto = LeEtiquetaQuarto(rotulo);
     s.id_registro_abate = quarto.id_registro_abate;
     s.banda = quarto.banda;
     s.tipo_peca = quarto.tipo_peca;
     const auto padrao =
-        db::linhas<double, std::string>(e_.BancoEstacao(), sql_quarteio::kAjustaPadraoEtiqRastreada,
-                                        Campo(e_.Q_LinhaProducao, "CODIGO_EMPRESA"));
+        db::rows<double, std::string>(e_.BancoEstacao(), sql_quarteio::kAjustaPadraoEtiqRastreada,
+                                      Campo(e_.Q_LinhaProducao, "CODIGO_EMPRESA"));
     codigo = padrao.empty() ? rotulo
                             : AjustaPadraoEtiqRastreada(rotulo, std::get<0>(padrao.front()) == 1,
                                                         std::get<1>(padrao.front()));
@@ -332,7 +332,7 @@ void QuarteioExpedicao::Gera(std::string& codigo) {
         e_.FinalizaGravacao(false);
         desfecho_ = DesfechoQuarteio::Recusado;
     }
-    // 12.
+    // The quarter's queries are done with.
     Q_DadosEtiqueta.close();
     Q_RegistroAbate.close();
     Q_TabelaPCP.close();

@@ -78,7 +78,7 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
         db::query_value<double>(sessao, frame::kDataBase, sql::kRecepcao, etiqueta).value_or(0);
     e_.Edit_Carcaca->set_text(etiqueta);
     if (recepcao > 0) return;
-    // 4.
+    // Only with traceability labels.
     if (NumeroConsulta(e_.Q_Parametro_Venda, "UTILIZA_ETIQUETA_RAST") != 1 ||
         (!e_.panel_rastreabilidade->visible() && !e_.exigeExpedirTodasEtiquetas()))
         return;
@@ -94,7 +94,7 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
         Parametros();
         return;
     }
-    // 6, 7.
+    // The carcass label is needed.
     if (core::trim(e_.Edit_Carcaca->text()).empty() && !e_.exigeExpedirTodasEtiquetas()) {
         Recusa("É necessário informar o Código de Barras da Carcaça!", 18, false, true);
         if (e_.Edit_Carcaca->can_focus()) e_.Edit_Carcaca->set_focus();
@@ -109,7 +109,7 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
         s.CodBarra = etiqueta;
         e_.Edit_Carcaca->set_text(etiqueta);
     }
-    // 9, 10.
+    // The label must be well formed.
     if (!EtiquetaBemFormada(etiqueta)) {
         Recusa("Código de barra inválido !", 28, false, true);
         LimpaCarcaca(true);
@@ -121,15 +121,15 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
     s.banda = q.banda;
     s.tipo_peca = q.tipo_peca;
     const int32_t peca = PecaConsulta(q.tipo_peca);
-    // 11.
+    // Not read at deboning already.
     if (db::query_value<double>(sessao, frame::kDataBase, sql::kVerificaDesossa,
                                 q.id_registro_abate, peca, q.banda)) {
         Recusa("Etiqueta inválida !!!\r" + etiqueta + "\rEla já foi lida na \"Entrada da Desossa\"",
                25, true, true);
         return;
     }
-    // 12, 13.
-    const auto carcaca = db::linhas<double, std::optional<core::DateTime>, std::string>(
+    // The carcass of the slaughter record.
+    const auto carcaca = db::rows<double, std::optional<core::DateTime>, std::string>(
         sessao, frame::kDataBase, sql::kCarcaca, q.id_registro_abate);
     if (carcaca.empty()) {
         s.historico_estoque = "( X )";
@@ -155,7 +155,7 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
     // 14. The piece's quarters and returned boxes; free with none, or with a box still in stock.
     const std::string numero_peca =
         etiqueta.substr(1, 13) + std::to_string(q.banda) + etiqueta.substr(15, 1);
-    const auto pecas = db::linhas<std::string, double, std::string, double>(
+    const auto pecas = db::rows<std::string, double, std::string, double>(
         sessao, frame::kDataBase, sql::kVerificaRastreabilidade, q.id_registro_abate, peca, q.banda,
         numero_peca);
     if (!pecas.empty()) {
@@ -187,7 +187,7 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
             codigo = *composta;
     }
     const auto rendimento =
-        db::linhas<double>(sessao, frame::kDataBase, sqlr::kParametroRendimento, peca, codigo);
+        db::rows<double>(sessao, frame::kDataBase, sqlr::kParametroRendimento, peca, codigo);
     if (!e_.exigeExpedirTodasEtiquetas() && rendimento.empty()) {
         const char* familia = q.tipo_peca == 1                       ? "Traseiro"
                               : q.tipo_peca == 2 || q.tipo_peca == 9 ? "PA"
@@ -199,7 +199,7 @@ void RastreabilidadeCarcaca::lerEtiquetaRastreabilidade() {
                12, false, true);
         return;
     }
-    // 18.
+    // A hindquarter's yield.
     if (!validaQuartoTraseiro(s.id_registro_abate,
                               rendimento.empty() ? 0 : std::get<0>(rendimento.front()), s.tipo_peca,
                               s.banda)) {

@@ -24,13 +24,6 @@ constexpr const char* kQ_Tara = R"(SELECT /*PRG#7794*/ P.TIPO_CLASSIFICACAO,
   LEFT JOIN KORVA_VEN.EMBALAGEM E ON E.ID_EMBALAGEM = P.ID_EMBALAGEM
  WHERE P.CODIGO_PRODUTO = :P_CODIGO_PRODUTO)";
 
-// A column of the tare row, 0 when the product is unknown or the value null.
-double valor(db::Query& q, const char* campo) {
-    if (q.is_empty()) return 0;
-    db::Field& f = q.field_by_name(campo);
-    return f.is_null() ? 0 : f.as_float();
-}
-
 }  // namespace
 
 double TaraEstacao::CalculaTaraProduto(const std::string& codigo_produto, int pecas) {
@@ -48,23 +41,23 @@ double TaraEstacao::CalculaTaraProduto(const std::string& codigo_produto, int pe
 
     if (!Q_Tara.is_empty() && Q_Tara.field_by_name("TIPO_CLASSIFICACAO").as_string() == "CCO") {
         if (!e_.Q_Parametros.active()) {
-            e_.Q_Parametros.reabre({{"CODIGO_EMPRESA", ChaveEmpresaLista()}});
+            e_.Q_Parametros.reopen({{"CODIGO_EMPRESA", ChaveEmpresaLista()}});
         }
         // The station's parameters name the trolley and hook tares PESO_CARRETILHA and
         // PESO_GANCHEIRA.
-        e_.estado.p_pesoCarretilha = valor(e_.Q_Parametros, "PESO_CARRETILHA");
-        if (valor(Q_Tara, "TARA_CARRETILHA") > 0)
-            e_.estado.p_pesoCarretilha = valor(Q_Tara, "TARA_CARRETILHA");
-        if (valor(Q_Tara, "UTILIZA_GANCHEIRA") == 1) {
-            e_.estado.p_pesoGancheira = valor(e_.Q_Parametros, "PESO_GANCHEIRA");
-            if (valor(Q_Tara, "TARA_GANCHEIRA") > 0)
-                e_.estado.p_pesoGancheira = valor(Q_Tara, "TARA_GANCHEIRA");
+        e_.estado.p_pesoCarretilha = e_.Q_Parametros.field_as<double>("PESO_CARRETILHA", 0);
+        if (Q_Tara.field_as<double>("TARA_CARRETILHA", 0) > 0)
+            e_.estado.p_pesoCarretilha = Q_Tara.field_as<double>("TARA_CARRETILHA", 0);
+        if (Q_Tara.field_as<double>("UTILIZA_GANCHEIRA", 0) == 1) {
+            e_.estado.p_pesoGancheira = e_.Q_Parametros.field_as<double>("PESO_GANCHEIRA", 0);
+            if (Q_Tara.field_as<double>("TARA_GANCHEIRA", 0) > 0)
+                e_.estado.p_pesoGancheira = Q_Tara.field_as<double>("TARA_GANCHEIRA", 0);
         }
     }
-    e_.estado.taraCaixa = valor(Q_Tara, "PESO_EMBALAGEM");
-    e_.estado.taraEmbalagem =
-        valor(Q_Tara, "EMBALAGEM_INDIVIDUAL") * pecas + valor(Q_Tara, "EMBALAGEM_COLETIVA");
-    e_.estado.tara_produto = valor(Q_Tara, "TARA_TOTAL");
+    e_.estado.taraCaixa = Q_Tara.field_as<double>("PESO_EMBALAGEM", 0);
+    e_.estado.taraEmbalagem = Q_Tara.field_as<double>("EMBALAGEM_INDIVIDUAL", 0) * pecas +
+                              Q_Tara.field_as<double>("EMBALAGEM_COLETIVA", 0);
+    e_.estado.tara_produto = Q_Tara.field_as<double>("TARA_TOTAL", 0);
     return e_.estado.tara_produto + e_.estado.p_pesoCarretilha + e_.estado.p_pesoGancheira;
 }
 

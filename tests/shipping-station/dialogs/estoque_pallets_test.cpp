@@ -70,7 +70,7 @@ TEST_F(EstoquePalletsTest, TheStockEnquiryNeedsAProductAndShowsItsBoxesByChamber
     const std::string codigo =
         db.scalar("SELECT codigo_produto FROM korva_ven.produto WHERE sequencial_produto = 9001");
     db.exec("UPDATE korva_ven.parametros SET almoxarifado_padrao = 1");
-    estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     estacao->NumEdit3->SetValue(std::stod(codigo));
     std::string linhas, caixas, quilos;
     drv.expect_modal("TF_ConsultaEstoqueFisico", [&](ui::Form& f) {

@@ -62,8 +62,8 @@ protected:
         TF_ExpedicaoNovoDetalhe& e = cria();
         data_module.SetEmpresa(1);
         abre_lista();
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
         e.Q_LinhaProducao.close();
         e.Q_LinhaProducao.open();
         e.NumEdit3->SetValue(1010);
@@ -269,7 +269,7 @@ TEST_F(RastreabilidadeTest, TheDialogReadsItsOwnSerialReaderOneLabelAtATime) {
     io::testing::PtyPair pty;
     db.exec("UPDATE korva_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = '" +
             pty.path() + "' WHERE estacao = 'DOCA01'");
-    lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
+    lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
     no_dialogo([&](TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade& d) {
         ASSERT_TRUE(d.ComPortLeitor.connected());
         EXPECT_TRUE(d.edtEtiquetaRastreabilidade->read_only());

@@ -56,7 +56,7 @@ protected:
     ImprimeEtiquetaClienteTest() : EstacaoTest("korva_tpl_demo") {
         db.exec(kCarga);
         abre_carga(7001, 9101);
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         estacao->NumEdit3->SetValue(1010);
     }
     // The IN-list of key 99 as the station's session holds it.
@@ -172,7 +172,7 @@ protected:
                 (612, 61, 2, 'V', NULL, 9, 'CAIXA'),
                 (613, 61, 3, 'V', '00000', 6, 'PESO'),
                 (614, 61, 4, 'V', '0', 1, 'COPIA');)");
-        estacao->Q_Pedidos.reabre();
+        estacao->Q_Pedidos.reopen();
         estacao->AdrockDateTimeEdit1->set_date(core::DateTime::today());
         estacao->Impressao.SaidaEtiqueta = &saida;
         lista->porta_impressora = "TSPRN";

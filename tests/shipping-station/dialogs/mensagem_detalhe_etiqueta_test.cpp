@@ -49,7 +49,7 @@ protected:
         db.exec(
             "UPDATE korva_ven.produto SET id_linha_produto = (SELECT MIN(id_linha_produto) "
             "FROM korva_ven.linha_produto) WHERE sequencial_produto = 9003");
-        estacao->Localizacao.Q_Linha.reabre({{"CODIGO_EMPRESA", 1.0}, {"CODIGO_PRODUTO", "3105"}});
+        estacao->Localizacao.Q_Linha.reopen({{"CODIGO_EMPRESA", 1.0}, {"CODIGO_PRODUTO", "3105"}});
     }
     // The details as the message box opens them, read as "date count weight;" and the boxes
     // of the first date.

@@ -26,7 +26,7 @@ protected:
         campo(2, 1, "V", "990D000", 8, "PESO");
         auto& e = *estacao;
         if (!e.estado.objBalanca) e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
         e.rbEmbarqueBalanca->set_checked(true);
         e.cbPesaAutomatico->set_checked(true);
         e.cbImprimeEtqAut->set_checked(true);
@@ -37,7 +37,7 @@ protected:
         e.nedtFatorPesagem->SetValue(1);
         // Yesterday's: the demo customer takes nothing produced today.
         e.AdrockDateTimeEdit1->set_date(core::DateTime::today() - 1);
-        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "1010"}});
+        e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", "1010"}});
         e.NumEdit3->set_text("1010");
         const testing::ModeloBalanca m = testing::Toledo();
         layout = m.layout;

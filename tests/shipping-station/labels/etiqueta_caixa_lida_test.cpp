@@ -36,7 +36,7 @@ protected:
         campo(1, 1, "C", "", 6, "LOTE:");
         campo(1, 2, "V", "000000", 6, "NUMERO_LOTE");
         campo(2, 1, "V", "DD/MM/YYYY", 10, "DATA_PRODUCAO");
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         pesagem();
         estacao->rbEmbarqueBalanca->set_checked(true);
     }
@@ -91,7 +91,7 @@ TEST_F(EtiquetaCaixaLidaTest, UntickedOrWithoutFactoryCodeTheBoxShipsUnprinted) 
                                             peso_liquido, data_producao, expedido)
         VALUES (6457, '00000457', 1, 9001, 1, 1, 12.345, '2026-03-05', 0);
         UPDATE korva_pcp.linha_producao SET codigo_fabrica = NULL;)");
-    estacao->Q_LinhaProducao.reabre();
+    estacao->Q_LinhaProducao.reopen();
     estacao->cbImprimeEtqAut->set_checked(true);
     espera_mensagem_contendo("Código de Fábrica", 20);
     le_caixa(std::string("00000457") + kCodigo.substr(8));

@@ -114,7 +114,7 @@ TEST_F(EtiquetaCaixaPesadaTest, EachWayTheLabelStops) {
         {"no factory code",
          [&] {
              db.exec("UPDATE korva_pcp.linha_producao SET codigo_fabrica = NULL");
-             estacao->Q_LinhaProducao.reabre();
+             estacao->Q_LinhaProducao.reopen();
          },
          "\r\nÉ necessário parametrizar o Código de Fábrica no Cadastro de Linha de Produção "
          "(Linha: Tendal 1)! ",
@@ -125,7 +125,7 @@ TEST_F(EtiquetaCaixaPesadaTest, EachWayTheLabelStops) {
         {"the core refuses the box",
          [&] {
              db.exec("UPDATE korva_ven.pedido SET fechado = 0 WHERE sequencial_pedido = 9101");
-             estacao->Q_Pedidos.reabre();
+             estacao->Q_Pedidos.reopen();
          },
          "Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!", 14, true, false},
     };
@@ -136,7 +136,7 @@ TEST_F(EtiquetaCaixaPesadaTest, EachWayTheLabelStops) {
             "UPDATE korva_ven.layout_exp SET ativo = 1; "
             "UPDATE korva_pcp.linha_producao SET codigo_fabrica = '007';"
             "SELECT setval('korva_pcp.sq_numero_caixa', 122)");
-        estacao->Q_LinhaProducao.reabre();
+        estacao->Q_LinhaProducao.reopen();
         fs::remove(arquivo);
         c.prepara();
         pesagem();

@@ -56,8 +56,8 @@ protected:
     void cliente(int layout) {
         db.exec("UPDATE korva_fin.cliente SET layout_etq_cliente_expedicao = " +
                 std::to_string(layout) + " WHERE codigo_cliente = 100");
-        estacao->Q_Pedidos.reabre();
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Pedidos.reopen();
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     }
     void imprime(const std::string& quantidade = "1", const std::string& produto = "1010",
                  int32_t lote = 0) {
@@ -113,8 +113,8 @@ TEST_F(EtiquetaClienteTest, AMissingOrInactiveLayoutIsRefusedAsInactive) {
         SCOPED_TRACE(c.id);
         db.exec(c.sql);
         db.exec("UPDATE korva_ven.parametros SET layout_etq_cliente_expedicao = NULL");
-        estacao->Q_Pedidos.reabre();
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Pedidos.reopen();
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         drv.expect_dialog(ui::ModalResult::Ok,
                           std::string("O Layout de etiqueta (") + c.id +
                               ") parametrizado nos Parâmetros de Venda, está \"Inativo\"!");
@@ -129,7 +129,7 @@ TEST_F(EtiquetaClienteTest, BoneInProductsTakeTheirOwnLayoutAndOneLabelPerWeighi
         UPDATE korva_ven.parametros SET utiliza_layout_carne_osso_exp = 1,
                                         layout_cliente_carne_osso = 6483;
         UPDATE korva_ven.produto SET tipo_classificacao = 'CCO' WHERE codigo_produto = '1010';)");
-    estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     estacao->estado.EtiquetaClienteUnica = true;
     imprime();
     estacao->estado.EtiquetaClienteUnica = false;
@@ -139,7 +139,7 @@ TEST_F(EtiquetaClienteTest, BoneInProductsTakeTheirOwnLayoutAndOneLabelPerWeighi
 
 TEST_F(EtiquetaClienteTest, ALineOfTheBoxsProductionDatePrintsTheStationsDate) {
     db.exec("UPDATE korva_ven.parametros SET solicita_data_abate = 1");
-    estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     estacao->AdrockDateTimeEdit1->set_visible(true);
     estacao->AdrockDateTimeEdit1->set_enabled(true);
     estacao->AdrockDateTimeEdit1->set_date(core::DateTime::from_date(2026, 3, 9));
@@ -157,7 +157,7 @@ TEST_F(EtiquetaClienteTest, TheHookLabelGoesThroughTheLabelFile) {
     db.exec(R"(
         INSERT INTO korva_pcp.parametros (codigo_empresa, layout_gancheira) VALUES (1, 6484)
         ON CONFLICT (codigo_empresa) DO UPDATE SET layout_gancheira = 6484;)");
-    estacao->Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+    estacao->Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
     // Without fields the statement is no statement.
     drv.expect_dialog(ui::ModalResult::Ok,
                       "Erro ao formatar campo do arquivo! Verifique Lay-Out de Exportação : "

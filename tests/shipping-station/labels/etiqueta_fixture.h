@@ -55,7 +55,7 @@ protected:
         auto& e = cria();
         e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
-        e.Q_LinhaProducao.reabre();
+        e.Q_LinhaProducao.reopen();
         e.Impressao.SaidaEtiqueta = &saida;
         lista->porta_impressora = "TSPRN";
     }

@@ -42,7 +42,7 @@ protected:
         abre_lista(true);
         cria();
         frame::SubstituiTextoSQL(estacao->Q_Pedidos, "/*FILTRO*/", "ORDER BY P.ORDEM_CARREGAMENTO");
-        estacao->Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 9200.0}});
+        estacao->Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", 9200.0}});
     }
     std::string expedido(int pedido) {
         return db.scalar("SELECT expedido FROM korva_ven.pedido WHERE sequencial_pedido = " +
@@ -92,7 +92,7 @@ TEST_F(LiberacaoFaturamentoTest, TheOrdersFlagFollowsItsItemsAndAShippedOrderMov
 // A shipped order is released again as open when one of its items was reopened.
 TEST_F(LiberacaoFaturamentoTest, AReleaseRecomputesAnOrderStoredAsShipped) {
     db.exec("UPDATE korva_ven.pedido SET expedido = 1 WHERE sequencial_pedido = 9201");
-    estacao->Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 9200.0}});
+    estacao->Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", 9200.0}});
     libera(9201);
     EXPECT_EQ(expedido(9201), "0");
     EXPECT_EQ(pedido_atual(), 9201);

@@ -75,7 +75,7 @@ protected:
     }
     // The orders, on the order given (its items open by the move).
     void no_pedido(double pedido) {
-        estacao->Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 9100.0}});
+        estacao->Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", 9100.0}});
         ASSERT_TRUE(estacao->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(pedido)));
     }
     double um(const std::string& sql) {

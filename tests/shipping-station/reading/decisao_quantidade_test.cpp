@@ -61,7 +61,7 @@ protected:
             "'SUPERVISOR', 1, 1)");
         cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     }
     // The shipped state of each case, the station on the item.
     void prepara(double item) {
@@ -257,7 +257,7 @@ protected:
                    email_dest_exped_logistica = 'logistica@frigorifico.test'
              WHERE codigo_empresa = 1;)");
         lista->utilizaValidacaoCapacidadeCarga = true;
-        lista->Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}});
+        lista->Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}});
         lista->AdrockDateTimeEdit1->set_date(core::DateTime::today() - 1);
         lista->AdrockDateTimeEdit2->set_date(core::DateTime::today());
         lista->Q_Romaneio.open();
@@ -266,7 +266,7 @@ protected:
     // The station's truck figures as its opening leaves them, and the box read.
     void le_caixa(const std::string& numero, double peso) {
         prepara(91011);
-        estacao->Q_DadosVeiculo.reabre({{"SEQUENCIAL_ROMANEIO", 7001.0}});
+        estacao->Q_DadosVeiculo.reopen({{"SEQUENCIAL_ROMANEIO", 7001.0}});
         caixa(numero, peso, 9001);
         processa_caixa(numero);
     }

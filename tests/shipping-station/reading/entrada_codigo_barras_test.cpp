@@ -107,7 +107,7 @@ TEST_F(EntradaCodigoBarrasTest, EachCodeIsCutRoutedOrRefusedAsItsKindAndItsCheck
         SCOPED_TRACE(c.codigo);
         db.exec("UPDATE korva_ven.parametros SET ativar_peso_pallet_expedicao = " +
                 std::to_string(c.peso_pallet));
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         mostrada.clear();
         if (*c.mensagem != 0) espera_mensagem_contendo(c.mensagem, c.tamanho);
         digita(c.codigo);
@@ -293,9 +293,9 @@ TEST_F(EntradaCodigoBarrasTest, OnATraceabilityScaleStationABoxGoesToItsLabelOrI
         "INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo) "
         "VALUES (6490, 'Caixa', 0, 1);"
         "UPDATE korva_mat.material SET id_layout_exp = 6490 WHERE codigo_material = 9001");
-    e.Q_LinhaProducao.reabre();
+    e.Q_LinhaProducao.reopen();
     db.exec("UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1");
-    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     e.rbEmbarqueBalanca->set_checked(true);
     // A box in stock: shipped through its label at once.
     digita(etiqueta("10000001"));

@@ -105,8 +105,8 @@ TEST_F(EntradaProdutoTest, ImprimirEtiquetaFollowsTheModeTheLabelAndTheSalesRule
                 " WHERE sequencial_produto = 9001");
         db.exec(std::string("UPDATE korva_ven.parametros SET imprime_etq_cliente_expedicao = '") +
                 c.regra + "'");
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", std::string("1010")}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", std::string("1010")}});
         e.rbEmbarqueBalanca->set_checked(c.balanca);
         e.cbImprimeEtqAut->set_visible(true);
         e.cbImprimeEtqAut->set_checked(false);
@@ -156,9 +156,9 @@ TEST_F(EntradaProdutoTest, ABoxReadIntoTheCarcassEditShipsOnATraceabilityStation
         "INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo) "
         "VALUES (6490, 'Caixa', 0, 1);"
         "UPDATE korva_mat.material SET id_layout_exp = 6490 WHERE codigo_material = 9001");
-    e.Q_LinhaProducao.reabre();
+    e.Q_LinhaProducao.reopen();
     db.exec("UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1");
-    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     e.rbEmbarqueBalanca->set_checked(true);
     const int linhas = contagem("korva_ven.item_pedido_lote");
     carcaca(testing::etiqueta_caixa("10000001", "002050"));
@@ -228,7 +228,7 @@ TEST_F(EntradaProdutoTest, F2TogglesTheProductionDateOfACarcassProductOnABoningL
         db.exec(std::string("UPDATE korva_ven.produto SET tipo_classificacao = '") +
                 c.classificacao + "' WHERE sequencial_produto = 9001");
         abre_lista(true);
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         e.NumEdit3->SetValue(1010);
         e.Q_DetalhesProduto.close();
         e.AdrockDateTimeEdit1->set_enabled(false);

@@ -222,9 +222,9 @@ constexpr const char* kCapote = R"(
 
 TEST_F(EstornoCaixaTest, OneLabelOfACapoteTakesBackEveryChildBoxOfItsPrefixInTheItem) {
     db.exec(kCapote);
-    estacao->Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 9101.0}, {"CODIGO_EMPRESA", 1.0}});
+    estacao->Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", 9101.0}, {"CODIGO_EMPRESA", 1.0}});
     no_item(91012);
-    estacao->Q_Composicao.reabre({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 91012.0}});
+    estacao->Q_Composicao.reopen({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 91012.0}});
     EXPECT_TRUE(estorna("R000000000077712"));
     EXPECT_EQ(visto("SELECT string_agg(numero_caixa, ',' ORDER BY numero_caixa) FROM "
                     "korva_ven.item_pedido_lote_estorno"),

@@ -43,7 +43,7 @@ protected:
         db.exec(kCarga);
         cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(7001, 9101);
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     }
     // The records already in the kit: that many of each child; the station on the kit.
     void prepara(int picanhas, int alcatras) {
@@ -64,7 +64,7 @@ protected:
         estacao->Q_Itens.close();
         estacao->Q_Itens.open();
         no_item(91015);
-        estacao->Q_Composicao.reabre(
+        estacao->Q_Composicao.reopen(
             {{"SEQUENCIAL_ITEM_PEDIDO", 91015.0}, {"CODIGO_EMPRESA", 1.0}});
         estacao->GB_Composicao->set_visible(true);
     }

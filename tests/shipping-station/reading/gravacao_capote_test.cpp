@@ -58,7 +58,7 @@ protected:
     // Box 000123 as the core leaves it for the writer.
     void caixa() {
         auto& e = *estacao;
-        e.Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
+        e.Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
         e.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(11.0));
         e.estado.gravou = true;  // as the read's entry leaves it
         e.estado.vComposicaoCapote = false;
@@ -72,15 +72,15 @@ protected:
         c.sequencial_item_pedido = 11;
         c.data_producao = core::DateTime::from_date(2026, 12, 10);
         c.codigo_almoxarifado = 1;
-        e.Q_LoteEntrada.reabre({{"NUMERO_CAIXA", "000123"}, {"CODIGO_EMPRESA", 1.0}});
+        e.Q_LoteEntrada.reopen({{"NUMERO_CAIXA", "000123"}, {"CODIGO_EMPRESA", 1.0}});
     }
     // The carcass label read into the capote item, weighed at peso (0: not weighed).
     void carcaca(double pesado) {
         auto& e = *estacao;
-        e.Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
+        e.Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
         e.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(12.0));
         e.estado.gravou = true;  // as the read's entry leaves it
-        e.Q_Composicao.reabre({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 12.0}});
+        e.Q_Composicao.reopen({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 12.0}});
         e.estado.vComposicaoCapote = true;
         e.estado.CodBarra = "R000000000012319";
         e.estado.peso = 100;
@@ -167,9 +167,9 @@ TEST_F(GravacaoCapoteTest, PiecesOfACapoteWithoutALabelTakeTheirShareOfTheWeight
                                             peso_liquido, tara_total)
         VALUES (530, '000555', 1, 21, 1, 1, 30, 0);)");
     auto& e = *estacao;
-    e.Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
+    e.Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
     ASSERT_TRUE(e.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(13.0)));
-    e.Q_Composicao.reabre({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 13.0}});
+    e.Q_Composicao.reopen({{"CODIGO_EMPRESA", 1.0}, {"SEQUENCIAL_ITEM_PEDIDO", 13.0}});
     e.estado.gravou = true;
     e.estado.vComposicaoCapote = false;
     e.estado.CodBarra = "000555";

@@ -42,7 +42,7 @@ class GravaItemPedidoLoteTest : public testing::EstacaoTest {
 protected:
     GravaItemPedidoLoteTest() {
         db.exec(kCarga);
-        cria().Q_Pedidos.reabre({{"SEQUENCIAL_ROMANEIO", 1.0}});
+        cria().Q_Pedidos.reopen({{"SEQUENCIAL_ROMANEIO", 1.0}});
     }
     db::Database& banco() { return session.database(frame::kDataBase); }
     std::string visto(const std::string& sql) { return db.scalar(sql); }
@@ -62,7 +62,7 @@ protected:
         c.sequencial_item_pedido = 11;
         c.data_producao = core::DateTime::from_date(2026, 12, 10);
         c.codigo_almoxarifado = 3;
-        estacao->Q_LoteEntrada.reabre({{"NUMERO_CAIXA", "000123"}, {"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_LoteEntrada.reopen({{"NUMERO_CAIXA", "000123"}, {"CODIGO_EMPRESA", 1.0}});
     }
 };
 
@@ -233,7 +233,7 @@ TEST_F(GravaItemPedidoLoteTest, TheRecordIsOneRoundTripAndAllOrNothing) {
 }
 
 TEST_F(GravaItemPedidoLoteTest, ClosingAnItemCommitsNothingOfItsOwnAndStandsOnIt) {
-    estacao->Q_Itens.reabre({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
+    estacao->Q_Itens.reopen({{"SEQUENCIAL_PEDIDO", 1.0}, {"CODIGO_EMPRESA", 1.0}});
     banco().start_transaction();
     estacao->Gravacao.EncerraItemPedido(11);
     EXPECT_EQ(visto("SELECT expedido FROM korva_ven.item_pedido"), "0");

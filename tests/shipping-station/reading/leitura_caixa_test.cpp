@@ -267,7 +267,7 @@ TEST_F(LeituraTest, ASerialReaderShipsEveryLabelOfABurstAndOneSentDuringAReadInO
         "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
         "estacao, tipo_leitor) VALUES (99, 1, '" +
         frame::NomeTerminal() + "', 'S')");
-    lista->Q_ParametroBalanca.reabre({{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
+    lista->Q_ParametroBalanca.reopen({{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
     io::testing::PtyPair leitor;
     liga_leitor(leitor);
     // One more label arrives while the first read runs.
@@ -340,7 +340,7 @@ TEST_F(LeituraTest, AnOrderNotClosedRefusesInShippingAndReversalAndThePacketSent
         "INSERT INTO korva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, "
         "estacao, tipo_leitor) VALUES (99, 1, '" +
         frame::NomeTerminal() + "', 'S')");
-    lista->Q_ParametroBalanca.reabre({{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
+    lista->Q_ParametroBalanca.reopen({{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
     e.estado.FeedBackLeitorSerial = 1;
     e.Q_Pedidos.close();
     e.Q_Pedidos.open();

@@ -234,7 +234,7 @@ TEST_F(LocalizacaoItemTest, APalletizingLineRefusesABoxOffAPalletAndNamesThePall
         INSERT INTO korva_pcp.pallet (id_pallet, codigo_empresa) VALUES (55, 1), (56, 1), (57, 1);
         UPDATE korva_ven.produto SET permite_tendal = 1 WHERE sequencial_produto = 9001;)");
     // The station's product goes on the rail: its boxes may come without a stock entry.
-    estacao->Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "1010"}});
+    estacao->Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", "1010"}});
     const std::string obriga = "\rA linha desse produto obriga a montagem de pallet!";
     struct Caso {
         const char* caixa;
@@ -358,7 +358,7 @@ TEST_F(LocalizacaoItemTest, TheCompositionGridStandsOnTheChildTheProductReplaces
         VALUES (91020, 9101, 9020, 1), (91021, 9101, 9021, 1);)");
     auto& e = *estacao;
     auto grade = [&](double item) {
-        e.Q_Composicao.reabre({{"SEQUENCIAL_ITEM_PEDIDO", item}, {"CODIGO_EMPRESA", 1.0}});
+        e.Q_Composicao.reopen({{"SEQUENCIAL_ITEM_PEDIDO", item}, {"CODIGO_EMPRESA", 1.0}});
         e.Q_Composicao.first();
     };
     auto filho = [&] { return e.Q_Composicao.field_by_name("CODIGO_PRODUTO").as_string(); };

@@ -38,7 +38,7 @@ protected:
         lista->Q_Romaneio.sql().set_text(
             "SELECT SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA FROM KORVA_VEN.ROMANEIO "
             "WHERE SEQUENCIAL_ROMANEIO = 6041");
-        lista->Q_Romaneio.reabre();
+        lista->Q_Romaneio.reopen();
         cria().estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         abre_carga(6041, 8841);
         // The boarding mode's handler, counted as it runs.

@@ -37,10 +37,10 @@ protected:
     }
     // The product details of the code, as the product edit opens them.
     void detalhes(const std::string& codigo) {
-        estacao->Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", codigo}});
+        estacao->Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", codigo}});
     }
     void balancas() {
-        estacao->qryBalanca.reabre({{"CODIGO_EMPRESA", 1.0}, {"NOME_ESTACAO", "DOCA1"}});
+        estacao->qryBalanca.reopen({{"CODIGO_EMPRESA", 1.0}, {"NOME_ESTACAO", "DOCA1"}});
     }
 };
 
@@ -286,7 +286,7 @@ protected:
     double producao(double campanha, int devolucao, core::DateTime criterio) {
         db::Query& q = estacao->Estoque.Q_MenorDataProducao;
         q.param_by_name("DATA_CRITERIO").set_as_date_time(criterio);
-        q.reabre({{"CODIGO_EMPRESA", 1.0},
+        q.reopen({{"CODIGO_EMPRESA", 1.0},
                   {"CODIGO_PRODUTO", "100"},
                   {"INCLUIR_DEVOLUCAO_PEPS", static_cast<double>(devolucao)},
                   {"ID_CAMPANHA_FIFO", campanha}});
@@ -297,7 +297,7 @@ protected:
     }
     double validade(int devolucao) {
         db::Query& q = estacao->Estoque.Q_MenorDataValidade;
-        q.reabre({{"CODIGO_EMPRESA", 1.0},
+        q.reopen({{"CODIGO_EMPRESA", 1.0},
                   {"CODIGO_PRODUTO", "100"},
                   {"INCLUIR_DEVOLUCAO_PEPS", static_cast<double>(devolucao)}});
         double d = q.is_empty() ? 0 : q.field_by_name("MENOR_DATA_VALIDADE").as_float();
@@ -370,7 +370,7 @@ TEST_F(MenorDataTest, TheOldestDatesCountOnlyTheBoxesTheRuleMayShip) {
 class EstoqueTest : public RegrasCaixaTest {
 protected:
     void abre_caixa(const std::string& caixa) {
-        estacao->Q_LoteEntrada.reabre({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_LoteEntrada.reopen({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", 1.0}});
     }
 };
 

@@ -59,7 +59,7 @@ protected:
                 ", peso_minimo_expedicao = " + std::to_string(minimo) +
                 " WHERE codigo_empresa = 1; UPDATE korva_ven.produto SET peso_bruto = " +
                 std::to_string(bruto) + " WHERE sequencial_produto = 9001");
-        estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     }
     // The station's message box shows a text that begins with `inicio`.
     void espera_inicio(const std::string& inicio, int tamanho) {
@@ -139,7 +139,7 @@ TEST_F(ValidacaoProdutoTest,
 
 TEST_F(ValidacaoProdutoTest, ACriterionRowSkipsTheSameDayAndFutureRulesWhichOtherwiseRefuse) {
     db.exec("UPDATE korva_ven.parametros SET validar_producao_expedicao = 1");
-    estacao->Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    estacao->Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     struct Caso {
         const char* nome;
         const char* producao;

@@ -122,7 +122,7 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
         "UPDATE korva_ven.parametros SET peso_maximo_expedicao = 9000, peso_limite_expedicao = "
         "9000 "
         "WHERE codigo_empresa = 1");
-    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     enum class Fim { Recusa, Expede, Aborta };
     struct Caso {
         const char* nome;

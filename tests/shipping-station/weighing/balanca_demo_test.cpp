@@ -34,9 +34,9 @@ protected:
         auto& e = cria();
         e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
         abre_lista(true);
-        lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
-        e.Q_LinhaProducao.reabre();
-        e.qryBalanca.reabre({{"NOME_ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
+        lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
+        e.Q_LinhaProducao.reopen();
+        e.qryBalanca.reopen({{"NOME_ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
         e.NomesSeriais.set("COM4", balanca.path());
         e.B_Confirma->on_click = [&e](ui::Component& s) { e.Confirmacao.B_ConfirmaClick(&s); };
     }
@@ -63,14 +63,14 @@ TEST_F(BalancaDemoTest, AStableFrameOfTheTendalScaleShipsANewBoxWithoutLabel) {
     EXPECT_EQ(e.ComPortBalanca->port(), "COM4");
     // The load as the list opens it.
     abre_carga(6301, 63011);
-    e.Q_LinhaProducao.reabre();
-    e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
-    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    e.Q_LinhaProducao.reopen();
+    e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+    e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA01";
     e.cbPesaAutomatico->set_checked(true);
     // The operator on the item: the product, two pieces, then the tare of 1.5 typed.
     no_item(630111);
-    e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "6301"}});
+    e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", "6301"}});
     e.NumEdit3->set_text("6301");
     e.NumEdit4->SetValue(2);
     e.nedtFatorPesagem->SetValue(1);

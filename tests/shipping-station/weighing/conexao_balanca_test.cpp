@@ -47,10 +47,10 @@ protected:
                                                   padrao, origem, operacao) VALUES
                 (1, 1, 700, 0, 'T', 'PR'), (2, 1, 800, 0, 'D', 'PR');)");
         abre_lista();
-        lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
+        lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
         estacao->NomesSeriais.set("COM3", com3.path());
         estacao->NomesSeriais.set("COM5", com5.path());
-        estacao->qryBalanca.reabre({{"NOME_ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
+        estacao->qryBalanca.reopen({{"NOME_ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
         estacao->cmbBalanca->items.clear();
         for (estacao->qryBalanca.first(); !estacao->qryBalanca.eof(); estacao->qryBalanca.next())
             estacao->cmbBalanca->items.add(
@@ -250,14 +250,14 @@ TEST_F(ConexaoBalancaTest, TheScaleChoiceThePortDialogAndTheBatchSayWhatIsMissin
         {"no serial port at the terminal",
          [&] {
              db.exec("UPDATE korva_pcp.parametro_balanca SET terminal_sem_porta_serial = 1");
-             lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
+             lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
          },
          [&] { e.B_Porta_Balanca->click(); },
          "Este terminal não está configurado para utilizar balança!", ui::DialogType::Confirmation},
         {"network scale",
          [&] {
              db.exec("UPDATE korva_pcp.parametro_balanca SET terminal_sem_porta_serial = 0");
-             lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
+             lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
              e.estado.parametroPeriferico.balancaComunicacao = "I";
          },
          [&] { e.B_Porta_Balanca->click(); },
@@ -320,8 +320,8 @@ TEST_F(ConexaoBalancaTest, TheScaleModeTellsWhatStopsTheWeighing) {
         SCOPED_TRACE(c.nome);
         e.rbEmbarqueLeitor->set_checked(true);
         db.exec(c.sql);
-        lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
-        e.Q_LinhaProducao.reabre();
+        lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA07"}, {"CODIGO_EMPRESA", 1.0}});
+        e.Q_LinhaProducao.reopen();
         for (const std::string& t : c.textos)
             espera_mensagem(t, 20);
         e.rbEmbarqueBalanca->set_checked(true);
@@ -333,7 +333,7 @@ TEST_F(ConexaoBalancaTest, TheScaleModeTellsWhatStopsTheWeighing) {
     db.exec(
         "DELETE FROM korva_pcp.parametro_lote; INSERT INTO korva_pcp.usuario_linha_producao "
         "(id_linha_producao, username) VALUES (1, 'KORVA')");
-    e.Q_LinhaProducao.reabre();
+    e.Q_LinhaProducao.reopen();
     lista->arquivo_balanca = arquivo_balanca();
     e.b_Liga->set_enabled(true);
     drv.expect_dialog(ui::ModalResult::Ok,

@@ -59,9 +59,9 @@ protected:
     void reabre() {
         if (estacao != nullptr) estacao->Q_Pedidos.close();
         abre_carga(7001, 9101);
-        lista->Q_ParametroBalanca.reabre(
+        lista->Q_ParametroBalanca.reopen(
             {{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
-        estacao->Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        estacao->Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
     }
     void confirma() { estacao->Confirmacao.B_ConfirmaClick(estacao->B_Confirma); }
     // The operator's manual entry of a carcass label, which the refocus empties.
@@ -311,7 +311,7 @@ TEST_F(ConfirmacaoTest, AnOpenTransactionEndsAfterARefusalAnErrorAndASuccess) {
     escreve("802");
     e.estado.peso_bruto_estabilizado = 20;
     db.exec("UPDATE korva_ven.parametros SET desab_estabilizacao_pesagem = 1");
-    e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+    e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
     e.Label22->set_caption("x");
     e.Label24->set_caption("y");
     e.estado.CodBarra = "G1";

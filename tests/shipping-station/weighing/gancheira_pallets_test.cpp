@@ -397,8 +397,8 @@ protected:
         db.exec(
             "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1 WHERE codigo_empresa = 1");
         auto& e = *estacao;
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
         e.rbEmbarqueBalanca->set_checked(true);
         e.panel_rastreabilidade->set_visible(true);
         e.ComPortLeitor.set_port(leitor.path());
@@ -462,8 +462,8 @@ TEST_F(GancheiraPalletLeitorTest, ATendalPalletLabelThenAStableFrameShipsThePall
         "9001");
     auto& e = *estacao;
     e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
-    e.Q_LinhaProducao.reabre();
-    e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "1010"}});
+    e.Q_LinhaProducao.reopen();
+    e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", "1010"}});
     // Pallet reading on (its click reloads the product entry), then the product's tendal weight
     // confirmed.
     e.cbLeituraDePallets->set_checked(true);

@@ -84,9 +84,9 @@ protected:
         db.exec(kDados);
         campo(1, 1, "C", "", 7, "PESAGEM");
         auto& e = *estacao;
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-        e.Q_Pedidos.reabre();
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Pedidos.reopen();
         no_item(91011);
         pesagem();
         e.AdrockDateTimeEdit1->set_date(core::DateTime::today());
@@ -306,8 +306,8 @@ TEST_F(MultiplasEtiquetasTest, ANewBoxRefusedLeavesNothingOfItAndKeepsTheBoxesBe
             "DELETE FROM korva_ven.item_pedido_lote; UPDATE korva_pcp.lote_entrada SET "
             "expedido = 0");
         db.exec(c.sql);
-        e.Q_LinhaProducao.reabre();
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_LinhaProducao.reopen();
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
         e.estado.codigo_almox = 0;
         e.estado.id_endereco_almox = 0;
         const std::string entradas = db.scalar("SELECT count(*) FROM korva_pcp.lote_entrada");
@@ -330,8 +330,8 @@ TEST_F(MultiplasEtiquetasTest, ANewBoxRefusedLeavesNothingOfItAndKeepsTheBoxesBe
         EXPECT_EQ(quarteios(), "");
     }
     // Then a new box ships.
-    e.Q_LinhaProducao.reabre();
-    e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+    e.Q_LinhaProducao.reopen();
+    e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
     db.exec("DELETE FROM korva_ven.item_pedido_lote");
     lista({{"R0000007100001A2", 2, ""}});
     pesa(20);
@@ -351,9 +351,9 @@ protected:
             UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1 WHERE codigo_empresa = 1;)");
         auto& e = *estacao;
         e.estado.pendente.multiplas_etiquetas = false;
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
-        e.Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", "1010"}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", "1010"}});
         e.panel_rastreabilidade->set_visible(true);
         e.ComPortLeitor.set_port(leitor.path());
         e.ComPortLeitor.open();

@@ -58,9 +58,9 @@ protected:
     void reabre() {
         if (estacao != nullptr) estacao->Q_Pedidos.close();
         auto& e = abre_carga(6301, 63011);
-        e.Q_LinhaProducao.reabre();
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_LinhaProducao.reopen();
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         e.AdrockDateTimeEdit1->set_date(core::DateTime::today());
         pesa("6301", 630111, 20, 2);

@@ -156,7 +156,7 @@ TEST_F(PartesEtiquetaTest, AChildOfACompositionShippedWholeIsLabelledAsItself) {
     auto& e = *estacao;
     e.cbImprimeEtqAut->set_checked(true);
     e.B_Confirma->set_enabled(true);
-    e.Q_Composicao.reabre({{"SEQUENCIAL_ITEM_PEDIDO", 630112.0}, {"CODIGO_EMPRESA", 1.0}});
+    e.Q_Composicao.reopen({{"SEQUENCIAL_ITEM_PEDIDO", 630112.0}, {"CODIGO_EMPRESA", 1.0}});
     e.estado.vComposicaoCapote = true;
     {
         FilaEntrada::Ocupacao ocupada(e.Fila);

@@ -203,7 +203,7 @@ TEST_F(PartesTest, TraceabilitySharesAddUpToTheWeight) {
     reabre();
     pesa("6302", 630112, 1.001, 1);
     auto& e = *estacao;
-    e.Q_Composicao.reabre({{"SEQUENCIAL_ITEM_PEDIDO", 630112.0}, {"CODIGO_EMPRESA", 1.0}});
+    e.Q_Composicao.reopen({{"SEQUENCIAL_ITEM_PEDIDO", 630112.0}, {"CODIGO_EMPRESA", 1.0}});
     e.estado.vComposicaoCapote = true;
     {
         FilaEntrada::Ocupacao ocupada(e.Fila);
@@ -335,7 +335,7 @@ TEST_F(EtiquetasAnimalTest, SixLabelsReadInTheDialogShipTheBoxWithItsCarcass) {
         "paridade_leitor, controle_fluxo_leitor, terminal_sem_porta_serial) VALUES (1, 1, "
         "'DOCA01', 'S', '" +
         leitor.path() + "', 9600, 8, 1, 'Nenhum', 'Nenhum', 0)");
-    lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
+    lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
     auto& e = *estacao;
     e.abrirConexaoLeitor(e.ComPortLeitor, e.ComDataPacket1);
     ASSERT_TRUE(e.ComPortLeitor.connected());

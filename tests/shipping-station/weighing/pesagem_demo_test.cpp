@@ -54,7 +54,7 @@ protected:
         lista->AdrockDateTimeEdit2->set_date(core::DateTime::today() + 1);
         lista->Q_Romaneio.open();
         ASSERT_TRUE(lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", core::Value(6801.0)));
-        lista->Q_ParametroBalanca.reabre({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
+        lista->Q_ParametroBalanca.reopen({{"ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
         auto& e = cria();
         e.NomesSeriais.set("COM1", porta_balanca);
         e.NomesSeriais.set("COM3", leitor.path());

@@ -46,7 +46,7 @@ protected:
         cria();
         auto& e = *estacao;
         if (!e.estado.objBalanca) e.estado.objBalanca = std::make_unique<peripherals::TBalanca>();
-        e.Q_LinhaProducao.reabre();
+        e.Q_LinhaProducao.reopen();
         produto("100");
         e.estado.pesagemAtiva = true;
         e.cbPesaAutomatico->set_checked(true);
@@ -58,7 +58,7 @@ protected:
     }
 
     void produto(const std::string& codigo) {
-        estacao->Q_DetalhesProduto.reabre({{"CODIGO_PRODUTO", codigo}});
+        estacao->Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", codigo}});
     }
     void modelo(const ModeloBalanca& m) {
         layout = m.layout;

@@ -218,7 +218,7 @@ TEST_F(QuarteioTest, TheLineOfTheCarcassOrOfTheStationGivesTheOrder) {
     EXPECT_TRUE(e.DBLookupLinhaProducao->enabled());
     desfaz();
 
-    e.Q_LinhaProducao.reabre();
+    e.Q_LinhaProducao.reopen();
     espera_mensagem("\r\nUsuário com permissão em mais de uma Linha de Produção do Tipo Tendal! ",
                     20);
     EXPECT_EQ(gera(kTraseiro), kTraseiro);
@@ -245,7 +245,7 @@ TEST_F(QuarteioTest, MessagesWithoutALineOrAnOrderLeaveTheCodeAsRead) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
         db.exec(c.sql);
-        e.Q_LinhaProducao.reabre();
+        e.Q_LinhaProducao.reopen();
         espera_mensagem(c.texto, c.tamanho);
         EXPECT_EQ(gera(kTraseiro), kTraseiro);
         EXPECT_EQ(mostrada, c.texto);

@@ -97,9 +97,9 @@ protected:
     void reabre() {
         if (estacao != nullptr) estacao->Q_Pedidos.close();
         auto& e = abre_carga(7301, 73011);
-        e.Q_LinhaProducao.reabre();
+        e.Q_LinhaProducao.reopen();
         parametros(true);
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         e.estado.ConfiguracaoAbertura().nomeTerminal = "DOCA1";
         e.AdrockDateTimeEdit1->set_date(core::DateTime::from_date(2026, 12, 15));
         item(730111, "7301");
@@ -109,10 +109,10 @@ protected:
     void parametros(bool balanca) {
         auto& e = *estacao;
         if (balanca)
-            e.qryBalanca.reabre({{"NOME_ESTACAO", "DOCA73"}, {"CODIGO_EMPRESA", 1.0}});
+            e.qryBalanca.reopen({{"NOME_ESTACAO", "DOCA73"}, {"CODIGO_EMPRESA", 1.0}});
         else
             e.qryBalanca.close();
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}});
     }
     void item(double sequencial, const std::string& codigo) {
         no_item(sequencial);

@@ -61,9 +61,9 @@ protected:
     // The station on the parameters as the database has them now.
     void reabre() {
         auto& e = *estacao;
-        e.Q_LinhaProducao.reabre();
-        e.Q_Parametros.reabre({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
-        e.Q_Parametro_Venda.reabre({{"CODIGO_EMPRESA", 1.0}});
+        e.Q_LinhaProducao.reopen();
+        e.Q_Parametros.reopen({{"CODIGO_EMPRESA", 1.0}, {"POSSUIBALANCA", 1.0}});
+        e.Q_Parametro_Venda.reopen({{"CODIGO_EMPRESA", 1.0}});
         e.rbEmbarqueBalanca->set_checked(true);
         e.panel_rastreabilidade->set_visible(true);
         e.CheckBox_LerEtiqueta->set_checked(true);
@@ -430,7 +430,7 @@ protected:
         // The load opens in reader mode; the weighing mode comes back with the parameters.
         estacao->rbEmbarqueLeitor->set_checked(true);
         abre_carga(7001, 9101);
-        lista->Q_ParametroBalanca.reabre(
+        lista->Q_ParametroBalanca.reopen(
             {{"ESTACAO", frame::NomeTerminal()}, {"CODIGO_EMPRESA", 1.0}});
         reabre();
         auto& e = *estacao;
