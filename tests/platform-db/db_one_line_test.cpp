@@ -67,21 +67,19 @@ TEST_F(OneLineTest, AStatementWithoutRowsReturnsTheRowsItChanged) {
 
 TEST_F(OneLineTest, RowsInTheCallersTypesInTheServersOrder) {
     using Linha = std::tuple<int32_t, std::string, std::optional<int64_t>, double>;
-    const auto rows = linhas<int32_t, std::string, std::optional<int64_t>, double>(
+    const auto lidas = rows<int32_t, std::string, std::optional<int64_t>, double>(
         session, "Data_Base",
         "select id, nome, codigo, peso from public.produto where id >= :id order by id desc", 1);
-    EXPECT_EQ(rows, (std::vector<Linha>{{2, "", std::nullopt, 0.0},
-                                        {1, "Picanha", 123456789012345678, 1.25}}));
+    EXPECT_EQ(lidas, (std::vector<Linha>{{2, "", std::nullopt, 0.0},
+                                         {1, "Picanha", 123456789012345678, 1.25}}));
     double total = 0;
-    for (auto [id, peso] : linhas<int64_t, double>(database, "select id, peso from public.produto"))
+    for (auto [id, peso] : rows<int64_t, double>(database, "select id, peso from public.produto"))
         total += static_cast<double>(id) + peso;
     EXPECT_DOUBLE_EQ(total, 4.25);
-    EXPECT_TRUE(
-        linhas<int32_t>(database, "select id from public.produto where id = :1", 9).empty());
+    EXPECT_TRUE(rows<int32_t>(database, "select id from public.produto where id = :1", 9).empty());
     // Fewer columns than asked for.
-    EXPECT_THROW((linhas<int32_t, int32_t>(database, "select id from public.produto")),
-                 core::Error);
-    EXPECT_THROW(linhas<int32_t>(database, "select codigo from public.produto"),
+    EXPECT_THROW((rows<int32_t, int32_t>(database, "select id from public.produto")), core::Error);
+    EXPECT_THROW(rows<int32_t>(database, "select codigo from public.produto"),
                  core::ConversionError);
 }
 
