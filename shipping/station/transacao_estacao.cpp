@@ -16,7 +16,12 @@ void TransacaoEstacao::FinalizaGravacao(bool valor) {
     estado_.gravou = valor;
     if (!valor && estado_.vExpedidoPesandoCapoteSemEtiqueta) estado_.v_expediu_quarteio = false;
     db::Database* db = session_.find_database(frame::kDataBase);
-    if (db == nullptr || !db->connected() || ModoRetido()) return;
+    if (db == nullptr || !db->connected()) {
+        // The server undid whatever was open, held or not: nothing waits for it any more.
+        Encerrada(false);
+        return;
+    }
+    if (ModoRetido()) return;
     try {
         if (db->in_transaction()) {
             if (estado_.gravou)
@@ -123,6 +128,9 @@ void TransacaoEstacao::AnotaLeituraEtiqueta(const std::string& chave, const std:
 void TransacaoEstacao::AposConfirmar(std::function<void()> envio) {
     db::Database* db = session_.find_database(frame::kDataBase);
     if (db != nullptr && db->connected() && db->in_transaction()) {
+        // What waited on a session the server dropped never goes with this one's work.
+        if (geracao_aguardando_ != db->generation()) apos_confirmar_.clear();
+        geracao_aguardando_ = db->generation();
         apos_confirmar_.push_back(std::move(envio));
         return;
     }
@@ -133,6 +141,9 @@ void TransacaoEstacao::Encerrada(bool confirmada) {
     std::vector<std::function<void()>> aguardando;
     aguardando.swap(apos_confirmar_);
     if (!confirmada) return;
+    // Kept only by a commit on the session it waited on: a newer one never ran its work.
+    db::Database* db = session_.find_database(frame::kDataBase);
+    if (db == nullptr || db->generation() != geracao_aguardando_) return;
     for (const auto& envio : aguardando)
         envio();
 }

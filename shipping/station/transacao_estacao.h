@@ -14,6 +14,7 @@
 // through ExecutaUnidade: as a savepoint of the transaction open (committing nothing, the holder
 // ends it), else in a transaction of its own that it ends before returning.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,7 +84,8 @@ public:
 
     // What must wait for the transaction open now to be kept (a label of a box it wrote, its
     // data taken already): run at once when none is open, else right after its commit, in the
-    // order given; dropped when it is rolled back. Costs the database nothing.
+    // order given; dropped when it is rolled back or the session it waited on is lost (the
+    // server undid it), and never sent on a later session. Costs the database nothing.
     void AposConfirmar(std::function<void()> envio);
 
     // A multi-box marker is set or a route holds the transaction: nobody else ends it.
@@ -111,6 +113,7 @@ private:
     bool retida_ = false;
     std::vector<LogLeitura> logs_pendentes_;
     std::vector<std::function<void()>> apos_confirmar_;
+    uint64_t geracao_aguardando_ = 0;  // the session apos_confirmar_ waits on
 };
 
 }  // namespace korva::shipping

@@ -2,8 +2,9 @@
 // private scheduler: a weighed hook prints the customer label of each of its boxes, with the
 // box's own product and shipped weight, once the hook is kept, in the boxes' order, and then
 // the hook's label; a hook refused at a box prints none of its boxes' labels but still its own,
-// and keeps its label for the operator to confirm again. At version 2 a tendal box read alone
-// ships at its weighing.
+// and keeps its label for the operator to confirm again; a hook whose session the server drops
+// prints none of its boxes' labels, not even after the session comes back. At version 2 a
+// tendal box read alone ships at its weighing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "platform/ui/test_driver.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "tests/shipping-station/sessao_servidor.h"
 #include "tests/shipping-station/varredura_fixture.h"
 
 namespace korva::shipping {
@@ -110,12 +112,14 @@ TEST_F(EtiquetasExpedidasTest, AHookRefusedAtItsWeighingPrintsOnlyItsOwnLabelAnd
 class GancheiraDigitadaTest : public EtiquetasExpedidasTest,
                               public ::testing::WithParamInterface<int> {
 protected:
-    // The hook typed into the manual form and its OK pressed; a refusal's message answered.
-    void digita_gancheira(bool recusa) {
+    // The hook typed into the manual form and its OK pressed; the `mensagens` message boxes
+    // that show answered, `na_primeira` done while the first is open.
+    void digita_gancheira(int mensagens, const std::function<void()>& na_primeira = {}) {
         op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
             op.digita_em("edNumeroCaixa", "G6501");
             op.tab();
-            if (recusa) op.responde_mensagem();
+            for (int i = 0; i < mensagens; ++i)
+                op.responde_mensagem("", i == 0 ? na_primeira : std::function<void()>());
             // Insert is the form's OK.
             op.tecla(ui::keys::insert);
             op.esc();
@@ -123,14 +127,10 @@ protected:
         op.clica("B_Manual");
         op.ociosa();
     }
-};
-
-// In reader mode, where the customer label is offered, the hook typed by hand: refused at its
-// third box, only the hook's label is out; released, each box's label with its own product and
-// shipped weight, in the boxes' order, then the hook's.
-TEST_P(GancheiraDigitadaTest, AHookPrintsTheLabelsOfTheBoxesItKeptThenItsOwn) {
-    versao(GetParam());
-    db.exec(kCargaGancheira + kBloqueiaTerceira + R"(
+    // The hook's load, its third box blocked, the hook a stock entry typed by hand.
+    void carga_digitada() {
+        versao(GetParam());
+        db.exec(kCargaGancheira + kBloqueiaTerceira + R"(
         INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
                                             sequencial_produto, codigo_almoxarifado, quantidade,
                                             peso_liquido, tara_total, data_producao,
@@ -139,24 +139,68 @@ TEST_P(GancheiraDigitadaTest, AHookPrintsTheLabelsOfTheBoxesItKeptThenItsOwn) {
                 0);
         UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1;
         UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 1;)");
+    }
+    // The third box released and the hook typed again: it ships whole, and after what the
+    // printer had (`antes`) come each box's label with its own product and shipped weight, in
+    // the boxes' order, then the hook's.
+    void libera_e_digita(const std::string& antes) {
+        db.exec("UPDATE korva_pcp.lote_entrada SET bloqueado = 0 WHERE numero_caixa = '65000003'");
+        int ganchos = 1;
+        for (size_t p = antes.find("GANCHEIRA:"); p != std::string::npos;
+             p = antes.find("GANCHEIRA:", p + 1))
+            ++ganchos;
+        digita_gancheira(0);
+        ASSERT_TRUE(op.espera_impressos(ganchos, "GANCHEIRA:")) << "[" << op.impressos() << "]";
+        EXPECT_EQ(estoque_caixas("6500000%"), "65000001 1,65000002 1,65000003 1,65000004 1");
+        std::string caixas;
+        for (const char* caixa : {"65000001", "65000002", "65000003", "65000004"})
+            caixas += cliente(caixa);
+        EXPECT_EQ(op.impressos(), antes + caixas + kEtiquetaGancheira);
+    }
+};
+
+// In reader mode, where the customer label is offered, the hook typed by hand: refused at its
+// third box, only the hook's label is out; released, each box's label with its own product and
+// shipped weight, in the boxes' order, then the hook's.
+TEST_P(GancheiraDigitadaTest, AHookPrintsTheLabelsOfTheBoxesItKeptThenItsOwn) {
+    carga_digitada();
     na_lista(7501);
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
-        digita_gancheira(true);
+        digita_gancheira(1);
         ASSERT_EQ(op.mensagens.size(), 1u);
         EXPECT_EQ(op.ultima_mensagem().texto, kBloqueada);
         ASSERT_TRUE(op.espera_impressos(1, "GANCHEIRA:")) << "[" << op.impressos() << "]";
         EXPECT_EQ(registros_caixas("6500000%"), "");
         EXPECT_EQ(op.impressos(), kEtiquetaGancheira);
 
-        db.exec("UPDATE korva_pcp.lote_entrada SET bloqueado = 0 WHERE numero_caixa = '65000003'");
-        digita_gancheira(false);
+        libera_e_digita(kEtiquetaGancheira);
         EXPECT_EQ(op.mensagens.size(), 1u) << op.ultima_mensagem().texto;
-        ASSERT_TRUE(op.espera_impressos(2, "GANCHEIRA:")) << "[" << op.impressos() << "]";
-        EXPECT_EQ(estoque_caixas("6500000%"), "65000001 1,65000002 1,65000003 1,65000004 1");
-        std::string caixas;
-        for (const char* caixa : {"65000001", "65000002", "65000003", "65000004"})
-            caixas += cliente(caixa);
-        EXPECT_EQ(op.impressos(), kEtiquetaGancheira + caixas + kEtiquetaGancheira);
+    });
+}
+
+// The server drops the station's session while the operator reads the refusal of the hook's
+// third box, its first two boxes written and their labels waiting for the hook: the loss is
+// told, and once the host connects again the hook ships whole and prints each of its boxes'
+// labels once, none of the lost attempt's.
+TEST_P(GancheiraDigitadaTest, AHookWhoseSessionIsLostPrintsNothingOfItAfterTheSessionComesBack) {
+    carga_digitada();
+    na_lista(7501);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        bool morta = false;
+        digita_gancheira(
+            2, [&] { morta = testing::TerminaSessao(db.conninfo(), host_backend_pid()); });
+        ASSERT_TRUE(morta);
+        ASSERT_EQ(op.mensagens.size(), 2u);
+        EXPECT_EQ(op.mensagens[0].texto, kBloqueada);
+        EXPECT_EQ(op.mensagens[1].texto.rfind("Conexão com o banco de dados perdida: ", 0), 0u)
+            << op.mensagens[1].texto;
+        EXPECT_EQ(registros_caixas("6500000%"), "");
+        const std::string antes = op.impressos();
+        EXPECT_EQ(antes.find("CX "), std::string::npos) << "[" << antes << "]";
+
+        host_reconnects();
+        libera_e_digita(antes);
+        EXPECT_EQ(op.mensagens.size(), 2u) << op.ultima_mensagem().texto;
     });
 }
 

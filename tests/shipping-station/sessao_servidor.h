@@ -1,6 +1,7 @@
 #pragma once
 // The server's side of a station test: a connection of the test's own, as another program on
-// the server, and the station's session killed by the server once it waits on a lock.
+// the server, and the station's session killed by the server, at once or once it waits on a
+// lock.
 #include <libpq-fe.h>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,21 @@ struct Outra {
     }
     PGconn* c;
 };
+
+// Terminates the backend `pid` now, as the server's administrator does, and waits (about 10 s
+// at most) until the server has let it go. True once it is gone.
+inline bool TerminaSessao(const std::string& conninfo, int pid) {
+    using namespace std::chrono_literals;
+    Outra adm(conninfo);
+    adm.exec("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
+    const std::string viva =
+        "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid);
+    for (int i = 0; i < 2000; ++i) {
+        if (adm.exec(viva) == "0") return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
 
 // Terminates the backend `pid` as soon as it waits on a lock (after about 10 s at most), from
 // a thread of its own; `espera` joins it.

@@ -1,5 +1,5 @@
 // The station's finisher and held transaction on the module's session, seen from a second
-// connection.
+// connection; what waits for a commit when the server drops the session.
 #include "shipping/station/transacao_estacao.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "frame/data_base.h"
 #include "platform/db/database.h"
 #include "platform/db/one_line.h"
+#include "tests/shipping-station/sessao_servidor.h"
 #include "tests/support/screen_test.h"
 
 namespace korva::shipping {
@@ -225,6 +226,60 @@ TEST_F(TransacaoEstacaoTest, ALabelReadLogWaitsForTheHeldTransactionAndNeverComm
     transacao.EncerraTransacaoRetida(false);
     EXPECT_EQ(logs(), "3") << "the read happened, though its box was undone";
     EXPECT_FALSE(visivel("CXB"));
+}
+
+// A box's label waits for a transaction that a multi-box mark holds (or nobody), and the server
+// ends the session: told (a statement fails, then the finisher with false, as the station tells
+// the loss) or not before the host connects again. Once the mark is gone, the finisher on the new
+// session sends nothing of it; a label of the new session's own transaction goes at its commit.
+TEST_F(TransacaoEstacaoTest, ALabelWaitingForATransactionTheServerDroppedNeverGoesOut) {
+    struct CasoPerda {
+        const char* nome;
+        Marcador marcador;
+        bool avisada;
+    };
+    const CasoPerda casos[] = {
+        {"nobody holds, told", Marcador::Nenhum, true},
+        {"nobody holds, not told", Marcador::Nenhum, false},
+        {"hook, told", Marcador::Gancheira, true},
+        {"hook, not told", Marcador::Gancheira, false},
+        {"several labels, told", Marcador::MultiplasEtiquetas, true},
+        {"tendal pallet, told", Marcador::PalletTendal, true},
+        {"tendal pallet, not told", Marcador::PalletTendal, false},
+        {"capote, told", Marcador::CapoteSemEtiqueta, true},
+    };
+    int n = 0;
+    for (const CasoPerda& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string perdida = "CXP" + std::to_string(++n);
+        const std::string nova = "CXN" + std::to_string(n);
+        std::string enviadas;
+        marca(estado, Marcador::Nenhum);
+        banco().start_transaction();
+        grava_caixa(perdida);
+        transacao.AposConfirmar([&, perdida] { enviadas += perdida + " "; });
+        marca(estado, c.marcador);
+
+        ASSERT_TRUE(testing::TerminaSessao(db.conninfo(), host_backend_pid()));
+        if (c.avisada) {
+            EXPECT_ANY_THROW(grava_caixa(perdida));
+            EXPECT_FALSE(banco().connected());
+            transacao.FinalizaGravacao(false);
+        }
+        host_reconnects();
+        // The routine that set the mark ended it.
+        marca(estado, Marcador::Nenhum);
+        transacao.FinalizaGravacao(true);
+        EXPECT_EQ(enviadas, "");
+        EXPECT_FALSE(visivel(perdida));
+
+        banco().start_transaction();
+        grava_caixa(nova);
+        transacao.AposConfirmar([&, nova] { enviadas += nova + " "; });
+        transacao.FinalizaGravacao(true);
+        EXPECT_EQ(enviadas, nova + " ");
+        EXPECT_TRUE(visivel(nova));
+    }
 }
 
 TEST(ListaEtiquetaRastreabilidade, EmptyingItClearsTheHookEntryThatPointedIntoIt) {
