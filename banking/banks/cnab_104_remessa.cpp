@@ -266,7 +266,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         q.N(18, 18, "Tipo de inscrição do sacado", tipo_inscricao(s.TipoInscricao));
         q.N(19, 33, "CPF/CNPJ do sacado (NumeroCPFCGC)", digitos(s.NumeroCPFCGC));
         q.XCortado(34, 73, s.Nome);
-        q.XCortado(74, 113, endereco_cnab(s.Endereco));
+        q.XEndereco(74, 113, s.Endereco);
         q.XCortado(114, 128, s.Endereco.Bairro);
         std::string cep = cep_cnab(s.Endereco, "CEP do sacado (CEP)", dono);
         q.N(129, 133, "CEP do sacado (CEP)", cep.substr(0, 5));

@@ -254,7 +254,7 @@ TEST_F(Caixa, LongNamesAndAddressesAreCutToTheirFields) {
                                {0, 73, 102, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
                                {1, 74, 103, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
                                {6, 34, 73, "SUPERMERCADOS REUNIDOS DO VALE DO ITAJAI"},
-                               {6, 74, 113, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {6, 74, 113, "AVENIDA PRESIDENTE JUSCELI, 1500 BLOCO B"},
                                {6, 114, 128, "JARDIM DAS ACAC"},
                                {6, 137, 153, "SAO JOSE DO RIOSP"},
                                {6, 170, 209, "DISTRIBUIDORA DE ALIMENTOS SERRA GAUCHA "},
