@@ -296,6 +296,51 @@ TEST_F(CabecalhoTest, TheContainerNumberIsTypedInTheExportParametersMask) {
     }
 }
 
+// A container number half typed in its mask is refused on leaving, naming the field, and the
+// focus stays until it is completed or cleared; Esc is this screen's "Sair", which asks to
+// write the number first and is refused the same way.
+TEST_F(CabecalhoTest, AHalfTypedContainerNumberIsRefusedOnLeaving) {
+    db.exec(
+        "INSERT INTO korva_ven.container (id_container, sequencial_pedido, numero_container) "
+        "VALUES (1, 71011, 'MSCU7654321');"
+        "INSERT INTO korva_ven.parametro_exportacao (codigo_empresa, mascara_numero_container) "
+        "VALUES (1, '>LLLL 000000-0;1;_') ON CONFLICT (codigo_empresa) DO UPDATE SET "
+        "mascara_numero_container = EXCLUDED.mascara_numero_container");
+    const std::string recusa =
+        "'ABCU 12____-_' não é um valor completo para o campo NUMERO_CONTAINER";
+    no_cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        db::Field& numero = tela->Q_Romaneio["NUMERO_CONTAINER"];
+        const std::string antes = numero.as_string();
+        drv.focus(*f.DBEdit11);
+        drv.press(f, 'A', ui::ss_ctrl);
+        drv.type(f, "abcu12");
+        expect_error(recusa);
+        drv.press(f, ui::keys::tab);
+        EXPECT_EQ(f.active_control(), f.DBEdit11) << "the focus stays";
+        EXPECT_EQ(numero.as_string(), antes);
+        expect_error(recusa);
+        drv.press(f, ui::keys::tab);
+        EXPECT_EQ(f.active_control(), f.DBEdit11) << "refused again";
+
+        expect_error(recusa);
+        drv.press(f, ui::keys::escape);
+        EXPECT_TRUE(f.showing()) << "the screen stays";
+        EXPECT_EQ(f.active_control(), f.DBEdit11);
+        EXPECT_EQ(numero.as_string(), antes);
+
+        drv.press(f, 'A', ui::ss_ctrl);
+        drv.press(f, ui::keys::del);
+        drv.press(f, ui::keys::tab);
+        EXPECT_NE(f.active_control(), f.DBEdit11) << "a blank number goes";
+        EXPECT_EQ(numero.as_string(), "");
+
+        drv.focus(*f.DBEdit11);
+        drv.type(f, "abcu1234567");
+        drv.press(f, ui::keys::tab);
+        EXPECT_EQ(numero.as_string(), "ABCU 123456-7");
+    });
+}
+
 TEST_F(CabecalhoTest, AllZeroWritesNothingAndAFailingUpdateLeavesNoneWritten) {
     no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
         controle(f, [this](TF_ControlePallet& p) {
