@@ -140,7 +140,8 @@ TEST_F(CabecalhoTest, ThreeAndTwoPalletsGiveFiveOnTheLoadAndInTheHeader) {
     });
 }
 
-// Stored at 3 and 2, the second typed 0: it keeps its 2, which still rides on the load.
+// Stored at 3 and 2, the second typed 0: it keeps its 2, which still rides on the load, and
+// the footer says so before the save.
 TEST_F(CabecalhoTest, ASkippedOrderKeepsItsStoredCountInTheLoadsTotal) {
     db.exec(
         "UPDATE korva_ven.item_pedido SET sequencial_produto = 1 WHERE sequencial_pedido = "
@@ -157,11 +158,31 @@ TEST_F(CabecalhoTest, ASkippedOrderKeepsItsStoredCountInTheLoadsTotal) {
             drv.type(p, "0");
             drv.expect_dialog(ui::ModalResult::Ok, "Informe um valor maior que zero!");
             drv.press(p, ui::keys::up);
-            EXPECT_EQ(p.lblTotalPallet->caption(), "03");
+            EXPECT_EQ(p.lblTotalPallet->caption(), "05") << "what the save will write";
             drv.click(*p.SpeedButton1);
         });
         EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 5);
         EXPECT_EQ(pallets(), "71011=3,71012=2;5");
+    });
+}
+
+// Every order typed 0: the save writes nothing, and the footer shows the count the load keeps.
+TEST_F(CabecalhoTest, WhenEveryOrderIsZeroTheFooterShowsTheCountTheLoadKeeps) {
+    db.exec("UPDATE korva_ven.romaneio SET quantidade_pallet = 4 WHERE sequencial_romaneio = 7101");
+    no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        controle(f, [this](TF_ControlePallet& p) {
+            EXPECT_EQ(propostas(p), "71011=2 71012=0 ");
+            EXPECT_EQ(p.lblTotalPallet->caption(), "02") << "the proposal, as the save takes it";
+            drv.focus(*p.grdPedidos);
+            drv.press(p, ui::keys::end);
+            drv.type(p, "0");
+            drv.expect_dialog(ui::ModalResult::Ok, "Informe um valor maior que zero!");
+            drv.press(p, ui::keys::down);
+            EXPECT_EQ(p.lblTotalPallet->caption(), "04");
+            drv.click(*p.SpeedButton1);
+        });
+        EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 4);
+        EXPECT_EQ(pallets(), "71011=<null>,71012=<null>;4");
     });
 }
 
