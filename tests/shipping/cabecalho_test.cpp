@@ -1,7 +1,9 @@
 // The load header and its pallet control, opened by closing a load: the pallets proposed and
 // stored, the vehicle's and weighing's exits, the certificates, and the announcement inside
 // the save.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,26 @@ TEST_F(CabecalhoTest, WhenEveryOrderIsZeroTheFooterShowsTheCountTheLoadKeeps) {
         EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 4);
         EXPECT_EQ(pallets(), "71011=<null>,71012=<null>;4");
     });
+}
+
+// The load's total a save writes: typed rows above 0, the others at their stored count; none
+// when no row is above 0.
+TEST(TotalPallets, TypedRowsAboveZeroAndTheOthersAtTheirStoredCount) {
+    struct Caso {
+        std::vector<LinhaPallet> linhas;
+        std::optional<double> total;
+    };
+    const Caso casos[] = {
+        {{}, std::nullopt},
+        {{{3, 3}, {2, 2}}, 5},
+        {{{3, 3}, {0, 2}}, 5},
+        {{{4, 0}, {-1, 2}, {0, 0}}, 6},
+        {{{0, 3}, {-2, 2}}, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas.size());
+        EXPECT_EQ(TotalPallets(c.linhas), c.total);
+    }
 }
 
 // F3 in a code field opens that field's search; the row chosen fills the code and its name.
