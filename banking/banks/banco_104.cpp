@@ -24,7 +24,9 @@ public:
 
     bool GerarRemessa(TgbCobranca& cobranca, std::vector<std::string>& linhas) const override {
         return remessa_104(
-            cobranca, [this](const TgbTitulo& t) { return numero_arquivo(t); }, linhas);
+            cobranca,
+            [this](const TgbTitulo& t, bool alteracao) { return numero_arquivo(t, alteracao); },
+            linhas);
     }
 
     bool LerRetorno(TgbCobranca& cobranca, const std::vector<std::string>& linhas) const override {
@@ -74,7 +76,7 @@ public:
 
 private:
     // Columns 40-57 of segment P: the SINCO number whole, the 17-digit one after a zero.
-    std::string numero_arquivo(const TgbTitulo& t) const {
+    std::string numero_arquivo(const TgbTitulo& t, bool alteracao) const {
         switch (leiaute(t)) {
             case Leiaute::Sinco:
                 return nosso_numero(t);
@@ -84,7 +86,23 @@ private:
             case Leiaute::Sigcb:
                 break;
         }
-        return "0" + nosso_numero(t);
+        return "0" + (alteracao ? numero_registrado(t) : nosso_numero(t));
+    }
+
+    // A change names the title by the number Caixa registered, which it cannot change: the
+    // 17 digits as they stand. Its issuance column says re-issue or not, not who issued the
+    // slip, so a shorter number's modality cannot be known.
+    std::string numero_registrado(const TgbTitulo& t) const {
+        std::string d = DigitosLivres(campo::NossoNumero, t.NossoNumero, 18);
+        if (d.size() != 17) {
+            Recusar(campo::NossoNumero, d,
+                    "numa alteração deve ter os 17 dígitos com que o título foi registrado");
+        }
+        const std::string modalidade = d.substr(0, 2);
+        if (modalidade != "11" && modalidade != "14" && modalidade != "21" && modalidade != "24") {
+            Recusar(campo::NossoNumero, d, "com 17 dígitos deve começar por 11, 14, 21 ou 24");
+        }
+        return d;
     }
 
     Leiaute leiaute(const TgbTitulo& t) const {

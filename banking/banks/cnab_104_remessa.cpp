@@ -103,7 +103,7 @@ std::string especie(TEspecieDocumento e) {
 // other movement may: there the slip is issued by Caixa (1) or by the beneficiary (2).
 std::string emissao(TEmissaoBoleto e, const std::string& mov) {
     bool caixa = caixa_emite(e);
-    if (mov == "31" || mov == "47" || mov == "48") return caixa ? "4" : "5";
+    if (alteracao_104(mov)) return caixa ? "4" : "5";
     return caixa ? "1" : "2";
 }
 
@@ -212,7 +212,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         p.N(18, 22, "Agência (CodigoAgencia)", k.agencia);
         p.X(23, 23, "Dígito da agência (DigitoAgencia)", k.digito_agencia);
         p.N(24, 29, "Código do cedente (CodigoCedente)", k.beneficiario).Z(30, 39);
-        p.N(40, 57, "Nosso número (NossoNumero)", nosso_numero(t));
+        p.N(40, 57, "Nosso número (NossoNumero)", nosso_numero(t, alteracao_104(mov)));
         p.N(58, 58, "Carteira", "1").N(59, 59, "Forma de cadastramento", "1");
         p.X(60, 60, "Tipo de documento", "2").N(61, 61, "Emissão", emissao(t.EmissaoBoleto, mov));
         p.X(62, 62, "Entrega", caixa_emite(t.EmissaoBoleto) ? "1" : "0");
@@ -266,7 +266,7 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         q.N(18, 18, "Tipo de inscrição do sacado", tipo_inscricao(s.TipoInscricao));
         q.N(19, 33, "CPF/CNPJ do sacado (NumeroCPFCGC)", digitos(s.NumeroCPFCGC));
         q.XCortado(34, 73, s.Nome);
-        q.XCortado(74, 113, endereco_cnab(s.Endereco));
+        q.XEndereco(74, 113, s.Endereco);
         q.XCortado(114, 128, s.Endereco.Bairro);
         std::string cep = cep_cnab(s.Endereco, "CEP do sacado (CEP)", dono);
         q.N(129, 133, "CEP do sacado (CEP)", cep.substr(0, 5));

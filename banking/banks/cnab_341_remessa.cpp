@@ -192,7 +192,7 @@ bool remessa_341(const TgbCobranca& cob, const DadosConta341& dados,
         r.N(221, 234, "CPF/CNPJ do sacado (NumeroCPFCGC)", digitos(s.NumeroCPFCGC));
         // 235-274 hold a 40-character name; the bank shortens it to 30 on the slip.
         r.XCortado(235, 274, s.Nome);
-        r.XCortado(275, 314, endereco_cnab(s.Endereco));
+        r.XEndereco(275, 314, s.Endereco);
         r.XCortado(315, 326, s.Endereco.Bairro);
         r.N(327, 334, "CEP do sacado (CEP)", cep_cnab(s.Endereco, "CEP do sacado (CEP)", dono));
         r.XCortado(335, 349, s.Endereco.Cidade);
@@ -225,7 +225,7 @@ bool remessa_341(const TgbCobranca& cob, const DadosConta341& dados,
             g.N(122, 123, "Tipo de inscrição do avalista",
                 inscricao_avalista.empty() ? "00" : inscricao(a.TipoInscricao));
             g.N(124, 137, "CPF/CNPJ do avalista (NumeroCPFCGC)", inscricao_avalista);
-            g.XCortado(138, 177, endereco_cnab(a.Endereco));
+            g.XEndereco(138, 177, a.Endereco);
             g.XCortado(178, 189, a.Endereco.Bairro);
             g.N(190, 197, "CEP do avalista (CEP)",
                 cep_cnab(a.Endereco, "CEP do avalista (CEP)", dono));

@@ -14,6 +14,27 @@ std::string picture(char tipo, size_t largura, bool decimais = false) {
     return std::string(1, tipo) + "(" + std::to_string(largura) + ")";
 }
 
+// "RUA, NUMERO COMPLEMENTO" within `largura` columns.
+std::string endereco_cnab(const TgbEndereco& e, size_t largura) {
+    // As the field takes it: upper case without accents, one character per column.
+    auto campo = [](std::string_view t) {
+        return core::trim(AjustarCampo(t, static_cast<int>(t.size()), true));
+    };
+    const std::string rua = campo(e.Rua), numero = campo(e.Numero);
+    const std::string complemento = campo(e.Complemento);
+    // The number finds the house, so it goes whole; then the complement, and the street
+    // gives way first.
+    const std::string fim = numero.empty()        ? complemento
+                            : complemento.empty() ? numero
+                                                  : numero + " " + complemento;
+    const std::string separador = numero.empty() ? " " : ", ";
+    if (rua.empty() || fim.empty()) return rua + fim;
+    if (rua.size() + separador.size() + fim.size() <= largura) return rua + separador + fim;
+    if (separador.size() + fim.size() >= largura) return fim;
+    return core::trim_right(rua.substr(0, largura - separador.size() - fim.size())) + separador +
+           fim;
+}
+
 }  // namespace
 
 std::string dono_titulo(int indice, std::string_view numero_documento) {
@@ -37,13 +58,6 @@ void recusar_sem_trailer(size_t ultima_linha) {
 void recusar_depois_do_trailer(size_t linha) {
     throw core::Error("A linha " + std::to_string(linha) +
                       " do arquivo retorno vem depois do trailer do arquivo");
-}
-
-std::string endereco_cnab(const TgbEndereco& e) {
-    std::string r = core::trim(e.Rua);
-    if (!core::trim(e.Numero).empty()) r += ", " + core::trim(e.Numero);
-    if (!core::trim(e.Complemento).empty()) r += " " + core::trim(e.Complemento);
-    return r;
 }
 
 std::string cep_cnab(const TgbEndereco& e, std::string_view campo, const std::string& dono) {
@@ -116,6 +130,10 @@ RegistroCnab& RegistroCnab::X(size_t de, size_t ate, std::string_view campo,
 RegistroCnab& RegistroCnab::XCortado(size_t de, size_t ate, std::string_view texto) {
     colocar(de, ate, AjustarCampo(texto, static_cast<int>(ate - de + 1), true));
     return *this;
+}
+
+RegistroCnab& RegistroCnab::XEndereco(size_t de, size_t ate, const TgbEndereco& endereco) {
+    return XCortado(de, ate, endereco_cnab(endereco, ate - de + 1));
 }
 
 RegistroCnab& RegistroCnab::D(size_t de, size_t ate, std::string_view campo, core::DateTime data) {

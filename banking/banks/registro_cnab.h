@@ -30,6 +30,8 @@ public:
     // X(n) for a name, an address, a district or a city: what does not fit is cut off, as the
     // banks fill the field.
     RegistroCnab& XCortado(size_t de, size_t ate, std::string_view texto);
+    // X(n) for an address: street, number and complement, the street cut to make room.
+    RegistroCnab& XEndereco(size_t de, size_t ate, const TgbEndereco& endereco);
     // DDMMAAAA on 8 columns, DDMMAA on 6; a date not set is zeros.
     RegistroCnab& D(size_t de, size_t ate, std::string_view campo, core::DateTime data);
     // Zeros over the columns.
@@ -85,8 +87,6 @@ std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, s
 // "do título N (documento D)" for refusals of a title's field.
 std::string dono_titulo(int indice, std::string_view numero_documento);
 
-// "Rua, número complemento", as the address fields of the records take it.
-std::string endereco_cnab(const TgbEndereco& e);
 // The CEP's 8 digits, zeros when not given; another count is refused naming the field.
 std::string cep_cnab(const TgbEndereco& e, std::string_view campo, const std::string& dono);
 

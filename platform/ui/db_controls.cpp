@@ -5,6 +5,7 @@
 #include "platform/ui/db_text.h"
 #include "platform/ui/field_link.h"
 
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -50,7 +51,12 @@ void FieldLink::record_changed(db::Field* f) {
 void FieldLink::update_record() {
     if (!modified) return;
     modified = false;
-    if (on_update_) on_update_();
+    try {
+        if (on_update_) on_update_();
+    } catch (...) {
+        modified = true;  // still the user's, to be corrected or undone with Esc
+        throw;
+    }
 }
 
 // --- DBEdit ------------------------------------------------------------------------------
@@ -58,7 +64,15 @@ void FieldLink::update_record() {
 DBEdit::DBEdit(Component* owner) : DataAware(owner) {}
 
 void DBEdit::write_field() {
-    if (db::Field* f = field()) f->set_as_string(saved_text());
+    db::Field* f = field();
+    if (!f) return;
+    // A masked text half typed is no value of the field; a blank one clears it.
+    const std::string texto = saved_text();
+    if (!texto.empty() && !edit_mask().empty() && !edit_mask().complete(text())) {
+        throw core::Error("'" + edit_mask().shown(text()) +
+                          "' não é um valor completo para o campo " + f->label());
+    }
+    f->set_as_string(texto);
 }
 
 void DBEdit::load() {

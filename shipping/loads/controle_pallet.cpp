@@ -28,7 +28,11 @@ const char* const kPedidos[] = {
     "                    JOIN KORVA_PCP.LOTE_ENTRADA LE",
     "                      ON LE.ID_ITEM_PEDIDO_LOTE = IPL.ID_ITEM_PEDIDO_LOTE",
     "                   WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-    "                     AND PR.TIPO_CLASSIFICACAO = 'CSO') END QUANTIDADE_PALLET",
+    "                     AND PR.TIPO_CLASSIFICACAO = 'CSO') END QUANTIDADE_PALLET,",
+    // What a row left at 0 or less keeps, and what the load keeps when the save writes nothing.
+    "       NVL(P.QUANTIDADE_PALLET, 0) QUANTIDADE_PALLET_GRAVADA,",
+    "       (SELECT NVL(R.QUANTIDADE_PALLET, 0) FROM KORVA_VEN.ROMANEIO R",
+    "         WHERE R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO) QUANTIDADE_PALLET_ROMANEIO",
     "  FROM KORVA_VEN.PEDIDO P",
     "  JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
     " WHERE P.SEQUENCIAL_ROMANEIO = :P_ROMANEIO",
@@ -45,10 +49,6 @@ constexpr const char* kClassesPedido =
     "  LEFT JOIN KORVA_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = IPL.ID_ITEM_PEDIDO_LOTE"
     " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO";
 
-// A skipped row keeps what the order has stored, not what the grid proposes.
-constexpr const char* kPalletGravado =
-    "SELECT NVL(QUANTIDADE_PALLET, 0) FROM KORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO";
-
 constexpr const char* kGravaPedido =
     "update korva_ven.pedido set quantidade_pallet = :quantidade where sequencial_pedido = :pedido";
 constexpr const char* kGravaRomaneio =
@@ -56,6 +56,18 @@ constexpr const char* kGravaRomaneio =
     "where sequencial_romaneio = :romaneio";
 
 }  // namespace
+
+std::optional<double> TotalPallets(const std::vector<LinhaPallet>& linhas) {
+    double digitado = 0, guardado = 0;
+    for (const LinhaPallet& l : linhas) {
+        if (l.digitado > 0)
+            digitado += l.digitado;
+        else
+            guardado += l.gravado;  // the order keeps its stored count, which rides on the load
+    }
+    if (digitado <= 0) return std::nullopt;
+    return digitado + guardado;
+}
 
 TF_ControlePallet::TF_ControlePallet(ui::Component* owner, db::Session& session)
     : TF_Single_Form5(owner),
@@ -92,13 +104,21 @@ TF_ControlePallet::TF_ControlePallet(ui::Component* owner, db::Session& session)
     grdPedidos->add_column("QUANTIDADE_PALLET", "Qtde. Pallet");
 }
 
-void TF_ControlePallet::SomaRodape() {
-    double soma = 0;
+std::vector<LinhaPallet> TF_ControlePallet::Linhas() {
+    std::vector<LinhaPallet> linhas;
     auto marca = q_pedidos.bookmark();
     for (q_pedidos.first(); !q_pedidos.eof(); q_pedidos.next())
-        soma += q_pedidos["QUANTIDADE_PALLET"].as_float();
+        linhas.push_back({q_pedidos.field_as<double>("QUANTIDADE_PALLET", 0),
+                          q_pedidos.field_as<double>("QUANTIDADE_PALLET_GRAVADA", 0)});
     if (marca.valid()) q_pedidos.goto_bookmark(marca);
-    lblTotalPallet->set_caption(db::format_float("##,##00", soma));
+    return linhas;
+}
+
+void TF_ControlePallet::SomaRodape() {
+    // What the save will put on the load; when it writes nothing the load keeps its count.
+    const double total = TotalPallets(Linhas()).value_or(
+        q_pedidos.field_as<double>("QUANTIDADE_PALLET_ROMANEIO", 0));
+    lblTotalPallet->set_caption(db::format_float("##,##00", total));
 }
 
 void TF_ControlePallet::AbrePedidos(int64_t romaneio) {
@@ -131,29 +151,21 @@ void TF_ControlePallet::SpeedButton1Click(ui::Component&) {
     if (q_pedidos.state() == db::DataSetState::Edit ||
         q_pedidos.state() == db::DataSetState::Insert)
         q_pedidos.post();
+    const std::optional<double> total = TotalPallets(Linhas());
     // One unit: every order's count and the load's total, or none of them.
-    double digitado = 0, guardado = 0;
     db::Database& banco = session_.database(frame::kDataBase);
     db::run_unit(banco, [&] {
         auto marca = q_pedidos.bookmark();
         for (q_pedidos.first(); !q_pedidos.eof(); q_pedidos.next()) {
-            const core::Value pedido = q_pedidos["SEQUENCIAL_PEDIDO"].value();
-            const double qtde = q_pedidos["QUANTIDADE_PALLET"].as_float();
-            if (qtde <= 0) {
-                // Its order keeps its stored count, which still rides on the load.
-                guardado += db::query_value<double>(banco, kPalletGravado, pedido).value_or(0);
-                continue;
-            }
-            digitado += qtde;
-            db::execute(banco, kGravaPedido, static_cast<int64_t>(qtde), pedido.as_int());
+            const double qtde = q_pedidos.field_as<double>("QUANTIDADE_PALLET", 0);
+            if (qtde <= 0) continue;
+            db::execute(banco, kGravaPedido, static_cast<int64_t>(qtde),
+                        q_pedidos["SEQUENCIAL_PEDIDO"].value().as_int());
         }
         if (marca.valid()) q_pedidos.goto_bookmark(marca);
-        // Nothing typed above 0 writes nothing to the load.
-        if (digitado > 0)
-            db::execute(banco, kGravaRomaneio, static_cast<int64_t>(digitado + guardado),
-                        romaneio_);
+        if (total) db::execute(banco, kGravaRomaneio, static_cast<int64_t>(*total), romaneio_);
     });
-    if (digitado > 0 && vAtualizaQtde) vAtualizaQtde(*this, digitado + guardado);
+    if (total && vAtualizaQtde) vAtualizaQtde(*this, *total);
     close();
 }
 

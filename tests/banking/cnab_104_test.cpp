@@ -168,10 +168,6 @@ TEST_F(Caixa, WhoIssuesTheSlipIsSaidAlikeInTheFileAndOnTheSlip) {
          "11000000000000123-6"},
         {ebBancoNaoReemite, toRemessaRegistrar, "14", "20", "043210500010004000000123",
          "14000000000000123-1"},
-        {ebBancoReemite, toRemessaAlterarNomeEnderecoSacado, "11", "41", "043210500010001000000123",
-         "11000000000000123-6"},
-        {ebBancoNaoReemite, toRemessaAlterarNomeEnderecoSacado, "14", "50",
-         "043210500010004000000123", "14000000000000123-1"},
     };
     auto regra = CriarRegraBanco("104");
     for (const auto& k : casos) {
@@ -190,6 +186,47 @@ TEST_F(Caixa, WhoIssuesTheSlipIsSaidAlikeInTheFileAndOnTheSlip) {
         TextosBoleto x;
         regra->FormatarBoleto(t, x);
         EXPECT_EQ(x.NossoNumero, k.impresso);
+    }
+}
+
+// A change of other data (31) names the title by the number Caixa registered: its 17 digits go
+// out as they stand, whatever column 61 says of re-issuing; a shorter number, whose modality
+// the file cannot know, is refused.
+TEST_F(Caixa, AChangeKeepsTheRegisteredNumberWhateverItSaysOfReissuing) {
+    struct Caso {
+        const char* nosso;
+        TEmissaoBoleto emissao;
+        const char* numero;   // P 40-57
+        const char* colunas;  // P 61-62
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"11000000000000123", ebBancoNaoReemite, "011000000000000123", "50", ""},
+        {"14000000000000123", ebBancoNaoReemite, "014000000000000123", "50", ""},
+        {"24000000000000123", ebBancoReemite, "024000000000000123", "41", ""},
+        {"123", ebBancoNaoReemite, "", "",
+         "Campo Nosso número (NossoNumero) do banco 104 numa alteração deve ter os 17 dígitos "
+         "com que o título foi registrado: \"123\"."},
+        {"12000000000000123", ebBancoReemite, "", "",
+         "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos deve começar por 11, 14, "
+         "21 ou 24: \"12000000000000123\"."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nosso);
+        TgbCobranca u;
+        u.NomeArquivo = c.NomeArquivo;
+        u.NumeroArquivo = 7;
+        TgbTitulo& t = titulo(u, "NF2001", k.nosso, "10.00");
+        t.EmissaoBoleto = k.emissao;
+        t.TipoOcorrencia = toRemessaAlterarNomeEnderecoSacado;
+        fs::remove(u.NomeArquivo);
+        const std::string erro = erro_de([&] { u.GerarRemessa(); });
+        EXPECT_EQ(erro, k.erro);
+        if (!erro.empty() || *k.erro) continue;
+        const std::string p = teste::linhas_crlf(test::read_file(u.NomeArquivo))[2];
+        EXPECT_EQ(col(p, 16, 17), "31");
+        EXPECT_EQ(col(p, 40, 57), k.numero);
+        EXPECT_EQ(col(p, 61, 62), k.colunas);
     }
 }
 
@@ -217,7 +254,7 @@ TEST_F(Caixa, LongNamesAndAddressesAreCutToTheirFields) {
                                {0, 73, 102, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
                                {1, 74, 103, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
                                {6, 34, 73, "SUPERMERCADOS REUNIDOS DO VALE DO ITAJAI"},
-                               {6, 74, 113, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {6, 74, 113, "AVENIDA PRESIDENTE JUSCELI, 1500 BLOCO B"},
                                {6, 114, 128, "JARDIM DAS ACAC"},
                                {6, 137, 153, "SAO JOSE DO RIOSP"},
                                {6, 170, 209, "DISTRIBUIDORA DE ALIMENTOS SERRA GAUCHA "},

@@ -157,11 +157,11 @@ TEST_F(Itau, LongNamesAndAddressesAreCutToTheirFields) {
                            {
                                {0, 47, 76, "SOCIEDADE BRASILEIRA DE ZOOLOG"},
                                {3, 235, 274, "SUPERMERCADOS REUNIDOS DO VALE DO ITAJAI"},
-                               {3, 275, 314, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {3, 275, 314, "AVENIDA PRESIDENTE JUSCELI, 1500 BLOCO B"},
                                {3, 315, 326, "JARDIM DAS A"},
                                {3, 335, 351, "SAO JOSE DO RIOSP"},
                                {3, 352, 381, "DISTRIBUIDORA DE ALIMENTOS SER"},
-                               {4, 138, 177, "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK "},
+                               {4, 138, 177, "AVENIDA PRESIDENTE JUSCELI, 1500 BLOCO B"},
                                {4, 178, 189, "JARDIM DAS A"},
                                {4, 198, 214, "SAO JOSE DO RIOSP"},
                            });

@@ -338,6 +338,29 @@ TEST_F(VariosCadastrosTest, TheWalkStopsAtTheCustomersRegistrationOrTheFirstEnab
     }
 }
 
+// Two customers whose alphanumeric tax numbers share their digits (their letters keep the same
+// check digits): each is found by its own number whole, and the walk stops at its own state
+// registration.
+TEST_F(VariosCadastrosTest, LetteredTaxNumbersWithTheSameDigitsFindEachTheirOwnRegistration) {
+    db.exec(
+        "INSERT INTO korva_fin.cliente (codigo_cliente, cgc, inscricao_estadual) VALUES "
+        "(201, '12.ABC.345/01DE-35', '333.444.555.666'), "
+        "(202, '12.XYZ.345/01XW-35', '444.555.666.777')");
+    const std::vector<Registro> registros = {registro("333444555666", "0", "DO ABC"),
+                                             registro("444555666777", "0", "DO XYZ"),
+                                             registro("555666777888", "1", "ATIVO")};
+    struct Caso {
+        const char* cnpj;
+        const char* escolhido;
+    };
+    for (const Caso& c : {Caso{"12ABC34501DE35", "DO ABC"}, Caso{"12XYZ34501XW35", "DO XYZ"}}) {
+        SCOPED_TRACE(c.cnpj);
+        manager.script({Xml(peers::cadastro::retorno("112", "Várias ocorrências", registros))});
+        EXPECT_EQ(consulta(c.cnpj), 1) << "its own registration, disabled, ends the walk";
+        EXPECT_EQ(sefaz->XMLCadastro.Nome, c.escolhido);
+    }
+}
+
 TEST_F(VariosCadastrosTest, EachRegisterOfTheWalkHasItsOwnCity) {
     db.exec(
         "INSERT INTO korva_fin.cidade (id_cidade, codigo, descricao, uf, codigo_municipio_ibge) "

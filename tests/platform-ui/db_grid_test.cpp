@@ -377,6 +377,46 @@ TEST_F(DbControlsTest, AMaskedEditShowsAndWritesItsFieldAsTheMaskKeepsIt) {
     }
 }
 
+// A masked text half typed is no value: leaving refuses it naming the field, and keeps
+// refusing while the focus stays; Esc gives back the field's value, and a blank text clears it.
+TEST_F(DbControlsTest, AHalfTypedMaskedTextIsRefusedUntilCompletedUndoneOrCleared) {
+    auto* edit = add<DBEdit>(*form, "E_Nome");
+    edit->set_data_source(source.get());
+    edit->set_data_field("NOME");
+    edit->set_edit_mask(">LLLL 000;1;_");
+    auto* after = add<Edit>(*form, "Depois");
+    form->show();
+    const std::string recusa = "'ABC_ ___' não é um valor completo para o campo NOME";
+    drv.focus(*edit);
+    drv.type(*form, "abc");
+    for (int i = 0; i < 2; ++i) {
+        drv.expect_dialog(ModalResult::Ok, recusa);
+        drv.press(*form, keys::tab);
+        EXPECT_EQ(form->active_control(), edit) << i;
+        EXPECT_EQ(query->field_by_name("NOME").as_string(), "Alcatra") << i;
+    }
+    drv.press(*form, keys::escape);
+    EXPECT_EQ(edit->text(), edit->edit_mask().fit("Alcatra"));
+    drv.press(*form, keys::tab);
+    EXPECT_EQ(form->active_control(), after);
+
+    drv.focus(*edit);
+    drv.type(*form, "abcd12");
+    drv.expect_dialog(ModalResult::Ok, "'ABCD 12_'");
+    drv.press(*form, keys::tab);
+    drv.type(*form, "abcd123");  // the text selected again by the refusal
+    drv.press(*form, keys::tab);
+    EXPECT_EQ(form->active_control(), after);
+    EXPECT_EQ(query->field_by_name("NOME").as_string(), "ABCD 123");
+
+    drv.focus(*edit);
+    drv.press(*form, keys::del);  // the whole text selected on entry
+    drv.press(*form, keys::tab);
+    EXPECT_EQ(form->active_control(), after) << "a blank text goes";
+    EXPECT_EQ(query->field_by_name("NOME").as_string(), "");
+    query->cancel();
+}
+
 TEST_F(DbControlsTest, CheckBoxAndLookupComboWriteTheirFields) {
     auto* box = add<DBCheckBox>(*form, "CK_Sel");
     box->value_checked = "1";

@@ -1,7 +1,9 @@
 // The load header and its pallet control, opened by closing a load: the pallets proposed and
 // stored, the vehicle's and weighing's exits, the certificates, and the announcement inside
 // the save.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,7 +142,8 @@ TEST_F(CabecalhoTest, ThreeAndTwoPalletsGiveFiveOnTheLoadAndInTheHeader) {
     });
 }
 
-// Stored at 3 and 2, the second typed 0: it keeps its 2, which still rides on the load.
+// Stored at 3 and 2, the second typed 0: it keeps its 2, which still rides on the load, and
+// the footer says so before the save.
 TEST_F(CabecalhoTest, ASkippedOrderKeepsItsStoredCountInTheLoadsTotal) {
     db.exec(
         "UPDATE korva_ven.item_pedido SET sequencial_produto = 1 WHERE sequencial_pedido = "
@@ -157,12 +160,52 @@ TEST_F(CabecalhoTest, ASkippedOrderKeepsItsStoredCountInTheLoadsTotal) {
             drv.type(p, "0");
             drv.expect_dialog(ui::ModalResult::Ok, "Informe um valor maior que zero!");
             drv.press(p, ui::keys::up);
-            EXPECT_EQ(p.lblTotalPallet->caption(), "03");
+            EXPECT_EQ(p.lblTotalPallet->caption(), "05") << "what the save will write";
             drv.click(*p.SpeedButton1);
         });
         EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 5);
         EXPECT_EQ(pallets(), "71011=3,71012=2;5");
     });
+}
+
+// Every order typed 0: the save writes nothing, and the footer shows the count the load keeps.
+TEST_F(CabecalhoTest, WhenEveryOrderIsZeroTheFooterShowsTheCountTheLoadKeeps) {
+    db.exec("UPDATE korva_ven.romaneio SET quantidade_pallet = 4 WHERE sequencial_romaneio = 7101");
+    no_cabecalho([this](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        controle(f, [this](TF_ControlePallet& p) {
+            EXPECT_EQ(propostas(p), "71011=2 71012=0 ");
+            EXPECT_EQ(p.lblTotalPallet->caption(), "02") << "the proposal, as the save takes it";
+            drv.focus(*p.grdPedidos);
+            drv.press(p, ui::keys::end);
+            drv.type(p, "0");
+            drv.expect_dialog(ui::ModalResult::Ok, "Informe um valor maior que zero!");
+            drv.press(p, ui::keys::down);
+            EXPECT_EQ(p.lblTotalPallet->caption(), "04");
+            drv.click(*p.SpeedButton1);
+        });
+        EXPECT_EQ(tela->Q_Romaneio["QUANTIDADE_PALLET"].as_integer(), 4);
+        EXPECT_EQ(pallets(), "71011=<null>,71012=<null>;4");
+    });
+}
+
+// The load's total a save writes: typed rows above 0, the others at their stored count; none
+// when no row is above 0.
+TEST(TotalPallets, TypedRowsAboveZeroAndTheOthersAtTheirStoredCount) {
+    struct Caso {
+        std::vector<LinhaPallet> linhas;
+        std::optional<double> total;
+    };
+    const Caso casos[] = {
+        {{}, std::nullopt},
+        {{{3, 3}, {2, 2}}, 5},
+        {{{3, 3}, {0, 2}}, 5},
+        {{{4, 0}, {-1, 2}, {0, 0}}, 6},
+        {{{0, 3}, {-2, 2}}, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas.size());
+        EXPECT_EQ(TotalPallets(c.linhas), c.total);
+    }
 }
 
 // F3 in a code field opens that field's search; the row chosen fills the code and its name.
@@ -294,6 +337,51 @@ TEST_F(CabecalhoTest, TheContainerNumberIsTypedInTheExportParametersMask) {
             EXPECT_EQ(tela->Q_Romaneio["NUMERO_CONTAINER"].as_string(), c.gravado);
         });
     }
+}
+
+// A container number half typed in its mask is refused on leaving, naming the field, and the
+// focus stays until it is completed or cleared; Esc is this screen's "Sair", which asks to
+// write the number first and is refused the same way.
+TEST_F(CabecalhoTest, AHalfTypedContainerNumberIsRefusedOnLeaving) {
+    db.exec(
+        "INSERT INTO korva_ven.container (id_container, sequencial_pedido, numero_container) "
+        "VALUES (1, 71011, 'MSCU7654321');"
+        "INSERT INTO korva_ven.parametro_exportacao (codigo_empresa, mascara_numero_container) "
+        "VALUES (1, '>LLLL 000000-0;1;_') ON CONFLICT (codigo_empresa) DO UPDATE SET "
+        "mascara_numero_container = EXCLUDED.mascara_numero_container");
+    const std::string recusa =
+        "'ABCU 12____-_' não é um valor completo para o campo NUMERO_CONTAINER";
+    no_cabecalho([&](TF_ExpedicaoNovoRomaneioDetalhe& f) {
+        db::Field& numero = tela->Q_Romaneio["NUMERO_CONTAINER"];
+        const std::string antes = numero.as_string();
+        drv.focus(*f.DBEdit11);
+        drv.press(f, 'A', ui::ss_ctrl);
+        drv.type(f, "abcu12");
+        expect_error(recusa);
+        drv.press(f, ui::keys::tab);
+        EXPECT_EQ(f.active_control(), f.DBEdit11) << "the focus stays";
+        EXPECT_EQ(numero.as_string(), antes);
+        expect_error(recusa);
+        drv.press(f, ui::keys::tab);
+        EXPECT_EQ(f.active_control(), f.DBEdit11) << "refused again";
+
+        expect_error(recusa);
+        drv.press(f, ui::keys::escape);
+        EXPECT_TRUE(f.showing()) << "the screen stays";
+        EXPECT_EQ(f.active_control(), f.DBEdit11);
+        EXPECT_EQ(numero.as_string(), antes);
+
+        drv.press(f, 'A', ui::ss_ctrl);
+        drv.press(f, ui::keys::del);
+        drv.press(f, ui::keys::tab);
+        EXPECT_NE(f.active_control(), f.DBEdit11) << "a blank number goes";
+        EXPECT_EQ(numero.as_string(), "");
+
+        drv.focus(*f.DBEdit11);
+        drv.type(f, "abcu1234567");
+        drv.press(f, ui::keys::tab);
+        EXPECT_EQ(numero.as_string(), "ABCU 123456-7");
+    });
 }
 
 TEST_F(CabecalhoTest, AllZeroWritesNothingAndAFailingUpdateLeavesNoneWritten) {
