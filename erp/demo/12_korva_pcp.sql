@@ -1,5 +1,6 @@
--- Demo data: the devices of the dock workstation DOCA01 of company 1, a serial scale (the
--- default, found by searching the serial ports), a network scale and a serial barcode reader.
+-- Demo data: the devices of the dock workstation DOCA01 of company 1, a serial scale (found by
+-- searching the serial ports), a network scale (the default, which the scale simulator can play
+-- on 127.0.0.1:4001) and a serial barcode reader.
 INSERT INTO korva_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, forma_envio_peso,
                                posicao_inicio_seq_pesagem, tamanho_seq_pesagem) VALUES
     (1, 'Genérica STX', 'G', 0, NULL, NULL),
@@ -38,9 +39,9 @@ INSERT INTO korva_pcp.parametro_balanca_item (
     comunicacao, ip, ip_porta, detectar_porta_serial, tamanho_buffer, protocolo_captura_peso,
     porta, posicoes_peso, posicoes_estab, utiliza_estabilizacao_balanca,
     quantidade_verificacao_peso) VALUES
-    (1, 1, 1, 'Balança da doca (serial)', 1, 'S', NULL, NULL, 1, 9, 0,
+    (1, 1, 1, 'Balança da doca (serial)', 0, 'S', NULL, NULL, 1, 9, 0,
      'COM1', 3, 2, 1, 3),
-    (2, 1, 2, 'Balança da doca (rede)', 0, 'I', '127.0.0.1', 4001, 0, 8, 0,
+    (2, 1, 2, 'Balança da doca (rede)', 1, 'I', '127.0.0.1', 4001, 0, 8, 0,
      NULL, 2, 1, 0, 3);
 
 -- Graphic packages of the label printers: the company's logo, and the marks of inspection.

@@ -375,10 +375,10 @@ std::vector<DrawnCell> DBGrid::draw() {
                 Column& c = column(i);
                 if (!c.visible) continue;
                 DrawState st = 0;
-                // A multi-select grid highlights its marked rows, and its current row while
-                // it has the focus.
+                // A multi-select grid highlights only its marked rows: its current row is not
+                // chosen until it is marked (a sort leaves none marked).
                 const bool marked = multi_select && row_selected();
-                if (marked || (r == current && (!multi_select || focused()))) st |= gd_selected;
+                if (marked || (r == current && !multi_select)) st |= gd_selected;
                 if (r == current && i == selected_index_ && focused()) st |= gd_focused;
                 canvas_.brush_color = c.color;
                 canvas_.font = c.font;

@@ -296,6 +296,11 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     c.nomeTerminal = estacao;
     Balanca.PreparaModoPesagem();
     if (!Q_Pedidos.is_empty()) Pedidos.Q_PedidosAfterScroll(Q_Pedidos);
+    // The order enables the barcode edit only now, after the reading set-up could focus it: a
+    // keyboard-wedge reader types its first scan into it.
+    if (rbEmbarqueLeitor->checked() && EditCodBarra->showing() && EditCodBarra->enabled() &&
+        EditCodBarra->can_focus())
+        EditCodBarra->set_focus();
 
     // A serial reader that did not open is said once: the station cannot read without it.
     AvisaLeitorIndisponivel();

@@ -92,6 +92,11 @@ TEST(CommandLines, EveryProgramExplainsItselfOnHelp) {
     Outcome host = run(kHost + " --help");
     EXPECT_NE(host.out.find("ClientName"), std::string::npos) << host.out;
     EXPECT_NE(host.out.find("DOCA01"), std::string::npos) << host.out;
+    // The simulator's synopsis names every option, the scale file's among them.
+    Outcome sim = run(kSim + " --help");
+    EXPECT_NE(sim.out.substr(0, sim.out.find("\nUma balança")).find("[--file CAMINHO]"),
+              std::string::npos)
+        << sim.out;
 }
 
 TEST(CommandLines, WrongOptionsAreRefusedInOneLine) {
@@ -121,7 +126,7 @@ TEST(CommandLines, WrongOptionsAreRefusedInOneLine) {
         {kDemoEstacao + " --db", 2, "korva-demo-estacao: --db pede um valor"},
         {kDemoEstacao, 2, "korva-demo-estacao: falta a conexão com o banco"},
         {kDemoEstacao + " --db x --captura /nonexistent/captura", 2,
-         "korva-demo-estacao: não é possível gravar na pasta de --captura: /nonexistent/captura"},
+         "korva-demo-estacao: a pasta de --captura não existe: /nonexistent/captura"},
         {"KORVA_UI=texto " + kDemoEstacao + " --db x --captura /tmp", 2,
          "korva-demo-estacao: --captura grava as janelas"},
         {"KORVA_UI=vitrine " + kDemoEstacao + " --db x", 2,

@@ -54,7 +54,9 @@ TEST_F(LoginTest, AWrongThenARightPasswordAndTheRightsOfTheUser) {
         EXPECT_FALSE(d.Conectou);
         EXPECT_TRUE(f.visible()) << "open for another try";
         EXPECT_EQ(f.active_control(), d.Senha);
-        d.Senha->clear();
+        // The wrong password is selected: the right one typed replaces it.
+        EXPECT_EQ(d.Senha->sel_start(), 0);
+        EXPECT_EQ(d.Senha->sel_length(), d.Senha->length());
         drv.type(f, "Sup3r-Visor");
         EXPECT_EQ(d.Senha->display_text(), "***********");
         drv.press(f, ui::keys::enter);

@@ -55,7 +55,7 @@ void usage(std::ostream& out) {
            " [--mark C]\n"
            "                       [--weights P1,P2,...] [--moving N] [--stable N] [--noise N]"
            " [--silence MS]\n"
-           "                       [--chunk N] [--gap MS] [--seed N] [--once]\n"
+           "                       [--chunk N] [--gap MS] [--seed N] [--once] [--file CAMINHO]\n"
            "Uma balança simulada: num pseudo-terminal (impresso como \"pty CAMINHO\", a porta\n"
            "serial a abrir) ou, com --tcp, em 127.0.0.1:PORTA (0: qualquer porta livre).\n"
            "  --pattern   o quadro, padrão \\x02{stable}{weight}\\r; \\xHH, \\r e \\n são esses\n"
@@ -71,7 +71,7 @@ void usage(std::ostream& out) {
            "  --gap       ms entre quadros (padrão 100)\n"
            "  --seed      semente do ruído (padrão 1)\n"
            "  --once      toca os pesos uma vez e termina (senão, repete até ser parado)\n"
-           "  --file      grava cada leitura na primeira linha do arquivo de balança\n"
+           "  --file      grava cada leitura na primeira linha do arquivo de balança CAMINHO\n"
            "              (\"PB 001250\" é 125,0), em vez de uma porta\n"
            "  -h, --help  mostra este texto\n";
 }

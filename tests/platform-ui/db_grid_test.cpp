@@ -131,6 +131,24 @@ TEST_F(DbGridTest, AMultiSelectGridMarksRowsByClicksAndKeysAndHighlightsThem) {
         EXPECT_EQ(marked(*grid, *query), p.rows);
         EXPECT_EQ(grid->selected_count(), static_cast<int>(p.rows.size()));
     }
+    // Only marked rows draw highlighted, the focused current row not when it is unmarked, nor
+    // the first row once the dataset is read again (as a sort reads it).
+    auto highlighted = [&] {
+        std::vector<int> rows;
+        for (const DrawnCell& c : grid->draw())
+            if (c.column == 0 && c.brush_color == colors::highlight) rows.push_back(c.row);
+        return rows;
+    };
+    grid->click_cell(2, 0);
+    grid->click_cell(2, 0, ss_ctrl);
+    ASSERT_TRUE(grid->focused());
+    EXPECT_EQ(grid->selected_count(), 0);
+    EXPECT_EQ(highlighted(), V{});
+    grid->click_cell(3, 0);
+    EXPECT_EQ(highlighted(), V{3});
+    query->close();
+    query->open();
+    EXPECT_EQ(highlighted(), V{});
     // Marked rows draw highlighted; without the focus the current row no longer does.
     grid->click_cell(1, 0);
     drv.press(*form, keys::tab);

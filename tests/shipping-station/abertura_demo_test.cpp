@@ -36,6 +36,8 @@ protected:
         // The demo reader's COM3 is this pseudo-terminal at this workstation.
         db.exec("UPDATE korva_pcp.parametro_balanca SET porta_leitor = '" + leitor.path() +
                 "' WHERE estacao = 'DOCA01'");
+        // Nothing listens on the network scale's port.
+        db.exec("UPDATE korva_pcp.parametro_balanca_item SET ip_porta = 1 WHERE comunicacao = 'I'");
     }
     ~AberturaDemoTest() override { unsetenv("ClientName"); }
 
@@ -50,7 +52,6 @@ protected:
     }
 
     io::testing::PtyPair leitor;
-    io::testing::PtyPair balanca;
 };
 
 TEST_F(AberturaDemoTest, TheDemoStationShipsALabelReadInTwoChunksAndTakesTheDateOnlyToWeigh) {
@@ -105,13 +106,11 @@ TEST_F(AberturaDemoTest, TheDemoStationShipsALabelReadInTwoChunksAndTakesTheDate
         EXPECT_EQ(e.txtContador->caption(), "000001");
 
         // Weighing turns the date on with the production day (the day before until the day
-        // starts at 05:00); reader mode turns it off again. The demo's serial scales, COM1
-        // and COM4, are a pseudo-terminal here where no scale answers, which the station says.
-        for (const char* com : {"COM1", "COM4"})
-            e.NomesSeriais.set(com, balanca.path());
+        // starts at 05:00); reader mode turns it off again. The demo's default scale, its
+        // network scale, has nothing listening on its port here, which the station says.
         drv.expect_dialog(ui::ModalResult::Ok,
-                          "Atenção! Balança não localizada! Verifique se a Balança está ligada e "
-                          "conectada na Estação de Trabalho!!");
+                          "Porta de Comunicação parametrizada \"127.0.0.1:1\" não existe ou está "
+                          "indisponível.");
         e.rbEmbarqueBalanca->set_checked(true);
         EXPECT_TRUE(e.AdrockDateTimeEdit1->enabled());
         ASSERT_TRUE(e.AdrockDateTimeEdit1->has_date());

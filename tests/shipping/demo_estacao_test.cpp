@@ -55,11 +55,15 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                  "Etiqueta Expedida",
                  "caixa 75000001: contador 000004, item 74012: expedido 4, restante 21; mensagem: "
                  "Etiqueta Expedida",
-                 "totais do romaneio 7401: 4 caixas, peso líquido 39.150 kg",
+                 "totais do romaneio 7401: 4 caixas, peso líquido 39,150 kg",
+                 "diálogo \"Confirmação\": \"Existem pedidos que não puderam ser consultados na "
+                 "Sefaz. Deseja Liberar o Romaneio para Expedição?\"",
                  "lista: pesagem, romaneio 6801 escolhido",
-                 "expedida no item 680111, peso líquido 20.380 kg",
+                 "expedida no item 680111, peso líquido 20,380 kg",
              })
             EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
+        EXPECT_EQ(r.output.find(" dialog"), std::string::npos) << "the dock reads Portuguese\n"
+                                                               << r.output;
         EXPECT_EQ(
             db.scalar("SELECT string_agg(numero_caixa || ' ' || sequencial_item_pedido || ' ' || "
                       "peso, ', ' ORDER BY numero_caixa) FROM korva_ven.item_pedido_lote "

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,10 +87,26 @@ bool definida(const char* nome) {
     return v && *v;
 }
 
+// A number as the dock reads it: a decimal comma.
 std::string numero(double v, int casas) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", casas, v);
-    return buf;
+    std::string texto = buf;
+    if (const size_t ponto = texto.find('.'); ponto != std::string::npos) texto[ponto] = ',';
+    return texto;
+}
+
+// A dialog the run answered, in the dock's words: its caption (else its kind) and its text.
+std::string descreve(const korva::ui::DialogRequest& r) {
+    using korva::ui::DialogType;
+    const std::string tipo = r.kind == korva::ui::DialogKind::Input      ? "caixa de entrada"
+                             : r.kind == korva::ui::DialogKind::OpenFile ? "escolha de arquivo"
+                             : r.type == DialogType::Warning             ? "aviso"
+                             : r.type == DialogType::Error               ? "erro"
+                             : r.type == DialogType::Confirmation        ? "confirmação"
+                                                                         : "informação";
+    const std::string nome = r.caption.empty() ? "de " + tipo : "\"" + r.caption + "\"";
+    return "diálogo " + nome + ": \"" + r.text + "\"";
 }
 
 // The station after a read: the counter, the item it stands on and the message shown.
@@ -214,6 +231,8 @@ int main(int argc, char** argv) {
     const bool janelas = !captura.empty() || pedida == "janela" || (pedida.empty() && tela);
     if (!captura.empty() && pedida == "texto")
         return recusa("--captura grava as janelas: com KORVA_UI=texto não há nenhuma");
+    if (!captura.empty() && !std::filesystem::is_directory(captura))
+        return recusa("a pasta de --captura não existe: " + captura);
     if (!captura.empty() && !korva::host::writable_folder(captura))
         return recusa("não é possível gravar na pasta de --captura: " + captura);
     if (janelas && !tela && !definida("QT_QPA_PLATFORM")) {
@@ -240,13 +259,13 @@ int main(int argc, char** argv) {
                           "UPDATE korva_pcp.parametro_balanca SET porta_leitor = $1 WHERE "
                           "estacao = 'DOCA01'",
                           {leitor.caminho()});
-        // The dock's network scale is the simulator, and the scale the station weighs on first.
+        // The dock's network scale, its default one, is the simulator on a free port.
         korva::tools::BalancaSimulada balanca(simulador, kBruto);
         korva::host::exec(conn,
                           "UPDATE korva_pcp.parametro_balanca_item SET ip = '127.0.0.1', "
-                          "ip_porta = $1, padrao = CASE WHEN comunicacao = 'I' THEN 1 ELSE 0 END "
-                          "WHERE id_parametro_balanca IN (SELECT id_parametro_balanca FROM "
-                          "korva_pcp.parametro_balanca WHERE estacao = 'DOCA01')",
+                          "ip_porta = $1 WHERE comunicacao = 'I' AND id_parametro_balanca IN "
+                          "(SELECT id_parametro_balanca FROM korva_pcp.parametro_balanca WHERE "
+                          "estacao = 'DOCA01')",
                           {std::to_string(balanca.porta())});
         setenv("ClientName", "DOCA01", 1);
         // The script drives the screens either way: in windows through their own widgets.
@@ -294,8 +313,7 @@ int main(int argc, char** argv) {
         size_t vistos = 0;
         auto mostra_dialogos = [&] {
             for (; vistos < drv.dialogs().size(); ++vistos)
-                std::printf("diálogo: %s\n",
-                            korva::ui::describe(drv.dialogs()[vistos].request).c_str());
+                std::printf("%s\n", descreve(drv.dialogs()[vistos].request).c_str());
         };
         auto digita_senha = [&](const char* para) {
             drv.expect_modal("TF_ExpedicaoLogin", [&, para](korva::ui::Form& f) {
@@ -373,7 +391,9 @@ int main(int argc, char** argv) {
             const std::string expedida = korva::host::scalar(
                 conn,
                 "SELECT 'pesagem: caixa ' || numero_caixa || ' expedida no item ' || "
-                "sequencial_item_pedido || ', peso líquido ' || to_char(peso, 'FM9990.000') || "
+                "sequencial_item_pedido || ', peso líquido ' || replace(to_char(peso, "
+                "'FM9990.000'), "
+                "'.', ',') || "
                 "' kg' FROM korva_ven.item_pedido_lote WHERE sequencial_item_pedido = " +
                     std::to_string(kItemPesado) + " ORDER BY numero_caixa LIMIT 1");
             if (pesou && !expedida.empty())

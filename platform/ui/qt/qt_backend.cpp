@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <unordered_map>
 
@@ -70,6 +71,12 @@ void place(Form& f, QWidget& w) {
     if (b == BorderStyle::Single || b == BorderStyle::Dialog || b == BorderStyle::ToolWindow)
         w.setFixedSize(f.width(), f.height());
     if (b == BorderStyle::None) w.setWindowFlag(Qt::FramelessWindowHint);
+    // Without its system menu a window has a title bar and no buttons on it.
+    if (b != BorderStyle::None && !(f.border_icons() & bi_system_menu))
+        w.setWindowFlags(
+            (w.windowFlags() & ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                 Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)) |
+            Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (f.form_style() == FormStyle::StayOnTop) w.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (f.position() == FormPosition::Designed) {
         w.move(f.left(), f.top());
@@ -239,7 +246,14 @@ void QtBackend::form_shown(Form& f) {
         build(*c, window);
     layout(f);
     apply_tab_order(f);
-    if (!f.modal()) window->show();  // a modal one shows in its own loop
+    if (f.modal()) return;  // a modal one shows in its own loop
+    // Qt blocks every window outside the running modal one: a form shown without waiting
+    // meanwhile stands above that one and takes its own input.
+    if (QWidget* top = QApplication::activeModalWidget(); top && top != window) {
+        window->winId();
+        window->windowHandle()->setTransientParent(top->windowHandle());
+    }
+    window->show();
 }
 
 void QtBackend::form_ready(Form& f) {
@@ -425,9 +439,23 @@ void QtBackend::cursor_changed(Application& app) {
 bool QtBackend::input_event(QObject* target, QEvent* event) {
     QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick && type != QEvent::ContextMenu)
+        type != QEvent::MouseButtonDblClick && type != QEvent::ContextMenu &&
+        type != QEvent::ShortcutOverride)
         return false;
     auto* w = qobject_cast<QWidget*>(target);
+    if (type == QEvent::ShortcutOverride) {
+        // Alt+letter is the form's: Qt would give a caption's "&" to that widget alone (two
+        // captions may share a letter), and the form gives it to its first enabled control.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        const bool letter = (ke->key() >= Qt::Key_A && ke->key() <= Qt::Key_Z) ||
+                            (ke->key() >= Qt::Key_0 && ke->key() <= Qt::Key_9);
+        if (!w || !letter || !(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) ||
+            !s_->forms.count(w->window()))
+            return false;
+        ke->accept();
+        return true;
+    }
     // A grid's view takes its own keys and clicks; its popup menu is still the form's.
     if (!w || (in_grid(w) && type != QEvent::ContextMenu)) return false;
     auto fit = s_->forms.find(w->window());

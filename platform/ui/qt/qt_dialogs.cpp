@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,6 +98,8 @@ DialogAnswer input(const DialogRequest& r, const QString& title,
                    const std::optional<DialogAnswer>& scripted) {
     QInputDialog d;
     d.setWindowTitle(title);
+    // Wide enough for its title beside the title bar's buttons.
+    d.setMinimumWidth(QFontMetrics(d.font()).horizontalAdvance(title) + 160);
     d.setLabelText(qstr(r.text));
     d.setTextValue(qstr(r.value));
     d.setOkButtonText(word(mb_ok));

@@ -95,7 +95,7 @@ TF_ExpedicaoNovoDetalheLeituraEtiqueta::TF_ExpedicaoNovoDetalheLeituraEtiqueta(u
     DBGrid1 = add<ui::DBGrid>(*this, "DBGrid1", {10, 40, 460, 240});
     DBGrid1->set_data_source(&DS_Etq);
     DBGrid1->add_column("ID_ETIQUETA", "Ordem");
-    DBGrid1->add_column("CODBAR_ETIQUETA", "Código de Barras");
+    DBGrid1->add_column("CODBAR_ETIQUETA", "Código de Barras").width = 320;
     add<ui::Label>(*this, "lblTituloLidas", {10, 290, 40, 13}, "Lidas");
     lblLidas = add<ui::Label>(*this, "lblLidas", {55, 290, 40, 13}, "000");
     add<ui::Label>(*this, "lblTituloRestantes", {110, 290, 60, 13}, "Restantes");

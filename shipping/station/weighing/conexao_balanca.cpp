@@ -177,7 +177,10 @@ void ConexaoBalanca::cmbBalancaClick(ui::Component*) {
 void ConexaoBalanca::B_Porta_BalancaClick(ui::Component*) {
     FilaEntrada::Ocupacao ocupada(e_.Fila);
     auto aviso = [this](const std::string& texto, unsigned icone) {
-        e_.PassoModal([&] { return ui::message_box(e_.app(), texto, "", icone | ui::mbx::ok); });
+        e_.PassoModal([&] {
+            return ui::message_box(e_.app(), texto, ui::dialog_title(ui::DialogType::Confirmation),
+                                   icone | ui::mbx::ok);
+        });
     };
     if (NumeroCampo(CampoParametroBalancaLista("TERMINAL_SEM_PORTA_SERIAL")) == 1) {
         aviso("Este terminal não está configurado para utilizar balança!", ui::mbx::icon_question);

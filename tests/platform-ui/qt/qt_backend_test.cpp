@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -562,6 +563,73 @@ TEST_F(QtBackendTest, AModalFormRunsInItsWindowAndReturnsItsResult) {
     EXPECT_FALSE(widget(*dialog)->isVisible());
     Component::free(dialog);
     EXPECT_EQ(widget(*dialog), nullptr);
+}
+
+// A form shown without waiting while a modal one runs (a reading list over the modal station)
+// takes clicks and keys through its own window, above the modal one, which gets none of them.
+TEST_F(QtBackendTest, AFormShownWhileAModalOneRunsTakesItsInputAboveIt) {
+    auto* station = make<Form>(&app);
+    station->set_name("F_Estacao");
+    station->set_bounds(0, 0, 300, 200);
+    auto* codigo = add<Edit>(*station, "E_Codigo", {8, 8, 100, 21});
+    auto* lista = make<Form>(&app);
+    lista->set_name("F_Lidas");
+    lista->set_bounds(0, 0, 240, 120);
+    lista->set_border_icons(0);
+    auto* lida = add<Edit>(*lista, "E_Lida", {8, 8, 120, 21});
+    auto* cancela = add<Button>(*lista, "B_Cancela", {8, 40, 75, 25}, "&Cancela");
+    int cancelas = 0;
+    cancela->on_click = [&](Component&) { ++cancelas; };
+    drv.expect_modal("F_Estacao", [&](Form&) {
+        lista->show();
+        QWindow* janela = widget(*lista)->windowHandle();
+        ASSERT_NE(janela, nullptr);
+        QWidget* b = widget(*cancela);
+        QTest::mouseClick(janela, Qt::LeftButton, Qt::NoModifier,
+                          b->mapTo(widget(*lista), b->rect().center()));
+        EXPECT_EQ(cancelas, 1);
+        drv.focus(*lida);
+        for (char c : std::string("62000103"))
+            QTest::keyClick(janela, c);
+        EXPECT_EQ(lida->text(), "62000103");
+        EXPECT_EQ(codigo->text(), "") << "nothing typed reaches the modal form beneath";
+        // No title-bar buttons on a form without its system menu.
+        const Qt::WindowFlags flags = widget(*lista)->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        lista->hide();
+        station->close();
+    });
+    station->show_modal();
+    EXPECT_FALSE(widget(*station)->windowFlags() & Qt::CustomizeWindowHint)
+        << "a form with its system menu keeps the usual title bar";
+    Component::free(lista);
+    Component::free(station);
+}
+
+// Alt and a letter two captions share go, as on the model, to the first enabled control in
+// child order that has it; Qt's own mnemonics would give it to neither.
+TEST_F(QtBackendTest, AltAndALetterTwoCaptionsShareClickTheFirstEnabledOne) {
+    auto* sair = add<Button>(*form, "B_Sair", {8, 440, 75, 25}, "&Sair");
+    auto* estornar = add<Button>(*form, "B_Estornar", {90, 440, 75, 25}, "E&stornar");
+    std::string clicados;
+    sair->on_click = [&](Component&) { clicados += "Sair;"; };
+    estornar->on_click = [&](Component&) { clicados += "Estornar;"; };
+    form->show();
+    drv.focus(*edit);
+    QWindow* janela = widget(*form)->windowHandle();
+    ASSERT_NE(janela, nullptr);
+    QTest::keyClick(janela, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicados, "Sair;");
+    EXPECT_EQ(edit->text(), "") << "the letter is not typed";
+    sair->set_enabled(false);
+    QTest::keyClick(janela, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicados, "Sair;Estornar;");
+    // The same as the model does with the key.
+    sair->set_enabled(true);
+    drv.press(*form, 'S', ss_alt);
+    EXPECT_EQ(clicados, "Sair;Estornar;Sair;");
 }
 
 // No window outlives its form, nor the backend.

@@ -31,10 +31,13 @@ protected:
     PesagemDemoTest() : EstacaoTest("korva_tpl_demo") {
         setenv("TMPDIR", temp.path().c_str(), 1);
         setenv("ClientName", "DOCA01", 1);
-        // The dock's serial scale is a Toledo, its port not searched; box numbers of this test.
+        // The dock's serial scale is a Toledo, its port not searched, and its default scale;
+        // box numbers of this test.
         db.exec(
             "UPDATE korva_pcp.parametro_balanca_item SET id_balanca = 6801, "
-            "detectar_porta_serial = 0 WHERE id_parametro_balanca_item = 1;"
+            "detectar_porta_serial = 0, padrao = 1 WHERE id_parametro_balanca_item = 1;"
+            "UPDATE korva_pcp.parametro_balanca_item SET padrao = 0 "
+            "WHERE id_parametro_balanca_item = 2;"
             "SELECT setval('korva_pcp.sq_numero_caixa', 68000000)");
     }
     ~PesagemDemoTest() override {
