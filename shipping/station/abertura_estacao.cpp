@@ -287,12 +287,12 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
 
     // 32-36. Reversal panel, cold loss, station name, weighing set-up, the first order.
     pnlEstorno->set_visible(false);
-    c.utiliza_quebra_frio =
-        (!Q_Parametros.is_empty() &&
-         Q_Parametros.field_by_name("UTILIZA_QUEBRA_FRIO_EXPEDICAO").as_float() == 1) ||
-                (VersaoControleEstoque() == 2 && e.v_confirma_peso_expedicao == 1)
-            ? 1
-            : 0;
+    // The company's setting; at version 2 a confirmed tendal box adds to it per product
+    // (EstadoEstacao::UtilizaQuebraFrio), not by whatever product the opening shows.
+    const bool quebra_frio =
+        !Q_Parametros.is_empty() &&
+        Q_Parametros.field_by_name("UTILIZA_QUEBRA_FRIO_EXPEDICAO").as_float() == 1;
+    c.utiliza_quebra_frio = quebra_frio ? 1 : 0;
     c.nomeTerminal = estacao;
     Balanca.PreparaModoPesagem();
     if (!Q_Pedidos.is_empty()) Pedidos.Q_PedidosAfterScroll(Q_Pedidos);

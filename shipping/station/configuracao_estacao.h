@@ -14,7 +14,7 @@ struct ConfiguracaoEstacao {
     std::string metodo;               // configuration "Calculo_Faturamento" ("METODO_E", ...)
     std::string v_forma_faturamento;  // configuration "forma_faturamento" ("P": by order)
     int32_t ordem_carregamento_romaneio = 0;  // 1: orders by descending loading order
-    int32_t utiliza_quebra_frio = 0;          // 1: the chilling loss is applied to the weight
+    int32_t utiliza_quebra_frio = 0;          // 1: the company applies the chilling loss
     double V_ENCERRAR_ITEM_EXPEDICAO = 0;     // the user may close items by hand
     bool ProcessoEtiqueta = false;            // configuration "imprimir_etq_quarteio" is not 0
     // The user's rights.

@@ -105,6 +105,12 @@ public:
     double taraEmbalagem = 0;                   // the product's packaging tare
     double tara_produto = 0;                    // the product's total tare for the pieces
     double v_confirma_peso_expedicao = 0;  // 1: tendal boxes of the product confirm their weight
+    // The chilling loss of the product at hand: the company's, or at stock version 2 a tendal
+    // box whose weight is confirmed, as the product asks it.
+    bool UtilizaQuebraFrio(int versao_estoque) const {
+        return configuracao_.utiliza_quebra_frio == 1 ||
+               (versao_estoque == 2 && v_confirma_peso_expedicao == 1);
+    }
     std::unique_ptr<peripherals::TBalanca> objBalanca;           // the scale's parser
     peripherals::TParametrizacaoPeriferico parametroPeriferico;  // the scale in use
     std::unique_ptr<TListaDeBalanca> FListaDeBalanca;            // the station's scale ports

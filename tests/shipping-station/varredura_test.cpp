@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/ui/test_driver.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/varredura_fixture.h"
@@ -239,6 +240,25 @@ protected:
         EXPECT_EQ(total_item(item), total);
         EXPECT_EQ(total_carga(romaneio), total);
     }
+    // "Imprimir Etiqueta" ticked at the scale (reader mode has none).
+    void imprime_etiqueta_pesagem() {
+        if (config.versao_estoque == 1 && !op.marcado("cbImprimeEtqAut"))
+            op.clica("cbImprimeEtqAut");
+    }
+    // At the scale the weighing's own label printed, once: the product, the station's batch and
+    // the weighing's net (then its dates); reader mode prints none.
+    void etiqueta_pesagem(const std::string& descricao, const std::string& liquido) {
+        if (config.versao_estoque != 1) {
+            EXPECT_EQ(op.impresso(), "") << "reader mode prints no label of the weighing";
+            return;
+        }
+        ASSERT_TRUE(op.espera_etiquetas(1, "PRODUTO:")) << "[" << op.impresso() << "]";
+        // The label file is in the workstation's code page.
+        const std::string inicio =
+            core::utf8_to_latin1("PRODUTO: " + descricao + "LOTE: 000610 " + liquido);
+        EXPECT_EQ(op.impresso().substr(0, inicio.size()), inicio) << op.impresso();
+        EXPECT_EQ(op.etiquetas_impressas("PRODUTO:"), 1);
+    }
     // Back waiting for the next weight, "Confirma" off; by hand the lamp and the button follow
     // every frame of the box left on the scale.
     void espera_proximo_peso() {
@@ -370,14 +390,19 @@ constexpr const char* kConfirmaTendal =
 // Load 7502 of the tendal quarter 6502 (item 750211), a carcass whose tendal weight this company
 // confirms at shipping, so that the demo's pallet 6520 (boxes 65000031 to 65000033 of 111, 112 and
 // 113 kg) is weighed as one and shipped by shares.
+// Its material prints by the demo's weighed-box layout.
 const std::string kCargaTendal = Carga(7502, 75021, 750211, 6502, 10) + kConfirmaTendal + R"(
+    INSERT INTO korva_mat.material (codigo_material, descricao, tipo_material, id_layout_exp)
+    VALUES (6502, 'Quarto de tendal', 'P', 6401);
     UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', percentual_limite_peso = 15,
-           id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050
+           id_embalagem = 1, embalagem_individual = 0.020, embalagem_coletiva = 0.050,
+           codigo_material = 6502, dias_validade = 30
      WHERE sequencial_produto = 6502;)";
 
 void VarreduraTest::pallet_tendal() {
     db.exec(kCargaTendal);
     na_pesagem_tendal(7502, [&] {
+        imprime_etiqueta_pesagem();
         op.le("P6520");
         EXPECT_EQ(registros_caixas("6500003%"), "") << "nothing ships before the weighing";
         EXPECT_EQ(op.legenda("NumEdit4").substr(0, 1), "3") << "the pallet's three boxes";
@@ -389,6 +414,7 @@ void VarreduraTest::pallet_tendal() {
         EXPECT_EQ(op.legenda("txtContador"), "000003");
         EXPECT_EQ(op.legenda("NumEdit4").substr(0, 1), "1") << "back to one piece";
         expediu_em_silencio();
+        etiqueta_pesagem("Quarto traseiro de tendal", "337,580");
     });
 }
 
@@ -468,17 +494,20 @@ void VarreduraTest::pesada_com_etiqueta() {
 // demo's box, weighed two pieces at a time on the rail's trolley (1.5 kg), each piece's label read
 // for the weighing: the demo's boxes 62000101 (12.2 kg) and 62000102 (12.45 kg). The company
 // confirms the tendal weight of its carcass cuts at shipping, so that version 2 weighs them in
-// reader mode.
+// reader mode. Its material prints by the demo's weighed-box layout.
 const std::string kCargaVariasEtiquetas =
     Carga(7602, 76021, 760211, 6201, 20) + kConfirmaTendal + R"(
+    INSERT INTO korva_mat.material (codigo_material, descricao, tipo_material, id_layout_exp)
+    VALUES (6201, 'Costela em peças', 'P', 6401);
     UPDATE korva_ven.produto SET tipo_classificacao = 'CCO', id_linha_produto = 6801,
            peso_bruto = 12, percentual_limite_peso = 15, dias_validade = 30, id_embalagem = 1,
-           embalagem_individual = 0.020, embalagem_coletiva = 0.050
+           embalagem_individual = 0.020, embalagem_coletiva = 0.050, codigo_material = 6201
      WHERE sequencial_produto = 6201;)";
 
 void VarreduraTest::varias_etiquetas() {
     db.exec(kCargaVariasEtiquetas);
     na_pesagem_tendal(7602, [&] {
+        imprime_etiqueta_pesagem();
         op.digita_em("NumEdit4", "2");
         op.tab();
         // The first label opens "Etiquetas Lidas", the second completes the weighing's list.
@@ -492,8 +521,8 @@ void VarreduraTest::varias_etiquetas() {
                   "2 23.160");
         EXPECT_EQ(op.legenda("txtContador"), "000002");
         expediu_em_silencio();
-        // Each piece has its label: the weighing's own ("Imprimir Etiqueta") is left off.
-        EXPECT_EQ(op.impresso(), "");
+        // Each piece has its label; the weighing prints its own.
+        etiqueta_pesagem("Costela bovina em peças", "23,160");
     });
 }
 

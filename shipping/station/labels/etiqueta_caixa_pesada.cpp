@@ -54,9 +54,12 @@ std::string EtiquetaCaixaPesada::NumeroEtiqueta(const std::string& numeroCaixa,
         NumeroCampo(e_.Q_Parametro_Venda.active() && !e_.Q_Parametro_Venda.is_empty()
                         ? e_.Q_Parametro_Venda.field_by_name("UTILIZA_ETIQUETA_RAST").value()
                         : core::Value()) == 1;
+    // The label of a several-labels or pallet weighing stands for the weighing, not for one of
+    // its boxes: it has a number of its own, as it has without traceability.
+    const bool da_pesagem = s.pendente.LendoMultiplasEtiquetas || s.pendente.vLendoPalletTendal;
     if (e_.rbEmbarqueBalanca->checked() &&
         (rast || e_.panel_rastreabilidade->visible() || VersaoControleEstoque() == 2) &&
-        s.gerou_quarteio)
+        s.gerou_quarteio && !da_pesagem)
         return s.numero_caixa_rastreabilidade;
 
     // A box keeps the number it was given (a recorded box carries the factory code already);

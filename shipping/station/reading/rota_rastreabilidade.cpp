@@ -92,7 +92,8 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         ExpedeCaixaCarcaca();
         return;
     }
-    if (entrada != EntradaLeitura::Carcaca && caixa && e.configuracao.utiliza_quebra_frio != 1) {
+    const bool quebra_frio = e.UtilizaQuebraFrio(VersaoControleEstoque());
+    if (entrada != EntradaLeitura::Carcaca && caixa && !quebra_frio) {
         // The box's label is printed at the scale only: read in reader mode it is weighed
         // there, and the operator is told so instead of the read vanishing.
         if (!e_.rbEmbarqueBalanca->checked() && VersaoControleEstoque() == 1) {
@@ -110,8 +111,8 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         EncerraLeitura(entrada);
         return;
     }
-    if ((e.configuracao.utiliza_quebra_frio == 1 || e.pendente.multiplas_etiquetas) &&
-        !codigo.empty() && tipo != TipoEtiqueta::Gancheira) {
+    if ((quebra_frio || e.pendente.multiplas_etiquetas) && !codigo.empty() &&
+        tipo != TipoEtiqueta::Gancheira) {
         if (e.pendente.multiplas_etiquetas) {
             EntregaDialogoEtiquetas(codigo);
             e_.Edit_Carcaca->set_text("");

@@ -254,7 +254,7 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
             e.peso = sem_etiqueta ? e_.Confirmacao.PesoLiquido() : 0;
         }
     }
-    const bool pula = e.configuracao.utiliza_quebra_frio != 0 && e.origemOp == "T" &&
+    const bool pula = e.UtilizaQuebraFrio(VersaoControleEstoque()) && e.origemOp == "T" &&
                       e.v_confirma_peso_expedicao != 0 &&
                       le.field_as<std::string>("NUMERO_CAIXA", "").find('R') == std::string::npos;
     if (!pula && !modo_peso && !sem_etiqueta) {

@@ -67,7 +67,8 @@ ConexaoBalanca::ConexaoBalanca(TF_ExpedicaoNovoDetalhe& estacao)
     e_.cmbBalanca->on_select = [this](ui::Component& s) { cmbBalancaClick(&s); };
     e_.B_Porta_Balanca->on_click = [this](ui::Component& s) { B_Porta_BalancaClick(&s); };
     // Socket errors raise nothing and show no box; a connection that drops blanks the weight
-    // on screen, so no weight of a scale that no longer answers passes for a current one.
+    // on screen and puts "Confirma" out, so no weight of a scale that no longer answers passes
+    // for a current one, nor is recorded unseen.
     e_.ssClientBalanca.on_error = [this](const std::string&, int) { ApagaPeso(); };
     e_.ssClientBalanca.on_disconnect = [this] { ApagaPeso(); };
 }
@@ -75,6 +76,8 @@ ConexaoBalanca::ConexaoBalanca(TF_ExpedicaoNovoDetalhe& estacao)
 void ConexaoBalanca::ApagaPeso() {
     e_.Label22->set_caption("");
     e_.Label24->set_caption("");
+    e_.B_Confirma->set_enabled(false);
+    e_.LedConfirma->set_on(false);
 }
 
 void ConexaoBalanca::CarregaListaBalancas() {

@@ -44,7 +44,8 @@ public:
     db::Query Q_BuscaLote;
 
 private:
-    // The gross and net figures emptied: the network scale's connection is gone.
+    // The gross and net figures emptied and "Confirma" put out: the network scale's connection
+    // is gone.
     void ApagaPeso();
     // Loads the parameters of the current qryBalanca row and opens its scale.
     void CarregaBalancaSelecionada();

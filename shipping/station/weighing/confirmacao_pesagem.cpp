@@ -260,7 +260,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     const double liquido = c.peso_liquido;
     const bool gerado = c.quarteio == DesfechoQuarteio::Gerado;
     const int versao = VersaoControleEstoque();
-    const bool quebra_frio = s.configuracao.utiliza_quebra_frio == 1;
+    const bool quebra_frio = s.UtilizaQuebraFrio(versao);
     const bool comeca_r = ComecaCom(s.CodBarra, 'R');
     EntradaRotaPesagem entrada;
     entrada.estorno = s.Estorno;

@@ -212,6 +212,57 @@ INSTANTIATE_TEST_SUITE_P(
                (i.param.quebra_frio ? "QuebraFrio" : "");
     });
 
+// The ribs' load 7602, its weight confirmed at the scale without the chilling loss, with an item
+// of contrafilé ahead of the ribs (item 760210, for the demo's box 00020011 of 9.45 kg, its
+// tare 0.6 kg).
+std::string CargaContrafileECostela() {
+    return CargaCarcacaDigitada(true, false) + R"(
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (760210, 76021, 9002, 5, 0);
+    UPDATE korva_pcp.lote_entrada SET tara_total = 0.6 WHERE numero_caixa = '00020011';)";
+}
+
+class TendalConfirmadoTest : public RotaOperadorTest, public ::testing::WithParamInterface<char> {};
+
+// At stock version 2 the station weighs in reader mode: a ribs box read on that load, whose
+// first items are no tendal cut, waits for its weighing and ships with the weight on the scale;
+// a contrafilé box read next ships at its stock weight with its tare.
+TEST_P(TendalConfirmadoTest, AtVersion2ATendalBoxReadAfterOtherCutsWaitsForItsWeighing) {
+    ConfiguracaoEmpresa c;
+    c.versao_estoque = 2;
+    c.leitor = GetParam();
+    c.rastreabilidade = true;
+    c.pesagem_automatica = false;
+    configura(c);
+    db.exec(CargaContrafileECostela());
+    na_lista(7602);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_EQ(registros_caixas("62000101"), "") << "the box waits for its weighing";
+        ASSERT_TRUE(op.pesa(14.92));
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        // 14.92 kg less the ribs' 2.42 kg tare.
+        EXPECT_EQ(registros_caixas("62000101"), "62000101 760211 12.500");
+        EXPECT_EQ(estoque_caixas("62000101"), "62000101 1");
+        EXPECT_EQ(total_item(760211), "1 12.500");
+
+        op.le(kCaixaContrafile);
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_EQ(registros_caixas("00020011"), "00020011 760210 9.450");
+        EXPECT_EQ(estoque_caixas("00020011"), "00020011 1");
+        EXPECT_EQ(sql("SELECT tara_total::numeric(12,3) FROM korva_pcp.lote_entrada WHERE "
+                      "numero_caixa = '00020011'"),
+                  "0.600");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitores, TendalConfirmadoTest, ::testing::Values('L', 'S'),
+                         [](const ::testing::TestParamInfo<char>& i) {
+                             return std::string(1, i.param);
+                         });
+
 // A box read in scale mode with traceability labels is printed by the layout of its box
 // number's length (eight characters for the demo's box 00020011): one without the box number's
 // field is told as the layout missing for that field, by its name.
