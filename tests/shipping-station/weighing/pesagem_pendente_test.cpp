@@ -160,6 +160,45 @@ TEST_F(PesagemPendenteTest, ARefusedWeighingIsDroppedBySwitchingToReaderMode) {
     });
 }
 
+// Version 1, scale mode with traceability labels, by reader: both labels of a two-piece weighing
+// read, the weighing refused for its tare, the tare typed again and "Confirma": the labels ship in
+// equal shares, and the label left in the carcass edit is not read again on the way.
+class CorrigidaTest : public PesagemPendenteTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(CorrigidaTest, ARefusedWeighingShipsItsLabelsOnTheCorrectedConfirma) {
+    prepara(Rastreabilidade(GetParam()));
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        pesagem_multipla(e, 2);
+        for (const char* caixa : {"66000111", "66000112"})
+            op.le(etiqueta_caixa(caixa, "010000"));
+        ASSERT_EQ(listadas(), 2);
+        const std::string tara = op.legenda("NumEdit2");
+        op.digita_em("NumEdit2", "0");
+        op.tab();
+        op.responde_mensagem();
+        ASSERT_TRUE(op.pesa(21.0));
+        ASSERT_EQ(op.ultima_mensagem().texto, "Informe a Tara !");
+        op.mensagens.clear();
+        EXPECT_EQ(listadas(), 2) << "the refusal keeps the weighing";
+
+        op.digita_em("NumEdit2", tara);
+        op.tab();
+        op.clica("B_Confirma");
+        ASSERT_TRUE(op.ociosa());
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_EQ(sql("SELECT count(*) || ' ' || count(DISTINCT peso) FROM "
+                      "korva_ven.item_pedido_lote WHERE numero_caixa LIKE '6600011%'"),
+                  "2 1");
+        EXPECT_EQ(listadas(), 0);
+        EXPECT_FALSE(e.ModoRetido());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitores, CorrigidaTest, ::testing::Values('S', 'L'),
+                         [](const ::testing::TestParamInfo<char>& i) {
+                             return std::string("v1_balanca_") + i.param;
+                         });
+
 // While one label of a two-piece weighing waits (version 1, scale mode with traceability labels,
 // serial reader), every other way a read reaches the station asks first: Yes drops the label and
 // ships the read at its stock weight, No ships nothing and keeps the list.
