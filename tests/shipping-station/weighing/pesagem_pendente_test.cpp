@@ -88,6 +88,21 @@ protected:
         return *F_ExpedicaoNovoDetalheLeituraEtiqueta;
     }
     int listadas() { return etiquetas().Q_Etq.active() ? etiquetas().Q_Etq.record_count() : 0; }
+    // Both labels of a two-piece weighing read, and the weighing refused for its tare (typed 0,
+    // the tare shown kept in `tara`).
+    void duas_recusadas_pela_tara(TF_ExpedicaoNovoDetalhe& e, std::string& tara) {
+        pesagem_multipla(e, 2);
+        for (const char* caixa : {"66000111", "66000112"})
+            op.le(etiqueta_caixa(caixa, "010000"));
+        ASSERT_EQ(listadas(), 2);
+        tara = op.legenda("NumEdit2");
+        op.digita_em("NumEdit2", "0");
+        op.tab();
+        op.responde_mensagem();
+        ASSERT_TRUE(op.pesa(21.0));
+        ASSERT_EQ(op.ultima_mensagem().texto, "Informe a Tara !");
+        op.mensagens.clear();
+    }
     // Reader mode, the stock box of 6503 read: it ships as any read box, none of the labels
     // that waited ships, and "&Encerra Item" closes its item.
     void no_leitor_expede_e_encerra(TF_ExpedicaoNovoDetalhe& e) {
@@ -144,17 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Leitores, CancelaTest, ::testing::Values('S', 'L'),
 TEST_F(PesagemPendenteTest, ARefusedWeighingIsDroppedBySwitchingToReaderMode) {
     prepara(Rastreabilidade('L'));
     na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
-        pesagem_multipla(e, 2);
-        for (const char* caixa : {"66000111", "66000112"})
-            op.le(etiqueta_caixa(caixa, "010000"));
-        ASSERT_EQ(listadas(), 2);
-        op.digita_em("NumEdit2", "0");
-        op.tab();
-        op.responde_mensagem();
-        ASSERT_TRUE(op.pesa(21.0));
-        ASSERT_EQ(op.ultima_mensagem().texto, "Informe a Tara !");
-        op.mensagens.clear();
-
+        std::string tara;
+        ASSERT_NO_FATAL_FAILURE(duas_recusadas_pela_tara(e, tara));
         no_leitor_expede_e_encerra(e);
         EXPECT_EQ(listadas(), 0) << "the switch dropped the labels that waited";
     });
@@ -168,17 +174,8 @@ class CorrigidaTest : public PesagemPendenteTest, public ::testing::WithParamInt
 TEST_P(CorrigidaTest, ARefusedWeighingShipsItsLabelsOnTheCorrectedConfirma) {
     prepara(Rastreabilidade(GetParam()));
     na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
-        pesagem_multipla(e, 2);
-        for (const char* caixa : {"66000111", "66000112"})
-            op.le(etiqueta_caixa(caixa, "010000"));
-        ASSERT_EQ(listadas(), 2);
-        const std::string tara = op.legenda("NumEdit2");
-        op.digita_em("NumEdit2", "0");
-        op.tab();
-        op.responde_mensagem();
-        ASSERT_TRUE(op.pesa(21.0));
-        ASSERT_EQ(op.ultima_mensagem().texto, "Informe a Tara !");
-        op.mensagens.clear();
+        std::string tara;
+        ASSERT_NO_FATAL_FAILURE(duas_recusadas_pela_tara(e, tara));
         EXPECT_EQ(listadas(), 2) << "the refusal keeps the weighing";
 
         op.digita_em("NumEdit2", tara);
