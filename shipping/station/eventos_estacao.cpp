@@ -89,6 +89,8 @@ void TF_ExpedicaoNovoDetalhe::FormCloseQuery(ui::Component&, bool& can_close) {
 void TF_ExpedicaoNovoDetalhe::FormClose(ui::Component&, ui::CloseAction&) {
     if (TipoLeitorEstacao() == "S" && ComPortLeitor.connected()) ComPortLeitor.close();
     Fila.esvazia();
+    // A weighing still pending goes with the station, its labels dropped.
+    Portao.Descarta();
     libera_dialogo_leitura();
 }
 

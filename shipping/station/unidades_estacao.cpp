@@ -19,6 +19,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Balanca(estacao),
       Gancheiras(estacao),
       Pallets(estacao),
+      Portao(estacao),
       Quarteios(estacao),
       Rastreabilidade(estacao),
       Caixas(estacao),

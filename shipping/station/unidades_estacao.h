@@ -39,6 +39,7 @@
 #include "shipping/station/weighing/gancheira_estacao.h"
 #include "shipping/station/weighing/leitura_balanca.h"
 #include "shipping/station/weighing/pallets_estacao.h"
+#include "shipping/station/weighing/portao_pesagem.h"
 #include "shipping/station/weighing/quarteio_expedicao.h"
 #include "shipping/station/weighing/rastreabilidade_carcaca.h"
 #include "shipping/station/weighing/tara_estacao.h"
@@ -71,6 +72,7 @@ struct UnidadesEstacao {
     ConexaoBalanca Balanca;
     LeituraGancheira Gancheiras;
     PalletsEstacao Pallets;
+    PortaoPesagem Portao;
     QuarteioExpedicao Quarteios;
     RastreabilidadeCarcaca Rastreabilidade;
     CaixasPesagem Caixas;

@@ -13,6 +13,7 @@
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/abre_estacao.h"
 #include "shipping/station/dialogs/quantidade_estorno_dialogo.h"
+#include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_som.h"
 #include "tests/shipping-station/weighing/modelos_balanca.h"
 
@@ -151,6 +152,17 @@ void VarreduraFixture::na_estacao(const std::function<void(TF_ExpedicaoNovoDetal
     });
     op.abre_estacao(*lista);
     EXPECT_TRUE(abriu) << "the station did not open";
+}
+
+void VarreduraFixture::encerra_item(TF_ExpedicaoNovoDetalhe& e, double item) {
+    op.clica_celula("DBGrid1", linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", item), 0);
+    op.no_modal("TF_Verifica_Senha", [&](ui::Form&) {
+        op.digita_em("Usuario", "KORVA");
+        op.digita_em("Senha", "korva");
+        op.clica("B_OK");
+    });
+    op.clica("B_Encerra");
+    op.ociosa();
 }
 
 std::string VarreduraFixture::registros_caixas(const std::string& padrao) const {

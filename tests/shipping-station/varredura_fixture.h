@@ -42,6 +42,10 @@ protected:
     // password, the count, the reason when `motivo` is given), then "Processo" clicked.
     void entra_em_estorno(const std::string& quantas, std::optional<double> motivo = {});
 
+    // "&Encerra Item" on the item `item` (its grid row clicked), released by the supervisor's
+    // password; the station idle afterwards.
+    void encerra_item(TF_ExpedicaoNovoDetalhe& e, double item);
+
     // What another connection sees.
     std::string sql(const std::string& consulta) const { return db.scalar(consulta); }
     // The shipping rows of the boxes whose number matches `padrao` (LIKE): "box item weight"

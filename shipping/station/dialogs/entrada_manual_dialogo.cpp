@@ -528,8 +528,11 @@ void TF_ExpedicaoNovoManual::B_OKClick() {
         e.estado.xquantidade = static_cast<double>(edQuantidade->GetValue());
         e.CodigoBarras.ExecutaLeituraManual(texto);
     } else {
-        // A session lost on the way is told as any read tells it.
-        e.Conexao.Executa([&] { e.Gancheiras.lerEtiquetaGancheira(caixa, 0); });
+        // A session lost on the way is told as any read tells it. The hook is read on its
+        // own: it never joins a pending weighing.
+        e.Conexao.Executa([&] {
+            if (e.Portao.Passa(false)) e.Gancheiras.lerEtiquetaGancheira(caixa, 0);
+        });
     }
     // The form may have been closed by a reversal that reached its count.
     if (F_ExpedicaoNovoManual != this) return;

@@ -188,6 +188,12 @@ void TF_ExpedicaoNovoDetalheLeituraEtiqueta::cbCodBarManualClick() {
 void TF_ExpedicaoNovoDetalheLeituraEtiqueta::edtCodBarManualExit() {
     const std::string texto = core::trim(edtCodBarManual->text());
     if (texto.empty()) return;
+    // As many labels as pieces: one more is not of this weighing.
+    if (Q_Etq.active() && qtd_registros > 0 && Q_Etq.record_count() >= qtd_registros) {
+        edtCodBarManual->set_text("");
+        Recusa("Todas as peças desta pesagem já foram lidas!", 19);
+        return;
+    }
     if (validaEtiqueta(texto)) {
         const int lidas = Q_Etq.record_count();
         Q_Etq.append();
@@ -244,9 +250,17 @@ void TF_ExpedicaoNovoDetalheLeituraEtiqueta::SpeedButton2Click() {
 }
 
 void TF_ExpedicaoNovoDetalheLeituraEtiqueta::SpeedButton1Click() {
+    // The labels read are dropped, and their weighing ends with them.
+    if (F_ExpedicaoNovoDetalhe != nullptr)
+        Estacao().Portao.Descarta();
+    else
+        AbandonaEtiquetas();
+}
+
+void TF_ExpedicaoNovoDetalheLeituraEtiqueta::AbandonaEtiquetas() {
     set_modal_result(ui::ModalResult::Cancel);
     EsvaziaEtiquetas();
-    close();
+    if (visible()) close();
 }
 
 void TF_ExpedicaoNovoDetalheLeituraEtiqueta::FormCloseQuery(bool& can_close) {

@@ -39,6 +39,8 @@ public:
     void edtQuantidadePecasExit();
     void SpeedButton2Click();  // OK
     void SpeedButton1Click();  // Cancel
+    // The list dropped and the dialog closed with Cancel (its weighing ended without shipping).
+    void AbandonaEtiquetas();
     void FormCloseQuery(bool& can_close);
 
     // The labels read, in reading order.

@@ -48,6 +48,11 @@ void EntradaProduto::Edit_CarcacaExit() {
     carcaca_lida_ = e_.Edit_Carcaca->text();
 }
 
+void EntradaProduto::MostraCarcacaLida(const std::string& codigo) {
+    e_.Edit_Carcaca->set_text(codigo);
+    carcaca_lida_ = codigo;
+}
+
 void EntradaProduto::LeCarcaca(const std::string& texto) {
     const std::string codigo = core::upper(core::trim(texto));
     const bool quarto = codigo[0] == 'R';

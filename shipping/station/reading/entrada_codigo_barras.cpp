@@ -66,6 +66,8 @@ void EntradaCodigoBarras::ExecutaLeituraManual(const std::string& codigo) {
 
 void EntradaCodigoBarras::LeituraManual(const std::string& codigo) {
     EstadoEstacao& e = e_.estado;
+    // The form's box is read on its own: it never joins a pending weighing.
+    if (!e_.Portao.Passa(false)) return;
     e.peso_liquido_estabilizado = 0;
     e.vErro = false;
     e.CodBarra = core::trim(codigo);
@@ -79,13 +81,14 @@ void EntradaCodigoBarras::LeituraManual(const std::string& codigo) {
     if (pallet) {
         // A tendal pallet keeps its first box's number for its weighing.
         e.pendente.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
-        if (!e.pendente.vLendoPalletTendal) {
+        if (e.pendente.vLendoPalletTendal) {
+            e.pendente.codigo = e.CodBarra;
+        } else {
             e_.Pallets.LerEtiquetaPallet();
             e.CodBarra.clear();
         }
         return;
     }
-    e.pendente.vLendoPalletTendal = false;
     if (ExisteLayoutCodigo(e_, e.CodBarra)) {
         try {
             e_.Leitura.ProcessaLeituraEtiqueta();

@@ -19,6 +19,9 @@ public:
 
     // The exit of the carcass edit: a traceability or box label read into it.
     void Edit_CarcacaExit();
+    // The carcass edit shows what a read left there for its weighing: leaving the edit does not
+    // read it again.
+    void MostraCarcacaLida(const std::string& codigo);
     // The exit of the product edit.
     void NumEdit3Exit(ui::Component* sender);
     // The product of the current item or composition row.

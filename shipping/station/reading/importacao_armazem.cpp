@@ -52,6 +52,8 @@ ImportacaoArmazem::ImportacaoArmazem(TF_ExpedicaoNovoDetalhe& estacao) : e_(esta
 
 void ImportacaoArmazem::SpnArquivoArmazemClick(ui::Component&) {
     EstadoEstacao& e = e_.estado;
+    // The file's boxes are read on their own: asked once, before the file is chosen.
+    if (!e_.Portao.Passa(false)) return;
     e_.pnlImportacao->set_visible(true);
     e_.pnlContador->set_visible(false);
     const std::string pasta = CampoParametrosLista("DIRETORIO_ARQUIVO_ARMAZENAGEM").as_text();

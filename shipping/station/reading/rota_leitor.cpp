@@ -31,6 +31,7 @@ constexpr const char* kCompostoLeitor =
     "Esta etiqueta não é permitida para o Modo de Embarque leitor , é necessário informar "
     "Leitor/Balança , pois foi feita uma recepção de terceiro com produto composto.";
 constexpr const char* kNaoLocalizada = "Etiqueta não localizada ou já Expedida!";
+constexpr const char* kHabilitaPallets = "É necessário habilitar a opção \"Leitura de Pallets\" !";
 
 constexpr const char* kPesagemPallet =
     "SELECT /*PRG #7843*/ ID_PALLET FROM KORVA_PCP.PALLET_PESAGEM WHERE ID_PALLET = :ID_PALLET";
@@ -75,11 +76,13 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     if (e.CodBarra.empty()) return;
     const TipoEtiqueta tipo = TipoEtiquetaCodigo(e.CodBarra);
     e.origemOp.clear();
-    // Labels collected for one weighing keep waiting for it: the next label may join them.
-    if (!e.pendente.multiplas_etiquetas) e.pendente.LendoMultiplasEtiquetas = false;
-    e.pendente.vLendoPalletTendal = false;
     e_.EsqueceLayouts();
     if (tipo == TipoEtiqueta::Pallet) {
+        // A pallet never joins a pending weighing.
+        if (!e_.Portao.Passa(false)) {
+            FicaPendente(entrada);
+            return;
+        }
         ChaveiaPallets(true);
         RotaPallet(entrada);
         return;
@@ -104,6 +107,13 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
         }
     }
 
+    // The pending weighing first: a label it lists joins it, any other read may drop it.
+    const bool da_pesagem = EtiquetaDaPesagem(tipo);
+    if (!e_.Portao.Passa(da_pesagem)) {
+        FicaPendente(entrada);
+        return;
+    }
+
     // The station on the item that takes the box. Its own refusal ends the read; any other
     // error is the operator's to see at the barcode edit, and the serial reader goes on.
     try {
@@ -126,6 +136,13 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     ProdutoComposto();
     if (!CompostoPermitido(entrada)) return;
     if (empresa) e_.Leitura.EntregaEmpresa(*empresa);
+    // The item that takes the box may read it otherwise: then it is no label of the weighing.
+    if (da_pesagem &&
+        !(RotaRastreabilidade() && MultiplasEtiquetas(TipoEtiquetaCodigo(e.CodBarra))) &&
+        !e_.Portao.Passa(false)) {
+        FicaPendente(entrada);
+        return;
+    }
     if (RotaRastreabilidade())
         LeRastreabilidade(entrada);
     else
@@ -173,14 +190,58 @@ void RotaLeitor::RotaPallet(EntradaLeitura entrada) {
             e.pendente.vLendoPalletTendal = e_.Pallets.LerPalletTendal();
             if (e.pendente.vLendoPalletTendal)
                 primeira = e.CodBarra;
+            else if (entrada == EntradaLeitura::Carcaca && !e.CodBarra.empty())
+                // The carcass edit weighs a tendal pallet; it ships no other (a pallet not
+                // found was told and its code emptied).
+                RecusaPalletCarcaca();
             else
                 e_.Pallets.LerEtiquetaPallet();
         });
     e.CodBarra = primeira;
+    if (e.pendente.vLendoPalletTendal) e.pendente.codigo = primeira;
     if (entrada == EntradaLeitura::Teclado) {
         e_.EditCodBarra->set_text("");
         if (e_.EditCodBarra->can_focus()) e_.EditCodBarra->set_focus();
     }
+    if (entrada == EntradaLeitura::Carcaca) {
+        e_.Edit_Carcaca->set_text("");
+        if (e_.Edit_Carcaca->enabled() && e_.Edit_Carcaca->can_focus())
+            e_.Edit_Carcaca->set_focus();
+    }
+}
+
+void RotaLeitor::RecusaPalletCarcaca() {
+    MensagemAviso(kHabilitaPallets, 20, false, false);
+}
+
+void RotaLeitor::FicaPendente(EntradaLeitura entrada) {
+    EncerraLeitura(entrada);
+    if (entrada == EntradaLeitura::Carcaca) e_.Edit_Carcaca->set_text("");
+    e_.estado.CodBarra = e_.estado.pendente.codigo;
+}
+
+bool RotaLeitor::MultiplasEtiquetas(TipoEtiqueta tipo) {
+    db::Query& fonte = tipo == TipoEtiqueta::Quarto ? e_.Q_DetalhesProduto : e_.Q_LoteEntrada;
+    return fonte.field_as<double>("MULTIPLAS_ETQ_EXPEDICAO", 0) == 1 &&
+           ValorNumEdit(*e_.NumEdit4) > 1;
+}
+
+bool RotaLeitor::EtiquetaDaPesagem(TipoEtiqueta tipo) {
+    EstadoEstacao& e = e_.estado;
+    if (!e.pendente.LendoMultiplasEtiquetas || e.Estorno) return false;
+    if (tipo != TipoEtiqueta::Caixa && tipo != TipoEtiqueta::Quarto) return false;
+    if (!RotaRastreabilidade()) return false;
+    // Its product, as the traceability route will read it: the box's stock entry, a quarter's
+    // own box when it has one, else the product weighed.
+    std::string caixa = core::trim(e.CodBarra);
+    if (tipo == TipoEtiqueta::Quarto) {
+        if (e.configuracao.ProcessoEtiqueta) return MultiplasEtiquetas(tipo);
+        const std::optional<std::string> propria = CaixaDoQuarteio(LeEtiquetaQuarto(e.CodBarra));
+        if (!propria) return MultiplasEtiquetas(tipo);
+        caixa = *propria;
+    }
+    e_.Q_LoteEntrada.reopen({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
+    return MultiplasEtiquetas(TipoEtiqueta::Caixa);
 }
 
 void RotaLeitor::QuarteioEtiqueta() {

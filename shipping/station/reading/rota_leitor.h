@@ -54,6 +54,16 @@ private:
     void ChaveiaPallets(bool ligado);
     // A pallet label: refused or read as a pallet (the read ends).
     void RotaPallet(EntradaLeitura entrada);
+    // A plain pallet typed into the carcass edit, refused as a pallet outside pallet reading.
+    void RecusaPalletCarcaca();
+    // The read stopped at the pending weighing's question: its edit emptied, the weighing's
+    // code held again.
+    void FicaPendente(EntradaLeitura entrada);
+    // The label read is one the pending several-labels weighing lists (its product takes
+    // several labels on the traceability route).
+    bool EtiquetaDaPesagem(TipoEtiqueta tipo);
+    // The product read takes several labels for one weighing of more than one piece.
+    bool MultiplasEtiquetas(TipoEtiqueta tipo);
     // Steps of a box code before the routes: false when the read ended.
     bool BloqueioProducao();
     bool PalletPesado();

@@ -6,7 +6,6 @@
 #include "platform/core/text.h"
 #include "platform/core/value.h"
 #include "platform/db/field.h"
-#include "platform/ui/dialogs.h"
 #include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
@@ -17,10 +16,6 @@
 namespace korva::shipping {
 
 namespace {
-
-constexpr const char* kEtiquetasAguardando =
-    "Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as mesmas e ler esta nova "
-    "Etiqueta?";
 
 bool mesmo_produto(const std::string& a, double b) {
     try {
@@ -62,28 +57,8 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
 
     if (!e_.Q_DetalhesProduto.active())
         e_.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", e_.NumEdit3->text()}});
-    db::Query& fonte = tipo == TipoEtiqueta::Quarto ? e_.Q_DetalhesProduto : e_.Q_LoteEntrada;
-    TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
-    const bool coletando = e.pendente.LendoMultiplasEtiquetas && e.pendente.multiplas_etiquetas &&
-                           dialogo != nullptr && dialogo->Q_Etq.active() &&
-                           !dialogo->Q_Etq.is_empty();
-    e.pendente.multiplas_etiquetas =
-        fonte.field_as<double>("MULTIPLAS_ETQ_EXPEDICAO", 0) == 1 && ValorNumEdit(*e_.NumEdit4) > 1;
-    // A label of another kind while labels wait for their weighing drops them only when the
-    // operator says so; one more of the same weighing joins them.
-    if (coletando && !e.pendente.multiplas_etiquetas) {
-        const ui::ModalResult r = e_.PassoModal([&] {
-            return ui::message_dlg(e_.app(), kEtiquetasAguardando, ui::DialogType::Confirmation,
-                                   ui::mb_yes_no);
-        });
-        if (r != ui::ModalResult::Yes) {
-            e.pendente.multiplas_etiquetas = true;
-            EncerraLeitura(entrada);
-            return;
-        }
-        dialogo->EsvaziaEtiquetas();
-        EncerraPesagemPendente(e.pendente);
-    }
+    // The gate let through only a label of the weighing pending, or a read with none pending.
+    e.pendente.multiplas_etiquetas = MultiplasEtiquetas(tipo);
 
     const bool caixa = tipo == TipoEtiqueta::Caixa && !e.LeuProdutoCompostoBalanca &&
                        !e.pendente.multiplas_etiquetas;
@@ -122,7 +97,7 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
         ExibeProdutoAtual(e_.Q_LoteEntrada.field_by_name("CODIGO_PRODUTO").as_string());
     }
-    e_.Edit_Carcaca->set_text(core::upper(codigo));
+    e_.Entrada.MostraCarcacaLida(core::upper(codigo));
     if (entrada == EntradaLeitura::Carcaca && LeituraContinuaCarcaca() &&
         !e.pendente.multiplas_etiquetas && e_.Edit_Carcaca->can_focus())
         e_.Edit_Carcaca->set_focus();
@@ -155,6 +130,8 @@ void RotaLeitor::EntregaDialogoEtiquetas(const std::string& codigo) {
     d->edtCodBarManual->set_text(codigo);
     if (d->edtCodBarManual->on_exit) d->edtCodBarManual->on_exit(*d->edtCodBarManual);
     e.pendente.LendoMultiplasEtiquetas = true;
+    // The weighing holds the last label handed over for its confirmation.
+    e.pendente.codigo = core::trim(e.CodBarra);
     if (!d->visible()) d->show();
 }
 

@@ -52,7 +52,8 @@ RotaPesagem EscolheRotaPesagem(const EntradaRotaPesagem& r) {
 ResultadoPesagem ConfirmacaoPesagem::Recusa(const std::string& texto, int tamanho, bool refoco,
                                             bool legenda) {
     e_.Leitura.RecusaLeitura(texto, tamanho, legenda);
-    e_.estado.CodBarra.clear();
+    // A pending weighing keeps its code for the corrected confirmation.
+    e_.estado.CodBarra = e_.estado.pendente.codigo;
     if (refoco) RefocoManual();
     return ResultadoPesagem::Recusa();
 }
@@ -402,7 +403,7 @@ void ConfirmacaoPesagem::ReinicioFinal() {
     EstadoEstacao& s = e_.estado;
     s.pesagemAtiva = true;
     s.numero_caixa_rastreabilidade.clear();
-    s.CodBarra.clear();
+    s.CodBarra = s.pendente.codigo;
     e_.EditCodBarra->set_text("");
     LimparListaEtiquetaRastreabilidade(s, s.ListaEtiquetaRastreabilidade);
     // The carcass labels outlive commits on this connection: none is left for the next weighing.

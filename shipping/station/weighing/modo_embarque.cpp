@@ -106,6 +106,8 @@ void ConexaoBalanca::RegistraModo() {
 void ConexaoBalanca::rbEmbarqueBalancaClick(ui::Component*) {
     if (!e_.estado.modoPreparado) return RegistraModo();
     FilaEntrada::Ocupacao ocupada(e_.Fila);
+    // A weighing pending in the other mode is dropped with it.
+    e_.Portao.Descarta();
     if (VerificaPortaLeitor()) {
         const bool rastreia = e_.rbEmbarqueBalanca->checked() &&
                               NumeroConsulta(e_.Q_Parametro_Venda, "UTILIZA_ETIQUETA_RAST") == 1;
@@ -191,6 +193,8 @@ void ConexaoBalanca::EstadoModoLeitor(bool sai_pecas) {
 void ConexaoBalanca::rbEmbarqueLeitorClick(ui::Component*) {
     if (!e_.estado.modoPreparado) return RegistraModo();
     FilaEntrada::Ocupacao ocupada(e_.Fila);
+    // Labels that waited for the scale are dropped with it.
+    e_.Portao.Descarta();
     PassosModoLeitor(true);
     ReabrePedidos();
     e_.ConfiguraModoLeitura();

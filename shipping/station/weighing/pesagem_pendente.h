@@ -1,8 +1,8 @@
 #pragma once
 // A pending weighing: what a read left for the confirmation that ships it (a tendal pallet's
-// boxes, several labels for one weighing, the product they are weighed as). A refused
-// confirmation leaves it, so the operator can correct the entry and confirm again; it ends
-// when the weighing ships or the operator drops it.
+// boxes, several labels for one weighing, the product they are weighed as, the code it holds).
+// A refused confirmation leaves it whole, so the operator can correct the entry and confirm
+// again; it ends when the weighing ships or the operator drops it.
 #include <string>
 
 namespace korva::shipping {
@@ -12,6 +12,14 @@ struct PesagemPendente {
     bool LendoMultiplasEtiquetas = false;  // its labels wait in the dialog for the weighing
     bool vLendoPalletTendal = false;       // a tendal pallet's boxes wait for the weighing
     std::string vProdutoGancheira;         // product code of the several-labels or pallet weighing
+    // The code the weighing holds for its confirmation (the pallet's first box, the last label
+    // listed): a refusal's reset does not empty it.
+    std::string codigo;
+
+    // Some marker of a weighing is set.
+    bool Aberta() const {
+        return multiplas_etiquetas || LendoMultiplasEtiquetas || vLendoPalletTendal;
+    }
 };
 
 // The weighing shipped, or the operator dropped it: nothing is pending any more.

@@ -125,14 +125,7 @@ TEST_F(DesfechoRecusaTest, AfterASeveralLabelsWeighingShipsEncerraItemClosesTheI
         ASSERT_TRUE(op.pesa(21.0));
         ASSERT_EQ(registros_caixas("6600011%").substr(0, 15), "66000111 680124");
 
-        op.clica_celula("DBGrid1", linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 680124), 0);
-        op.no_modal("TF_Verifica_Senha", [&](ui::Form&) {
-            op.digita_em("Usuario", "KORVA");
-            op.digita_em("Senha", "korva");
-            op.clica("B_OK");
-        });
-        op.clica("B_Encerra");
-        ASSERT_TRUE(op.ociosa());
+        encerra_item(e, 680124);
         EXPECT_EQ(item_expedido(680124), "1");
     });
 }
