@@ -232,13 +232,14 @@ TEST(TextosDosEnumerados, ParityAndFlowControlTexts) {
 using DemoTest = frame::teste::RotinasDemoTest;
 
 TEST_F(DemoTest, TheDemoStationHasASerialAndANetworkScale) {
-    TParametrizacaoPeriferico serial = CarregaParametrizacaoPeriferico(session, 1, "DOCA01", 0);
+    TParametrizacaoPeriferico serial = CarregaParametrizacaoPeriferico(session, 1, "DOCA01", 1);
     EXPECT_TRUE(serial.Parametrizado);
     EXPECT_EQ(serial.balancaComunicacao, "S");
     EXPECT_EQ(serial.PortaComunicacao, "COM1");
     EXPECT_EQ(serial.PortaComunicacaoLeitor, "COM3");
     EXPECT_EQ(serial.detectar_porta_serial, 1);
-    TParametrizacaoPeriferico rede = CarregaParametrizacaoPeriferico(session, 1, "DOCA01", 2);
+    // The network scale is the station's default: the scale simulator plays it.
+    TParametrizacaoPeriferico rede = CarregaParametrizacaoPeriferico(session, 1, "DOCA01", 0);
     EXPECT_EQ(rede.balancaComunicacao, "I");
     EXPECT_EQ(rede.balancaIP, "127.0.0.1");
     EXPECT_EQ(rede.balancaIpPorta, 4001);

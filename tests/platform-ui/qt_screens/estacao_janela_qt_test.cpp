@@ -129,7 +129,10 @@ TEST_F(EstacaoJanelaTest, EtiquetasLidasTakesItsClicksAndLabelsOverTheModalStati
         op.ociosa();
         EXPECT_FALSE(d.visible());
         EXPECT_EQ(expedidas("620001%"), "");
-        EXPECT_EQ(edicoes(e), antes) << "nothing typed for the list reached the station";
+        // The dropped weighing takes its label out of the carcass edit too.
+        auto sem_pesagem = antes;
+        sem_pesagem["Edit_Carcaca"] = "";
+        EXPECT_EQ(edicoes(e), sem_pesagem) << "nothing typed for the list reached the station";
 
         // Again, the four labels: the last closes the list. Typing by hand stays on; the
         // operator clicks into the label's edit.
