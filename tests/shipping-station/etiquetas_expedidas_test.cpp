@@ -4,7 +4,8 @@
 // the hook's label; a hook refused at a box prints none of its boxes' labels but still its own,
 // and keeps its label for the operator to confirm again; a hook whose session the server drops
 // prints none of its boxes' labels, not even after the session comes back. At version 2 a
-// tendal box read alone ships at its weighing.
+// tendal box read alone ships at its weighing. A hook whose box the supervisor's release does not
+// let into its complete item keeps none of its boxes and is told as not recorded.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -201,6 +202,60 @@ TEST_P(GancheiraDigitadaTest, AHookWhoseSessionIsLostPrintsNothingOfItAfterTheSe
         host_reconnects();
         libera_e_digita(antes);
         EXPECT_EQ(op.mensagens.size(), 2u) << op.ultima_mensagem().texto;
+    });
+}
+
+// The hook of two boxes, the second (65000002, now of the tendal quarter 6502) into item 750112
+// of 6502, already complete: the hook's first box is written, then its second asks for the
+// supervisor's release and the operator leaves the password with Esc. Boxes 65000003 and
+// 65000004 are off the hook.
+constexpr const char* kGancheiraItemCompleto = R"(
+    UPDATE korva_pcp.lote_entrada SET id_gancheira = 0
+     WHERE numero_caixa IN ('65000003', '65000004');
+    UPDATE korva_pcp.lote_entrada SET sequencial_produto = 6502 WHERE numero_caixa = '65000002';
+    INSERT INTO korva_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,
+                                       sequencial_produto, quantidade, expedido)
+    VALUES (750112, 75011, 6502, 10, 1);)";
+
+// Esc in the supervisor's password for the hook's box into the complete item: that box is not
+// written, the hook keeps none of its boxes (nor their labels, nor "Etiqueta Expedida"), the
+// hook's own label prints, and the read is told as not recorded. Then a box read alone ships at
+// its stock weight, its tare kept, committed.
+TEST_P(GancheiraDigitadaTest, EscInTheSupervisorsPasswordForAHooksBoxKeepsNoneOfTheHook) {
+    carga_digitada();
+    db.exec(kGancheiraItemCompleto);
+    na_lista(7501);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        const std::string contador = op.legenda("txtContador");
+        op.no_modal("TF_ExpedicaoNovoManual", [&](ui::Form&) {
+            op.digita_em("edNumeroCaixa", "G6501");
+            op.tab();
+            op.responde_mensagem("btnLiberacao");
+            op.no_modal("TF_Verifica_Senha", [&](ui::Form&) { op.esc(); });
+            op.tecla(ui::keys::insert);
+            op.esc();
+        });
+        op.clica("B_Manual");
+        op.ociosa();
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(op.mensagens.size(), 1u) << "the release is asked once";
+        EXPECT_EQ(registros_caixas("6500000%"), "");
+        EXPECT_EQ(estoque_caixas("6500000%"), "65000001 0,65000002 0,65000003 0,65000004 0");
+        EXPECT_FALSE(e.estado.gravou);
+        EXPECT_FALSE(op.visivel("pnlEtiquetaExpedida"));
+        EXPECT_EQ(op.legenda("txtContador"), contador);
+        ASSERT_TRUE(op.espera_impressos(1, "GANCHEIRA:")) << "[" << op.impressos() << "]";
+        EXPECT_EQ(op.impressos(), kEtiquetaGancheira);
+        EXPECT_FALSE(e.BancoEstacao().in_transaction());
+
+        op.le("65000004");
+        EXPECT_EQ(registros_caixas("65000004"), "65000004 750111 11.000");
+        EXPECT_EQ(sql("SELECT tara_total::numeric(12,3) FROM korva_pcp.lote_entrada WHERE "
+                      "numero_caixa = '65000004'"),
+                  "0.800");
+        EXPECT_TRUE(e.estado.gravou);
+        EXPECT_FALSE(e.BancoEstacao().in_transaction());
+        EXPECT_EQ(op.mensagens.size(), 1u) << op.ultima_mensagem().texto;
     });
 }
 

@@ -195,11 +195,10 @@ void EtiquetaCaixaPesada::EnviaEtiqueta(const std::string& arquivo, double id_la
 
 // A lost session is raised: the entry (the confirmation's ConexaoEstacao) tells it once, with
 // the server's words.
-bool EtiquetaCaixaPesada::ProcessaCaixaPesada() {
+ResultadoPesagem EtiquetaCaixaPesada::ProcessaCaixaPesada() {
     EstadoEstacao& s = e_.estado;
     try {
-        e_.Leitura.ProcessaLeituraEtiqueta();
-        return true;
+        return e_.Leitura.ProcessaLeituraEtiqueta();
     } catch (const core::SilentAbort&) {
         // Told already.
     } catch (const db::DatabaseError& erro) {
@@ -215,7 +214,7 @@ bool EtiquetaCaixaPesada::ProcessaCaixaPesada() {
         e_.PassoModal(
             [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Error, ui::mb_ok); });
     }
-    return false;
+    return ResultadoPesagem::Falha();
 }
 
 ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
@@ -274,12 +273,10 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
                 resultado = ResultadoPesagem::Recusa();
             } else if (e_.B_Confirma->enabled()) {
                 s.ExpedicaoPesando = true;
-                // A failure inside the core ships nothing and prints nothing.
-                if (!ProcessaCaixaPesada())
-                    resultado = ResultadoPesagem::Falha();
-                else if (s.gravou)
-                    resultado = ResultadoPesagem::Expedidas(1);
-                else
+                // What the core did with the box: a failure or a refusal ships nothing and
+                // prints nothing.
+                resultado = ProcessaCaixaPesada();
+                if (resultado.Terminou() && !resultado.Expediu())
                     resultado = ResultadoPesagem::Recusa();
                 if (resultado.Expediu() && e_.panel_rastreabilidade->visible() &&
                     e_.Q_DetalhesProduto.active() && !e_.Q_DetalhesProduto.is_empty() &&

@@ -34,10 +34,10 @@ public:
         const std::string& numeroCaixa,
         const std::optional<ProdutoEtiqueta>& produto = std::nullopt);
 
-    // The core's processing of CodBarra as a weighed box: its failures are told here (a
-    // database error in the database's words, a lost session as the station tells it), and
-    // answered false.
-    bool ProcessaCaixaPesada();
+    // The core's processing of CodBarra as a weighed box, answered as the core answers it; the
+    // errors it raises are told here (a database error in the database's words, a lost session
+    // as the station tells it) and answered as a failure.
+    ResultadoPesagem ProcessaCaixaPesada();
     // The label file to the list's port and the layout marked used.
     void EnviaEtiqueta(const std::string& arquivo, double id_layout);
 

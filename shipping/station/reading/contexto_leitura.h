@@ -75,6 +75,7 @@ struct ContextoLeitura {
     bool gravacao_recusada = false;          // the writer found the box or its item taken meanwhile
     bool item_liberado = false;              // a supervisor released the complete item for this box
     bool registro_gravado = false;           // the writer wrote the box's shipping record
+    bool gravacao_falhou = false;            // the record's block failed (told, nothing kept)
     std::optional<bool> expedida_no_pedido;  // asked with the hook check, for the course
     std::string expedida_caixa;              // the box it was asked for
     std::optional<CaixaConsultada> consultada;  // the stock checks' questions, asked ahead

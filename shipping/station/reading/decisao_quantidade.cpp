@@ -191,11 +191,9 @@ bool DecisaoQuantidade::QuantidadeItem() {
 bool DecisaoQuantidade::LiberaItemCompleto(bool acima) {
     EstadoEstacao& e = e_.estado;
     ContextoLeitura& c = e_.Leitura.Contexto;
+    // Cancelled: nothing is written, which the read answers (variant B calls no finisher).
     if (!e.ArquivoImportacao && !MensagemLiberacao()) {
-        if (acima)
-            e_.FinalizaGravacao(false);
-        else
-            e.gravou = false;
+        if (acima) e_.FinalizaGravacao(false);
         return true;
     }
 

@@ -210,7 +210,6 @@ bool EstornoCaixa::EstornaCaixaLida() {
         e_.txtContador->set_caption(db::format_float("000000", e.contador_caixas));
     }
     c.sucesso = true;
-    e.gravou = true;
     e_.SomOK();
     if (ValidaCapacidadeCarga() && e_.Q_DadosVeiculo.active()) {
         e_.Q_DadosVeiculo.close();

@@ -272,6 +272,7 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
                               "Desmontagem de Pallet comprometida.");
         if (fase == Fase::Prateleira) throw;
         recusa = RecusaGravacao{ExtraiMensagemOracle(erro.what()), 18, false};
+        e.Leitura.Contexto.gravacao_falhou = true;
         MensagemAviso(recusa->texto, recusa->tamanho, true, false);
         e.FinalizaGravacao(false);
         AtualizaPedidos(e);

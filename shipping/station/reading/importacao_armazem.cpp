@@ -219,17 +219,18 @@ int ImportacaoArmazem::ExpedeCaixas() {
         e.gravou = false;
         e.CodBarra = core::trim(caixa.numero_caixa);
         EsqueceUltimoAviso();
+        bool expedida = false;
         try {
             e_.Localizacao.SetaItemPedido(e.CodBarra);
             // The box's stock entry, as the reader's route leaves it for the core.
             e_.Q_LoteEntrada.reopen(
                 {{"NUMERO_CAIXA", e.CodBarra}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
             e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
-            e_.Leitura.ProcessaLeituraEtiqueta();
+            expedida = e_.Leitura.ProcessaLeituraEtiqueta().Expediu();
         } catch (const core::SilentAbort&) {
             e.gravou = false;
         }
-        if (!e.gravou) {
+        if (!expedida) {
             Recusa(caixa.numero_caixa,
                    UltimoAviso().empty() ? "A caixa não foi expedida!" : UltimoAviso());
             continue;

@@ -75,7 +75,7 @@ bool LeituraCaixa::RecusaLeitura(const std::string& texto, int tamanho, bool mul
     return false;
 }
 
-void LeituraCaixa::ProcessaLeituraEtiqueta() {
+ResultadoPesagem LeituraCaixa::ProcessaLeituraEtiqueta() {
     EstadoEstacao& e = e_.estado;
     ContextoLeitura& c = Contexto;
     e_.FinalizaGravacao(true);
@@ -89,7 +89,7 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
         e_.EsqueceLayouts();
     };
     auto corpo = [&] {
-        if (e.CodBarra.empty()) return;
+        if (e.CodBarra.empty()) return ResultadoPesagem::Expedidas(0);
         SetaDadosMensagem(e.CodBarra, "0", 0, 0, 0, 0);
 
         // The box number by the layout of the label's length; with the factory code when the
@@ -102,7 +102,7 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
         if (c.numero_caixa.empty() || static_cast<int>(c.numero_caixa.size()) < caixa.qtd_digitos) {
             RecusaLeitura("Código de barra inválido !", 28);
             e.CodBarra.clear();
-            return;
+            return ResultadoPesagem::Recusa();
         }
         e.banda = 1;
         const std::string lado = RecortaCampo(e.CodBarra, {15, 1});
@@ -116,13 +116,13 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
                 "devolvida!",
                 12);
             e.CodBarra.clear();
-            return;
+            return ResultadoPesagem::Recusa();
         }
         if (e_.Q_Pedidos.field_by_name("FECHADO").as_float() == 0) {
             e.etiqueta_lida = false;
             RecusaLeitura("Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!", 14);
             e.CodBarra.clear();
-            return;
+            return ResultadoPesagem::Recusa();
         }
         if (!e.pesandoGancheira && GancheiraEExpedicaoNoPedido(c.numero_caixa)) {
             e.etiqueta_lida = false;
@@ -131,26 +131,36 @@ void LeituraCaixa::ProcessaLeituraEtiqueta() {
                 "da gancheira!",
                 12);
             e.CodBarra.clear();
-            return;
+            return ResultadoPesagem::Recusa();
         }
 
         if (e.Estorno) {
-            if (e_.Reversao.EstornaCaixaLida()) AtualizacaoLeitura();
-        } else if (CursoExpedicao()) {
+            if (!e_.Reversao.EstornaCaixaLida()) return ResultadoPesagem::Recusa();
+            AtualizacaoLeitura();
+            return ResultadoPesagem::Expedidas(1);
+        }
+        if (CursoExpedicao()) {
             EtiquetaClienteLeitura();
             AtualizacaoLeitura();
         }
+        // What the course did, whichever step ended it: a record written ships the box, even
+        // after a finisher called with false past it.
+        if (c.registro_gravado) return ResultadoPesagem::Expedidas(1);
+        return c.gravacao_falhou ? ResultadoPesagem::Falha() : ResultadoPesagem::Recusa();
     };
+    // gravou's one writer in the read: the answer, as the read ends (the entry's finisher set
+    // it true only for the commit of what the caller had open).
+    ResultadoPesagem resultado = ResultadoPesagem::Falha();
     try {
-        corpo();
+        resultado = corpo();
     } catch (...) {
-        // gravou keeps the entry's value for the entry's commit; a failure past it is no
-        // recording.
         e.gravou = false;
         final();
         throw;
     }
+    e.gravou = resultado.Terminou();
     final();
+    return resultado;
 }
 
 bool LeituraCaixa::ItemComposto() const {
@@ -189,9 +199,7 @@ void LeituraCaixa::EtiquetaClienteLeitura() {
     e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", core::Value(c.sequencial_item_pedido));
     // The course reaches here only for a box it found unshipped: the box has a shipping record
     // exactly when this read wrote it.
-    e.gravou = c.registro_gravado;
-
-    if (!e.gravou || !e_.cbImprimeEtiquetaCliente->checked() ||
+    if (!c.registro_gravado || !e_.cbImprimeEtiquetaCliente->checked() ||
         !e_.cbImprimeEtiquetaCliente->visible())
         return;
     const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();

@@ -8,6 +8,7 @@
 
 #include "shipping/station/reading/contexto_leitura.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
 
@@ -24,8 +25,11 @@ public:
 
     // Entry checks, the shipping or reversal course, the customer label and the refresh.
     // Refusals show their message and end in the finisher; database errors leave through it
-    // with the edits and peso cleared.
-    void ProcessaLeituraEtiqueta();
+    // with the edits and peso cleared. Answers what the read did: shipped (1 box: its record
+    // or its reversal written; none for an empty label), refused, or failed (the record's
+    // block failed and was told); gravou is set from that answer as the read ends, and to
+    // false when an error leaves it.
+    ResultadoPesagem ProcessaLeituraEtiqueta();
     // The box's newest uncancelled stock entry of the list's company hangs on a hook.
     bool EtiquetaPertenceGancheira(const std::string& numero_caixa);
     // The same, asked in one round trip with whether the box is shipped in the current order

@@ -117,10 +117,8 @@ bool VerificacaoCaixa::Recusa(const std::string& texto, int tamanho, bool multil
                               bool finaliza) {
     if (!texto.empty()) MensagemAviso(texto, tamanho, multilinha, false);
     if (desliga) e_.DesligaPesagemArquivo();
-    if (finaliza)
-        e_.FinalizaGravacao(false);
-    else
-        e_.estado.gravou = false;
+    // Without the finisher, the read's answer still clears gravou.
+    if (finaliza) e_.FinalizaGravacao(false);
     return false;
 }
 

@@ -39,7 +39,7 @@ private:
     bool VerificaPeso(bool com_entrada);
     bool VerificaDatas(bool com_entrada);
     // A refusal that shows its message (none when empty) and ends the read: the weighing
-    // switch off when desliga, then the finisher with false, or only gravou false.
+    // switch off when desliga, then the finisher with false when finaliza.
     bool Recusa(const std::string& texto, int tamanho, bool multilinha, bool desliga,
                 bool finaliza);
 

@@ -30,10 +30,9 @@ public:
     ResultadoPesagem lerMultiplasEtiquetas(const std::string& codigo, double peso);
 
 private:
-    // How one label of the list ended: shipped (or refused by the core, gravou false), its new
-    // box refused by the warehouse or the layout (the item's totals are not updated), or its
-    // new box failed.
-    enum class FimEtiqueta { Expedida, Parada, Erro };
+    // How one label of the list ended: shipped, refused by the core, its new box refused by
+    // the warehouse or the layout (the item's totals are not updated), or its new box failed.
+    enum class FimEtiqueta { Expedida, Recusada, Parada, Erro };
     // What the several-labels weighing keeps from its start.
     struct PesagemMultipla {
         std::string produto;

@@ -98,8 +98,10 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
             // The weight still on the scale stays armed, or its next frame would turn it off.
             if (ultimo_.Terminou()) Conclui();
             if (ultimo_.desfecho == Desfecho::Recusada) s.Nova_Pesagem = nova_pesagem;
-            // The scale routines read the outcome: a failure told on the way is no recording.
-            if (ultimo_.desfecho == Desfecho::Falhou) s.gravou = false;
+            // The scale routines read the outcome: a weighing that shipped no box recorded
+            // nothing, whatever an earlier one left ("Peso Confirmado!" follows it). A press
+            // of the disabled button keeps the last recording's.
+            if (!ultimo_.Expediu() && !contexto.desarmada) s.gravou = false;
         } catch (...) {
             ultimo_ = ResultadoPesagem::Falha();
             s.gravou = false;
@@ -184,6 +186,7 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     // 8, 9. Frames wait; a disabled button records nothing.
     s.pesagemAtiva = false;
     if (!e_.B_Confirma->enabled()) {
+        c.desarmada = true;
         Desarma();
         return ResultadoPesagem::Recusa();
     }

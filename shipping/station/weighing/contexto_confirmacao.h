@@ -22,6 +22,8 @@ struct ContextoConfirmacao {
     // The held code is a hook label: the weighing ships the hook's boxes.
     bool pesandoGancheira = false;
     DesfechoQuarteio quarteio = DesfechoQuarteio::Nenhum;
+    // "Confirma" was pressed disabled: nothing was weighed, so nothing is told of it.
+    bool desarmada = false;
     // The work made for the box before the route ships it (a quarter, a carcass's weight),
     // held by the confirmation: kept only when the weighing shipped.
     std::optional<TransacaoEstacao::Retencao> retencao;

@@ -71,11 +71,13 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
     const int estornadas = e.quantidadeEstornada;
     int gravadas = 0;
     auto encerra = [&] {
-        // All boxes of the hook, or none of them, with their counts.
+        // All boxes of the hook, or none of them, with their counts; a box taken back with its
+        // hook is not told as shipped.
         if (gravadas != total) {
             e.contador_caixas = contador;
             e_.txtContador->set_caption(db::format_float("000000", e.contador_caixas));
             if (estorno) e_.Reversao.DevolveEstornos(estornadas);
+            e_.pnlEtiquetaExpedida->set_visible(false);
         }
         ReabrePedidos();
         if (!estorno && e_.cbImprimeEtiquetaCliente->checked())
@@ -120,8 +122,8 @@ int LeituraGancheira::ExpedeCaixas(double peso) {
             e_.DesligaPesagemArquivo();
             break;
         }
-        e_.Leitura.ProcessaLeituraEtiqueta();
-        if (!e.gravou) break;
+        // The box counts as the core answers it; the hook stops at the first not shipped.
+        if (!e_.Leitura.ProcessaLeituraEtiqueta().Expediu()) break;
         ++gravadas;
         e.CodBarra.clear();
     }

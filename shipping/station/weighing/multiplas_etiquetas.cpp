@@ -112,7 +112,7 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double
                 s.numero_caixa_rastreabilidade = etiqueta.numero_rastreabilidade;
             }
             fim = ExpedeEtiqueta(etiqueta.Quarteio(), m);
-            if (fim != FimEtiqueta::Expedida || !s.gravou) break;
+            if (fim != FimEtiqueta::Expedida) break;
             ++expedidas;
             s.CodBarra.clear();
             if (s.vComposicaoCapote) {
@@ -148,29 +148,35 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::ExpedeEtiqueta(bool quarteio, const Pe
         s.contador_caixas = contador;
         e_.txtContador->set_caption(db::format_float("000000", s.contador_caixas));
     };
-    FimEtiqueta fim = FimEtiqueta::Expedida;
+    FimEtiqueta fim = FimEtiqueta::Recusada;
     try {
+        // The box counts as the core answers it.
+        auto expede = [&] {
+            if (e_.Leitura.ProcessaLeituraEtiqueta().Expediu()) fim = FimEtiqueta::Expedida;
+        };
         if (!quarteio) {
             e_.LocalizaParametros(static_cast<double>(s.CodBarra.size()), "");
-            e_.Leitura.ProcessaLeituraEtiqueta();
+            expede();
         } else {
             e_.FinalizaGravacao(true);
-            fim = CaixaDoQuarteio(m);
-            if (fim == FimEtiqueta::Expedida) {
+            const FimEtiqueta caixa = CaixaDoQuarteio(m);
+            if (caixa != FimEtiqueta::Expedida) {
+                fim = caixa;
+            } else {
                 // Confirma ships the box made.
                 e_.B_Confirma->set_enabled(true);
                 s.gerou_quarteio = true;
                 s.CodBarra = s.numero_caixa_rastreabilidade;
-                if (s.gravou) e_.Leitura.ProcessaLeituraEtiqueta();
+                if (s.gravou) expede();
             }
         }
     } catch (...) {
         desconta();
         throw;
     }
-    const bool gravou = fim == FimEtiqueta::Expedida && s.gravou;
-    retencao.Encerra(gravou);
-    if (!gravou) desconta();
+    const bool expediu = fim == FimEtiqueta::Expedida;
+    retencao.Encerra(expediu);
+    if (!expediu) desconta();
     return fim;
 }
 

@@ -71,8 +71,7 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, do
         for (size_t i = 0; i < caixas.size(); ++i) {
             e.EtiquetaClienteUnica = i > 0;
             e.CodBarra = caixas[i].codigo;
-            ExpedeCaixaTendal(partes[i]);
-            if (!e.gravou) break;
+            if (!ExpedeCaixaTendal(partes[i])) break;
             ++expedidas;
             e.CodBarra.clear();
         }
@@ -93,7 +92,7 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, do
     return ResultadoPesagem::Expedidas(expedidas);
 }
 
-void PalletsEstacao::ExpedeCaixaTendal(double parte) {
+bool PalletsEstacao::ExpedeCaixaTendal(double parte) {
     EstadoEstacao& e = e_.estado;
     const std::string codigo = e.CodBarra;
     const int contador = e.contador_caixas;
@@ -104,10 +103,11 @@ void PalletsEstacao::ExpedeCaixaTendal(double parte) {
         e.contador_caixas = contador;
         e_.txtContador->set_caption(db::format_float("000000", e.contador_caixas));
     };
+    bool expediu = false;
     try {
         e.peso = parte;
         if (codigo.empty() || std::toupper(static_cast<unsigned char>(codigo[0])) != 'R') {
-            e_.Leitura.ProcessaLeituraEtiqueta();
+            expediu = e_.Leitura.ProcessaLeituraEtiqueta().Expediu();
         } else {
             e.v_expediu_quarteio = false;
             e.numero_caixa_rastreabilidade = codigo;
@@ -117,8 +117,9 @@ void PalletsEstacao::ExpedeCaixaTendal(double parte) {
             e_.B_Confirma->set_enabled(true);
             e.gerou_quarteio = true;
             e.CodBarra = codigo;
-            if (e.gravou) e_.Leitura.ProcessaLeituraEtiqueta();
-            if (e.gravou && e.v_confirma_peso_expedicao == 1)
+            if (e.gravou) expediu = e_.Leitura.ProcessaLeituraEtiqueta().Expediu();
+            // Only a box the core shipped has a shipped weight.
+            if (expediu && e.v_confirma_peso_expedicao == 1)
                 e_.Gravacao.setarPesoExpedidoLoteEntrada(
                     static_cast<int32_t>(NumeroConsulta(e_.Q_LoteEntrada, "ID_LOTE_ENTRADA")),
                     parte);
@@ -127,9 +128,9 @@ void PalletsEstacao::ExpedeCaixaTendal(double parte) {
         desconta();
         throw;
     }
-    const bool gravou = e.gravou;
-    retencao.Encerra(gravou);
-    if (!gravou) desconta();
+    retencao.Encerra(expediu);
+    if (!expediu) desconta();
+    return expediu;
 }
 
 void PalletsEstacao::EncerraPalletTendal(bool imprime, const std::string& produto) {

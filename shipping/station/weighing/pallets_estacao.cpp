@@ -184,8 +184,7 @@ int PalletsEstacao::SegundaPassagem() {
     int expedidas = 0;
     for (q.first(); !q.eof(); q.next()) {
         e.CodBarra = TextoConsulta(q, "CODIGO_BARRA");
-        e_.Leitura.ProcessaLeituraEtiqueta();
-        if (e.gravou) ++expedidas;
+        if (e_.Leitura.ProcessaLeituraEtiqueta().Expediu()) ++expedidas;
     }
     e.CodBarra.clear();
     return expedidas;

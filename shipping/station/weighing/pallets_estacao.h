@@ -33,8 +33,9 @@ private:
     bool PrimeiraPassagem();
     // Each box through the core; how many were shipped.
     int SegundaPassagem();
-    // One listed carcass box with its share, committed or rolled back whole.
-    void ExpedeCaixaTendal(double share);
+    // One listed carcass box with its share, committed or rolled back whole; true when the
+    // core shipped it.
+    bool ExpedeCaixaTendal(double share);
     // The closing of a tendal pallet's weighing, on every way out.
     void EncerraPalletTendal(bool imprime, const std::string& produto);
 

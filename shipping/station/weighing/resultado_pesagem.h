@@ -1,7 +1,7 @@
 #pragma once
-// What a weighing route, a multi-box routine or a weighed box's label did, as its answer:
-// printing, "Peso Confirmado!", the sounds and the counts follow it, never a flag set before
-// the work.
+// What a box read, a weighing route, a multi-box routine or a weighed box's label did, as its
+// answer: printing, "Peso Confirmado!", the sounds and the counts follow it, never a flag set
+// before the work.
 #include <string>
 
 namespace korva::shipping {

@@ -137,7 +137,7 @@ TEST_F(EstornoCaixaTest, AReversalMovesTheRecordsReopensTheItemAndReturnsTheShel
             visto("SELECT codigo_produto FROM korva_ven.produto "
                   "WHERE sequencial_produto = 9001") +
             " - PEDIDO : 47001 - NUMERO CAIXA : 10000001");
-    EXPECT_TRUE(estacao->estado.gravou);
+    EXPECT_TRUE(estacao->Leitura.Contexto.sucesso);
     EXPECT_EQ(estacao->estado.contador_caixas, 0);  // never below 0
     EXPECT_EQ(estacao->estado.quantidadeEstornada, 1);
     EXPECT_TRUE(estacao->estado.Estorno);
@@ -155,7 +155,7 @@ TEST_F(EstornoCaixaTest, AFilledShelfPlaceKeepsTheBoxOffItAndTheLastBoxEndsTheMo
     EXPECT_TRUE(estorna("10000001"));
     EXPECT_TRUE(drv.verify());
     EXPECT_EQ(retrato(), "0|1|501:0|0:0|999|1");
-    EXPECT_TRUE(estacao->estado.gravou);
+    EXPECT_TRUE(estacao->Leitura.Contexto.sucesso);
     EXPECT_EQ(estacao->estado.contador_caixas, 2);
     EXPECT_FALSE(estacao->estado.Estorno);
     EXPECT_EQ(estacao->B_Processo->caption(), "E&stornar");
