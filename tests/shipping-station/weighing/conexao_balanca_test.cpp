@@ -283,8 +283,9 @@ TEST_F(ConexaoBalancaTest, TheScaleChoiceThePortDialogAndTheBatchSayWhatIsMissin
         ASSERT_TRUE(drv.verify());
         EXPECT_EQ(drv.dialogs().back().request.text, c.texto);
         EXPECT_EQ(drv.dialogs().back().request.type, c.tipo);
-        if (c.tipo == ui::DialogType::Confirmation)
+        if (c.tipo == ui::DialogType::Confirmation) {
             EXPECT_EQ(drv.dialogs().back().request.caption, "Confirmação");
+        }
         EXPECT_EQ(e.estado.FListaDeBalanca == nullptr || e.estado.FListaDeBalanca->empty(), true)
             << "nothing opened";
     }
