@@ -134,21 +134,25 @@ void TF_ExpedicaoNovoDetalhe::ConfiguraModoLeitura() {
     Entrada.NumEdit3Exit(nullptr);
 }
 
-void TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote) {
-    if (porta.connected()) return;
+bool TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote) {
+    if (porta.connected()) return true;
     if (CampoParametroBalancaLista("PORTA_LEITOR").is_null()) {
         MensagemAviso(kSemPortaLeitor, 20, true, false);
-        return;
+        return false;
     }
     try {
         porta.set_settings(configuracao_leitor(porta.settings()));
         abre_leitor(porta, pacote);
-        if (&porta == &ComPortLeitor) LeitorIndisponivel.clear();
+        LeitorIndisponivel.clear();
         HabilitaSons(PlayerOK, PlayerPedido);
+        return true;
     } catch (const std::exception&) {
-        // The station goes on without the reader.
+        // The station goes on without the reader; the operator is told at once, or at the end
+        // of the opening.
         porta.close();
-        if (&porta == &ComPortLeitor) LeitorIndisponivel = porta.port();
+        LeitorIndisponivel = porta.port();
+        if (!AbrindoEstacao) AvisaLeitorIndisponivel();
+        return false;
     }
 }
 

@@ -1,7 +1,10 @@
 // The reading dialogs as the operator types into them: Enter moves on like Tab, so a label typed
 // (or a keyboard reader's) is taken as it leaves its field, and the field is ready for the next.
 // Through the operator's keys at the demo's dock, with a keyboard-wedge reader.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "platform/db/one_line.h"
 #include "platform/ui/form.h"
+#include "platform/ui/test_driver.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
 #include "tests/shipping-station/estacao_fixture.h"
@@ -136,6 +140,76 @@ TEST_F(DialogosLeituraTest, ATraceabilityLabelTypedWithEnterWritesItsRowAtOnce) 
                   "6200100");
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
     });
+}
+
+TEST_F(DialogosLeituraTest, ASerialReaderWithoutParityStillReadsAfterF10AndTheSixLabels) {
+    // A serial reader whose parameters name no parity, on a pseudo-terminal that keeps its
+    // settings from one open to the next.
+    ConfiguracaoEmpresa c;
+    c.leitor = 'S';
+    c.rastreabilidade = true;
+    configura(c);
+    db.exec(kVariasEtiquetas);
+    db.exec(kSeisEtiquetas);
+    db.exec("UPDATE korva_pcp.parametro_balanca SET paridade_leitor = NULL");
+    // The station reads a label at its reader: a box it does not know is told.
+    const auto le_na_estacao = [&] {
+        const size_t antes = op.mensagens.size();
+        op.responde_mensagem();
+        op.le_serial(testing::etiqueta_caixa("76039999"));
+        ASSERT_EQ(op.mensagens.size(), antes + 1);
+        EXPECT_EQ(op.ultima_mensagem().texto, "Etiqueta não localizada ou já Expedida!");
+    };
+    const std::string aviso = "Porta de Comunicação parametrizada \"" + op.porta_leitor() +
+                              "\" não existe ou está indisponível.";
+    const auto avisos = [&] {
+        int n = 0;
+        for (const ui::ShownDialog& d : drv.dialogs())
+            if (d.request.text == aviso && d.request.caption == ".:: Advertência ::.") ++n;
+        return n;
+    };
+
+    // Weighing the ribs with traceability labels: manual entry on and off (F10) closes the
+    // reader and opens it again.
+    na_pesagem(7602, [&] {
+        le_na_estacao();
+        op.tecla(ui::keys::f10);
+        ASSERT_TRUE(op.marcado("CheckBoxManual"));
+        op.tecla(ui::keys::f10);
+        ASSERT_FALSE(op.marcado("CheckBoxManual"));
+        le_na_estacao();
+
+        // Another program holds the reader while manual entry is on: turned off, the reader
+        // does not open, and the operator is told.
+        op.tecla(ui::keys::f10);
+        const int outro = ::open(op.porta_leitor().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(outro, 0);
+        ASSERT_EQ(::flock(outro, LOCK_EX | LOCK_NB), 0);
+        op.responde_dialogo(ui::ModalResult::Ok, aviso);
+        op.tecla(ui::keys::f10);
+        EXPECT_EQ(avisos(), 1);
+        ::close(outro);
+        // Let go, the reader opens at the next switch and reads.
+        op.tecla(ui::keys::f10);
+        op.tecla(ui::keys::f10);
+        le_na_estacao();
+    });
+    EXPECT_EQ(avisos(), 1);
+
+    // The animal's six labels at the dialog's own reader, then the station's again.
+    op.mensagens.clear();
+    na_pesagem(7603, [&] {
+        int lidas = 0;
+        le_etiquetas_animal("R0000006200100", lidas);
+        ASSERT_TRUE(op.pesa(251.0));
+        EXPECT_EQ(lidas, 6);
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        le_na_estacao();
+    });
+    EXPECT_EQ(avisos(), 1);
 }
 
 TEST_F(DialogosLeituraTest, InTheManualFormProductWeightAndDateEachWithEnterShipTheBox) {
