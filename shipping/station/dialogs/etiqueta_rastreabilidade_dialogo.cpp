@@ -193,7 +193,17 @@ void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::ProcessaEtiquetaRastreabili
         } catch (const std::exception& erro) {
             MensagemAviso(erro.what(), 12, false, false);
         }
+        ProntaParaProxima();
     }
+}
+
+void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::ProntaParaProxima() {
+    // Accepted or refused, the field is emptied and takes the next label: Enter has moved the
+    // focus on to the grid, whose cells would take it.
+    if (modal_result() != ui::ModalResult::None) return;
+    edtEtiquetaRastreabilidade->set_text("");
+    if (showing() && edtEtiquetaRastreabilidade->can_focus())
+        edtEtiquetaRastreabilidade->set_focus();
 }
 
 void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::Processa(const std::string& texto) {
@@ -213,9 +223,6 @@ void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::Processa(const std::string&
     Q_Etiquetas.field_by_name("DESCRICAO_TIPO_PECA").set_value(r.descricaoTipoPeca);
     Q_Etiquetas.field_by_name("BANDA").set_value(core::Value(r.banda));
     Q_Etiquetas.post();
-    edtEtiquetaRastreabilidade->set_text("");
-    if (showing() && edtEtiquetaRastreabilidade->can_focus())
-        edtEtiquetaRastreabilidade->set_focus();
     if (leituraEtiquetasRastreabilidadeConcluida()) {
         set_modal_result(ui::ModalResult::Ok);
         close();
@@ -236,7 +243,6 @@ TRegistroAbate TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::DecodificaEtiquet
     else if (lado != 'A' && lado != 'B' && lado != '1' && lado != '2')
         erro = "Permitido somente os caracteres 1, 2, A e B para o campo banda";
     if (erro != nullptr) {
-        edtEtiquetaRastreabilidade->set_text("");
         throw core::Error(std::string("Código de Barras Inválido! ") + erro);
     }
     r.idRegistroAbate = core::Value(registro).as_float();

@@ -142,6 +142,56 @@ TEST_F(DialogosLeituraTest, ATraceabilityLabelTypedWithEnterWritesItsRowAtOnce) 
     });
 }
 
+TEST_F(DialogosLeituraTest, AfterARefusedTraceabilityLabelTheNextOneIsReadIntoTheList) {
+    db.exec(kSeisEtiquetas);
+    struct Recusa {
+        const char* nome;
+        std::string lido;
+        std::string texto;
+    };
+    const std::vector<Recusa> recusas = {
+        {"read twice", "R0000006200100A1", "Esta Etiqueta já foi lida!"},
+        {"not of the form", "R0000006200100A11", "Código de Barras Inválido!"},
+        {"not decoded", "X12",
+         "Código de Barras Inválido! Informe somente números para o campo registro abate."},
+        {"no such animal", "R0000000000001A2", "Atenção! Etiqueta inexistente!"},
+    };
+    // After each refusal, the animal's next label.
+    const std::vector<std::string> proximas = {"R0000006200100A2", "R0000006200100A3",
+                                               "R0000006200100B1", "R0000006200100B2"};
+    const std::vector<std::string> listadas = {
+        "6200100 1 1,6200100 2 1", "6200100 1 1,6200100 2 1,6200100 3 1",
+        "6200100 1 1,6200100 2 1,6200100 3 1,6200100 1 2",
+        "6200100 1 1,6200100 2 1,6200100 3 1,6200100 1 2,6200100 2 2"};
+    na_pesagem(7603, [&] {
+        op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [&](ui::Form& f) {
+            op.digita("R0000006200100A1");
+            op.enter();
+            ASSERT_EQ(lidas_rastreabilidade(), "6200100 1 1");
+            for (size_t i = 0; i < recusas.size(); ++i) {
+                SCOPED_TRACE(recusas[i].nome);
+                op.responde_mensagem();
+                op.digita(recusas[i].lido);
+                op.enter();
+                EXPECT_EQ(op.ultima_mensagem().texto, recusas[i].texto);
+                EXPECT_EQ(op.em_foco(), "edtEtiquetaRastreabilidade");
+                EXPECT_EQ(op.legenda("edtEtiquetaRastreabilidade"), "");
+                op.digita(proximas[i]);
+                op.enter();
+                EXPECT_EQ(lidas_rastreabilidade(), listadas[i]);
+            }
+            op.digita("R0000006200100B3");
+            op.enter();
+            EXPECT_FALSE(f.visible()) << "the sixth label closes the dialog";
+        });
+        ASSERT_TRUE(op.pesa(251.0));
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_EQ(op.mensagens.size(), recusas.size()) << op.ultima_mensagem().texto;
+    });
+}
+
 TEST_F(DialogosLeituraTest, ASerialReaderWithoutParityStillReadsAfterF10AndTheSixLabels) {
     // A serial reader whose parameters name no parity, on a pseudo-terminal that keeps its
     // settings from one open to the next.
