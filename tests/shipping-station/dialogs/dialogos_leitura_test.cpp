@@ -115,6 +115,20 @@ TEST_F(DialogosLeituraTest, LabelsTypedIntoEtiquetasLidasWithEnterAreEachChecked
     });
 }
 
+TEST_F(DialogosLeituraTest, ThePiecesShowAsAWholeNumber) {
+    db.exec(kVariasEtiquetas);
+    na_pesagem(7602, [&] {
+        EXPECT_EQ(op.legenda("NumEdit4"), "1");
+        op.digita_em("NumEdit4", "4");
+        op.tab();
+        EXPECT_EQ(op.legenda("NumEdit4"), "4");
+        // A decimal separator is no part of a number of pieces.
+        op.digita_em("NumEdit4", "2,5");
+        op.tab();
+        EXPECT_EQ(op.legenda("NumEdit4"), "25");
+    });
+}
+
 TEST_F(DialogosLeituraTest, ATraceabilityLabelTypedWithEnterWritesItsRowAtOnce) {
     db.exec(kSeisEtiquetas);
     na_pesagem(7603, [&] {
