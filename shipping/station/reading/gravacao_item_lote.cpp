@@ -131,6 +131,11 @@ std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const Tr
                            " pela estação " + r->nome_terminal + "!";
         return recusa;
     }
+    if (t.expedida_no_pedido)
+        return RecusaGravacao{"Este produto já foi expedido no Pedido: " +
+                                  e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value().as_text() +
+                                  " !",
+                              12, true};
     // An import ships into a kit already marked shipped, as the composition course lets it.
     if (t.item_expedido && !e.Leitura.Contexto.item_liberado &&
         !(e.estado.ArquivoImportacao && e.Leitura.ItemComposto()))
