@@ -286,7 +286,8 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
     c.gravacao_recusada = true;
     if (!recusa->texto.empty())
         MensagemAviso(recusa->texto, recusa->tamanho, recusa->multilinha, false);
-    e.DesligaPesagemArquivo();
+    // Only a box found shipped already switches the scale file off.
+    if (recusa->erro) e.DesligaPesagemArquivo();
     e.FinalizaGravacao(false);
     if (recusa->erro) e.estado.vErro = true;
     AtualizaPedidos(e);
