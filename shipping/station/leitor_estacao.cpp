@@ -144,6 +144,7 @@ bool TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::Pack
         porta.set_settings(configuracao_leitor(porta.settings()));
         abre_leitor(porta, pacote);
         LeitorIndisponivel.clear();
+        LeitorAvisado.clear();
         HabilitaSons(PlayerOK, PlayerPedido);
         return true;
     } catch (const std::exception&) {
@@ -151,7 +152,8 @@ bool TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::Pack
         // of the opening.
         porta.close();
         LeitorIndisponivel = porta.port();
-        if (!AbrindoEstacao) AvisaLeitorIndisponivel();
+        if (!AbrindoEstacao && (&porta != &ComPortLeitor || LeitorAvisado != porta.port()))
+            AvisaLeitorIndisponivel();
         return false;
     }
 }
@@ -161,6 +163,7 @@ void TF_ExpedicaoNovoDetalhe::AvisaLeitorIndisponivel() {
     const std::string texto = std::string(peripherals::mensagem_porta::kPortaInexistenteInicio) +
                               "\"" + LeitorIndisponivel + "\"" +
                               peripherals::mensagem_porta::kPortaInexistenteFim;
+    LeitorAvisado = LeitorIndisponivel;
     LeitorIndisponivel.clear();
     PassoModal([&] {
         return ui::message_box(app(), texto, peripherals::kCaptionAdvertencia,

@@ -141,9 +141,10 @@ bool TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::leituraEtiquetasRastreabili
 
 void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::FormShow() {
     ComDataPacketLeitor.set_format(io::PacketFormat{"", "\r\n"});
-    if (!ComPortLeitor.connected() && TipoLeitorEstacao() == "S") {
-        e_.abrirConexaoLeitor(ComPortLeitor, ComDataPacketLeitor);
-        // Labels come from the reader only.
+    // Labels come from the reader only; a reader that did not open is told, and the labels are
+    // typed.
+    if (!ComPortLeitor.connected() && TipoLeitorEstacao() == "S" &&
+        e_.abrirConexaoLeitor(ComPortLeitor, ComDataPacketLeitor)) {
         edtEtiquetaRastreabilidade->set_read_only(true);
         edtEtiquetaRastreabilidade->set_color(ui::colors::btn_face);
     } else {

@@ -66,6 +66,41 @@ protected:
             fn();
         });
     }
+    // A serial reader, with traceability labels at the company.
+    void leitor_serial() {
+        ConfiguracaoEmpresa c;
+        c.leitor = 'S';
+        c.rastreabilidade = true;
+        configura(c);
+    }
+    // The peripherals' warning that the reader's port does not open, and how many showed.
+    std::string aviso_leitor() const {
+        return "Porta de Comunicação parametrizada \"" + op.porta_leitor() +
+               "\" não existe ou está indisponível.";
+    }
+    int avisos_leitor() {
+        int n = 0;
+        for (const ui::ShownDialog& d : drv.dialogs())
+            if (d.request.text == aviso_leitor() && d.request.caption == ".:: Advertência ::.") ++n;
+        return n;
+    }
+    // Another program takes the reader's device; its descriptor (-1 when it could not).
+    int toma_leitor() {
+        const int fd = ::open(op.porta_leitor().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    // The station reads at its serial reader a box it does not know, and tells it.
+    void le_na_estacao() {
+        const size_t antes = op.mensagens.size();
+        op.responde_mensagem();
+        op.le_serial(testing::etiqueta_caixa("76039999"));
+        ASSERT_EQ(op.mensagens.size(), antes + 1);
+        EXPECT_EQ(op.ultima_mensagem().texto, "Etiqueta não localizada ou já Expedida!");
+    }
     // The traceability labels the station's session holds: "record piece side", in order.
     std::string lidas_rastreabilidade() {
         return db::query_value<std::string>(
@@ -209,29 +244,10 @@ TEST_F(DialogosLeituraTest, AfterARefusedTraceabilityLabelTheNextOneIsReadIntoTh
 TEST_F(DialogosLeituraTest, ASerialReaderWithoutParityStillReadsAfterF10AndTheSixLabels) {
     // A serial reader whose parameters name no parity, on a pseudo-terminal that keeps its
     // settings from one open to the next.
-    ConfiguracaoEmpresa c;
-    c.leitor = 'S';
-    c.rastreabilidade = true;
-    configura(c);
+    leitor_serial();
     db.exec(kVariasEtiquetas);
     db.exec(kSeisEtiquetas);
     db.exec("UPDATE korva_pcp.parametro_balanca SET paridade_leitor = NULL");
-    // The station reads a label at its reader: a box it does not know is told.
-    const auto le_na_estacao = [&] {
-        const size_t antes = op.mensagens.size();
-        op.responde_mensagem();
-        op.le_serial(testing::etiqueta_caixa("76039999"));
-        ASSERT_EQ(op.mensagens.size(), antes + 1);
-        EXPECT_EQ(op.ultima_mensagem().texto, "Etiqueta não localizada ou já Expedida!");
-    };
-    const std::string aviso = "Porta de Comunicação parametrizada \"" + op.porta_leitor() +
-                              "\" não existe ou está indisponível.";
-    const auto avisos = [&] {
-        int n = 0;
-        for (const ui::ShownDialog& d : drv.dialogs())
-            if (d.request.text == aviso && d.request.caption == ".:: Advertência ::.") ++n;
-        return n;
-    };
 
     // Weighing the ribs with traceability labels: manual entry on and off (F10) closes the
     // reader and opens it again.
@@ -246,19 +262,18 @@ TEST_F(DialogosLeituraTest, ASerialReaderWithoutParityStillReadsAfterF10AndTheSi
         // Another program holds the reader while manual entry is on: turned off, the reader
         // does not open, and the operator is told.
         op.tecla(ui::keys::f10);
-        const int outro = ::open(op.porta_leitor().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int outro = toma_leitor();
         ASSERT_GE(outro, 0);
-        ASSERT_EQ(::flock(outro, LOCK_EX | LOCK_NB), 0);
-        op.responde_dialogo(ui::ModalResult::Ok, aviso);
+        op.responde_dialogo(ui::ModalResult::Ok, aviso_leitor());
         op.tecla(ui::keys::f10);
-        EXPECT_EQ(avisos(), 1);
+        EXPECT_EQ(avisos_leitor(), 1);
         ::close(outro);
         // Let go, the reader opens at the next switch and reads.
         op.tecla(ui::keys::f10);
         op.tecla(ui::keys::f10);
         le_na_estacao();
     });
-    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(avisos_leitor(), 1);
 
     // The animal's six labels at the dialog's own reader, then the station's again.
     op.mensagens.clear();
@@ -273,7 +288,46 @@ TEST_F(DialogosLeituraTest, ASerialReaderWithoutParityStillReadsAfterF10AndTheSi
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
         le_na_estacao();
     });
-    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(avisos_leitor(), 1);
+}
+
+TEST_F(DialogosLeituraTest, ASixLabelsDialogWhoseReaderDoesNotOpenIsToldAndTakesTypedLabels) {
+    leitor_serial();
+    db.exec(kSeisEtiquetas);
+    // Another program holds the reader: the station opens without it, and is told once; the
+    // weighing mode that tries it again says nothing more.
+    int outro = toma_leitor();
+    ASSERT_GE(outro, 0);
+    for (int i = 0; i < 2; ++i)
+        op.responde_dialogo(ui::ModalResult::Ok, aviso_leitor());
+    na_pesagem(7603, [&] {
+        EXPECT_EQ(avisos_leitor(), 1);
+        // The dialog's own port does not open either: told, and its field takes the labels
+        // typed.
+        op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [&](ui::Form& f) {
+            EXPECT_EQ(avisos_leitor(), 2);
+            EXPECT_EQ(op.em_foco(), "edtEtiquetaRastreabilidade");
+            for (const char* lado : {"A", "B"})
+                for (const char* peca : {"1", "2", "3"}) {
+                    ASSERT_TRUE(f.visible());
+                    // Let go before the last label: the station's reader opens after it.
+                    if (lado[0] == 'B' && peca[0] == '3') {
+                        ::close(outro);
+                        outro = -1;
+                    }
+                    op.digita(std::string("R0000006200100") + lado + peca);
+                    op.enter();
+                }
+        });
+        ASSERT_TRUE(op.pesa(251.0));
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        le_na_estacao();
+    });
+    if (outro >= 0) ::close(outro);
+    EXPECT_EQ(avisos_leitor(), 2);
 }
 
 TEST_F(DialogosLeituraTest, InTheManualFormProductWeightAndDateEachWithEnterShipTheBox) {
