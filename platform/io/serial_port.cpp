@@ -38,6 +38,19 @@ int open_exclusive(const std::string& device) {
     return fd;
 }
 
+// Whether the device holds every setting asked but the character size and the parity switch,
+// which a pseudo-terminal forces to eight bits without parity whatever it is given. Once its
+// other settings are in place from an earlier open, the C library finds nothing changed and
+// reports the request refused (EINVAL), though the port holds all it can.
+bool holds_all_but_parity(int fd, const termios& asked) {
+    termios now{};
+    if (errno != EINVAL || tcgetattr(fd, &now) != 0) return false;
+    const tcflag_t kept = ~static_cast<tcflag_t>(CSIZE | PARENB);
+    return now.c_iflag == asked.c_iflag && now.c_oflag == asked.c_oflag &&
+           now.c_lflag == asked.c_lflag && (now.c_cflag & kept) == (asked.c_cflag & kept) &&
+           cfgetospeed(&now) == cfgetospeed(&asked) && cfgetispeed(&now) == cfgetispeed(&asked);
+}
+
 // A pseudo-terminal keeps TIOCEXCL after the last close, so for any account but root the next
 // open of the same port would fail as busy: clear it before letting go.
 void close_exclusive(int fd) {
@@ -105,7 +118,7 @@ void SerialPort::apply_settings() {
     detail::set_termios(t, settings_);
     long bps = settings_.bits_per_second();
     speed_t standard = detail::standard_speed(bps);
-    if (tcsetattr(fd_, TCSANOW, &t) != 0)
+    if (tcsetattr(fd_, TCSANOW, &t) != 0 && !holds_all_but_parity(fd_, t))
         fail("A porta serial " + quoted(settings_.port) +
              " recusou a configuração: " + std::strerror(errno) + ".");
     if (!standard && (bps <= 0 || !detail::set_line_speed(fd_, bps)))

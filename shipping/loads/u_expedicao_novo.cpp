@@ -245,8 +245,10 @@ void TF_ExpedicaoNovo::FormShow(ui::Component& sender) {
     porta_impressora =
         PortaImpressoraParametro(session_, frame::NomeTerminal(), combo_empresas->key_value());
     core::IniFile ini(peripherals::PastaTemporariaSistema() + peripherals::kArquivoPorta);
-    porta_impressora = ini.read_string(peripherals::kSecaoPortaImpressora,
-                                       peripherals::kChavePortaImpressora, porta_impressora);
+    // An empty stored port names none: the parameters' stays.
+    const std::string guardada =
+        ini.read_string(peripherals::kSecaoPortaImpressora, peripherals::kChavePortaImpressora, "");
+    if (!guardada.empty()) porta_impressora = guardada;
 
     versao_controle_estoque =
         db::value_as<int32_t>(frame::LerConfiguracao(session_, "VERSAO_CONTROLE_ESTOQUE"));

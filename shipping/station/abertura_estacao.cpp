@@ -70,6 +70,13 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
     const core::Value empresa = CampoEmpresaLista("CODIGO_EMPRESA");
     const bool tipo_l = CampoParametrosLista("TIPO_EXPEDICAO").as_text() == "L";
 
+    // A reader that does not open is told once, at the end of the opening.
+    struct Abrindo {
+        bool& f;
+        explicit Abrindo(bool& flag) : f(flag) { f = true; }
+        ~Abrindo() { f = false; }
+    } abrindo{AbrindoEstacao};
+
     // 1-3. Base show, read markers, manual barcodes.
     BaseEstacao::FormShow(sender);
     e.LeuTag = false;
@@ -303,6 +310,7 @@ void TF_ExpedicaoNovoDetalhe::FormShow(ui::Component& sender) {
         EditCodBarra->set_focus();
 
     // A serial reader that did not open is said once: the station cannot read without it.
+    AbrindoEstacao = false;
     AvisaLeitorIndisponivel();
 }
 

@@ -189,9 +189,9 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     lblFatorPesagem = rotulo(form, "lblFatorPesagem", {630, 210, 56, 13}, "Fator Tara");
     lblFatorX = rotulo(form, "lblFatorX", {688, 210, 8, 13}, "x");
     nedtFatorPesagem = add<TNumEdit>(form, "nedtFatorPesagem", {698, 206, 60, 21});
-    // The batch, the product and the tare factor show as whole numbers, as typed; the tare keeps
-    // its two decimals. (The pieces edit holds its value in its text: it keeps its decimals.)
-    for (TNumEdit* inteiro : {NumEdit1, NumEdit3, nedtFatorPesagem}) {
+    // The batch, the product, the pieces and the tare factor show as whole numbers, as typed;
+    // the tare keeps its two decimals.
+    for (TNumEdit* inteiro : {NumEdit1, NumEdit3, NumEdit4, nedtFatorPesagem}) {
         inteiro->SetDecimals(0);
         inteiro->SetShowSeparator(false);
     }

@@ -51,8 +51,12 @@ struct DispositivosEstacao {
     io::SerialPort ComPortLeitor;
     io::PacketFramer ComDataPacket1;
     // The reader port the last attempt could not open (empty once it opened): told to the
-    // operator once, at the end of the opening.
+    // operator once, at the end of the opening while the station opens (AbrindoEstacao),
+    // else at once. The station's own reader tells a port once until it opens again
+    // (LeitorAvisado): one action may try it more than once.
     std::string LeitorIndisponivel;
+    std::string LeitorAvisado;
+    bool AbrindoEstacao = false;
     // The serial port of the scale in use: the entry of estado.FListaDeBalanca chosen last,
     // none before a serial scale was chosen. Only it feeds ComDataPacketBalanca.
     io::SerialPort* ComPortBalanca = nullptr;
@@ -115,10 +119,11 @@ public:
     // The reader: shows the barcode entry for the reader type and the mode, opens the serial
     // reader when needed, enables the sounds and runs the product entry once.
     void ConfiguraModoLeitura();
-    // Configures and opens a serial barcode reader from the station's reader parameters; a
-    // failure leaves it closed and shows nothing (the station's own reader records the port in
-    // LeitorIndisponivel).
-    void abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote);
+    // Configures and opens a serial barcode reader (the station's, or a dialog's own) from the
+    // station's reader parameters. A failure leaves it closed, records its port in
+    // LeitorIndisponivel and warns the operator (at the end of the opening while the station
+    // opens; the station's own reader not again for a port told already); false then.
+    bool abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote);
     // The peripherals' warning that the reader's port does not exist or is unavailable, when
     // the station's reader could not be opened; shown once, then forgotten.
     void AvisaLeitorIndisponivel();

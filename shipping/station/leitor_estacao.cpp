@@ -134,21 +134,27 @@ void TF_ExpedicaoNovoDetalhe::ConfiguraModoLeitura() {
     Entrada.NumEdit3Exit(nullptr);
 }
 
-void TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote) {
-    if (porta.connected()) return;
+bool TF_ExpedicaoNovoDetalhe::abrirConexaoLeitor(io::SerialPort& porta, io::PacketFramer& pacote) {
+    if (porta.connected()) return true;
     if (CampoParametroBalancaLista("PORTA_LEITOR").is_null()) {
         MensagemAviso(kSemPortaLeitor, 20, true, false);
-        return;
+        return false;
     }
     try {
         porta.set_settings(configuracao_leitor(porta.settings()));
         abre_leitor(porta, pacote);
-        if (&porta == &ComPortLeitor) LeitorIndisponivel.clear();
+        LeitorIndisponivel.clear();
+        LeitorAvisado.clear();
         HabilitaSons(PlayerOK, PlayerPedido);
+        return true;
     } catch (const std::exception&) {
-        // The station goes on without the reader.
+        // The station goes on without the reader; the operator is told at once, or at the end
+        // of the opening.
         porta.close();
-        if (&porta == &ComPortLeitor) LeitorIndisponivel = porta.port();
+        LeitorIndisponivel = porta.port();
+        if (!AbrindoEstacao && (&porta != &ComPortLeitor || LeitorAvisado != porta.port()))
+            AvisaLeitorIndisponivel();
+        return false;
     }
 }
 
@@ -157,6 +163,7 @@ void TF_ExpedicaoNovoDetalhe::AvisaLeitorIndisponivel() {
     const std::string texto = std::string(peripherals::mensagem_porta::kPortaInexistenteInicio) +
                               "\"" + LeitorIndisponivel + "\"" +
                               peripherals::mensagem_porta::kPortaInexistenteFim;
+    LeitorAvisado = LeitorIndisponivel;
     LeitorIndisponivel.clear();
     PassoModal([&] {
         return ui::message_box(app(), texto, peripherals::kCaptionAdvertencia,

@@ -105,6 +105,28 @@ TEST_F(SerialPortTest, AppliesSettings) {
     }
 }
 
+TEST_F(SerialPortTest, EveryParityOpensAgainAndAgainOnAPseudoTerminal) {
+    // A pseudo-terminal keeps its settings between opens but never holds a parity: the port is
+    // still opened the second and third time, and reads.
+    for (Parity p : {Parity::Space, Parity::Mark, Parity::Even, Parity::Odd, Parity::None}) {
+        SerialSettings s = port.settings();
+        s.parity = p;
+        port.set_settings(s);
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(parity_text(p) + " open " + std::to_string(vez));
+            ASSERT_NO_THROW(port.open());
+            ASSERT_EQ(::write(pty.master(), "R1\r\n", 4), 4);
+            std::string lido;
+            for (int i = 0; i < 100 && lido.size() < 4; ++i) {
+                lido += port.read(64);
+                if (lido.size() < 4) ::usleep(2000);
+            }
+            EXPECT_EQ(lido, "R1\r\n");
+            port.close();
+        }
+    }
+}
+
 TEST_F(SerialPortTest, RatesWithoutATermiosConstant) {
     for (auto [rate, custom, expected] :
          std::vector<std::tuple<BaudRate, long, long>>{{BaudRate::br14400, 0, 14400},

@@ -313,7 +313,7 @@ TEST_F(EstacaoTest, LeavingReleasesTheNetworkAndTheSerialScaleUnasked) {
 }
 
 TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
-    // Half a kilo of wrapping per piece: 2.7 pieces count as 2, a tare of 1.
+    // Half a kilo of wrapping per piece: two pieces, a tare of 1.
     db.exec(
         "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, "
         "embalagem_individual) VALUES (1, '100', 0.5)");
@@ -332,7 +332,7 @@ TEST_F(EstacaoTest, TheTareIsCheckedAgainstTheProductsTareToTwoDecimals) {
         // Showing the station loads the product of its edit: 100 from here on.
         e.NumEdit3->SetValue(100);
         e.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", "100"}});
-        e.NumEdit4->SetValue(2.7);
+        e.NumEdit4->SetValue(2);
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.tara);
             e.estado.vErro = false;

@@ -24,13 +24,12 @@ using testing::ConfiguracaoEmpresa;
 
 // Load 7501 of the hung cut 6503 (item 750111), whose hook 6501 holds the demo's boxes 65000001
 // to 65000004. Customer 100 prints layout 7551 for each box it is sent (the box, its product and
-// the weight its shipping row holds); the hook prints layout 7552.
+// the weight the station gives the label); the hook prints layout 7552.
 const std::string kCargaGancheira = Carga(7501, 75011, 750111, 6503, 20) + R"(
     INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, novo_layout, ativo, sql) VALUES
         (7551, 'Cliente', 0, 1,
          'SELECT ''CX '' || :NUMERO_CAIXA CAIXA, :CODIGO_PRODUTO PRODUTO,
-                 (SELECT MAX(I.PESO) FROM KORVA_VEN.ITEM_PEDIDO_LOTE I
-                   WHERE I.NUMERO_CAIXA = :NUMERO_CAIXA) PESO
+                 CAST(:PESO AS NUMERIC) PESO
             FROM DUAL'),
         (7552, 'Gancheira', 0, 1, 'SELECT CAST(:ID_GANCHEIRA AS NUMERIC) GANCHEIRA FROM DUAL');
     INSERT INTO korva_ven.layout_exp_registro VALUES (75511, 7551, 1), (75521, 7552, 1);

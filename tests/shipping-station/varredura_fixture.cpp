@@ -8,6 +8,7 @@
 #include "platform/core/value.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/form.h"
 #include "platform/ui/radio_group.h"
 #include "shipping/loads/abertura_estacao_lista.h"
 #include "shipping/loads/u_expedicao_novo.h"
@@ -111,6 +112,18 @@ void VarreduraFixture::entra_em_estorno(const std::string& quantas, std::optiona
         op.clica("SpeedButton2");
     });
     op.clica("B_Processo");
+}
+
+void VarreduraFixture::le_etiquetas_animal(const std::string& animal, int& lidas) {
+    op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade",
+                [this, animal, &lidas](ui::Form& f) {
+                    for (const char* lado : {"A", "B"})
+                        for (const char* peca : {"1", "2", "3"}) {
+                            if (!f.visible()) return;
+                            op.le(animal + lado + peca);
+                            ++lidas;
+                        }
+                });
 }
 
 std::string VarreduraFixture::novas(int produto) const {

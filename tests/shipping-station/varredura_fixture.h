@@ -41,6 +41,10 @@ protected:
     // Reversal mode for `quantas` labels, as the supervisor enters it (the question, the
     // password, the count, the reason when `motivo` is given), then "Processo" clicked.
     void entra_em_estorno(const std::string& quantas, std::optional<double> motivo = {});
+    // The animal's six traceability labels (`animal`: "R" and the 13 digits of its slaughter
+    // record, then each side and piece) read where the dialog that asks for them takes them,
+    // once it shows; `lidas` counts the labels read.
+    void le_etiquetas_animal(const std::string& animal, int& lidas);
 
     // "&Encerra Item" on the item `item` (its grid row clicked), released by the supervisor's
     // password; the station idle afterwards.

@@ -543,14 +543,7 @@ void VarreduraTest::seis_etiquetas() {
     na_pesagem_tendal(7603, [&] {
         // The weighing asks for the animal's labels: three pieces on each side.
         int lidas = 0;
-        op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [&](ui::Form& f) {
-            for (const char* lado : {"A", "B"})
-                for (const char* peca : {"1", "2", "3"}) {
-                    if (!f.visible()) return;
-                    op.le(std::string("R0000006200100") + lado + peca);
-                    ++lidas;
-                }
-        });
+        le_etiquetas_animal("R0000006200100", lidas);
         ASSERT_TRUE(op.pesa(251.0, config.pesagem_automatica));
         EXPECT_EQ(lidas, 6);
         // Net 251 less the tare 0.92 and the trolley; the box names its carcass.

@@ -141,9 +141,10 @@ bool TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::leituraEtiquetasRastreabili
 
 void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::FormShow() {
     ComDataPacketLeitor.set_format(io::PacketFormat{"", "\r\n"});
-    if (!ComPortLeitor.connected() && TipoLeitorEstacao() == "S") {
-        e_.abrirConexaoLeitor(ComPortLeitor, ComDataPacketLeitor);
-        // Labels come from the reader only.
+    // Labels come from the reader only; a reader that did not open is told, and the labels are
+    // typed.
+    if (!ComPortLeitor.connected() && TipoLeitorEstacao() == "S" &&
+        e_.abrirConexaoLeitor(ComPortLeitor, ComDataPacketLeitor)) {
         edtEtiquetaRastreabilidade->set_read_only(true);
         edtEtiquetaRastreabilidade->set_color(ui::colors::btn_face);
     } else {
@@ -193,7 +194,17 @@ void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::ProcessaEtiquetaRastreabili
         } catch (const std::exception& erro) {
             MensagemAviso(erro.what(), 12, false, false);
         }
+        ProntaParaProxima();
     }
+}
+
+void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::ProntaParaProxima() {
+    // Accepted or refused, the field is emptied and takes the next label: Enter has moved the
+    // focus on to the grid, whose cells would take it.
+    if (modal_result() != ui::ModalResult::None) return;
+    edtEtiquetaRastreabilidade->set_text("");
+    if (showing() && edtEtiquetaRastreabilidade->can_focus())
+        edtEtiquetaRastreabilidade->set_focus();
 }
 
 void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::Processa(const std::string& texto) {
@@ -213,9 +224,6 @@ void TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::Processa(const std::string&
     Q_Etiquetas.field_by_name("DESCRICAO_TIPO_PECA").set_value(r.descricaoTipoPeca);
     Q_Etiquetas.field_by_name("BANDA").set_value(core::Value(r.banda));
     Q_Etiquetas.post();
-    edtEtiquetaRastreabilidade->set_text("");
-    if (showing() && edtEtiquetaRastreabilidade->can_focus())
-        edtEtiquetaRastreabilidade->set_focus();
     if (leituraEtiquetasRastreabilidadeConcluida()) {
         set_modal_result(ui::ModalResult::Ok);
         close();
@@ -236,7 +244,6 @@ TRegistroAbate TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::DecodificaEtiquet
     else if (lado != 'A' && lado != 'B' && lado != '1' && lado != '2')
         erro = "Permitido somente os caracteres 1, 2, A e B para o campo banda";
     if (erro != nullptr) {
-        edtEtiquetaRastreabilidade->set_text("");
         throw core::Error(std::string("Código de Barras Inválido! ") + erro);
     }
     r.idRegistroAbate = core::Value(registro).as_float();

@@ -69,6 +69,7 @@ private:
     bool ValidaEtiquetaRastreabilidade(const TRegistroAbate& r);
     bool EtiquetaJaLida(const TRegistroAbate& r);
     void Processa(const std::string& texto);
+    void ProntaParaProxima();
 
     TF_ExpedicaoNovoDetalhe& e_;
     std::string vUltimaEtiquetaRastreabilidadeLida;

@@ -2,6 +2,7 @@
 
 #include "peripherals/arquivos_porta.h"
 #include "peripherals/portas_periferico.h"
+#include "platform/core/text.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/label.h"
@@ -29,6 +30,7 @@ TF_ExpedicaoNovoDetalheImpressora::TF_ExpedicaoNovoDetalheImpressora(ui::Compone
 
 void TF_ExpedicaoNovoDetalheImpressora::FormShow(ui::Component& Sender) {
     TF_Single_Form5::FormShow(Sender);
+    inicial_ = porta_;
     ComboBox1->set_text(porta_);
 }
 
@@ -36,8 +38,12 @@ void TF_ExpedicaoNovoDetalheImpressora::ComboBox1Change(ui::Component&) {
     porta_ = ComboBox1->text();
 }
 
-// The file and section the list reads its label-printer port from when it next shows.
+// The file and section the list reads its label-printer port from when it next shows. Only a
+// port the operator chose is stored: one left as it was stays the device parameters' (which
+// the list then keeps), and an emptied combo names no port at all.
 void TF_ExpedicaoNovoDetalheImpressora::FormClose(ui::Component&) {
+    if (core::trim(porta_).empty()) porta_ = inicial_;
+    if (porta_ == inicial_) return;
     peripherals::GravaPortaImpressora(
         peripherals::PastaTemporariaSistema() + peripherals::kArquivoPorta, porta_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The label printer's port: picked from a fixed list, taken at once by the list of loads, and
-// stored where the list reads it back (the temporary folder's PORT.INI) when the dialog closes.
+// stored where the list reads it back (the temporary folder's PORT.INI) when the dialog closes
+// on another port than it showed.
 #include <string>
 
 #include "frame/forms/single_form5.h"
@@ -27,6 +28,8 @@ public:
 
 private:
     std::string& porta_;
+    // The port as the dialog showed it.
+    std::string inicial_;
 };
 
 }  // namespace korva::shipping

@@ -170,7 +170,7 @@ void TF_ExpedicaoNovoImprimeEtiquetaCliente::Imprime() {
         std::to_string(snQuantidadeEtiqueta->value()),
         p.field_by_name("SEQUENCIAL_PEDIDO").as_float(), e_.AdrockDateTimeEdit1->date(), produto,
         edtNumeroEtiqueta->visible() ? edtNumeroEtiqueta->text() : std::string(), tara,
-        lote_entrada, 0);
+        lote_entrada, 0, e_.Confirmacao.PesoLiquido());
 }
 
 }  // namespace korva::shipping

@@ -64,7 +64,7 @@ void EtiquetasCliente::BindCliente(db::Query& q, const ParametrosCliente& p) {
     if (ExisteParametro(q, "DATA_PRODUCAO"))
         q.param_by_name("DATA_PRODUCAO").set_as_date_time(p.data_producao);
     numero("TARA", p.tara);
-    numero("PESO", e_.Confirmacao.PesoLiquido());
+    numero("PESO", p.peso);
     numero("ID_LOTE_ENTRADA", p.id_lote_entrada);
     numero("QUANTIDADE_PECAS", p.pecas);
 }
@@ -112,14 +112,12 @@ std::string EtiquetasCliente::LinhasCliente(double id_layout, const std::string&
     }
 }
 
-void EtiquetasCliente::ImprimirEtiquetaCliente(const std::string& pCodigoCliente,
-                                               const std::string& pNomeFantasia,
-                                               const std::string& pQuantidadeEtiqueta,
-                                               double pSequencialPedido,
-                                               const core::DateTime& pDataProducao,
-                                               const std::string& pCodigoProduto,
-                                               const std::string& pNumeroCaixa, double pTara,
-                                               int32_t pIdLoteEntrada, double pQuantidadePecas) {
+void EtiquetasCliente::ImprimirEtiquetaCliente(
+    const std::string& pCodigoCliente, const std::string& pNomeFantasia,
+    const std::string& pQuantidadeEtiqueta, double pSequencialPedido,
+    const core::DateTime& pDataProducao, const std::string& pCodigoProduto,
+    const std::string& pNumeroCaixa, double pTara, int32_t pIdLoteEntrada, double pQuantidadePecas,
+    std::optional<double> pPeso) {
     if (e_.estado.EtiquetaClienteUnica) return;
     // The layout: the customer's, else the sales parameters'; bone-in products may have their
     // own (the product's class is asked only when the parameters have one).
@@ -151,9 +149,11 @@ void EtiquetasCliente::ImprimirEtiquetaCliente(const std::string& pCodigoCliente
         recusa("O Layout de etiqueta (" + texto_id(id) +
                ") parametrizado nos Parâmetros de Venda, está \"Inativo\"!");
     const std::string sql = q.field_by_name("SQL").as_string();
-    const ParametrosCliente p{
-        pCodigoCliente,    pNomeFantasia, pQuantidadeEtiqueta,    pCodigoProduto,   pNumeroCaixa,
-        pSequencialPedido, pTara,         double(pIdLoteEntrada), pQuantidadePecas, pDataProducao};
+    ParametrosCliente p{pCodigoCliente, pNomeFantasia,          pQuantidadeEtiqueta,
+                        pCodigoProduto, pNumeroCaixa,           pSequencialPedido,
+                        pTara,          double(pIdLoteEntrada), pQuantidadePecas};
+    p.peso = pPeso.value_or(e_.estado.peso);
+    p.data_producao = pDataProducao;
     const std::string porta = porta_lista();
     peripherals::SaidaImpressora& saida = *e_.Impressao.SaidaEtiqueta;
 

@@ -42,7 +42,7 @@ db::LineQuery& RegrasEstoque::PerguntaCampanhaItem(double SequencialPedido,
 
 bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double CodigoEmpresa,
                                        double SequencialPedido, double SequencialItemPedido,
-                                       double SequencialProduto) {
+                                       double SequencialProduto, bool desliga_pesagem) {
     // Answered already with the item's criterion, or asked now.
     const bool respondida = campanha_item_ && campanha_item_->answered() &&
                             campanha_pedido_ == SequencialPedido &&
@@ -79,7 +79,7 @@ bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double Co
                 std::to_string(campanhas.field_by_name("ID_CAMPANHA_FIFO").as_integer()) + "-" +
                 campanhas.field_by_name("DESCRICAO").as_string() + "\r",
             16, true, false);
-        e_.DesligaPesagemArquivo();
+        if (desliga_pesagem) e_.DesligaPesagemArquivo();
         return false;
     }
     return true;

@@ -78,13 +78,21 @@ TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
         sql_item_lote::kTravaLoteEntrada, sql_item_lote::kTravaItem, sql_verificacao::kNumeroCaixa,
         sql_item_lote::kChaveHora};
     if (p.ENCERRA) consultas.push_back(sql_item_lote::kIdentificaExpedicaoTriangular);
-    const size_t i_localiza = consultas.size();
     db::Params ps = parametros(p);
+    // The box's records in the order, asked under the item's lock: a box without stock entry
+    // has no record the check above finds.
+    const size_t i_no_pedido = consultas.size();
+    if (!pedido.is_null()) {
+        consultas.push_back(sql_verificacao::kCaixaExpedidaPedido);
+        ps.add("SEQUENCIAL_PEDIDO").set_value(pedido);
+    }
+    const size_t i_localiza = consultas.size();
     // The item's own number stands for Q_LocalizaBeforeOpen's: for an item without composition
     // it adds no row, for a composition item it is the current one.
     if (!localiza.empty()) {
         consultas.push_back(localiza);
-        ps.add("SEQUENCIAL_PEDIDO").set_value(pedido);
+        if (ps.find_param("SEQUENCIAL_PEDIDO") == nullptr)
+            ps.add("SEQUENCIAL_PEDIDO").set_value(pedido);
         // The product the item's row was found by, when not the one shipped.
         if (!produto_localiza.is_null())
             ps.param_by_name("CODIGO_PRODUTO").set_value(produto_localiza);
@@ -103,6 +111,8 @@ TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,
     t.id_item_pedido_lote = CelulaResultado(r[3], 0, 0).as_float();
     t.agora = CelulaResultado(r[3], 0, 1).as_date_time();
     t.triangular = p.ENCERRA && r[4].rows() > 0;
+    t.expedida_no_pedido = !pedido.is_null() && r[i_no_pedido].rows() > 0 &&
+                           CelulaResultado(r[i_no_pedido], 0, 0).as_float() >= 1;
     if (!localiza.empty()) {
         const db::Result& l = r[i_localiza];
         int linha = -1;

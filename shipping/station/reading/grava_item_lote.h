@@ -64,6 +64,7 @@ struct TravaItemLote {
     bool item_expedido = false;      // the item is closed
     bool triangular = false;         // closing it marks a triangular receipt (only asked to close)
     std::optional<RegistroCaixa> registro;   // the box's record, when it is shipped already
+    bool expedida_no_pedido = false;         // the box has a record in the order (when asked)
     std::optional<PedidoLocalizado> pedido;  // the item's row of Q_Localiza, when asked
 };
 
@@ -73,7 +74,8 @@ core::Value CelulaResultado(const db::Result& r, int linha, int coluna);
 // Locks the box's open stock entry and the order item (a box without stock entry is held by
 // its item), each wait no longer than the session's lock timeout (ORA-00054 beyond it), then
 // looks again at the box and the item: what another station wrote meanwhile is seen here. Draws
-// the record's key and reads the server's time; with localiza (Q_Localiza's text, bound to the
+// the record's key and reads the server's time; with the order, whether the box has a record in
+// it; with localiza (Q_Localiza's text, bound to the
 // order, the product and the item; the product it was opened with when given), the item's row
 // again. One round trip.
 TravaItemLote TravaCaixaItem(db::Database& banco, const ParametrosItemLote& p,

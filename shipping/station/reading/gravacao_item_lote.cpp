@@ -131,6 +131,11 @@ std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const Tr
                            " pela estação " + r->nome_terminal + "!";
         return recusa;
     }
+    if (t.expedida_no_pedido)
+        return RecusaGravacao{"Este produto já foi expedido no Pedido: " +
+                                  e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value().as_text() +
+                                  " !",
+                              12, true};
     // An import ships into a kit already marked shipped, as the composition course lets it.
     if (t.item_expedido && !e.Leitura.Contexto.item_liberado &&
         !(e.estado.ArquivoImportacao && e.Leitura.ItemComposto()))
@@ -282,7 +287,8 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
     c.gravacao_recusada = true;
     if (!recusa->texto.empty())
         MensagemAviso(recusa->texto, recusa->tamanho, recusa->multilinha, false);
-    e.DesligaPesagemArquivo();
+    // Only a box found shipped already switches the scale file off.
+    if (recusa->erro) e.DesligaPesagemArquivo();
     e.FinalizaGravacao(false);
     if (recusa->erro) e.estado.vErro = true;
     AtualizaPedidos(e);

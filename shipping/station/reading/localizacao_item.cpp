@@ -164,13 +164,13 @@ std::string LocalizacaoItem::ProdutoLinha() {
                : e_.Leitura.Contexto.codigo_produto;
 }
 
-bool LocalizacaoItem::CampanhaFIFO() {
+bool LocalizacaoItem::CampanhaFIFO(bool desliga_pesagem) {
     const ContextoLeitura& c = e_.Leitura.Contexto;
     const bool itens = e_.Q_Itens.active() && !e_.Q_Itens.is_empty();
     if (e_.Estoque.ValidaCampanhaFIFO(
             c.numero_caixa, EmpresaDaLista(),
             e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), c.sequencial_item_pedido,
-            itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0))
+            itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0, desliga_pesagem))
         return true;
     e_.FinalizaGravacao(false);
     return false;
@@ -245,7 +245,7 @@ bool LocalizacaoItem::RegraPeps() {
     const db::Field* data = TemLinha(menor) ? menor.find_field("MENOR_DATA_PRODUCAO") : nullptr;
     if (data == nullptr || data->is_null() ||
         data->as_date_time().value() >= c.data_producao.value())
-        return CampanhaFIFO();
+        return CampanhaFIFO(false);
     e.codigo_produto_msg = c.codigo_produto;
     e.data_base_msg = c.data_producao;
     const double d = dia(c.data_producao) - data->as_date_time().value();
@@ -254,7 +254,7 @@ bool LocalizacaoItem::RegraPeps() {
         MensagemAviso(std::string(kPepsProducao) + "\r\nAlerta!", 16, true, true);
         return true;
     }
-    return CampanhaFIFO();
+    return CampanhaFIFO(false);
 }
 
 bool LocalizacaoItem::RegraPalletizacao() {

@@ -44,8 +44,9 @@ private:
     // With the line open: the rule goes to the campaigns without asking anything first.
     bool CampanhaSemPerguntas();
     bool RegraPalletizacao();
-    // The FIFO campaign check; false ends the read.
-    bool CampanhaFIFO();
+    // The FIFO campaign check; false ends the read. The production-date rule's refusal leaves
+    // the scale switch as it is.
+    bool CampanhaFIFO(bool desliga_pesagem = true);
     TF_ExpedicaoNovoDetalhe& e_;
     // The product Q_Linha stands on.
     std::string produto_linha_;

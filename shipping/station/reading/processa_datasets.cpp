@@ -18,12 +18,6 @@ constexpr const char* kVerificaEtiquetaGancheira =
    AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
  ORDER BY LE.ID_LOTE_ENTRADA DESC)";
 
-constexpr const char* kCaixaExpedidaPedido = R"(SELECT /*PRG #7843*/ COUNT(*) QUANTIDADE
-  FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
-  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
- WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA
-   AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
-
 constexpr const char* kCaixaGravada = R"(SELECT /*PRG #7843*/ 1 GRAVOU
   FROM KORVA_VEN.ITEM_PEDIDO_LOTE
  WHERE NUMERO_CAIXA = :NUMERO_CAIXA)";
@@ -102,7 +96,7 @@ DatasetsLeitura::DatasetsLeitura(db::Session& session)
       Q_LocalizaComposicaoCaixa(session, frame::kDataBase),
       Q_ItemPedidoCriterio(session, frame::kDataBase) {
     prepara(Q_VerificaEtiquetaGancheira, "Q_VerificaEtiquetaGancheira", kVerificaEtiquetaGancheira);
-    prepara(Q_CaixaExpedidaPedido, "Q_CaixaExpedidaPedido", kCaixaExpedidaPedido);
+    prepara(Q_CaixaExpedidaPedido, "Q_CaixaExpedidaPedido", sql_verificacao::kCaixaExpedidaPedido);
     prepara(Q_CaixaGravada, "Q_CaixaGravada", kCaixaGravada);
     prepara(Q_VerificaCaixaRecepcaoProduto, "Q_VerificaCaixaRecepcaoProduto",
             kVerificaCaixaRecepcaoProduto);

@@ -18,11 +18,11 @@ class RegrasEstoque {
 public:
     explicit RegrasEstoque(TF_ExpedicaoNovoDetalhe& estacao);
 
-    // False (after its message, with the scale switch off) when a running FIFO campaign holds
-    // the box for its own sales.
+    // False (after its message, with the scale switch off unless `desliga_pesagem` is false)
+    // when a running FIFO campaign holds the box for its own sales.
     bool ValidaCampanhaFIFO(const std::string& NumeroCaixa, double CodigoEmpresa,
                             double SequencialPedido, double SequencialItemPedido,
-                            double SequencialProduto);
+                            double SequencialProduto, bool desliga_pesagem = true);
     // The item's campaign, the check's first question, made ready to be answered with others
     // when the read already knows it will be asked; the check takes the answer once.
     db::LineQuery& PerguntaCampanhaItem(double SequencialPedido, double SequencialProduto);

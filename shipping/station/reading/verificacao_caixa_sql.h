@@ -45,6 +45,14 @@ constexpr const char* kNumeroCaixa = R"(SELECT /*PRG #7843*/ IP.SEQUENCIAL_PEDID
                            OR NVL(:UTILIZAARQUIVOARMAZEM, 0) = 0))
  ORDER BY L.DATA_MOVIMENTACAO DESC, L.ID_ITEM_PEDIDO_LOTE DESC)";
 
+// Q_CaixaExpedidaPedido: the box's records in the order, whether or not it has a stock entry
+// (a box read by its EAN label has none).
+constexpr const char* kCaixaExpedidaPedido = R"(SELECT /*PRG #7843*/ COUNT(*) QUANTIDADE
+  FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
+  JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
+ WHERE L.NUMERO_CAIXA = :NUMERO_CAIXA
+   AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
+
 // The warehouse of the box's open stock entry, with the third party it holds goods of.
 constexpr const char* kAlmoxarifadoCaixa = R"(SELECT /*PRG #7843*/
        A.CODIGO_EMPRESA CODIGO_EMPRESA_CAIXA, A.CODIGO_ALMOXARIFADO,

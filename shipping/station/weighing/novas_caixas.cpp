@@ -479,7 +479,7 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
                                         : TextoConsulta(e_.Q_Itens, "CODIGO_PRODUTO"),
                     p.numero_caixa, static_cast<double>(e_.NumEdit2->GetValue()),
                     static_cast<int32_t>(p.id_lote_entrada),
-                    static_cast<double>(e_.NumEdit4->GetValue()));
+                    static_cast<double>(e_.NumEdit4->GetValue()), p.peso);
             // The box ends its own transaction; the list stops at the first not shipped.
             retencao->Encerra(expediu);
             retencao.reset();

@@ -97,5 +97,38 @@ TEST_F(DialogosDocaTest, APortChosenAtTheStationIsTheOneTheListReadsNextTime) {
     EXPECT_EQ(proxima->porta_impressora, "LPT2");
 }
 
+TEST_F(DialogosDocaTest, ThePrinterDialogLeftAsItWasOrEmptiedPinsNoPort) {
+    // Opened and left on the port it showed, then emptied and left: the list keeps the port of
+    // the device parameters, also when the parameters name another one afterwards.
+    for (const bool esvazia : {false, true}) {
+        SCOPED_TRACE(esvazia ? "emptied" : "left as it was");
+        db.exec("UPDATE korva_pcp.parametro_balanca SET porta_impressora_1 = 'TSPRN'");
+        na_lista(7401);
+        const std::string antes = lista->porta_impressora;
+        ASSERT_EQ(antes, "TSPRN");
+        na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+            op.no_modal("TF_ExpedicaoNovoDetalheImpressora", [&](ui::Form&) {
+                EXPECT_EQ(op.legenda("ComboBox1"), antes);
+                if (esvazia) {
+                    op.clica("ComboBox1");
+                    for (size_t i = 0; i < antes.size(); ++i)
+                        op.tecla(ui::keys::back);
+                    EXPECT_EQ(op.legenda("ComboBox1"), "");
+                }
+                op.clica("B_Sair");
+            });
+            op.clica("b_impressora");
+            EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        });
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(lista->porta_impressora, antes) << "the station's labels keep their port";
+
+        db.exec("UPDATE korva_pcp.parametro_balanca SET porta_impressora_1 = 'LPT3'");
+        auto proxima = ui::make_owned<TF_ExpedicaoNovo>(&app, session);
+        proxima->show();
+        EXPECT_EQ(proxima->porta_impressora, "LPT3");
+    }
+}
+
 }  // namespace
 }  // namespace korva::shipping

@@ -1,7 +1,10 @@
 // The reading dialogs as the operator types into them: Enter moves on like Tab, so a label typed
 // (or a keyboard reader's) is taken as it leaves its field, and the field is ready for the next.
 // Through the operator's keys at the demo's dock, with a keyboard-wedge reader.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "platform/db/one_line.h"
 #include "platform/ui/form.h"
+#include "platform/ui/test_driver.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "tests/shipping-station/configuracao_empresa.h"
 #include "tests/shipping-station/estacao_fixture.h"
@@ -62,6 +66,41 @@ protected:
             fn();
         });
     }
+    // A serial reader, with traceability labels at the company.
+    void leitor_serial() {
+        ConfiguracaoEmpresa c;
+        c.leitor = 'S';
+        c.rastreabilidade = true;
+        configura(c);
+    }
+    // The peripherals' warning that the reader's port does not open, and how many showed.
+    std::string aviso_leitor() const {
+        return "Porta de Comunicação parametrizada \"" + op.porta_leitor() +
+               "\" não existe ou está indisponível.";
+    }
+    int avisos_leitor() {
+        int n = 0;
+        for (const ui::ShownDialog& d : drv.dialogs())
+            if (d.request.text == aviso_leitor() && d.request.caption == ".:: Advertência ::.") ++n;
+        return n;
+    }
+    // Another program takes the reader's device; its descriptor (-1 when it could not).
+    int toma_leitor() {
+        const int fd = ::open(op.porta_leitor().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    // The station reads at its serial reader a box it does not know, and tells it.
+    void le_na_estacao() {
+        const size_t antes = op.mensagens.size();
+        op.responde_mensagem();
+        op.le_serial(testing::etiqueta_caixa("76039999"));
+        ASSERT_EQ(op.mensagens.size(), antes + 1);
+        EXPECT_EQ(op.ultima_mensagem().texto, "Etiqueta não localizada ou já Expedida!");
+    }
     // The traceability labels the station's session holds: "record piece side", in order.
     std::string lidas_rastreabilidade() {
         return db::query_value<std::string>(
@@ -111,6 +150,20 @@ TEST_F(DialogosLeituraTest, LabelsTypedIntoEtiquetasLidasWithEnterAreEachChecked
     });
 }
 
+TEST_F(DialogosLeituraTest, ThePiecesShowAsAWholeNumber) {
+    db.exec(kVariasEtiquetas);
+    na_pesagem(7602, [&] {
+        EXPECT_EQ(op.legenda("NumEdit4"), "1");
+        op.digita_em("NumEdit4", "4");
+        op.tab();
+        EXPECT_EQ(op.legenda("NumEdit4"), "4");
+        // A decimal separator is no part of a number of pieces.
+        op.digita_em("NumEdit4", "2,5");
+        op.tab();
+        EXPECT_EQ(op.legenda("NumEdit4"), "25");
+    });
+}
+
 TEST_F(DialogosLeituraTest, ATraceabilityLabelTypedWithEnterWritesItsRowAtOnce) {
     db.exec(kSeisEtiquetas);
     na_pesagem(7603, [&] {
@@ -136,6 +189,145 @@ TEST_F(DialogosLeituraTest, ATraceabilityLabelTypedWithEnterWritesItsRowAtOnce) 
                   "6200100");
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
     });
+}
+
+TEST_F(DialogosLeituraTest, AfterARefusedTraceabilityLabelTheNextOneIsReadIntoTheList) {
+    db.exec(kSeisEtiquetas);
+    struct Recusa {
+        const char* nome;
+        std::string lido;
+        std::string texto;
+    };
+    const std::vector<Recusa> recusas = {
+        {"read twice", "R0000006200100A1", "Esta Etiqueta já foi lida!"},
+        {"not of the form", "R0000006200100A11", "Código de Barras Inválido!"},
+        {"not decoded", "X12",
+         "Código de Barras Inválido! Informe somente números para o campo registro abate."},
+        {"no such animal", "R0000000000001A2", "Atenção! Etiqueta inexistente!"},
+    };
+    // After each refusal, the animal's next label.
+    const std::vector<std::string> proximas = {"R0000006200100A2", "R0000006200100A3",
+                                               "R0000006200100B1", "R0000006200100B2"};
+    const std::vector<std::string> listadas = {
+        "6200100 1 1,6200100 2 1", "6200100 1 1,6200100 2 1,6200100 3 1",
+        "6200100 1 1,6200100 2 1,6200100 3 1,6200100 1 2",
+        "6200100 1 1,6200100 2 1,6200100 3 1,6200100 1 2,6200100 2 2"};
+    na_pesagem(7603, [&] {
+        op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [&](ui::Form& f) {
+            op.digita("R0000006200100A1");
+            op.enter();
+            ASSERT_EQ(lidas_rastreabilidade(), "6200100 1 1");
+            for (size_t i = 0; i < recusas.size(); ++i) {
+                SCOPED_TRACE(recusas[i].nome);
+                op.responde_mensagem();
+                op.digita(recusas[i].lido);
+                op.enter();
+                EXPECT_EQ(op.ultima_mensagem().texto, recusas[i].texto);
+                EXPECT_EQ(op.em_foco(), "edtEtiquetaRastreabilidade");
+                EXPECT_EQ(op.legenda("edtEtiquetaRastreabilidade"), "");
+                op.digita(proximas[i]);
+                op.enter();
+                EXPECT_EQ(lidas_rastreabilidade(), listadas[i]);
+            }
+            op.digita("R0000006200100B3");
+            op.enter();
+            EXPECT_FALSE(f.visible()) << "the sixth label closes the dialog";
+        });
+        ASSERT_TRUE(op.pesa(251.0));
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_EQ(op.mensagens.size(), recusas.size()) << op.ultima_mensagem().texto;
+    });
+}
+
+TEST_F(DialogosLeituraTest, ASerialReaderWithoutParityStillReadsAfterF10AndTheSixLabels) {
+    // A serial reader whose parameters name no parity, on a pseudo-terminal that keeps its
+    // settings from one open to the next.
+    leitor_serial();
+    db.exec(kVariasEtiquetas);
+    db.exec(kSeisEtiquetas);
+    db.exec("UPDATE korva_pcp.parametro_balanca SET paridade_leitor = NULL");
+
+    // Weighing the ribs with traceability labels: manual entry on and off (F10) closes the
+    // reader and opens it again.
+    na_pesagem(7602, [&] {
+        le_na_estacao();
+        op.tecla(ui::keys::f10);
+        ASSERT_TRUE(op.marcado("CheckBoxManual"));
+        op.tecla(ui::keys::f10);
+        ASSERT_FALSE(op.marcado("CheckBoxManual"));
+        le_na_estacao();
+
+        // Another program holds the reader while manual entry is on: turned off, the reader
+        // does not open, and the operator is told.
+        op.tecla(ui::keys::f10);
+        const int outro = toma_leitor();
+        ASSERT_GE(outro, 0);
+        op.responde_dialogo(ui::ModalResult::Ok, aviso_leitor());
+        op.tecla(ui::keys::f10);
+        EXPECT_EQ(avisos_leitor(), 1);
+        ::close(outro);
+        // Let go, the reader opens at the next switch and reads.
+        op.tecla(ui::keys::f10);
+        op.tecla(ui::keys::f10);
+        le_na_estacao();
+    });
+    EXPECT_EQ(avisos_leitor(), 1);
+
+    // The animal's six labels at the dialog's own reader, then the station's again.
+    op.mensagens.clear();
+    na_pesagem(7603, [&] {
+        int lidas = 0;
+        le_etiquetas_animal("R0000006200100", lidas);
+        ASSERT_TRUE(op.pesa(251.0));
+        EXPECT_EQ(lidas, 6);
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        le_na_estacao();
+    });
+    EXPECT_EQ(avisos_leitor(), 1);
+}
+
+TEST_F(DialogosLeituraTest, ASixLabelsDialogWhoseReaderDoesNotOpenIsToldAndTakesTypedLabels) {
+    leitor_serial();
+    db.exec(kSeisEtiquetas);
+    // Another program holds the reader: the station opens without it, and is told once; the
+    // weighing mode that tries it again says nothing more.
+    int outro = toma_leitor();
+    ASSERT_GE(outro, 0);
+    for (int i = 0; i < 2; ++i)
+        op.responde_dialogo(ui::ModalResult::Ok, aviso_leitor());
+    na_pesagem(7603, [&] {
+        EXPECT_EQ(avisos_leitor(), 1);
+        // The dialog's own port does not open either: told, and its field takes the labels
+        // typed.
+        op.no_modal("TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade", [&](ui::Form& f) {
+            EXPECT_EQ(avisos_leitor(), 2);
+            EXPECT_EQ(op.em_foco(), "edtEtiquetaRastreabilidade");
+            for (const char* lado : {"A", "B"})
+                for (const char* peca : {"1", "2", "3"}) {
+                    ASSERT_TRUE(f.visible());
+                    // Let go before the last label: the station's reader opens after it.
+                    if (lado[0] == 'B' && peca[0] == '3') {
+                        ::close(outro);
+                        outro = -1;
+                    }
+                    op.digita(std::string("R0000006200100") + lado + peca);
+                    op.enter();
+                }
+        });
+        ASSERT_TRUE(op.pesa(251.0));
+        EXPECT_EQ(sql("SELECT id_registro_abate_capote FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '76030001'"),
+                  "6200100");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        le_na_estacao();
+    });
+    if (outro >= 0) ::close(outro);
+    EXPECT_EQ(avisos_leitor(), 2);
 }
 
 TEST_F(DialogosLeituraTest, InTheManualFormProductWeightAndDateEachWithEnterShipTheBox) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -171,6 +172,10 @@ public:
         envia("le " + etiqueta(n));
         return le_resposta(espera("fim"));
     }
+    Leitura digita(const std::string& codigo) {
+        envia("manual " + codigo);
+        return le_resposta(espera("fim"));
+    }
 
 private:
     pid_t pid_ = -1;
@@ -178,9 +183,29 @@ private:
     std::string lido_;
 };
 
+// Station A checks a box (`comando`) and waits before its write while the other station reads
+// it (`outra`) and ships it; then A goes on and is refused with vErro, without a counter step.
+// A's answer.
+Leitura ConfereEPerde(Estacao& a, const std::string& comando,
+                      const std::function<Leitura()>& outra) {
+    a.envia("pausa");
+    a.envia(comando);
+    EXPECT_NE(a.espera("conferida"), "") << "A passed its checks";
+    const Leitura lb = outra();
+    EXPECT_TRUE(lb.gravou) << lb.mensagem;
+    EXPECT_EQ(lb.som, "ok.wav");
+    a.envia("segue");
+    const Leitura la = le_resposta(a.espera("fim"));
+    EXPECT_FALSE(la.gravou);
+    EXPECT_TRUE(la.erro);
+    EXPECT_EQ(la.contador, 0) << "no counter step";
+    EXPECT_EQ(la.som, "Erro.wav");
+    return la;
+}
+
 // The peer: a station on the test's database, answering commands on standard input:
 // "carga R P TERMINAL", "pausa" (the next box waits, once checked, for "segue"),
-// "le LABEL...", "sai".
+// "le LABEL..." (at the reader), "manual LABEL..." (typed whole), "sai".
 TEST_F(DuasEstacoesTest, DISABLED_EstacaoPar) {
     if (!par()) GTEST_SKIP() << "run by the two-station tests";
     test::TempDir pasta;
@@ -206,7 +231,7 @@ TEST_F(DuasEstacoesTest, DISABLED_EstacaoPar) {
             diz("pronta");
         } else if (comando == "pausa") {
             pausa = true;
-        } else if (comando == "le") {
+        } else if (comando == "le" || comando == "manual") {
             std::string codigo;
             while (in >> codigo) {
                 estacao->Gravacao.AntesDaTrava = [&] {
@@ -220,7 +245,12 @@ TEST_F(DuasEstacoesTest, DISABLED_EstacaoPar) {
                 som.played.clear();
                 estacao->estado.vErro = false;
                 if (drv.pending() == 0) espera_mensagem_contendo("");
-                le(codigo);
+                // "manual": the label typed into the manual form's barcode, which keeps it
+                // whole.
+                if (comando == "le")
+                    le(codigo);
+                else
+                    estacao->CodigoBarras.ExecutaLeituraManual(codigo);
                 const std::string tocou =
                     som.played.empty()
                         ? "nada"
@@ -241,18 +271,7 @@ TEST_F(DuasEstacoesTest, DISABLED_EstacaoPar) {
 TEST_F(DuasEstacoesTest, TheStationThatCheckedFirstButWritesSecondIsToldWhoShippedTheBox) {
     Estacao a(db.name(), "DOCA_A", 9101);
     Estacao b(db.name(), "DOCA_B", 9102);
-    a.envia("pausa");
-    a.envia("le " + etiqueta(1));
-    ASSERT_NE(a.espera("conferida"), "") << "A passed its checks";
-    const Leitura lb = b.le(1);
-    EXPECT_TRUE(lb.gravou);
-    EXPECT_EQ(lb.som, "ok.wav");
-    a.envia("segue");
-    const Leitura la = le_resposta(a.espera("fim"));
-    EXPECT_FALSE(la.gravou);
-    EXPECT_TRUE(la.erro);
-    EXPECT_EQ(la.contador, 0) << "no counter step";
-    EXPECT_EQ(la.som, "Erro.wav");
+    const Leitura la = ConfereEPerde(a, "le " + etiqueta(1), [&] { return b.le(1); });
     EXPECT_NE(la.mensagem.find("Este produto já foi expedido no Pedido: 9102, Romaneio: 7001 em: "),
               std::string::npos)
         << la.mensagem;
@@ -262,6 +281,25 @@ TEST_F(DuasEstacoesTest, TheStationThatCheckedFirstButWritesSecondIsToldWhoShipp
                         "WHERE numero_caixa = '" +
                         caixa(1) + "'"),
               "91021");
+}
+
+TEST_F(DuasEstacoesTest, AnEanBoxCheckedByBothStationsForOneOrderIsWrittenOnce) {
+    // Box 10000099 has no stock entry: its label, typed whole into the manual form, names
+    // product 9001 by its EAN, a product the dock may ship without one.
+    db.exec("UPDATE korva_ven.produto SET permite_tendal = 1 WHERE sequencial_produto = 9001");
+    const std::string ean = "789101000" + caixa(99) + "001002000260115" + "010" + "00000";
+    Estacao a(db.name(), "DOCA_A", 9101);
+    Estacao b(db.name(), "DOCA_B", 9101);
+    const Leitura la = ConfereEPerde(a, "manual " + ean, [&] { return b.digita(ean); });
+    EXPECT_EQ(la.mensagem, "Este produto já foi expedido no Pedido: 9101 !");
+    EXPECT_EQ(linhas("numero_caixa = '" + caixa(99) + "'"), 1);
+    EXPECT_EQ(db.scalar("SELECT quantidade_expedido FROM korva_ven.item_pedido WHERE "
+                        "sequencial_item_pedido = 91011"),
+              "1");
+    // The next ordinary box ships at A.
+    const Leitura proxima = a.le(2);
+    EXPECT_TRUE(proxima.gravou) << proxima.mensagem;
+    EXPECT_EQ(proxima.som, "ok.wav");
 }
 
 TEST_F(DuasEstacoesTest, TwentyBoxesReadAtOnceByBothStationsShipOnceEachAndTheOtherIsRefused) {

@@ -211,6 +211,83 @@ TEST_F(LocalizacaoItemTest, OutsidePartiesWarehousesAndScaleModeSkipTheRuleButNo
     recusada_pela_campanha("10000005");
 }
 
+// A station that weighs from a scale file keeps its weighing switch on when the production-date
+// rule's campaign check refuses a box; the check the line's rule does not precede switches it
+// off. Each refusal is followed by a box the campaign does not hold, which ships.
+TEST_F(LocalizacaoItemTest, OnlyTheCampaignCheckWithoutTheProductionRuleSwitchesTheScaleFileOff) {
+    lista->arquivo_balanca = "balanca.txt";
+    db.exec(R"(
+        INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao) VALUES (24, 'Picanha');
+        UPDATE korva_ven.produto SET id_linha_produto = 24 WHERE sequencial_produto = 9001;)");
+    struct Caso {
+        const char* nome;
+        int habilita_peps;
+        bool desliga;
+    };
+    const Caso casos[] = {{"by production date", 1, false}, {"no rule", 0, true}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db.exec("UPDATE korva_ven.linha_produto SET habilita_peps = " +
+                std::to_string(c.habilita_peps) + " WHERE id_linha_produto = 24");
+        estacao->b_Liga->set_enabled(true);
+        estacao->b_Liga->set_on(true);
+        const std::string retida = "1000000" + std::to_string(++n);
+        caixa(retida, 9001, "current_date + 15");
+        recusada_pela_campanha(retida);
+        EXPECT_EQ(estacao->b_Liga->on(), !c.desliga);
+        const std::string livre = "1000010" + std::to_string(n);
+        caixa(livre, 9001, "current_date + 40");
+        no_item(91011);
+        processa_caixa(livre);
+        EXPECT_EQ(item_de(livre), "91011");
+    }
+}
+
+// A refusal of the writer other than a box found shipped leaves the scale file's switch on.
+TEST_F(LocalizacaoItemTest, TheWriterSwitchesTheScaleFileOffOnlyForABoxFoundShipped) {
+    lista->arquivo_balanca = "balanca.txt";
+    struct Caso {
+        const char* nome;
+        std::string entre;  // what another station does between the checks and the write
+        std::string mensagem;
+        bool desliga;
+    };
+    const Caso casos[] = {
+        {"the order cancelled meanwhile",
+         "UPDATE korva_ven.pedido SET situacao = 'C' WHERE sequencial_pedido = 9101",
+         "Pedido Cancelado. Impossível expedir !", false},
+        {"the box shipped meanwhile",
+         "INSERT INTO korva_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, "
+         "numero_caixa, peso, data_movimentacao, nome_terminal) VALUES (99001, 91031, "
+         "'20000002', 20, localtimestamp - interval '1 day', 'DOCA2');"
+         "UPDATE korva_pcp.lote_entrada SET expedido = 1 WHERE numero_caixa = '20000002'",
+         "Este produto já foi expedido no Pedido: 9103", true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string numero = "2000000" + std::to_string(++n);
+        caixa(numero, 9011, "current_date + 60");
+        estacao->b_Liga->set_enabled(true);
+        estacao->b_Liga->set_on(true);
+        bool feito = false;
+        estacao->Gravacao.AntesDaTrava = [&] {
+            if (feito) return;
+            feito = true;
+            db.exec(c.entre);
+        };
+        no_item(91013);
+        espera_mensagem_contendo(c.mensagem);
+        processa_caixa(numero);
+        estacao->Gravacao.AntesDaTrava = nullptr;
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(item_de(numero), c.desliga ? "91031" : "");
+        EXPECT_EQ(estacao->b_Liga->on(), !c.desliga);
+        db.exec("UPDATE korva_ven.pedido SET situacao = 'A' WHERE sequencial_pedido = 9101");
+    }
+}
+
 // The item's campaign is the ERP's to change while the station runs: each read asks it.
 TEST_F(LocalizacaoItemTest, AnItemPutUnderTheCampaignBetweenTwoReadsTakesTheBoxItHeld) {
     // The demo's picanha campaign holds boxes valid 10 to 20 days from today.

@@ -11,6 +11,7 @@
 
 #include "shipping/station/reading/campos_consulta.h"
 #include "tests/peers/scale_simulator.h"
+#include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
@@ -38,6 +39,8 @@ protected:
         e.Q_LinhaProducao.reopen();
         e.qryBalanca.reopen({{"NOME_ESTACAO", "DOCA01"}, {"CODIGO_EMPRESA", 1.0}});
         e.NomesSeriais.set("COM4", balanca.path());
+        // The workstation's reader on COM3 is there too: scale mode opens it.
+        e.NomesSeriais.set("COM3", leitor.path());
         e.B_Confirma->on_click = [&e](ui::Component& s) { e.Confirmacao.B_ConfirmaClick(&s); };
     }
     ~BalancaDemoTest() override {
@@ -50,6 +53,7 @@ protected:
     }
 
     peers::PtyScale balanca;
+    io::testing::PtyPair leitor;
 };
 
 TEST_F(BalancaDemoTest, AStableFrameOfTheTendalScaleShipsANewBoxWithoutLabel) {
