@@ -149,11 +149,17 @@ void EtiquetasCliente::ImprimirEtiquetaCliente(
         recusa("O Layout de etiqueta (" + texto_id(id) +
                ") parametrizado nos Parâmetros de Venda, está \"Inativo\"!");
     const std::string sql = q.field_by_name("SQL").as_string();
-    ParametrosCliente p{pCodigoCliente, pNomeFantasia,          pQuantidadeEtiqueta,
-                        pCodigoProduto, pNumeroCaixa,           pSequencialPedido,
-                        pTara,          double(pIdLoteEntrada), pQuantidadePecas};
-    p.peso = pPeso.value_or(e_.estado.peso);
-    p.data_producao = pDataProducao;
+    const ParametrosCliente p{pCodigoCliente,
+                              pNomeFantasia,
+                              pQuantidadeEtiqueta,
+                              pCodigoProduto,
+                              pNumeroCaixa,
+                              pSequencialPedido,
+                              pTara,
+                              double(pIdLoteEntrada),
+                              pQuantidadePecas,
+                              pPeso.value_or(e_.estado.peso),
+                              pDataProducao};
     const std::string porta = porta_lista();
     peripherals::SaidaImpressora& saida = *e_.Impressao.SaidaEtiqueta;
 
