@@ -17,6 +17,7 @@ namespace {
 
 DadosMensagem dados;
 std::string ultimo_aviso;
+int avisos_anotados = 0;
 
 // The common course: the box made for the application, one panel shown at its height, the
 // bars, the signal, the modal show; the answer read from the form's tag. The box goes also
@@ -72,8 +73,17 @@ void AnotaAviso(const std::string& texto) {
     ultimo_aviso = texto;
 }
 
+AvisosAnotados::AvisosAnotados() {
+    ++avisos_anotados;
+}
+
+AvisosAnotados::~AvisosAnotados() {
+    --avisos_anotados;
+}
+
 void MensagemAviso(const std::string& texto, int tamanho, bool multilinha, bool detalhes) {
     ultimo_aviso = texto;
+    if (avisos_anotados > 0) return;
     MostraCaixa(1, true, [&](TF_MensagemExpedicaoNovo& c) {
         c.MostraPainel(c.PanelMsg, multilinha || detalhes ? 250 : 180);
         c.PanelMsg->font().size = tamanho;

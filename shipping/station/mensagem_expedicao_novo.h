@@ -20,6 +20,15 @@ void EsqueceUltimoAviso();
 // Kept as the last message without a box: why a box of an import was refused where the
 // station would have asked the operator.
 void AnotaAviso(const std::string& texto);
+// While one lives, a plain message is only kept as the last one: the boxes of an import run to
+// the file's end, what the station would have told of each in the import's report.
+class AvisosAnotados {
+public:
+    AvisosAnotados();
+    ~AvisosAnotados();
+    AvisosAnotados(const AvisosAnotados&) = delete;
+    AvisosAnotados& operator=(const AvisosAnotados&) = delete;
+};
 
 // The option boxes; their answers share one scale: 0 refuse and go on, 1 refuse and close
 // (import: cancel), 2 accept and close, 3 accept and go on (capacity: release the load;

@@ -6,6 +6,7 @@
 
 #include "frame/data_base.h"
 #include "frame/forms/enter_key.h"
+#include "frame/forms/toolbar_strip.h"
 #include "frame/lookups.h"
 #include "frame/search/pesquisa_global2.h"
 #include "platform/core/errors.h"
@@ -52,37 +53,38 @@ TF_ExpedicaoNovoManual::TF_ExpedicaoNovoManual(ui::Component* owner, ui::Applica
     : Form(owner, app) {
     using ui::add;
     set_name("F_ExpedicaoNovoManual");
-    set_caption("Expedição Manual");
+    // OK and Cancela are tool buttons, which take no focus: a click leaves the field where it
+    // is, so leaving the date never enters the box behind the operator's click.
+    frame::MontaToolbarStrip(*this, *this, "Expedição Manual", 25, 67);
     set_border_style(ui::BorderStyle::Dialog);
-    set_position(ui::FormPosition::ScreenCenter);
-    set_bounds(0, 0, 420, 300);
+    set_bounds(0, 0, 420, 260);
     set_key_preview(true);
-    lblNumeroCaixa = add<ui::Label>(*this, "lblNumeroCaixa", {10, 12, 90, 13}, "Número Caixa");
-    edNumeroCaixa = add<ui::Edit>(*this, "edNumeroCaixa", {110, 8, 160, 21});
+    lblNumeroCaixa = add<ui::Label>(*this, "lblNumeroCaixa", {10, 53, 90, 13}, "Número Caixa");
+    edNumeroCaixa = add<ui::Edit>(*this, "edNumeroCaixa", {110, 49, 160, 21});
     edNumeroCaixa->set_char_case(ui::CharCase::Upper);
-    btnCaixa = add<ui::SpeedButton>(*this, "btnCaixa", {272, 8, 22, 21});
-    add<ui::Label>(*this, "lblCodigoProduto", {10, 42, 90, 13}, "Código Produto");
-    edCodigoProduto = add<ui::Edit>(*this, "edCodigoProduto", {110, 38, 100, 21});
-    add<ui::Label>(*this, "lblPeso", {10, 72, 90, 13}, "Peso");
-    edPeso = add<frame::TNumEdit>(*this, "edPeso", {110, 68, 100, 21});
+    btnCaixa = add<ui::SpeedButton>(*this, "btnCaixa", {272, 49, 22, 21});
+    add<ui::Label>(*this, "lblCodigoProduto", {10, 83, 90, 13}, "Código Produto");
+    edCodigoProduto = add<ui::Edit>(*this, "edCodigoProduto", {110, 79, 100, 21});
+    add<ui::Label>(*this, "lblPeso", {10, 113, 90, 13}, "Peso");
+    edPeso = add<frame::TNumEdit>(*this, "edPeso", {110, 109, 100, 21});
     edPeso->SetDecimals(3);
     edPeso->SetShowSeparator(true);
-    add<ui::Label>(*this, "lblDataProducao", {10, 102, 90, 13}, "Data Produção");
-    edDataProducao = add<ui::DateEdit>(*this, "edDataProducao", {110, 98, 100, 21});
-    add<ui::Label>(*this, "lblQuantidade", {10, 132, 90, 13}, "Quantidade");
-    edQuantidade = add<frame::TNumEdit>(*this, "edQuantidade", {110, 128, 60, 21});
+    add<ui::Label>(*this, "lblDataProducao", {10, 143, 90, 13}, "Data Produção");
+    edDataProducao = add<ui::DateEdit>(*this, "edDataProducao", {110, 139, 100, 21});
+    add<ui::Label>(*this, "lblQuantidade", {10, 173, 90, 13}, "Quantidade");
+    edQuantidade = add<frame::TNumEdit>(*this, "edQuantidade", {110, 169, 60, 21});
     edQuantidade->SetDecimals(0);
-    lblCodBar = add<ui::Label>(*this, "lblCodBar", {10, 162, 90, 13}, "Código Barra");
-    edCodBar = add<ui::Edit>(*this, "edCodBar", {110, 158, 290, 21});
+    lblCodBar = add<ui::Label>(*this, "lblCodBar", {10, 203, 90, 13}, "Código Barra");
+    edCodBar = add<ui::Edit>(*this, "edCodBar", {110, 199, 290, 21});
     edCodBar->set_char_case(ui::CharCase::Upper);
-    rgOrigemProduto = add<ui::RadioGroup>(*this, "rgOrigemProduto", {300, 30, 100, 60});
+    rgOrigemProduto = add<ui::RadioGroup>(*this, "rgOrigemProduto", {300, 71, 100, 60});
     rgOrigemProduto->set_caption("Origem Produto");
     rgOrigemProduto->items.add("Próprio");
     rgOrigemProduto->items.add("Terceiro");
     rgOrigemProduto->set_item_index(0);
     rgOrigemProduto->set_visible(false);
-    B_OK = add<ui::Button>(*this, "B_OK", {110, 200, 90, 30}, "&OK");
-    B_Cancela = add<ui::Button>(*this, "B_Cancela", {210, 200, 90, 30}, "&Cancela");
+    B_OK = add<ui::ToolButton>(*ToolBar1, "B_OK", {0, 0, 67, 25}, "&OK");
+    B_Cancela = add<ui::ToolButton>(*ToolBar1, "B_Cancela", {67, 0, 67, 25}, "&Cancela");
 
     on_show = [this](ui::Component&) { FormShow(); };
     rgOrigemProduto->on_click = [this](ui::Component&) { rgOrigemProdutoClick(); };
@@ -294,7 +296,8 @@ void TF_ExpedicaoNovoManual::edCodigoProdutoExit() {
 }
 
 void TF_ExpedicaoNovoManual::edDataProducaoExit() {
-    if (Estacao().estado.Estorno) return;
+    // An entry's refusal or reset moves the focus off the date: that is no second entry.
+    if (Estacao().estado.Estorno || entrando_) return;
     if (edPeso->GetValue() <= 0 || edQuantidade->GetValue() <= 0)
         edNumeroCaixa->set_text("");
     else
@@ -446,6 +449,18 @@ void TF_ExpedicaoNovoManual::VerificaEstocagem() {
 }
 
 void TF_ExpedicaoNovoManual::B_OKClick() {
+    if (entrando_) return;
+    entrando_ = true;
+    try {
+        EntraCaixa();
+    } catch (...) {
+        entrando_ = false;
+        throw;
+    }
+    entrando_ = false;
+}
+
+void TF_ExpedicaoNovoManual::EntraCaixa() {
     TF_ExpedicaoNovoDetalhe& e = Estacao();
     db::Session& s = e.Sessao();
     if (codbar.empty()) edCodBarExit();

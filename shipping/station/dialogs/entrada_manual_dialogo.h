@@ -7,19 +7,20 @@
 #include <string>
 
 #include "frame/controls/num_edit.h"
-#include "platform/ui/button.h"
+#include "frame/forms/toolbar_strip.h"
 #include "platform/ui/date_edit.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/speed_button.h"
+#include "platform/ui/tool_button.h"
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
 
-class TF_ExpedicaoNovoManual : public ui::Form {
+class TF_ExpedicaoNovoManual : public ui::Form, public frame::ToolbarStrip {
 public:
     TF_ExpedicaoNovoManual(ui::Component* owner, ui::Application* app);
     std::string class_name() const override { return "TF_ExpedicaoNovoManual"; }
@@ -49,11 +50,13 @@ public:
     ui::Label* lblCodBar;
     ui::Edit* edCodBar;
     ui::RadioGroup* rgOrigemProduto;
-    ui::Button* B_OK;
-    ui::Button* B_Cancela;
+    ui::ToolButton* B_OK;
+    ui::ToolButton* B_Cancela;
 
 private:
     TF_ExpedicaoNovoDetalhe& Estacao() const;
+    // One entry: what was typed handed to the station as a label read.
+    void EntraCaixa();
     void FormCreate();
     // A refusal: the message, the focus where the operator goes on, and the silent abort.
     [[noreturn]] void Recusa(const std::string& texto, int tamanho, ui::Control* foco,
@@ -76,6 +79,8 @@ private:
     double Quantidade() const;
     void Foca(ui::Control* c);
     int DigitosCaixa() const { return Imprime_Empresa.empty() ? 8 : 11; }
+
+    bool entrando_ = false;  // an entry is running
 };
 
 // The open instance, or null.

@@ -283,8 +283,12 @@ void PedidosItens::AtualizaTotalizacaoRomaneio() {
     e_.Q_Totalizacao_Romaneio.open();
 }
 
+bool PedidosItens::ReabrePedidos() const {
+    return core::trim(e_.Edit_Carcaca->text()).empty();
+}
+
 void PedidosItens::AvancaPedidoExpedido(double sequencial_pedido) {
-    if (!core::trim(e_.Edit_Carcaca->text()).empty()) return;
+    if (!ReabrePedidos()) return;
     db::Query& pedidos = e_.Q_Pedidos;
     // Reopened and put back on the order with one after-scroll, for the order it ends on.
     bool achou = false;

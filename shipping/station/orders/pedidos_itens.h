@@ -41,6 +41,9 @@ public:
     // After an order was completed: reopens the orders on it and, when it is shipped, moves to
     // the next one with the order sound. Nothing while a carcass label is being typed.
     void AvancaPedidoExpedido(double sequencial_pedido);
+    // Whether AvancaPedidoExpedido reopens the orders now: not while a carcass label is in its
+    // edit.
+    bool ReabrePedidos() const;
     void SomPedido();
     void b_detalheClick(ui::Component& sender);
     void SpeedButton1Click(ui::Component& sender);

@@ -60,12 +60,12 @@ double LoteEntradaLido(TF_ExpedicaoNovoDetalhe& e) {
 }
 
 // The orders again, on the current order (the customer label does it itself after printing,
-// and after a write the read's common refresh does it for an item without composition); then
-// the vehicle's capacity.
+// and after a write the read's common refresh does it for an item without composition, unless a
+// label waits in the carcass edit); then the vehicle's capacity.
 void AtualizaPedidos(TF_ExpedicaoNovoDetalhe& e, bool gravou_caixa = false) {
     const bool etiqueta_cliente = e.estado.gravou && e.cbImprimeEtiquetaCliente->checked() &&
                                   e.cbImprimeEtiquetaCliente->visible();
-    const bool atualizacao = gravou_caixa && !e.Leitura.ItemComposto();
+    const bool atualizacao = gravou_caixa && !e.Leitura.ItemComposto() && e.Pedidos.ReabrePedidos();
     if (!etiqueta_cliente && !atualizacao && e.Q_Pedidos.active()) {
         const core::Value pedido = e.Q_Pedidos.is_empty()
                                        ? core::Value()

@@ -220,6 +220,8 @@ int ImportacaoArmazem::ExpedeCaixas() {
         e.CodBarra = core::trim(caixa.numero_caixa);
         EsqueceUltimoAviso();
         bool expedida = false;
+        // The core's refusal goes to the report, not to a box the file would wait on.
+        const AvisosAnotados anotados;
         try {
             e_.Localizacao.SetaItemPedido(e.CodBarra);
             // The box's stock entry, as the reader's route leaves it for the core.

@@ -198,8 +198,8 @@ TEST_F(ImportacaoArmazemTest, AnEmptyFileTellsItsBoxesWereImported) {
 TEST_F(ImportacaoArmazemTest, ABoxTheCoreRefusesIsCountedAndReported) {
     db.exec("UPDATE korva_pcp.lote_entrada SET bloqueado = 1 WHERE id_lote_entrada = 502");
     std::string relatorio;
+    // No box waits on the operator: the refusal is in the report.
     importa(linha("10000001", "9101") + linha("10000002", "9101"), [&] {
-        espera_mensagem_contendo("Bloqueio Produção");
         drv.expect_dialog(ui::ModalResult::Ok, " Registros lidos 2\r Registros Importados: 1");
         espera_relatorio(relatorio);
     });

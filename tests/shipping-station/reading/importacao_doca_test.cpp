@@ -73,7 +73,6 @@ struct Caso {
     const char* nome;
     std::string carga;  // load 7801, order 78011, item 780111, and the warehouse's boxes
     std::string arquivo;
-    std::vector<const char*> mensagens;     // the core's notices, in order (a part of each)
     const char* aviso;                      // the import's last box, whole
     std::vector<const char*> no_relatorio;  // in the refusals' report; none: no report
     const char* registros;                  // the shipping records of the file's boxes
@@ -102,7 +101,6 @@ const std::vector<Caso>& Casos() {
         {"a box within the band and a box over the maximum",
          kPicanha30 + Armazem({{"78000001", 9001, 20}, {"78000002", 9001, 28}}),
          Linha("78000001", "78011") + Linha("78000002", "78011"),
-         {},
          " Registros lidos 2\r Registros Importados: 1",
          {"78000002", "Peso menor que o mínimo ou maior que o máximo permitido!"},
          "78000001 780111 20.000",
@@ -116,17 +114,16 @@ const std::vector<Caso>& Casos() {
              VALUES (78999, 780111, '78000009', 40, current_date);)" +
              Armazem({{"78000001", 9001, 20}}),
          Linha("78000001", "78011"),
-         {},
          "Arquivo importado com sucesso!\rForam importados: 1 registros",
          {},
          "78000001 780111 20.000,78000009 780111 40.000",
          "1"},
-        // A blocked box passes the import's checks and the core refuses it.
+        // A blocked box passes the import's checks and the core refuses it, with no box to
+        // wait on.
         {"a one-line file whose box is blocked",
          testing::Carga(7801, 78011, 780111, 9001, 5) + Armazem({{"78000001", 9001, 20}}) +
              "UPDATE korva_pcp.lote_entrada SET bloqueado = 1 WHERE numero_caixa = '78000001';",
          Linha("78000001", "78011"),
-         {"Bloqueio Produção"},
          " Registros lidos 1\r Registros Importados: 0",
          {"78000001", "Bloqueio Produção"},
          "",
@@ -135,7 +132,6 @@ const std::vector<Caso>& Casos() {
          testing::Carga(7801, 78011, 780111, 9001, 5) +
              Armazem({{"78000001", 9001, 20}, {"78000002", 9001, 20}}),
          Linha("78000001", "78011") + Linha("78000002", "0"),
-         {},
          " Registros lidos 2\r Registros Importados: 1",
          {"78000002", "Caixa sem pedido no arquivo!"},
          "78000001 780111 20.000",
@@ -152,7 +148,6 @@ const std::vector<Caso>& Casos() {
                       {"78000004", 9011, 6}}),
          Linha("78000001", "78011") + Linha("78000002", "78011") + Linha("78000003", "78011") +
              Linha("78000004", "78011"),
-         {},
          "Arquivo importado com sucesso!\rForam importados: 4 registros",
          {},
          "78000001 780111 6.000,78000002 780111 6.000,78000003 780111 6.000,"
@@ -167,7 +162,6 @@ const std::vector<Caso>& Casos() {
              UPDATE korva_fro.equipamento SET capacidade_carga = 10
               WHERE codigo_equipamento = 41;)",
          Linha("78000001", "8941"),
-         {},
          " Registros lidos 1\r Registros Importados: 0",
          {"78000001", "Peso da carga atingiu a Capacidade do veículo"},
          "",
@@ -196,8 +190,6 @@ TEST_P(ImportacaoDocaTest, TheFileRunsToItsEndAndTellsWhatTheCoreRefused) {
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
         ASSERT_TRUE(op.visivel("SpnArquivoArmazem"));
         drv.expect_file(pasta.write("armazem.txt", c.arquivo), "Importação de Arquivo Armazem");
-        for (size_t i = 0; i < c.mensagens.size(); ++i)
-            op.responde_mensagem();
         op.responde_dialogo(ui::ModalResult::Ok);
         if (!c.no_relatorio.empty()) {
             op.no_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
@@ -212,10 +204,7 @@ TEST_P(ImportacaoDocaTest, TheFileRunsToItsEndAndTellsWhatTheCoreRefused) {
         op.clica("SpnArquivoArmazem");
         EXPECT_TRUE(drv.verify());
     });
-    ASSERT_EQ(op.mensagens.size(), c.mensagens.size());
-    for (size_t i = 0; i < c.mensagens.size(); ++i)
-        EXPECT_NE(op.mensagens[i].texto.find(c.mensagens[i]), std::string::npos)
-            << op.mensagens[i].texto;
+    EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
     ASSERT_FALSE(drv.dialogs().empty());
     EXPECT_EQ(drv.dialogs().back().request.text, c.aviso);
     for (const char* parte : c.no_relatorio)
@@ -231,6 +220,41 @@ TEST_P(ImportacaoDocaTest, TheFileRunsToItsEndAndTellsWhatTheCoreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arquivos, ImportacaoDocaTest, ::testing::ValuesIn(Casos()));
+
+// After a file whose blocked box went to the report, the dock's reads tell their refusals
+// again, and a box read ships at its stock weight, committed.
+TEST_F(ImportacaoDocaTest, AfterTheFileTheDocksReadsTellTheirRefusalsAgain) {
+    ConfiguracaoEmpresa config_leitor;
+    config_leitor.leitor = 'L';
+    config_leitor.balanca = false;
+    configura(config_leitor);
+    db.exec(testing::Carga(7801, 78011, 780111, 9001, 5) + Armazem({{"78000001", 9001, 20}}) +
+            "UPDATE korva_pcp.lote_entrada SET bloqueado = 1 "
+            "WHERE numero_caixa IN ('78000001', '00020002');");
+    na_lista(7801);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        drv.expect_file(pasta.write("armazem.txt", Linha("78000001", "78011")),
+                        "Importação de Arquivo Armazem");
+        op.responde_dialogo(ui::ModalResult::Ok, " Registros Importados: 0");
+        op.no_modal("TF_MensagemExpedicaoNovo",
+                    [&](ui::Form&) { op.clica("btnCancelarOperacao"); });
+        op.clica("SpnArquivoArmazem");
+        EXPECT_TRUE(drv.verify());
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+
+        op.responde_mensagem();
+        op.le("0000010100002000200100118026121000100000");
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_NE(op.ultima_mensagem().texto.find("Bloqueio Produção"), std::string::npos)
+            << op.ultima_mensagem().texto;
+
+        op.le("0000010100002000100100123526121000100000");
+        EXPECT_EQ(op.mensagens.size(), 1u) << op.ultima_mensagem().texto;
+        EXPECT_EQ(registros_caixas("00020001"), "00020001 780111 12.350");
+        EXPECT_EQ(estoque_caixas("00020001"), "00020001 1");
+        EXPECT_FALSE(e.BancoEstacao().in_transaction());
+    });
+}
 
 }  // namespace
 }  // namespace korva::shipping

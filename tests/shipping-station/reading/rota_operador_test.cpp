@@ -31,6 +31,14 @@ protected:
         c.balanca = false;
         configura(c);
     }
+    // The colour the orders grid draws its current order's row in, as the dock sees it.
+    static ui::Color cor_do_pedido(TF_ExpedicaoNovoDetalhe& e) {
+        const int linha = e.Q_Pedidos.rec_no();
+        for (const ui::DrawnCell& cell : e.DBGrid2->draw())
+            if (cell.row == linha) return cell.font_color;
+        ADD_FAILURE() << "the orders grid draws no row " << linha;
+        return ui::colors::white;
+    }
 };
 
 TEST_F(RotaOperadorTest, AUserWithoutTheTypingRightReadsWithTheKeyboardReaderAfterAnInvoicedOrder) {
@@ -168,7 +176,7 @@ TEST_P(CarcacaDigitadaTest, ABoxShipsAtOnceOnlyWhenItsWeightIsNotConfirmed) {
     configura(c);
     db.exec(CargaCarcacaDigitada(caso.confirma, caso.quebra_frio));
     na_lista(7602, true);
-    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
         op.clica("rbEmbarqueBalanca");
         op.clica_celula("DBGrid1", 1, 0);
         if (caso.leitor == 'S') {
@@ -176,11 +184,14 @@ TEST_P(CarcacaDigitadaTest, ABoxShipsAtOnceOnlyWhenItsWeightIsNotConfirmed) {
             ASSERT_TRUE(op.marcado("CheckBoxManual"));
         }
         op.mensagens.clear();
+        EXPECT_EQ(cor_do_pedido(e), ui::colors::black) << "pending";
         op.le(testing::etiqueta_caixa("62000101", "012200"));
         EXPECT_EQ(registros_caixas("62000101"), caso.lida);
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
         if (caso.pesada == nullptr) {
             EXPECT_EQ(op.legenda("Edit_Carcaca"), "");
+            // The orders grid tells the order is in process.
+            EXPECT_EQ(cor_do_pedido(e), ui::colors::blue);
             return;
         }
         EXPECT_EQ(op.legenda("Edit_Carcaca"), "62000101") << "the box waits for its weighing";
