@@ -55,7 +55,10 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                  "Etiqueta Expedida",
                  "caixa 75000001: contador 000004, item 74012: expedido 4, restante 21; mensagem: "
                  "Etiqueta Expedida",
-                 "totais do romaneio 7401: 4 caixas, peso líquido 39,150 kg",
+                 "manual: caixa 75000002 digitada, produto 00002040, peso 10,150 kg",
+                 "caixa 75000002: contador 000005, item 74012: expedido 5, restante 20; mensagem: "
+                 "expedida pela entrada manual",
+                 "totais do romaneio 7401: 5 caixas, peso líquido 49,300 kg",
                  "diálogo \"Confirmação\": \"Existem pedidos que não puderam ser consultados na "
                  "Sefaz. Deseja Liberar o Romaneio para Expedição?\"",
                  "lista: pesagem, romaneio 6801 escolhido",
@@ -68,7 +71,8 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
             db.scalar("SELECT string_agg(numero_caixa || ' ' || sequencial_item_pedido || ' ' || "
                       "peso, ', ' ORDER BY numero_caixa) FROM korva_ven.item_pedido_lote "
                       "WHERE sequencial_item_pedido IN (74011, 74012)"),
-            "00020011 74012 9.45, 00020012 74012 10.05, 00020013 74012 9.9, 75000001 74012 9.75");
+            "00020011 74012 9.45, 00020012 74012 10.05, 00020013 74012 9.9, 75000001 74012 9.75, "
+            "75000002 74012 10.15");
         // The weighed box: a new box in stock, shipped into the cut's item with its net.
         EXPECT_EQ(db.scalar("SELECT count(*) || ' ' || sum(ipl.peso)::numeric(12,3) FROM "
                             "korva_ven.item_pedido_lote ipl JOIN korva_pcp.lote_entrada le ON "

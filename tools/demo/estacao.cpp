@@ -32,6 +32,7 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/expedicao_login.h"
 #include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/dialogs/entrada_manual_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tools/demo/balanca_simulada.h"
@@ -64,7 +65,8 @@ const char* kUsage =
     "PROGRAMA]\n"
     "Abre a estação da doca DOCA01 no romaneio de demonstração 7401 pela lista, como o operador\n"
     "(a senha da expedição digitada pelo roteiro), lê as caixas da demonstração por um leitor\n"
-    "num pseudo-terminal e imprime a estação depois de cada leitura e os totais do romaneio.\n"
+    "num pseudo-terminal e imprime a estação depois de cada leitura, digita a caixa 75000002\n"
+    "na entrada manual (\"&Manual\") e imprime os totais do romaneio.\n"
     "Depois abre o romaneio 6801 para pesagem, pesa uma caixa do corte sem etiqueta na balança\n"
     "de rede da doca (o simulador korva-scale-sim) e imprime o peso líquido da caixa expedida.\n"
     "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor e a\n"
@@ -158,6 +160,40 @@ void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_Exped
                             ? e.pnlEtiquetaExpedida->caption()
                             : mostrada);
     }
+}
+
+// The box whose label does not read, typed by its number into the manual form ("&Manual"): the
+// form fills in its product, weight and production date from stock, Insert is its OK, and the
+// box ships as its label would; Esc closes the form.
+constexpr const char* kCaixaManual = "75000002";
+
+void digita_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
+                  TF_ExpedicaoNovoDetalhe& e) {
+    std::string mostrada;
+    drv.expect_modal("TF_ExpedicaoNovoManual", [&](korva::ui::Form& f) {
+        auto& m = static_cast<korva::shipping::TF_ExpedicaoNovoManual&>(f);
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& aviso) {
+            auto& a = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(aviso);
+            mostrada = a.Label14->visible() ? a.Label14->caption() : a.PanelMsg->caption();
+            drv.press(aviso, korva::ui::keys::enter);
+        });
+        drv.type_into(*m.edNumeroCaixa, kCaixaManual);
+        drv.press(f, korva::ui::keys::tab);
+        std::printf("manual: caixa %s digitada, produto %s, peso %s kg\n", kCaixaManual,
+                    m.edCodigoProduto->text().c_str(),
+                    numero(static_cast<double>(m.edPeso->GetValue()), 3).c_str());
+        drv.press(f, korva::ui::keys::insert);
+        app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+        drv.press(f, korva::ui::keys::escape);
+    });
+    const std::string contador = e.txtContador->caption();
+    drv.click(*e.B_Manual);
+    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+    drv.drop_pending();
+    if (mostrada.empty() && e.txtContador->caption() == contador)
+        throw std::runtime_error("a caixa " + std::string(kCaixaManual) +
+                                 " digitada não foi expedida");
+    imprime_leitura(e, kCaixaManual, mostrada.empty() ? "expedida pela entrada manual" : mostrada);
 }
 
 // At the station on the load ready for the scale: scale mode, the item chosen; the simulator's
@@ -267,6 +303,8 @@ int main(int argc, char** argv) {
                           "(SELECT id_parametro_balanca FROM korva_pcp.parametro_balanca WHERE "
                           "estacao = 'DOCA01')",
                           {std::to_string(balanca.porta())});
+        // The manual form takes the box by its number, as a dock types a label that does not read.
+        korva::host::exec(conn, "UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1");
         setenv("ClientName", "DOCA01", 1);
         // The script drives the screens either way: in windows through their own widgets.
         if (janelas)
@@ -342,9 +380,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             try {
                 le_caixas(app, drv, e, leitor, janelas && tela && captura.empty() ? 1500ms : 0ms);
-                imprime_totais(e);
                 if (!captura.empty())
                     korva::ui::qt::capture_form(app, e, captura + "/" + e.name() + "-fim.png");
+                digita_caixa(app, drv, e);
+                imprime_totais(e);
             } catch (const std::exception& x) {
                 falhas.push_back(x.what());
             }
