@@ -1,7 +1,8 @@
 // The dock's demo run (korva-demo-estacao, what scripts/demo --estacao runs) on a fresh copy
 // of the demo database: the station opened from the list, the demo boxes read over its
-// pseudo-terminal reader, the refusal, the load's totals; then the load ready for the scale,
-// a box weighed on the scale simulator and its net printed; headless, and in windows
+// pseudo-terminal reader, the refusal, a box typed into the manual form, the load's totals;
+// then the load ready for the scale, a box weighed on the scale simulator and its net printed;
+// the ribs' two labels read into "Etiquetas Lidas" and weighed; headless, and in windows
 // (offscreen) with the pictures of the screens it showed.
 #include <cairo.h>
 
@@ -63,6 +64,11 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                  "Sefaz. Deseja Liberar o Romaneio para Expedição?\"",
                  "lista: pesagem, romaneio 6801 escolhido",
                  "expedida no item 680111, peso líquido 20,380 kg",
+                 "lista: pesagem, romaneio 7402 escolhido",
+                 "etiquetas lidas: 001 lida pelo leitor, 001 restante",
+                 "etiquetas lidas: 62000112 digitada, a lista cheia fecha",
+                 "etiquetas: caixa 62000111 expedida no item 740211, peso líquido 11,280 kg\n"
+                 "caixa 62000112 expedida no item 740211, peso líquido 11,280 kg",
              })
             EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
         EXPECT_EQ(r.output.find(" dialog"), std::string::npos) << "the dock reads Portuguese\n"
@@ -79,6 +85,13 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                             "le.numero_caixa = ipl.numero_caixa WHERE "
                             "ipl.sequencial_item_pedido = 680111 AND le.expedido = 1"),
                   "1 20.380");
+        // The ribs' two pieces: their stock boxes shipped in equal shares of the weighing's net.
+        EXPECT_EQ(db.scalar("SELECT string_agg(ipl.numero_caixa || ' ' || ipl.peso || ' ' || "
+                            "le.expedido, ', ' ORDER BY ipl.numero_caixa) FROM "
+                            "korva_ven.item_pedido_lote ipl JOIN korva_pcp.lote_entrada le ON "
+                            "le.numero_caixa = ipl.numero_caixa WHERE "
+                            "ipl.sequencial_item_pedido = 740211"),
+                  "62000111 11.28 1, 62000112 11.28 1");
         if (caso.janelas) {
             // Every screen shown, and the station as the last read left it: the station's size,
             // its green "Etiqueta Expedida" panel lit.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "shipping/loads/expedicao_login.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/dialogs/entrada_manual_dialogo.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tools/demo/balanca_simulada.h"
@@ -69,6 +71,8 @@ const char* kUsage =
     "na entrada manual (\"&Manual\") e imprime os totais do romaneio.\n"
     "Depois abre o romaneio 6801 para pesagem, pesa uma caixa do corte sem etiqueta na balança\n"
     "de rede da doca (o simulador korva-scale-sim) e imprime o peso líquido da caixa expedida.\n"
+    "Por fim abre o romaneio 7402 das costelas (várias etiquetas por pesagem): lê a etiqueta\n"
+    "de uma peça pelo leitor, digita a outra em \"Etiquetas Lidas\" e pesa as duas.\n"
     "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor e a\n"
     "balança de rede da DOCA01 para o pseudo-terminal e o simulador e expede as caixas.\n"
     "As telas aparecem em janelas quando há tela (DISPLAY ou WAYLAND_DISPLAY, ou "
@@ -226,6 +230,65 @@ bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
     } else if (confirmada()) {
         std::printf("balança: bruto %s kg, líquido %s kg, pesagem automática\n",
                     e.Label22->caption().c_str(), e.Label24->caption().c_str());
+    }
+    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+    drv.drop_pending();
+    if (!mostrada.empty()) throw std::runtime_error("a pesagem foi recusada: " + mostrada);
+    return confirmada() || !e.B_Confirma->enabled();
+}
+
+// The ribs' load: two pieces weighed at once, each piece's label read for the weighing into
+// "Etiquetas Lidas", the first over the reader, the second typed into the list.
+constexpr int64_t kCargaEtiquetas = 7402;
+constexpr int64_t kItemEtiquetas = 740211;
+constexpr double kBrutoEtiquetas = 25.0;
+constexpr const char* kEtiquetaPeca = "0000062016200011100100122026121000100000";
+constexpr const char* kCaixaDigitada = "62000112";
+
+bool pesa_etiquetas(korva::ui::Application& app, korva::ui::TestDriver& drv,
+                    TF_ExpedicaoNovoDetalhe& e, korva::tools::LeitorPty& leitor) {
+    // A refused weighing tells each box's refusal, then how many shipped: all are printed.
+    std::string mostrada;
+    for (int i = 0; i < 3; ++i)
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
+            auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
+            if (!mostrada.empty()) mostrada += "; ";
+            mostrada += m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+            drv.press(f, korva::ui::keys::enter);
+        });
+    drv.click(*e.rbEmbarqueBalanca);
+    app.dispatch(
+        [&] {
+            if (e.DBGrid1->can_focus()) e.DBGrid1->set_focus();
+            e.DBGrid1->click_cell(1, 0);
+        },
+        e.DBGrid1);
+    drv.type_into(*e.NumEdit4, "2");
+    drv.press(e, korva::ui::keys::tab);
+    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+    leitor.envia(std::string(kEtiquetaPeca) + "\r\n");
+    auto lista = [] { return korva::shipping::F_ExpedicaoNovoDetalheLeituraEtiqueta; };
+    app.loop().run_until(
+        [&] { return !mostrada.empty() || (lista() != nullptr && lista()->visible()); }, 10s);
+    if (!mostrada.empty()) throw std::runtime_error("a etiqueta foi recusada: " + mostrada);
+    if (lista() == nullptr || !lista()->visible())
+        throw std::runtime_error("\"Etiquetas Lidas\" não abriu");
+    auto& d = *lista();
+    std::printf("etiquetas lidas: %s lida pelo leitor, %s restante\n",
+                d.lblLidas->caption().c_str(), d.lblRestantes->caption().c_str());
+    drv.click(*d.cbCodBarManual);
+    drv.type_into(*d.edtCodBarManual, kCaixaDigitada);
+    drv.press(d, korva::ui::keys::enter);
+    app.loop().run_until([&] { return !d.visible() || !mostrada.empty(); }, 10s);
+    std::printf("etiquetas lidas: %s digitada, a lista cheia fecha\n", kCaixaDigitada);
+    auto confirmada = [&] { return e.LblPesoConfirmado->visible(); };
+    app.loop().run_until(
+        [&] { return confirmada() || !mostrada.empty() || e.B_Confirma->enabled(); }, 20s);
+    if (!confirmada() && mostrada.empty() && e.B_Confirma->enabled()) {
+        std::printf("balança: bruto %s kg, líquido %s kg, \"Confirma\"\n",
+                    e.Label22->caption().c_str(), e.Label24->caption().c_str());
+        drv.click(*e.B_Confirma);
+        app.loop().run_until([&] { return !e.B_Confirma->enabled() || !mostrada.empty(); }, 10s);
     }
     app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
     drv.drop_pending();
@@ -392,15 +455,14 @@ int main(int argc, char** argv) {
         drv.click(*lista.b_contar);
         if (!aberta) falhas.push_back("a estação não abriu");
 
-        // The weighing: the list on weighed shipping, the load ready for the scale chosen.
-        if (falhas.empty()) {
-            app.dispatch([&] { lista.rdgEspecieEmbarque->set_item_index(1); },
-                         lista.rdgEspecieEmbarque);
-            if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(kCargaPesada)))
-                throw std::runtime_error("o romaneio " + std::to_string(kCargaPesada) +
+        // A load opened for weighing from the list, its station run by `na_estacao`.
+        auto abre_pesagem = [&](int64_t carga,
+                                const std::function<void(TF_ExpedicaoNovoDetalhe&)>& na_estacao) {
+            if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(carga)))
+                throw std::runtime_error("o romaneio " + std::to_string(carga) +
                                          " não está na lista");
             std::printf("lista: pesagem, romaneio %lld escolhido, \"&Detalhes\"\n",
-                        static_cast<long long>(kCargaPesada));
+                        static_cast<long long>(carga));
             digita_senha("senha da expedição");
             // The tax registry is asked only about loads whose orders still need it.
             if (lista.Q_Romaneio.field_by_name("CONSULTA_SEFAZ").as_float() > 0) {
@@ -412,33 +474,69 @@ int main(int argc, char** argv) {
                 drv.expect_dialog(korva::ui::ModalResult::Yes, "Deseja Liberar o Romaneio");
                 digita_senha("liberação sem consulta");
             }
-            bool pesou = false;
             drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](korva::ui::Form& f) {
                 auto& e = static_cast<TF_ExpedicaoNovoDetalhe&>(f);
                 mostra_dialogos();
                 try {
-                    pesou = pesa_caixa(app, drv, e);
-                    if (!captura.empty())
-                        korva::ui::qt::capture_form(app, e,
-                                                    captura + "/" + e.name() + "-pesagem.png");
+                    na_estacao(e);
                 } catch (const std::exception& x) {
                     falhas.push_back(x.what());
                 }
                 drv.click(*e.B_Sair);
             });
             drv.click(*lista.b_contar);
-            const std::string expedida = korva::host::scalar(
+        };
+        // What an item shipped, one line per box.
+        auto expedidas = [&](int64_t item) {
+            return korva::host::scalar(
                 conn,
-                "SELECT 'pesagem: caixa ' || numero_caixa || ' expedida no item ' || "
+                "SELECT string_agg('caixa ' || numero_caixa || ' expedida no item ' || "
                 "sequencial_item_pedido || ', peso líquido ' || replace(to_char(peso, "
-                "'FM9990.000'), "
-                "'.', ',') || "
-                "' kg' FROM korva_ven.item_pedido_lote WHERE sequencial_item_pedido = " +
-                    std::to_string(kItemPesado) + " ORDER BY numero_caixa LIMIT 1");
+                "'FM9990.000'), '.', ',') || ' kg', E'\\n' ORDER BY numero_caixa) FROM "
+                "korva_ven.item_pedido_lote WHERE sequencial_item_pedido = " +
+                    std::to_string(item));
+        };
+
+        // The weighing: the list on weighed shipping, the load ready for the scale chosen.
+        if (falhas.empty()) {
+            app.dispatch([&] { lista.rdgEspecieEmbarque->set_item_index(1); },
+                         lista.rdgEspecieEmbarque);
+            bool pesou = false;
+            abre_pesagem(kCargaPesada, [&](TF_ExpedicaoNovoDetalhe& e) {
+                pesou = pesa_caixa(app, drv, e);
+                if (!captura.empty())
+                    korva::ui::qt::capture_form(app, e, captura + "/" + e.name() + "-pesagem.png");
+            });
+            const std::string expedida = expedidas(kItemPesado);
             if (pesou && !expedida.empty())
-                std::printf("%s\n", expedida.c_str());
+                std::printf("pesagem: %s\n", expedida.c_str());
             else if (falhas.empty())
                 falhas.push_back("a caixa pesada não foi expedida");
+        }
+
+        // Several labels: the company reads traceability labels and confirms the tendal weight
+        // of its carcass cuts, so the reader stays open while the ribs' labels are read for
+        // their weighing; the scale shows the two pieces.
+        if (falhas.empty()) {
+            korva::host::exec(conn,
+                              "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1, "
+                              "confirma_peso_expedicao_tendal = 1 WHERE codigo_empresa = 1");
+            korva::tools::BalancaSimulada pecas(simulador, kBrutoEtiquetas);
+            korva::host::exec(conn,
+                              "UPDATE korva_pcp.parametro_balanca_item SET ip_porta = $1 WHERE "
+                              "comunicacao = 'I' AND id_parametro_balanca IN (SELECT "
+                              "id_parametro_balanca FROM korva_pcp.parametro_balanca WHERE "
+                              "estacao = 'DOCA01')",
+                              {std::to_string(pecas.porta())});
+            bool pesou = false;
+            abre_pesagem(kCargaEtiquetas, [&](TF_ExpedicaoNovoDetalhe& e) {
+                pesou = pesa_etiquetas(app, drv, e, leitor);
+            });
+            const std::string expedida = expedidas(kItemEtiquetas);
+            if (pesou && !expedida.empty())
+                std::printf("etiquetas: %s\n", expedida.c_str());
+            else if (falhas.empty())
+                falhas.push_back("as peças das etiquetas lidas não foram expedidas");
         }
         drv.verify();
         mostra_dialogos();
