@@ -64,11 +64,11 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                  "Sefaz. Deseja Liberar o Romaneio para Expedição?\"",
                  "lista: pesagem, romaneio 6801 escolhido",
                  "expedida no item 680111, peso líquido 20,380 kg",
-                 "lista: pesagem, romaneio 7402 escolhido",
+                 "lista: pesagem, romaneio 7421 escolhido",
                  "etiquetas lidas: 001 lida pelo leitor, 001 restante",
-                 "etiquetas lidas: 62000112 digitada, a lista cheia fecha",
-                 "etiquetas: caixa 62000111 expedida no item 740211, peso líquido 11,280 kg\n"
-                 "caixa 62000112 expedida no item 740211, peso líquido 11,280 kg",
+                 "etiquetas lidas: 74210002 digitada, a lista cheia fecha",
+                 "etiquetas: caixa 74210001 expedida no item 742111, peso líquido 11,280 kg\n"
+                 "caixa 74210002 expedida no item 742111, peso líquido 11,280 kg",
              })
             EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
         EXPECT_EQ(r.output.find(" dialog"), std::string::npos) << "the dock reads Portuguese\n"
@@ -90,8 +90,8 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                             "le.expedido, ', ' ORDER BY ipl.numero_caixa) FROM "
                             "korva_ven.item_pedido_lote ipl JOIN korva_pcp.lote_entrada le ON "
                             "le.numero_caixa = ipl.numero_caixa WHERE "
-                            "ipl.sequencial_item_pedido = 740211"),
-                  "62000111 11.28 1, 62000112 11.28 1");
+                            "ipl.sequencial_item_pedido = 742111"),
+                  "74210001 11.28 1, 74210002 11.28 1");
         if (caso.janelas) {
             // Every screen shown, and the station as the last read left it: the station's size,
             // its green "Etiqueta Expedida" panel lit.

@@ -71,7 +71,7 @@ const char* kUsage =
     "na entrada manual (\"&Manual\") e imprime os totais do romaneio.\n"
     "Depois abre o romaneio 6801 para pesagem, pesa uma caixa do corte sem etiqueta na balança\n"
     "de rede da doca (o simulador korva-scale-sim) e imprime o peso líquido da caixa expedida.\n"
-    "Por fim abre o romaneio 7402 das costelas (várias etiquetas por pesagem): lê a etiqueta\n"
+    "Por fim abre o romaneio 7421 das costelas (várias etiquetas por pesagem): lê a etiqueta\n"
     "de uma peça pelo leitor, digita a outra em \"Etiquetas Lidas\" e pesa as duas.\n"
     "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor e a\n"
     "balança de rede da DOCA01 para o pseudo-terminal e o simulador e expede as caixas.\n"
@@ -200,18 +200,22 @@ void digita_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
     imprime_leitura(e, kCaixaManual, mostrada.empty() ? "expedida pela entrada manual" : mostrada);
 }
 
-// At the station on the load ready for the scale: scale mode, the item chosen; the simulator's
+// At the station on a load for the scale: scale mode, the item chosen, then what comes before
+// the weighing (`antes_da_balanca`, given the refusals shown so far); the simulator's
 // box settles and the station confirms by itself ("Peso Confirmado!"), or the operator presses
 // "Confirma" once it is lit and it goes out again. True when the weighing was confirmed
 // without a refusal; what it shipped is read from the database afterwards.
-bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
-                TF_ExpedicaoNovoDetalhe& e) {
+bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_ExpedicaoNovoDetalhe& e,
+                const std::function<void(const std::string& mostrada)>& antes_da_balanca = {}) {
+    // A refused weighing tells each box's refusal, then how many shipped: all are printed.
     std::string mostrada;
-    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
-        auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
-        mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
-        drv.press(f, korva::ui::keys::enter);
-    });
+    for (int i = 0; i < 3; ++i)
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
+            auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
+            if (!mostrada.empty()) mostrada += "; ";
+            mostrada += m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+            drv.press(f, korva::ui::keys::enter);
+        });
     drv.click(*e.rbEmbarqueBalanca);
     app.dispatch(
         [&] {
@@ -219,6 +223,7 @@ bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
             e.DBGrid1->click_cell(1, 0);
         },
         e.DBGrid1);
+    if (antes_da_balanca) antes_da_balanca(mostrada);
     auto confirmada = [&] { return e.LblPesoConfirmado->visible(); };
     app.loop().run_until(
         [&] { return confirmada() || !mostrada.empty() || e.B_Confirma->enabled(); }, 20s);
@@ -239,30 +244,17 @@ bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
 
 // The ribs' load: two pieces weighed at once, each piece's label read for the weighing into
 // "Etiquetas Lidas", the first over the reader, the second typed into the list.
-constexpr int64_t kCargaEtiquetas = 7402;
-constexpr int64_t kItemEtiquetas = 740211;
+constexpr int64_t kCargaEtiquetas = 7421;
+constexpr int64_t kItemEtiquetas = 742111;
 constexpr double kBrutoEtiquetas = 25.0;
-constexpr const char* kEtiquetaPeca = "0000062016200011100100122026121000100000";
-constexpr const char* kCaixaDigitada = "62000112";
+constexpr const char* kEtiquetaPeca = "0000062017421000100100122026121000100000";
+constexpr const char* kCaixaDigitada = "74210002";
 
-bool pesa_etiquetas(korva::ui::Application& app, korva::ui::TestDriver& drv,
-                    TF_ExpedicaoNovoDetalhe& e, korva::tools::LeitorPty& leitor) {
-    // A refused weighing tells each box's refusal, then how many shipped: all are printed.
-    std::string mostrada;
-    for (int i = 0; i < 3; ++i)
-        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
-            auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
-            if (!mostrada.empty()) mostrada += "; ";
-            mostrada += m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
-            drv.press(f, korva::ui::keys::enter);
-        });
-    drv.click(*e.rbEmbarqueBalanca);
-    app.dispatch(
-        [&] {
-            if (e.DBGrid1->can_focus()) e.DBGrid1->set_focus();
-            e.DBGrid1->click_cell(1, 0);
-        },
-        e.DBGrid1);
+// The pieces' labels before the scale's weighing: pieces 2, the first label over the reader
+// opens "Etiquetas Lidas" above the station, the second typed into it ("Etiqueta Manual").
+void le_etiquetas(korva::ui::Application& app, korva::ui::TestDriver& drv,
+                  TF_ExpedicaoNovoDetalhe& e, korva::tools::LeitorPty& leitor,
+                  const std::string& mostrada) {
     drv.type_into(*e.NumEdit4, "2");
     drv.press(e, korva::ui::keys::tab);
     app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
@@ -280,20 +272,8 @@ bool pesa_etiquetas(korva::ui::Application& app, korva::ui::TestDriver& drv,
     drv.type_into(*d.edtCodBarManual, kCaixaDigitada);
     drv.press(d, korva::ui::keys::enter);
     app.loop().run_until([&] { return !d.visible() || !mostrada.empty(); }, 10s);
+    if (d.visible()) throw std::runtime_error("\"Etiquetas Lidas\" não fechou cheia");
     std::printf("etiquetas lidas: %s digitada, a lista cheia fecha\n", kCaixaDigitada);
-    auto confirmada = [&] { return e.LblPesoConfirmado->visible(); };
-    app.loop().run_until(
-        [&] { return confirmada() || !mostrada.empty() || e.B_Confirma->enabled(); }, 20s);
-    if (!confirmada() && mostrada.empty() && e.B_Confirma->enabled()) {
-        std::printf("balança: bruto %s kg, líquido %s kg, \"Confirma\"\n",
-                    e.Label22->caption().c_str(), e.Label24->caption().c_str());
-        drv.click(*e.B_Confirma);
-        app.loop().run_until([&] { return !e.B_Confirma->enabled() || !mostrada.empty(); }, 10s);
-    }
-    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
-    drv.drop_pending();
-    if (!mostrada.empty()) throw std::runtime_error("a pesagem foi recusada: " + mostrada);
-    return confirmada() || !e.B_Confirma->enabled();
 }
 
 }  // namespace
@@ -530,7 +510,9 @@ int main(int argc, char** argv) {
                               {std::to_string(pecas.porta())});
             bool pesou = false;
             abre_pesagem(kCargaEtiquetas, [&](TF_ExpedicaoNovoDetalhe& e) {
-                pesou = pesa_etiquetas(app, drv, e, leitor);
+                pesou = pesa_caixa(app, drv, e, [&](const std::string& mostrada) {
+                    le_etiquetas(app, drv, e, leitor, mostrada);
+                });
             });
             const std::string expedida = expedidas(kItemEtiquetas);
             if (pesou && !expedida.empty())
