@@ -1,7 +1,8 @@
 // The dock's demo run (korva-demo-estacao, what scripts/demo --estacao runs) on a fresh copy
 // of the demo database: the station opened from the list, the demo boxes read over its
-// pseudo-terminal reader, the refusal, the load's totals; then the load ready for the scale,
-// a box weighed on the scale simulator and its net printed; headless, and in windows
+// pseudo-terminal reader, the refusal, a box typed into the manual form, the load's totals;
+// then the load ready for the scale, a box weighed on the scale simulator and its net printed;
+// the ribs' two labels read into "Etiquetas Lidas" and weighed; headless, and in windows
 // (offscreen) with the pictures of the screens it showed.
 #include <cairo.h>
 
@@ -55,11 +56,19 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                  "Etiqueta Expedida",
                  "caixa 75000001: contador 000004, item 74012: expedido 4, restante 21; mensagem: "
                  "Etiqueta Expedida",
-                 "totais do romaneio 7401: 4 caixas, peso líquido 39,150 kg",
+                 "manual: caixa 75000002 digitada, produto 00002040, peso 10,150 kg",
+                 "caixa 75000002: contador 000005, item 74012: expedido 5, restante 20; mensagem: "
+                 "expedida pela entrada manual",
+                 "totais do romaneio 7401: 5 caixas, peso líquido 49,300 kg",
                  "diálogo \"Confirmação\": \"Existem pedidos que não puderam ser consultados na "
                  "Sefaz. Deseja Liberar o Romaneio para Expedição?\"",
                  "lista: pesagem, romaneio 6801 escolhido",
                  "expedida no item 680111, peso líquido 20,380 kg",
+                 "lista: pesagem, romaneio 7421 escolhido",
+                 "etiquetas lidas: 001 lida pelo leitor, 001 restante",
+                 "etiquetas lidas: 74210002 digitada, a lista cheia fecha",
+                 "etiquetas: caixa 74210001 expedida no item 742111, peso líquido 11,280 kg\n"
+                 "caixa 74210002 expedida no item 742111, peso líquido 11,280 kg",
              })
             EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
         EXPECT_EQ(r.output.find(" dialog"), std::string::npos) << "the dock reads Portuguese\n"
@@ -68,13 +77,21 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
             db.scalar("SELECT string_agg(numero_caixa || ' ' || sequencial_item_pedido || ' ' || "
                       "peso, ', ' ORDER BY numero_caixa) FROM korva_ven.item_pedido_lote "
                       "WHERE sequencial_item_pedido IN (74011, 74012)"),
-            "00020011 74012 9.45, 00020012 74012 10.05, 00020013 74012 9.9, 75000001 74012 9.75");
+            "00020011 74012 9.45, 00020012 74012 10.05, 00020013 74012 9.9, 75000001 74012 9.75, "
+            "75000002 74012 10.15");
         // The weighed box: a new box in stock, shipped into the cut's item with its net.
         EXPECT_EQ(db.scalar("SELECT count(*) || ' ' || sum(ipl.peso)::numeric(12,3) FROM "
                             "korva_ven.item_pedido_lote ipl JOIN korva_pcp.lote_entrada le ON "
                             "le.numero_caixa = ipl.numero_caixa WHERE "
                             "ipl.sequencial_item_pedido = 680111 AND le.expedido = 1"),
                   "1 20.380");
+        // The ribs' two pieces: their stock boxes shipped in equal shares of the weighing's net.
+        EXPECT_EQ(db.scalar("SELECT string_agg(ipl.numero_caixa || ' ' || ipl.peso || ' ' || "
+                            "le.expedido, ', ' ORDER BY ipl.numero_caixa) FROM "
+                            "korva_ven.item_pedido_lote ipl JOIN korva_pcp.lote_entrada le ON "
+                            "le.numero_caixa = ipl.numero_caixa WHERE "
+                            "ipl.sequencial_item_pedido = 742111"),
+                  "74210001 11.28 1, 74210002 11.28 1");
         if (caso.janelas) {
             // Every screen shown, and the station as the last read left it: the station's size,
             // its green "Etiqueta Expedida" panel lit.

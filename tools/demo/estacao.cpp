@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/expedicao_login.h"
 #include "shipping/loads/u_expedicao_novo.h"
+#include "shipping/station/dialogs/entrada_manual_dialogo.h"
+#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tools/demo/balanca_simulada.h"
@@ -64,9 +67,12 @@ const char* kUsage =
     "PROGRAMA]\n"
     "Abre a estação da doca DOCA01 no romaneio de demonstração 7401 pela lista, como o operador\n"
     "(a senha da expedição digitada pelo roteiro), lê as caixas da demonstração por um leitor\n"
-    "num pseudo-terminal e imprime a estação depois de cada leitura e os totais do romaneio.\n"
+    "num pseudo-terminal e imprime a estação depois de cada leitura, digita a caixa 75000002\n"
+    "na entrada manual (\"&Manual\") e imprime os totais do romaneio.\n"
     "Depois abre o romaneio 6801 para pesagem, pesa uma caixa do corte sem etiqueta na balança\n"
     "de rede da doca (o simulador korva-scale-sim) e imprime o peso líquido da caixa expedida.\n"
+    "Por fim abre o romaneio 7421 das costelas (várias etiquetas por pesagem): lê a etiqueta\n"
+    "de uma peça pelo leitor, digita a outra em \"Etiquetas Lidas\" e pesa as duas.\n"
     "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor e a\n"
     "balança de rede da DOCA01 para o pseudo-terminal e o simulador e expede as caixas.\n"
     "As telas aparecem em janelas quando há tela (DISPLAY ou WAYLAND_DISPLAY, ou "
@@ -160,18 +166,56 @@ void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_Exped
     }
 }
 
-// At the station on the load ready for the scale: scale mode, the item chosen; the simulator's
+// The box whose label does not read, typed by its number into the manual form ("&Manual"): the
+// form fills in its product, weight and production date from stock, Insert is its OK, and the
+// box ships as its label would; Esc closes the form.
+constexpr const char* kCaixaManual = "75000002";
+
+void digita_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
+                  TF_ExpedicaoNovoDetalhe& e) {
+    std::string mostrada;
+    drv.expect_modal("TF_ExpedicaoNovoManual", [&](korva::ui::Form& f) {
+        auto& m = static_cast<korva::shipping::TF_ExpedicaoNovoManual&>(f);
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& aviso) {
+            auto& a = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(aviso);
+            mostrada = a.Label14->visible() ? a.Label14->caption() : a.PanelMsg->caption();
+            drv.press(aviso, korva::ui::keys::enter);
+        });
+        drv.type_into(*m.edNumeroCaixa, kCaixaManual);
+        drv.press(f, korva::ui::keys::tab);
+        std::printf("manual: caixa %s digitada, produto %s, peso %s kg\n", kCaixaManual,
+                    m.edCodigoProduto->text().c_str(),
+                    numero(static_cast<double>(m.edPeso->GetValue()), 3).c_str());
+        drv.press(f, korva::ui::keys::insert);
+        app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+        drv.press(f, korva::ui::keys::escape);
+    });
+    const std::string contador = e.txtContador->caption();
+    drv.click(*e.B_Manual);
+    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+    drv.drop_pending();
+    if (mostrada.empty() && e.txtContador->caption() == contador)
+        throw std::runtime_error("a caixa " + std::string(kCaixaManual) +
+                                 " digitada não foi expedida");
+    imprime_leitura(e, kCaixaManual, mostrada.empty() ? "expedida pela entrada manual" : mostrada);
+}
+
+// At the station on a load for the scale: scale mode, the item chosen, then what comes before
+// the weighing (`antes_da_balanca`, given the refusals shown so far); the simulator's
 // box settles and the station confirms by itself ("Peso Confirmado!"), or the operator presses
 // "Confirma" once it is lit and it goes out again. True when the weighing was confirmed
 // without a refusal; what it shipped is read from the database afterwards.
-bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
-                TF_ExpedicaoNovoDetalhe& e) {
+bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_ExpedicaoNovoDetalhe& e,
+                const std::function<void(const std::string& mostrada)>& antes_da_balanca = {}) {
+    // A refused weighing tells each box's refusal, then how many shipped: all are printed.
     std::string mostrada;
-    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
-        auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
-        mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
-        drv.press(f, korva::ui::keys::enter);
-    });
+    for (int i = 0; i < 3; ++i)
+        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
+            auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
+            if (!mostrada.empty()) mostrada += "; ";
+            mostrada += m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+            drv.press(f, korva::ui::keys::enter);
+        });
     drv.click(*e.rbEmbarqueBalanca);
     app.dispatch(
         [&] {
@@ -179,6 +223,7 @@ bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
             e.DBGrid1->click_cell(1, 0);
         },
         e.DBGrid1);
+    if (antes_da_balanca) antes_da_balanca(mostrada);
     auto confirmada = [&] { return e.LblPesoConfirmado->visible(); };
     app.loop().run_until(
         [&] { return confirmada() || !mostrada.empty() || e.B_Confirma->enabled(); }, 20s);
@@ -195,6 +240,40 @@ bool pesa_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv,
     drv.drop_pending();
     if (!mostrada.empty()) throw std::runtime_error("a pesagem foi recusada: " + mostrada);
     return confirmada() || !e.B_Confirma->enabled();
+}
+
+// The ribs' load: two pieces weighed at once, each piece's label read for the weighing into
+// "Etiquetas Lidas", the first over the reader, the second typed into the list.
+constexpr int64_t kCargaEtiquetas = 7421;
+constexpr int64_t kItemEtiquetas = 742111;
+constexpr double kBrutoEtiquetas = 25.0;
+constexpr const char* kEtiquetaPeca = "0000062017421000100100122026121000100000";
+constexpr const char* kCaixaDigitada = "74210002";
+
+// The pieces' labels before the scale's weighing: pieces 2, the first label over the reader
+// opens "Etiquetas Lidas" above the station, the second typed into it ("Etiqueta Manual").
+void le_etiquetas(korva::ui::Application& app, korva::ui::TestDriver& drv,
+                  TF_ExpedicaoNovoDetalhe& e, korva::tools::LeitorPty& leitor,
+                  const std::string& mostrada) {
+    drv.type_into(*e.NumEdit4, "2");
+    drv.press(e, korva::ui::keys::tab);
+    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+    leitor.envia(std::string(kEtiquetaPeca) + "\r\n");
+    auto lista = [] { return korva::shipping::F_ExpedicaoNovoDetalheLeituraEtiqueta; };
+    app.loop().run_until(
+        [&] { return !mostrada.empty() || (lista() != nullptr && lista()->visible()); }, 10s);
+    if (!mostrada.empty()) throw std::runtime_error("a etiqueta foi recusada: " + mostrada);
+    if (lista() == nullptr || !lista()->visible())
+        throw std::runtime_error("\"Etiquetas Lidas\" não abriu");
+    auto& d = *lista();
+    std::printf("etiquetas lidas: %s lida pelo leitor, %s restante\n",
+                d.lblLidas->caption().c_str(), d.lblRestantes->caption().c_str());
+    drv.click(*d.cbCodBarManual);
+    drv.type_into(*d.edtCodBarManual, kCaixaDigitada);
+    drv.press(d, korva::ui::keys::enter);
+    app.loop().run_until([&] { return !d.visible() || !mostrada.empty(); }, 10s);
+    if (d.visible()) throw std::runtime_error("\"Etiquetas Lidas\" não fechou cheia");
+    std::printf("etiquetas lidas: %s digitada, a lista cheia fecha\n", kCaixaDigitada);
 }
 
 }  // namespace
@@ -267,6 +346,8 @@ int main(int argc, char** argv) {
                           "(SELECT id_parametro_balanca FROM korva_pcp.parametro_balanca WHERE "
                           "estacao = 'DOCA01')",
                           {std::to_string(balanca.porta())});
+        // The manual form takes the box by its number, as a dock types a label that does not read.
+        korva::host::exec(conn, "UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1");
         setenv("ClientName", "DOCA01", 1);
         // The script drives the screens either way: in windows through their own widgets.
         if (janelas)
@@ -342,9 +423,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             try {
                 le_caixas(app, drv, e, leitor, janelas && tela && captura.empty() ? 1500ms : 0ms);
-                imprime_totais(e);
                 if (!captura.empty())
                     korva::ui::qt::capture_form(app, e, captura + "/" + e.name() + "-fim.png");
+                digita_caixa(app, drv, e);
+                imprime_totais(e);
             } catch (const std::exception& x) {
                 falhas.push_back(x.what());
             }
@@ -353,15 +435,14 @@ int main(int argc, char** argv) {
         drv.click(*lista.b_contar);
         if (!aberta) falhas.push_back("a estação não abriu");
 
-        // The weighing: the list on weighed shipping, the load ready for the scale chosen.
-        if (falhas.empty()) {
-            app.dispatch([&] { lista.rdgEspecieEmbarque->set_item_index(1); },
-                         lista.rdgEspecieEmbarque);
-            if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(kCargaPesada)))
-                throw std::runtime_error("o romaneio " + std::to_string(kCargaPesada) +
+        // A load opened for weighing from the list, its station run by `na_estacao`.
+        auto abre_pesagem = [&](int64_t carga,
+                                const std::function<void(TF_ExpedicaoNovoDetalhe&)>& na_estacao) {
+            if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(carga)))
+                throw std::runtime_error("o romaneio " + std::to_string(carga) +
                                          " não está na lista");
             std::printf("lista: pesagem, romaneio %lld escolhido, \"&Detalhes\"\n",
-                        static_cast<long long>(kCargaPesada));
+                        static_cast<long long>(carga));
             digita_senha("senha da expedição");
             // The tax registry is asked only about loads whose orders still need it.
             if (lista.Q_Romaneio.field_by_name("CONSULTA_SEFAZ").as_float() > 0) {
@@ -373,33 +454,71 @@ int main(int argc, char** argv) {
                 drv.expect_dialog(korva::ui::ModalResult::Yes, "Deseja Liberar o Romaneio");
                 digita_senha("liberação sem consulta");
             }
-            bool pesou = false;
             drv.expect_modal("TF_ExpedicaoNovoDetalhe", [&](korva::ui::Form& f) {
                 auto& e = static_cast<TF_ExpedicaoNovoDetalhe&>(f);
                 mostra_dialogos();
                 try {
-                    pesou = pesa_caixa(app, drv, e);
-                    if (!captura.empty())
-                        korva::ui::qt::capture_form(app, e,
-                                                    captura + "/" + e.name() + "-pesagem.png");
+                    na_estacao(e);
                 } catch (const std::exception& x) {
                     falhas.push_back(x.what());
                 }
                 drv.click(*e.B_Sair);
             });
             drv.click(*lista.b_contar);
-            const std::string expedida = korva::host::scalar(
+        };
+        // What an item shipped, one line per box.
+        auto expedidas = [&](int64_t item) {
+            return korva::host::scalar(
                 conn,
-                "SELECT 'pesagem: caixa ' || numero_caixa || ' expedida no item ' || "
+                "SELECT string_agg('caixa ' || numero_caixa || ' expedida no item ' || "
                 "sequencial_item_pedido || ', peso líquido ' || replace(to_char(peso, "
-                "'FM9990.000'), "
-                "'.', ',') || "
-                "' kg' FROM korva_ven.item_pedido_lote WHERE sequencial_item_pedido = " +
-                    std::to_string(kItemPesado) + " ORDER BY numero_caixa LIMIT 1");
+                "'FM9990.000'), '.', ',') || ' kg', E'\\n' ORDER BY numero_caixa) FROM "
+                "korva_ven.item_pedido_lote WHERE sequencial_item_pedido = " +
+                    std::to_string(item));
+        };
+
+        // The weighing: the list on weighed shipping, the load ready for the scale chosen.
+        if (falhas.empty()) {
+            app.dispatch([&] { lista.rdgEspecieEmbarque->set_item_index(1); },
+                         lista.rdgEspecieEmbarque);
+            bool pesou = false;
+            abre_pesagem(kCargaPesada, [&](TF_ExpedicaoNovoDetalhe& e) {
+                pesou = pesa_caixa(app, drv, e);
+                if (!captura.empty())
+                    korva::ui::qt::capture_form(app, e, captura + "/" + e.name() + "-pesagem.png");
+            });
+            const std::string expedida = expedidas(kItemPesado);
             if (pesou && !expedida.empty())
-                std::printf("%s\n", expedida.c_str());
+                std::printf("pesagem: %s\n", expedida.c_str());
             else if (falhas.empty())
                 falhas.push_back("a caixa pesada não foi expedida");
+        }
+
+        // Several labels: the company reads traceability labels and confirms the tendal weight
+        // of its carcass cuts, so the reader stays open while the ribs' labels are read for
+        // their weighing; the scale shows the two pieces.
+        if (falhas.empty()) {
+            korva::host::exec(conn,
+                              "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1, "
+                              "confirma_peso_expedicao_tendal = 1 WHERE codigo_empresa = 1");
+            korva::tools::BalancaSimulada pecas(simulador, kBrutoEtiquetas);
+            korva::host::exec(conn,
+                              "UPDATE korva_pcp.parametro_balanca_item SET ip_porta = $1 WHERE "
+                              "comunicacao = 'I' AND id_parametro_balanca IN (SELECT "
+                              "id_parametro_balanca FROM korva_pcp.parametro_balanca WHERE "
+                              "estacao = 'DOCA01')",
+                              {std::to_string(pecas.porta())});
+            bool pesou = false;
+            abre_pesagem(kCargaEtiquetas, [&](TF_ExpedicaoNovoDetalhe& e) {
+                pesou = pesa_caixa(app, drv, e, [&](const std::string& mostrada) {
+                    le_etiquetas(app, drv, e, leitor, mostrada);
+                });
+            });
+            const std::string expedida = expedidas(kItemEtiquetas);
+            if (pesou && !expedida.empty())
+                std::printf("etiquetas: %s\n", expedida.c_str());
+            else if (falhas.empty())
+                falhas.push_back("as peças das etiquetas lidas não foram expedidas");
         }
         drv.verify();
         mostra_dialogos();
