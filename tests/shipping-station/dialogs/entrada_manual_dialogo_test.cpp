@@ -255,7 +255,7 @@ TEST_F(EntradaManualTest, WithProductionStorageABoxShipsOnlyFromItsShelf) {
                                                id_lote_entrada)
         VALUES (621, 62, '1', 701);)");
     na_carga([&](TF_ExpedicaoNovoDetalhe&) {
-        no_formulario([&](TF_ExpedicaoNovoManual& m) {
+        no_formulario([&](TF_ExpedicaoNovoManual&) {
             // Box 10000002 is on no shelf: refused, nothing is written but the drawn numbers.
             digita("edNumeroCaixa", "10000002");
             espera_mensagem("Número da Etiqueta Inválido !", 20);
