@@ -338,14 +338,17 @@ int main(int argc, char** argv) {
                           "UPDATE korva_pcp.parametro_balanca SET porta_leitor = $1 WHERE "
                           "estacao = 'DOCA01'",
                           {leitor.caminho()});
-        // The dock's network scale, its default one, is the simulator on a free port.
+        // The dock's network scale, its default one, is a simulator on a free port.
+        const auto aponta_balanca = [&](const korva::tools::BalancaSimulada& simulada) {
+            korva::host::exec(conn,
+                              "UPDATE korva_pcp.parametro_balanca_item SET ip = '127.0.0.1', "
+                              "ip_porta = $1 WHERE comunicacao = 'I' AND id_parametro_balanca "
+                              "IN (SELECT id_parametro_balanca FROM korva_pcp.parametro_balanca "
+                              "WHERE estacao = 'DOCA01')",
+                              {std::to_string(simulada.porta())});
+        };
         korva::tools::BalancaSimulada balanca(simulador, kBruto);
-        korva::host::exec(conn,
-                          "UPDATE korva_pcp.parametro_balanca_item SET ip = '127.0.0.1', "
-                          "ip_porta = $1 WHERE comunicacao = 'I' AND id_parametro_balanca IN "
-                          "(SELECT id_parametro_balanca FROM korva_pcp.parametro_balanca WHERE "
-                          "estacao = 'DOCA01')",
-                          {std::to_string(balanca.porta())});
+        aponta_balanca(balanca);
         // The manual form takes the box by its number, as a dock types a label that does not read.
         korva::host::exec(conn, "UPDATE korva.config_korva SET numero_caixa_expedicao_manual = 1");
         setenv("ClientName", "DOCA01", 1);
@@ -502,12 +505,7 @@ int main(int argc, char** argv) {
                               "UPDATE korva_ven.parametros SET utiliza_etiqueta_rast = 1, "
                               "confirma_peso_expedicao_tendal = 1 WHERE codigo_empresa = 1");
             korva::tools::BalancaSimulada pecas(simulador, kBrutoEtiquetas);
-            korva::host::exec(conn,
-                              "UPDATE korva_pcp.parametro_balanca_item SET ip_porta = $1 WHERE "
-                              "comunicacao = 'I' AND id_parametro_balanca IN (SELECT "
-                              "id_parametro_balanca FROM korva_pcp.parametro_balanca WHERE "
-                              "estacao = 'DOCA01')",
-                              {std::to_string(pecas.porta())});
+            aponta_balanca(pecas);
             bool pesou = false;
             abre_pesagem(kCargaEtiquetas, [&](TF_ExpedicaoNovoDetalhe& e) {
                 pesou = pesa_caixa(app, drv, e, [&](const std::string& mostrada) {
