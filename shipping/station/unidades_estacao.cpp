@@ -1,6 +1,25 @@
 #include "shipping/station/unidades_estacao.h"
 
+#include "shipping/station/expedicao_novo_detalhe.h"
+
 namespace korva::shipping {
+
+namespace {
+
+// What the course's steps reach of the station.
+PartesCurso PartesDoCurso(TF_ExpedicaoNovoDetalhe& e) {
+    return PartesCurso{
+        e.Sessao(),
+        e.BancoEstacao(),
+        e.estado.configuracao,
+        e.estado,
+        e,
+        PerguntasCurso(e.Fila, e.app(), e),
+        ControlesCurso{*e.rbEmbarqueLeitor, *e.rbEmbarqueBalanca, *e.cbLeituraDePallets,
+                       *e.CheckBox_LerEtiqueta, *e.Edit_Carcaca, *e.AdrockDateTimeEdit1}};
+}
+
+}  // namespace
 
 UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
     : Conexao(estacao),
@@ -33,7 +52,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Composicoes(estacao),
       Verificacao(estacao),
       Localizacao(estacao),
-      Mercado(estacao),
+      Mercado(PartesDoCurso(estacao), Regras, Servicos),
       ItensCompostos(estacao),
       Validacao(estacao),
       Decisao(estacao),

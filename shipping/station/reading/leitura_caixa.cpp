@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
+#include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
@@ -69,9 +70,58 @@ bool LeituraCaixa::CaixaRecepcaoDevolucao() {
 
 bool LeituraCaixa::RecusaLeitura(const std::string& texto, int tamanho, bool multilinha,
                                  bool detalhes) {
-    MensagemAviso(texto, tamanho, multilinha, detalhes);
-    e_.DesligaPesagemArquivo();
-    e_.FinalizaGravacao(false);
+    AplicaRecusa(Recusa::Comum(texto, tamanho, multilinha, detalhes));
+    return false;
+}
+
+void LeituraCaixa::AplicaRecusa(const Recusa& r) {
+    EstadoEstacao& e = e_.estado;
+    auto conta = [&] {
+        if (r.texto.empty()) return;
+        switch (r.forma) {
+            case Recusa::Forma::Aviso:
+                MensagemAviso(r.texto, r.tamanho, r.multilinha, r.detalhes);
+                break;
+            case Recusa::Forma::Erro:
+                e_.PassoModal([&] {
+                    return ui::message_dlg(e_.app(), r.texto, ui::DialogType::Error, ui::mb_ok);
+                });
+                break;
+            case Recusa::Forma::Anotada:
+                AnotaAviso(r.texto);
+                break;
+        }
+    };
+    if (!r.finaliza_antes) conta();
+    if (r.desliga_arquivo) e_.DesligaPesagemArquivo();
+    if (r.finaliza) e_.FinalizaGravacao(false);
+    if (r.finaliza_antes) conta();
+    if (r.limpa_codigo) e.CodBarra.clear();
+    if (r.esquece_almoxarifado) {
+        e.id_endereco_almox = 0;
+        e.codigo_almox = 0;
+    }
+    if (r.aborta) {
+        e_.EditCodBarra->set_text("");
+        e_.Edit_Carcaca->set_text("");
+    }
+    if (r.erro) e.vErro = *r.erro;
+    if (r.aborta) throw core::SilentAbort();
+}
+
+bool LeituraCaixa::Conclui(const Passo& p, bool& fim) {
+    switch (p.fim) {
+        case Passo::Fim::Segue:
+            return true;
+        case Passo::Fim::Decidido:
+            if (p.finaliza) e_.FinalizaGravacao(p.gravou);
+            fim = true;
+            return false;
+        case Passo::Fim::Recusado:
+            if (p.recusa) AplicaRecusa(*p.recusa);
+            fim = false;
+            return false;
+    }
     return false;
 }
 
@@ -171,7 +221,8 @@ bool LeituraCaixa::CursoExpedicao() {
     if (!e_.Verificacao.VerificaCaixaExpedicao()) return false;
     if (!e_.Verificacao.VerificaEstoqueCaixa()) return false;
     if (!e_.Localizacao.LocalizaItemCaixa()) return false;
-    if (!e_.Mercado.ValidaDestinoMercado()) return false;
+    bool fim = false;
+    if (!Conclui(e_.Mercado.ValidaDestinoMercado(Atual()), fim)) return fim;
     if (ItemComposto()) return e_.ItensCompostos.ExpedeComposicao();
     if (!e_.Validacao.ValidaProdutoItem()) return false;
     return e_.Decisao.DecideQuantidadeCaixa();

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "shipping/station/passo.h"
 #include "shipping/station/reading/contexto_leitura.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/reading/partes_curso.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
@@ -37,13 +39,22 @@ public:
     bool GancheiraEExpedicaoNoPedido(const std::string& numero_caixa);
     // The box is in the goods receipt of the invoice the current order returns.
     bool CaixaRecepcaoDevolucao();
-    // The shipping course: its steps in order, each answering false when it ended the read;
-    // true when a decision was taken, the customer label and the refresh to follow.
+    // The shipping course: its steps in order, each answering; false when one refused (or
+    // ended the read), true when a decision was taken, the customer label and the refresh to
+    // follow.
     bool CursoExpedicao();
+    // The one place a step's answer is acted on: a refusal told and ended in its order, a
+    // decision's finisher. Answers whether the course goes on (Segue); otherwise fim holds
+    // what CursoExpedicao answers.
+    bool Conclui(const Passo& passo, bool& fim);
+    // Tells and ends a refused read, in the refusal's order; may leave by core::SilentAbort.
+    void AplicaRecusa(const Recusa& recusa);
+    // The read in progress, as the steps take it.
+    LeituraAtual Atual() { return {Contexto, DadosLeitura()}; }
     // The current item has a composition (or is a capote).
     bool ItemComposto() const;
-    // The common refusal: the message, the weighing switch off when weighing from a file, the
-    // finisher with false. Answers false, for the step to return.
+    // The common refusal (Recusa::Comum): the message, the weighing switch off when weighing
+    // from a file, the finisher with false. Answers false, for the caller to return.
     bool RecusaLeitura(const std::string& texto, int tamanho, bool multilinha = false,
                        bool detalhes = false);
     // The customer label step and the common refresh that end a read.

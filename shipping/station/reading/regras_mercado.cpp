@@ -9,10 +9,10 @@
 #include "frame/data_base.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/regras_caixa.h"
 #include "shipping/station/reading/regras_mercado_sql.h"
+#include "shipping/station/servicos_estacao.h"
 
 namespace korva::shipping {
 
@@ -37,14 +37,17 @@ bool admite(const std::string& lista, const std::string& classificacao) {
 
 }  // namespace
 
-RegrasMercado::RegrasMercado(TF_ExpedicaoNovoDetalhe& estacao)
-    : Q_VerificaDestino(estacao.Sessao(), frame::kDataBase),
-      Q_LocalizaRegistroAbate(estacao.Sessao(), frame::kDataBase),
-      Q_Procedencia(estacao.Sessao(), frame::kDataBase),
-      Q_VerificaPH(estacao.Sessao(), frame::kDataBase),
-      Q_VerificaDesclassificacao(estacao.Sessao(), frame::kDataBase),
-      e_(estacao) {
-    db::Database& banco = e_.BancoEstacao();
+RegrasMercado::RegrasMercado(const PartesCurso& partes, RegrasCaixa& regras,
+                             ServicosEstacao& servicos)
+    : Q_VerificaDestino(partes.sessao, frame::kDataBase),
+      Q_LocalizaRegistroAbate(partes.sessao, frame::kDataBase),
+      Q_Procedencia(partes.sessao, frame::kDataBase),
+      Q_VerificaPH(partes.sessao, frame::kDataBase),
+      Q_VerificaDesclassificacao(partes.sessao, frame::kDataBase),
+      p_(partes),
+      regras_(regras),
+      servicos_(servicos) {
+    db::Database& banco = p_.banco;
     PreparaConsulta(Q_VerificaDestino, banco, "Q_VerificaDestino", sql_mercado::kVerificaDestino);
     PreparaConsulta(Q_LocalizaRegistroAbate, banco, "Q_LocalizaRegistroAbate",
                     sql_mercado::kLocalizaRegistroAbate);
@@ -54,43 +57,43 @@ RegrasMercado::RegrasMercado(TF_ExpedicaoNovoDetalhe& estacao)
                     sql_mercado::kVerificaDesclassificacao);
 }
 
-bool RegrasMercado::Recusa(const std::string& texto, int tamanho) {
-    MensagemAviso(texto, tamanho, true, false);
-    e_.FinalizaGravacao(false);
-    return false;
+Passo RegrasMercado::Recusado(std::string texto, int tamanho) {
+    return Passo::Recusado(Recusa::SemDesligar(std::move(texto), tamanho, true));
 }
 
-bool RegrasMercado::ValidaDestinoMercado() {
-    const core::Value destino = CampoConsulta(e_.Q_Itens, "ID_DESTINO_ABATE");
-    if (destino.is_null()) return true;
-    const bool ue = e_.Servicos.verifica_habilitado_ue();
+Passo RegrasMercado::ValidaDestinoMercado(const LeituraAtual&) {
+    const core::Value destino = CampoConsulta(p_.dados.Q_Itens, "ID_DESTINO_ABATE");
+    if (destino.is_null()) return Passo::Segue();
+    const bool ue = servicos_.verifica_habilitado_ue();
     Q_VerificaDestino.reopen({{"ID_DESTINO_ABATE", destino}});
     Q_LocalizaRegistroAbate.reopen(
-        {{"ID_LOTE_ENTRADA", CampoConsulta(e_.Q_LoteEntrada, "ID_LOTE_ENTRADA")}});
+        {{"ID_LOTE_ENTRADA", CampoConsulta(p_.dados.Q_LoteEntrada, "ID_LOTE_ENTRADA")}});
     if (!TemLinha(Q_LocalizaRegistroAbate))
-        return Recusa(
+        return Recusado(
             "A etiqueta lida não foi gerada pela pesagem de Quarteio!\rNão é possível obter dados "
             "necessários para validação de exigências do destino informado no Item do Pedido "
             "!\rEsta etiqueta não pode ser expedida!",
             16);
     std::string lote;
-    e_.Regras.VerificaDesclassificacaoDestino(
+    regras_.VerificaDesclassificacaoDestino(
         static_cast<int32_t>(NumeroConsulta(Q_LocalizaRegistroAbate, "ID_LOTE_ABATE")),
         static_cast<int32_t>(destino.as_float()), lote);
     if (!lote.empty())
-        return Recusa(
+        return Recusado(
             "Operação não permitida!\rEsta carcaça pertence a um lote desclassificado para o "
             "Mercado de Destino " +
                 lote + "!",
             16);
-    if (!Procedencia(destino.as_float())) return false;
+    if (Passo p = Procedencia(destino.as_float()); !p.Continua()) return p;
     const core::Value registro = CampoConsulta(Q_LocalizaRegistroAbate, "ID_REGISTRO_ABATE");
     const bool ph = NumeroConsulta(Q_VerificaDestino, "PH") == 1;
     const bool maturacao = NumeroConsulta(Q_VerificaDestino, "TEMPO_MATURACAO") == 1;
     // One look at the carcass's history serves both checks.
     if (ph || maturacao) Q_VerificaPH.reopen({{"ID_REGISTRO_ABATE", registro}});
-    if (ph && !PH(ue)) return false;
-    if (maturacao && !Maturacao()) return false;
+    if (ph)
+        if (Passo p = PH(ue); !p.Continua()) return p;
+    if (maturacao)
+        if (Passo p = Maturacao(); !p.Continua()) return p;
 
     if (NumeroConsulta(Q_VerificaDestino, "EXIGENCIA_CRONOLOGIA") == 1) {
         const double minima = NumeroConsulta(Q_LocalizaRegistroAbate, "IDADE_MINIMA");
@@ -98,14 +101,14 @@ bool RegrasMercado::ValidaDestinoMercado() {
         const double de = NumeroConsulta(Q_VerificaDestino, "MES_MININO_CRONOLOGIA");
         const double ate = NumeroConsulta(Q_VerificaDestino, "MES_MAXIMO_CRONOLOGIA");
         if (minima < de || maxima > ate)
-            return Recusa("Esta carcaça possui uma cronologia(" + curto(minima) + " - " +
-                              curto(maxima) +
-                              ") não válida para o Destino informado no Item do Pedido que prevê "
-                              "Cronologia de \"" +
-                              curto(de) + " à " + curto(ate) +
-                              "\". \rO destino informado no Item do Pedido exige que a "
-                              "Cronologia seja válida!!",
-                          16);
+            return Recusado("Esta carcaça possui uma cronologia(" + curto(minima) + " - " +
+                                curto(maxima) +
+                                ") não válida para o Destino informado no Item do Pedido que prevê "
+                                "Cronologia de \"" +
+                                curto(de) + " à " + curto(ate) +
+                                "\". \rO destino informado no Item do Pedido exige que a "
+                                "Cronologia seja válida!!",
+                            16);
     }
     if (NumeroConsulta(Q_VerificaDestino, "CLASSIFICADO_ABATE") == 1 || ue) {
         Q_VerificaDesclassificacao.reopen(
@@ -116,46 +119,46 @@ bool RegrasMercado::ValidaDestinoMercado() {
             motivos += (motivos.empty() ? "" : ", ") +
                        TextoConsulta(Q_VerificaDesclassificacao, "MOTIVO_DESCLASSIFICACAO");
         if (!Q_VerificaDesclassificacao.is_empty())
-            return Recusa("Esta carcaça foi desclassificada para o Mercado Destino \"" +
-                              TextoConsulta(Q_VerificaDestino, "SIGLA") +
-                              "\" !\rMotivos: " + motivos,
-                          16);
+            return Recusado("Esta carcaça foi desclassificada para o Mercado Destino \"" +
+                                TextoConsulta(Q_VerificaDestino, "SIGLA") +
+                                "\" !\rMotivos: " + motivos,
+                            16);
     }
-    return true;
+    return Passo::Segue();
 }
 
-bool RegrasMercado::Procedencia(double destino) {
+Passo RegrasMercado::Procedencia(double destino) {
     Q_Procedencia.reopen({{"ID_DESTINO_ABATE", destino},
                           {"ID_DESTINO_PROCEDENCIA",
                            CampoConsulta(Q_LocalizaRegistroAbate, "ID_DESTINO_PROCEDENCIA")}});
     if (!TemLinha(Q_Procedencia))
-        return Recusa(
+        return Recusado(
             "Não está parametrizado as procedências do Mercado Destino Informado no Item deste "
             "Pedido.\rAcesse o cadastro de \"Destino Abate\" e informe as procedências "
             "permitidas!!!",
             18);
     if (NumeroConsulta(Q_Procedencia, "PERMITIR") == 0)
-        return Recusa("O Mercado Destino \"" + TextoConsulta(Q_VerificaDestino, "SIGLA") + "\" - " +
-                          TextoConsulta(Q_VerificaDestino, "DESCRICAO") +
-                          " da O.V. não permite carcaça habilitada para \"" +
-                          TextoConsulta(Q_Procedencia, "SIGLA_PROCEDENCIA") + "\" - " +
-                          TextoConsulta(Q_Procedencia, "DESCRICAO_PROCEDENCIA"),
-                      16);
+        return Recusado("O Mercado Destino \"" + TextoConsulta(Q_VerificaDestino, "SIGLA") +
+                            "\" - " + TextoConsulta(Q_VerificaDestino, "DESCRICAO") +
+                            " da O.V. não permite carcaça habilitada para \"" +
+                            TextoConsulta(Q_Procedencia, "SIGLA_PROCEDENCIA") + "\" - " +
+                            TextoConsulta(Q_Procedencia, "DESCRICAO_PROCEDENCIA"),
+                        16);
     if (NumeroConsulta(Q_Procedencia, "EXIGE_CLASSIFICACAO_CHILE") == 1) {
         const std::string classificacao =
             TextoConsulta(Q_LocalizaRegistroAbate,
-                          e_.estado.banda == 1 ? "CLASSIFICACAO_CHILE_A" : "CLASSIFICACAO_CHILE_B");
+                          p_.estado.banda == 1 ? "CLASSIFICACAO_CHILE_A" : "CLASSIFICACAO_CHILE_B");
         if (!admite(TextoConsulta(Q_Procedencia, "CLASSIFICACOES_PERMITIDAS"), classificacao))
-            return Recusa("O Mercado Destino \"" + TextoConsulta(Q_VerificaDestino, "DESCRICAO") +
-                              "\" da O.V. não permite a Classificação Chile \"" + classificacao +
-                              "\"",
-                          16);
+            return Recusado("O Mercado Destino \"" + TextoConsulta(Q_VerificaDestino, "DESCRICAO") +
+                                "\" da O.V. não permite a Classificação Chile \"" + classificacao +
+                                "\"",
+                            16);
     }
-    return true;
+    return Passo::Segue();
 }
 
 // Without a pH row the carcass was not measured: it fails the check that needs one.
-bool RegrasMercado::PH(bool ue) {
+Passo RegrasMercado::PH(bool ue) {
     db::Query& ph = Q_VerificaPH;
     if (ue) {
         const bool maturado = NumeroConsulta(ph, "MATURACAO") == 1;
@@ -164,9 +167,9 @@ bool RegrasMercado::PH(bool ue) {
         const double maximo =
             NumeroConsulta(Q_VerificaDestino, maturado ? "LIMITE_PH_MATURADO" : "LIMITE_PH");
         auto recusa = [&](const std::string& valor) {
-            return Recusa("Esta carcaça não está classificada por PH!\rPH Carcaça = " + valor +
-                              "\rPH Mercado Destino = " + curto(minimo) + " e " + curto(maximo),
-                          16);
+            return Recusado("Esta carcaça não está classificada por PH!\rPH Carcaça = " + valor +
+                                "\rPH Mercado Destino = " + curto(minimo) + " e " + curto(maximo),
+                            16);
         };
         if (!TemLinha(ph)) return recusa("");
         for (ph.first(); !ph.eof(); ph.next()) {
@@ -174,45 +177,46 @@ bool RegrasMercado::PH(bool ue) {
             const double valor = v.is_null() ? 0 : v.as_float();
             if (valor < minimo || valor > maximo) return recusa(curto(valor));
         }
-        return true;
+        return Passo::Segue();
     }
     const double modelo = NumeroConsulta(Q_VerificaDestino, "MODELO_RASTREABILIDADE");
     ph.first();
     const std::string resultado = TextoConsulta(ph, "RESULTADO_CLASSIFICACAO");
     const bool medida = TemLinha(ph);
     if (modelo >= 2 && (!medida || resultado != "EX"))
-        return Recusa(
+        return Recusado(
             "Esta carcaça não está classificada como \"EX\" - Exportável na Digitação de PH. \rE "
             "o destino informado no Item do Pedido exige que o PH seja verificado.!!",
             16);
     if (modelo == 1 && (!medida || resultado == "NE"))
-        return Recusa(
+        return Recusado(
             "Esta carcaça não está classificada como \"EX\" ou \"NR\" - Exportável ou Não "
             "Exportável na Digitação de PH. \rE o destino informado no Item do Pedido exige que "
             "o PH seja verificado.!!",
             16);
-    return true;
+    return Passo::Segue();
 }
 
-bool RegrasMercado::Maturacao() {
+Passo RegrasMercado::Maturacao() {
     db::Query& ph = Q_VerificaPH;
     ph.first();
     if (!TemLinha(ph) || NumeroConsulta(ph, "MATURACAO") == 0)
-        return Recusa(
+        return Recusado(
             "A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de "
             "PH!!\rE o destino informado no Item do Pedido exige o tempo de maturação!",
             16);
     const double exigidas = NumeroConsulta(Q_VerificaDestino, "QTDE_TEMPO_MATURACAO");
     const double horas = NumeroConsulta(ph, "HORAS");
     if (horas < exigidas)
-        return Recusa("A quantidade de tempo de maturação - " + curto(exigidas) +
-                          " hora(s) -  é maior que o intervalo entre o fechamento e a abertura da "
-                          "câmara (" +
-                          TextoConsulta(ph, "CAMARA") + ") - " + curto(horas) +
-                          " hora(s) -. \rE o destino informado no Item do Pedido exige que seja "
-                          "maior ou igual.!!",
-                      16);
-    return true;
+        return Recusado(
+            "A quantidade de tempo de maturação - " + curto(exigidas) +
+                " hora(s) -  é maior que o intervalo entre o fechamento e a abertura da "
+                "câmara (" +
+                TextoConsulta(ph, "CAMARA") + ") - " + curto(horas) +
+                " hora(s) -. \rE o destino informado no Item do Pedido exige que seja "
+                "maior ou igual.!!",
+            16);
+    return Passo::Segue();
 }
 
 }  // namespace korva::shipping

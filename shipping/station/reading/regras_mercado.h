@@ -1,18 +1,23 @@
 #pragma once
 // Destination-market rules of carcass products: the course step that checks the carcass behind
 // the box against the market the order item names.
+#include <string>
+
 #include "platform/db/query.h"
+#include "shipping/station/passo.h"
+#include "shipping/station/reading/partes_curso.h"
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
+class RegrasCaixa;
+class ServicosEstacao;
 
 class RegrasMercado {
 public:
-    explicit RegrasMercado(TF_ExpedicaoNovoDetalhe& estacao);
+    RegrasMercado(const PartesCurso& partes, RegrasCaixa& regras, ServicosEstacao& servicos);
 
-    // False when it ended the read.
-    bool ValidaDestinoMercado();
+    // Refused when the carcass does not meet the item's market.
+    Passo ValidaDestinoMercado(const LeituraAtual& leitura);
 
     db::Query Q_VerificaDestino;
     db::Query Q_LocalizaRegistroAbate;
@@ -21,12 +26,14 @@ public:
     db::Query Q_VerificaDesclassificacao;
 
 private:
-    // The market's message, the finisher with false; false.
-    bool Recusa(const std::string& texto, int tamanho);
-    bool Procedencia(double destino);
-    bool PH(bool ue);
-    bool Maturacao();
-    TF_ExpedicaoNovoDetalhe& e_;
+    // The market's refusals leave the scale file's switch alone.
+    static Passo Recusado(std::string texto, int tamanho);
+    Passo Procedencia(double destino);
+    Passo PH(bool ue);
+    Passo Maturacao();
+    PartesCurso p_;
+    RegrasCaixa& regras_;
+    ServicosEstacao& servicos_;
 };
 
 }  // namespace korva::shipping

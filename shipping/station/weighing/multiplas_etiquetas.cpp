@@ -194,7 +194,7 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla&
     }
     if (s.codigo_almox == 0 && !AlmoxarifadoDoEndereco(e_)) {
         s.etiqueta_lida = false;
-        Recusa(e_, kEnderecoInvalido, 20);
+        caixa_nova::Recusa(e_, kEnderecoInvalido, 20);
         return FimEtiqueta::Parada;
     }
     ParametrosRastreabilidade p = Comuns(e_, pn);

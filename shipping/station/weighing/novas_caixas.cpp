@@ -241,9 +241,9 @@ bool EtiquetasDoAnimal(TF_ExpedicaoNovoDetalhe& e) {
         lidas = dialogo->leituraEtiquetasRastreabilidadeConcluida();
         if (!lidas) {
             s.etiqueta_lida = false;
-            Recusa(e,
-                   "Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
-                   15);
+            caixa_nova::Recusa(
+                e, "Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
+                15);
         } else {
             s.CodBarra = dialogo->ultimaEtiquetaRastreabilidadeLida();
             e.Rastreabilidade.lerEtiquetaRastreabilidade();
@@ -317,7 +317,7 @@ ResultadoPesagem CaixasPesagem::NovaCaixaPesagem() {
     EstadoEstacao& s = e_.estado;
     auto recusa = [&](const std::string& texto, int tamanho) {
         s.etiqueta_lida = false;
-        Recusa(e_, texto, tamanho);
+        caixa_nova::Recusa(e_, texto, tamanho);
         return ResultadoPesagem::Recusa();
     };
     // 1, 2. The line's address, always, and its warehouse.

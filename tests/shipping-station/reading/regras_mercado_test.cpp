@@ -150,6 +150,51 @@ TEST_F(RegrasMercadoTest, TheCarcassBehindTheBoxIsCheckedAgainstTheItemsMarket) 
     }
 }
 
+// The step answers what it decided and tells nothing: the course tells the operator, and a
+// market's refusal leaves the scale file's switch alone.
+TEST_F(RegrasMercadoTest, TheStepAnswersTheMarketsRefusalAndTellsNothing) {
+    struct Caso {
+        const char* nome;
+        const char* caixa;
+        const char* valor_ph;
+        std::string texto;  // empty: the read goes on
+    };
+    const Caso casos[] = {
+        {"no slaughter record", "10000301", "5.6",
+         "A etiqueta lida não foi gerada pela pesagem de Quarteio!\rNão é possível obter dados "
+         "necessários para validação de exigências do destino informado no Item do Pedido "
+         "!\rEsta etiqueta não pode ser expedida!"},
+        {"pH in range", "10000101", "5.6", ""},
+        {"pH above", "10000101", "5.9",
+         "Esta carcaça não está classificada por PH!\rPH Carcaça = 5,9\rPH Mercado Destino = "
+         "5,4 e 5,8"},
+        {"side B's classification", "10000201", "5.6",
+         "O Mercado Destino \"Europa\" da O.V. não permite a Classificação Chile \"X\""},
+    };
+    TF_ExpedicaoNovoDetalhe& e = *estacao;
+    no_item(91013);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ph(std::string("(1, 500, 1, current_date - 5, current_date - 4, ") + c.valor_ph +
+           ", 'EX')");
+        e.Q_LoteEntrada.reopen({{"NUMERO_CAIXA", c.caixa}, {"CODIGO_EMPRESA", 1}});
+        e.estado.banda = std::string(c.caixa) == "10000201" ? 2 : 1;
+        const Passo p = e.Mercado.ValidaDestinoMercado(e.Leitura.Atual());
+        EXPECT_TRUE(drv.verify());
+        if (c.texto.empty()) {
+            EXPECT_EQ(p.fim, Passo::Fim::Segue);
+            continue;
+        }
+        ASSERT_EQ(p.fim, Passo::Fim::Recusado);
+        ASSERT_TRUE(p.recusa.has_value());
+        EXPECT_EQ(p.recusa->texto, c.texto);
+        EXPECT_EQ(p.recusa->tamanho, 16);
+        EXPECT_TRUE(p.recusa->multilinha);
+        EXPECT_FALSE(p.recusa->desliga_arquivo);
+        EXPECT_TRUE(p.recusa->finaliza);
+    }
+}
+
 // The same load at the dock, released for dispatch; its carcass passes the pH (none asked
 // here) until a row gives it what the market refuses.
 class MercadoDocaTest : public testing::VarreduraFixture {
