@@ -209,6 +209,14 @@ public:
 protected:
     std::string rotulo(const std::string& descricao, const std::string& peso,
                        const std::string& caixa) const;
+    // The new boxes matching `padrao` (LIKE): "box days" of validity from their production
+    // date, in box order, joined by ",".
+    std::string validade(const std::string& padrao) const {
+        return sql(
+            "SELECT string_agg(numero_caixa || ' ' || (data_validade - data_impressa::date), ',' "
+            "ORDER BY numero_caixa) FROM korva_pcp.lote_entrada WHERE numero_caixa LIKE '" +
+            padrao + "'");
+    }
     // No message box showed, and the last sound is the one of a box that shipped.
     void expediu_em_silencio() {
         EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
@@ -558,12 +566,12 @@ void VarreduraTest::seis_etiquetas() {
 
 // Two weighed cuts of the tendal line of cuts in the demo's box, labelled with the demo's box
 // layout (product, the station's batch and net weight, dates), each with its barcode code: 6951
-// and 6952, or 6961 and 6962.
+// and 6952, or 6961 and 6962; each valid for 20 days, where the product they make keeps 30.
 std::string CortesRotulados(int primeiro, int segundo, const std::string& peso_primeiro,
                             const std::string& peso_segundo) {
     const auto corte = [](int produto, const std::string& descricao, const std::string& peso) {
         const std::string n = std::to_string(produto);
-        return "(" + n + ", '" + n + "', '" + descricao + "', 6401, '7" + n + "', 30, 6801, " +
+        return "(" + n + ", '" + n + "', '" + descricao + "', 6401, '7" + n + "', 20, 6801, " +
                peso + ", 15, 1, 0.020, 0.050)";
     };
     return "INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao, "
@@ -651,6 +659,8 @@ void VarreduraTest::composicao_pesada() {
                       "'7702%'"),
                   "77020001 6951,77020002 6952");
         expediu_em_silencio();
+        // The kit's validity on each child's box, and on its label.
+        EXPECT_EQ(validade("7702%"), "77020001 30,77020002 30");
         // Each child's label names it with its share, the last child's box made first.
         ASSERT_TRUE(op.espera_impressos(2, "PRODUTO:")) << "[" << op.impressos() << "]";
         EXPECT_EQ(op.impressos(), rotulo("Patinho pesado", "10,000", "77020002") +
@@ -682,6 +692,8 @@ void VarreduraTest::partes_produto() {
         EXPECT_LT(alcatra, patinho);
         expediram("7701%", alcatra + " 770111 14.000," + patinho + " 770111 6.000", 770111, 7701,
                   "2 20.000");
+        // Each part's box keeps its own product's validity, and so does the label printed.
+        EXPECT_EQ(validade("7701%"), alcatra + " 20," + patinho + " 20");
         expediu_em_silencio();
         if (balanca) {
             // The parts of one weighing print one label: the first part's.

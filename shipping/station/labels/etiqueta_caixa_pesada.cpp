@@ -118,9 +118,10 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
                                                             : frame::DataHoraServidor(e_.Sessao()));
         const core::Value dias =
             frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE",
-                                      "CODIGO_PRODUTO", core::Value(codigo_produto));
+                                      "CODIGO_PRODUTO", core::Value(produto.codigo_validade));
         if (dias.is_null())
-            throw core::Error("O produto " + codigo_produto + " não tem dias de validade.");
+            throw core::Error("O produto " + produto.codigo_validade +
+                              " não tem dias de validade.");
         DadosEtiqueta d;
         d.numero_caixa = s.numero_etiqueta;
         d.data_producao = core::Value(producao);
@@ -225,10 +226,11 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
     if (s.pendente.LendoMultiplasEtiquetas)
         e_.NumEdit3->SetValue(numero(s.pendente.vProdutoGancheira));
     s.imprimiuEtiqueta = false;
+    const std::string mostrado = digitos(valor_edit(e_.NumEdit3), 1);
     const ProdutoEtiqueta produto =
         dado ? *dado
-             : ProdutoEtiqueta{digitos(valor_edit(e_.NumEdit3), 1), e_.Confirmacao.PesoLiquido(),
-                               e_.Confirmacao.PesoBruto(), valor_edit(e_.NumEdit4)};
+             : ProdutoEtiqueta{mostrado, e_.Confirmacao.PesoLiquido(), e_.Confirmacao.PesoBruto(),
+                               valor_edit(e_.NumEdit4), mostrado};
     const std::string& codigo_produto = produto.codigo_produto;
     proprio_ = dado.has_value();
     const int similar = proprio_ ? 0 : c.ProdutoSimilar(codigo_produto);

@@ -18,6 +18,9 @@ struct ProdutoEtiqueta {
     double peso_liquido = 0;
     double peso_bruto = 0;
     double quantidade = 0;
+    // The product whose validity days date the label, as they dated the box's stock entry: a
+    // part's own, the composition's for a child of a composition shipped whole.
+    std::string codigo_validade;
 };
 
 class EtiquetaCaixaPesada {
@@ -25,11 +28,11 @@ public:
     explicit EtiquetaCaixaPesada(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
     // numeroCaixa: the box's number when the weighing has one already (kept as it is), else
-    // empty and a new number is drawn. `produto`: the box's own product, weights and pieces
-    // when they are not the weighing shown (the product edit, the scale's weights and the
-    // pieces edit). Opens no transaction of its own. The answer: the box shipped (and its
-    // label printed), refused, or failed in the core; during a several-labels or pallet
-    // weighing the caller ships the box, and the answer ships none.
+    // empty and a new number is drawn. `produto`: the box's own product, weights, pieces and
+    // validity when they are not the weighing shown (the product edit, the scale's weights and
+    // the pieces edit, the product edit's validity). Opens no transaction of its own. The answer:
+    // the box shipped (and its label printed), refused, or failed in the core; during a
+    // several-labels or pallet weighing the caller ships the box, and the answer ships none.
     ResultadoPesagem GerarEtiquetaCaixa(
         const std::string& numeroCaixa,
         const std::optional<ProdutoEtiqueta>& produto = std::nullopt);

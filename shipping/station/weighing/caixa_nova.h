@@ -26,6 +26,8 @@ bool AlmoxarifadoDoEndereco(TF_ExpedicaoNovoDetalhe& e);
 void RegraAlmoxarifado(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
 // The language of the quarter-cut layout; false when the layout is inactive (refused).
 bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
+// The product edit's code, as the products are keyed by it.
+std::string CodigoProdutoEdit(TF_ExpedicaoNovoDetalhe& e);
 // The production, validity and slaughter dates; the validity days of `codigo_produto`, or of
 // the product edit's when it is empty.
 void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,

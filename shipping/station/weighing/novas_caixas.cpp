@@ -113,6 +113,10 @@ core::DateTime DataProducao(TF_ExpedicaoNovoDetalhe& e) {
                                              : core::DateTime::today();
 }
 
+std::string CodigoProdutoEdit(TF_ExpedicaoNovoDetalhe& e) {
+    return core::plain_number(static_cast<double>(e.NumEdit3->GetValue()));
+}
+
 // The production, validity and slaughter dates. A product without validity days cannot date
 // its box: an error.
 void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,
@@ -121,9 +125,7 @@ void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,
     p.data_impressa = producao;
     p.grava_data_abate = e.estado.gravarDataabateLoteEntrada;
     p.data_abate = p.grava_data_abate ? core::Value(producao) : core::Value();
-    const std::string codigo = codigo_produto.empty()
-                                   ? core::plain_number(static_cast<double>(e.NumEdit3->GetValue()))
-                                   : codigo_produto;
+    const std::string codigo = codigo_produto.empty() ? CodigoProdutoEdit(e) : codigo_produto;
     const core::Value dias = frame::ConsultaValorCampo(
         e.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE", "CODIGO_PRODUTO", core::Value(codigo));
     if (dias.is_null())
@@ -196,22 +198,23 @@ void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) 
 
 // Ships the new box: a product without label straight into its item, any other by its label
 // (given its number, or taking numero_caixa_rastreabilidade without one). A part of the product
-// weighed (`parte`) is labelled as itself: its product, its weight (the weighing's tare on it)
-// and its pieces; the core ships it as the product of its stock entry. The answer tells
-// whether it shipped.
+// weighed (`validade_parte` names the product whose validity days its stock entry took) is
+// labelled as itself: its product, its weight (the weighing's tare on it), its pieces and that
+// validity; the core ships it as the product of its stock entry. The answer tells whether it
+// shipped.
 ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta,
                              const std::string& codigo, const std::string& numero, double peso,
                              double quantidade, bool numero_na_etiqueta = true,
-                             bool parte = false) {
+                             const std::optional<std::string>& validade_parte = std::nullopt) {
     EstadoEstacao& s = e.estado;
     s.v_expediu_quarteio = false;
     if (!sem_etiqueta) {
         const std::string dado = numero_na_etiqueta ? numero : std::string();
         std::optional<ProdutoEtiqueta> produto;
-        if (parte)
+        if (validade_parte)
             produto = ProdutoEtiqueta{
                 codigo, peso, peso + e.Confirmacao.PesoBruto() - e.Confirmacao.PesoLiquido(),
-                quantidade};
+                quantidade, *validade_parte};
         const ResultadoPesagem r = e.EtiquetaPesada.GerarEtiquetaCaixa(dado, produto);
         // Shipped only when its record is there.
         if (r.Terminou() && !s.v_expediu_quarteio) return ResultadoPesagem::Recusa();
@@ -305,7 +308,7 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) 
         p.ID_LOTE_ENTRADA_COMPOSTO = core::Value(s.V_ID_LOTE_ENTRADA_COMPOSTO);
         GravaCaixa(e_, p);
         ExpedeCaixa(e_, NumeroConsulta(partes, "PRODUTO_SEM_ETIQUETA") != 0, codigo, numero, p.peso,
-                    p.quantidade, true, true);
+                    p.quantidade, true, codigo);
         s.vNaoImprimirEtiqueta = true;
         e_.B_Confirma->set_enabled(true);
         if (!s.v_expediu_quarteio) break;
@@ -425,6 +428,9 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
         segue = segue && EnderecoDaLinha(e_) &&
                 e_.validaTaraProduto(static_cast<double>(e_.NumEdit2->GetValue()));
         if (!segue && !capote) todas = false;
+        // Every box of the list is dated by the product weighed, a composition's children too:
+        // a box shipped moves the product edit to a child.
+        const std::string pesado = CodigoProdutoEdit(e_);
         // 8. From the last entry to the first, which takes what the shares leave.
         double soma = 0;
         const double liquido = e_.Confirmacao.PesoLiquido();
@@ -460,13 +466,15 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
                 todas = false;
                 break;
             }
-            Datas(e_, p);
+            Datas(e_, p, pesado);
             GravaCaixa(e_, p);
             const bool sem_etiqueta = p.PRODUTO_SEM_COD_BARRA;
-            // A child of a composition shipped whole is labelled as itself, with its share.
+            // A child of a composition shipped whole is labelled as itself, with its share and
+            // the composition's validity.
             const bool expediu =
                 ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto, p.numero_caixa, p.peso,
-                            p.quantidade, false, s.vComposicaoCapote)
+                            p.quantidade, false,
+                            s.vComposicaoCapote ? std::optional(pesado) : std::nullopt)
                     .Expediu();
             if (expediu) ++expedidas;
             if (sem_etiqueta && expediu && e_.cbImprimeEtiquetaCliente->checked() &&
