@@ -118,6 +118,14 @@ public:
         const Field* f = find_field(name);
         return f == nullptr ? fallback : f->as<T>(std::move(fallback));
     }
+    // As field_as, where the column must be there: an open dataset without it raises as
+    // field_by_name does (a misspelt name must not read as the fallback). A closed dataset
+    // has no row to read and gives the fallback.
+    template <class T>
+    T field_by_name_as(std::string_view name, T fallback) {
+        if (!active()) return fallback;
+        return field_by_name(name).as<T>(std::move(fallback));
+    }
 
     // --- navigation -----------------------------------------------------------------------
     void first();

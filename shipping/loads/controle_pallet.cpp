@@ -108,8 +108,8 @@ std::vector<LinhaPallet> TF_ControlePallet::Linhas() {
     std::vector<LinhaPallet> linhas;
     auto marca = q_pedidos.bookmark();
     for (q_pedidos.first(); !q_pedidos.eof(); q_pedidos.next())
-        linhas.push_back({q_pedidos.field_as<double>("QUANTIDADE_PALLET", 0),
-                          q_pedidos.field_as<double>("QUANTIDADE_PALLET_GRAVADA", 0)});
+        linhas.push_back({q_pedidos.field_by_name_as<double>("QUANTIDADE_PALLET", 0),
+                          q_pedidos.field_by_name_as<double>("QUANTIDADE_PALLET_GRAVADA", 0)});
     if (marca.valid()) q_pedidos.goto_bookmark(marca);
     return linhas;
 }
@@ -117,7 +117,7 @@ std::vector<LinhaPallet> TF_ControlePallet::Linhas() {
 void TF_ControlePallet::SomaRodape() {
     // What the save will put on the load; when it writes nothing the load keeps its count.
     const double total = TotalPallets(Linhas()).value_or(
-        q_pedidos.field_as<double>("QUANTIDADE_PALLET_ROMANEIO", 0));
+        q_pedidos.field_by_name_as<double>("QUANTIDADE_PALLET_ROMANEIO", 0));
     lblTotalPallet->set_caption(db::format_float("##,##00", total));
 }
 
@@ -157,7 +157,7 @@ void TF_ControlePallet::SpeedButton1Click(ui::Component&) {
     db::run_unit(banco, [&] {
         auto marca = q_pedidos.bookmark();
         for (q_pedidos.first(); !q_pedidos.eof(); q_pedidos.next()) {
-            const double qtde = q_pedidos.field_as<double>("QUANTIDADE_PALLET", 0);
+            const double qtde = q_pedidos.field_by_name_as<double>("QUANTIDADE_PALLET", 0);
             if (qtde <= 0) continue;
             db::execute(banco, kGravaPedido, static_cast<int64_t>(qtde),
                         q_pedidos["SEQUENCIAL_PEDIDO"].value().as_int());

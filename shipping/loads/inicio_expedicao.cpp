@@ -88,7 +88,7 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
                    ui::DialogType::Warning);
         if ((p["TP_MOV_EXPEDICAO_AJUSTE_SAIDA"].is_null() ||
              p["TP_MOV_EXPEDICAO_AJUSTE_ENTDA"].is_null()) &&
-            um(Q_Parametros.field_as<core::Value>("CONFIRMA_PESO_EXPEDICAO_TENDAL", {})))
+            um(Q_Parametros.field_by_name_as<core::Value>("CONFIRMA_PESO_EXPEDICAO_TENDAL", {})))
             recusa(a,
                    "Não Existe espécie de Movimentação Cadastrada nos Parâmetros da Produção aba "
                    "Estoque/Tipos de Movimento/Expedição para o controle de Quebra de Peso!",
@@ -104,7 +104,7 @@ void TF_ExpedicaoNovo::b_contarClick(ui::Component&) {
                    ui::DialogType::Information);
     }
     // The truck must be weighed.
-    if (um(Q_Parametros.field_as<core::Value>("SOLICITA_PLACA_EXPEDICAO", {})) &&
+    if (um(Q_Parametros.field_by_name_as<core::Value>("SOLICITA_PLACA_EXPEDICAO", {})) &&
         PossuiPedidoConferenciaPesagem(carga)) {
         core::Value pesagem;
         {

@@ -54,10 +54,6 @@ std::string Numero(double v) {
     return core::Value(v).as_text();
 }
 
-double Numero(const db::Field& f) {
-    return f.is_null() ? 0.0 : f.as_float();
-}
-
 }  // namespace
 
 void TF_ExpedicaoNovo::cria_datasets_liberacao() {
@@ -86,7 +82,7 @@ bool TF_ExpedicaoNovo::possuiPesagemCadastrada() {
     db::Field& mestre = Q_Romaneio["SEQUENCIAL_ROMANEIO_MESTRE"];
     // The row may predate the weighing the plate gate just linked: when it shows none, the
     // load itself is asked, as a master always is.
-    if (mestre.is_null() && Numero(Q_Romaneio["ID_PESAGEM"]) != 0) return true;
+    if (mestre.is_null() && Q_Romaneio["ID_PESAGEM"].as<double>(0) != 0) return true;
     const core::Value romaneio =
         mestre.is_null() ? Q_Romaneio["SEQUENCIAL_ROMANEIO"].value() : mestre.value();
     return db::query_value<double>(session_, frame::kDataBase, s::kPesagemRomaneio, romaneio)
@@ -153,10 +149,10 @@ bool TF_ExpedicaoNovo::liberacaoCargaMaxima() {
     j.apply_updates();
     j.commit_updates();
 
-    EnviarEmailDivergenciaCarga(motivo, veiculo["NUMERO_PLACA"].as_string(),
-                                Numero(veiculo["RESTANTE_CARGA"]), Numero(veiculo["TARA_KG"]),
-                                Numero(veiculo["CARREGADO_CARGA"]),
-                                Numero(veiculo["CAPACIDADE_CARGA"]));
+    EnviarEmailDivergenciaCarga(
+        motivo, veiculo["NUMERO_PLACA"].as_string(), veiculo["RESTANTE_CARGA"].as<double>(0),
+        veiculo["TARA_KG"].as<double>(0), veiculo["CARREGADO_CARGA"].as<double>(0),
+        veiculo["CAPACIDADE_CARGA"].as<double>(0));
     return true;
 }
 
@@ -170,7 +166,7 @@ void TF_ExpedicaoNovo::EnviarEmailDivergenciaCarga(const std::string& motivo,
                                                    double tara, double carregado,
                                                    double capacidade) {
     const bool parametros = Q_Parametros.active() && !Q_Parametros.is_empty();
-    if (!parametros || Numero(Q_Parametros["ID_AUTO_TEXTO_EXPED_LOGISTICA"]) == 0) return;
+    if (!parametros || Q_Parametros["ID_AUTO_TEXTO_EXPED_LOGISTICA"].as<double>(0) == 0) return;
     qryRemetente.reopen({{"ID_PROCESSO", core::Value(int64_t{kProcessoDivergenciaCarga})},
                          {"USUARIO", core::trim(frame::UsuarioBanco(session_))}});
     // The release is made: without a sender only the e-mail is left out.

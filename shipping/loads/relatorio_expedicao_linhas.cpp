@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,11 +33,14 @@ std::vector<std::string> colunas() {
     return c;
 }
 
+// A null cell prints empty.
 std::string numero(const db::Field& f, const char* formato) {
-    return f.is_null() ? std::string() : db::format_float(formato, f.as_float());
+    const auto v = f.as<std::optional<double>>();
+    return v ? db::format_float(formato, *v) : std::string();
 }
 std::string data(const db::Field& f, const char* formato) {
-    return f.is_null() ? std::string() : f.as_date_time().format(formato);
+    const auto v = f.as<std::optional<core::DateTime>>();
+    return v ? v->format(formato) : std::string();
 }
 
 class Montagem {

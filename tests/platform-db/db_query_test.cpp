@@ -111,6 +111,54 @@ TEST_F(QueryTest, ATypedReadWithADefaultGivesTheDefaultForNullNoRowAndNoSuchColu
     EXPECT_DOUBLE_EQ(q.field_as<double>("peso", 7), 7) << "closed";
 }
 
+TEST_F(QueryTest, AReadOfAColumnThatMustBeThereRaisesForAMisspeltOneAndGivesTheFallbackClosed) {
+    // Where the dataset stands when it is read.
+    enum class Where { NeverOpened, FirstRow, NullRow, NoRows, Closed };
+    const char* const where_names[] = {"never opened", "first row", "null row", "no rows",
+                                       "closed"};
+    struct Case {
+        Where where;
+        const char* column;
+        double expected;    // the reading, when it does not raise
+        const char* error;  // the raised text, or null
+    };
+    const Case cases[] = {
+        {Where::FirstRow, "peso", 2.5, nullptr},
+        {Where::FirstRow, "PESO", 2.5, nullptr},
+        {Where::FirstRow, "pesso", 0, "Q_Produto: Field 'pesso' not found"},
+        {Where::NullRow, "peso", -1, nullptr},
+        {Where::NullRow, "pesso", 0, "Q_Produto: Field 'pesso' not found"},
+        {Where::NoRows, "peso", -1, nullptr},
+        {Where::NoRows, "pesso", 0, "Q_Produto: Field 'pesso' not found"},
+        {Where::NeverOpened, "peso", -1, nullptr},
+        {Where::NeverOpened, "pesso", -1, nullptr},
+        {Where::Closed, "peso", -1, nullptr},
+        {Where::Closed, "pesso", -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + ", " + where_names[static_cast<int>(c.where)]);
+        Query q(database);
+        q.name = "Q_Produto";
+        q.sql().add("SELECT codigo, peso FROM public.produto WHERE codigo >= :c ORDER BY codigo");
+        q.param_by_name("c").set_value(core::Value(int64_t{c.where == Where::NoRows ? 9 : 2}));
+        if (c.where != Where::NeverOpened) q.open();
+        if (c.where == Where::NullRow) q.next();
+        if (c.where == Where::Closed) q.close();
+        if (c.error == nullptr) {
+            EXPECT_DOUBLE_EQ(q.field_by_name_as<double>(c.column, -1), c.expected);
+            continue;
+        }
+        try {
+            (void)q.field_by_name_as<double>(c.column, -1);
+            ADD_FAILURE() << "no error";
+        } catch (const core::Error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        EXPECT_DOUBLE_EQ(q.field_as<double>(c.column, -1), -1)
+            << "the lenient read keeps its fallback";
+    }
+}
+
 TEST_F(QueryTest, ChangingTheSqlClosesTheQueryAndKeepsValuesOfParametersOfTheSameName) {
     Query q(database);
     q.sql().add("SELECT descricao FROM public.produto");

@@ -19,8 +19,8 @@ void formato(db::Query& q, const char* campo, const char* mascara) {
 }
 
 bool pedido_bloqueado(db::Query& pedidos) {
-    return pedidos.field_as<std::string>("SITUACAO_SEFAZ_EXPEDICAO", "") == "B" ||
-           pedidos.field_as<std::string>("SITUACAO_SEFAZ_REMESSA", "") == "B";
+    return pedidos.field_by_name_as<std::string>("SITUACAO_SEFAZ_EXPEDICAO", "") == "B" ||
+           pedidos.field_by_name_as<std::string>("SITUACAO_SEFAZ_REMESSA", "") == "B";
 }
 
 constexpr const char* kCategoriaSemEmpresa =
