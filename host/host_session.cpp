@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -104,6 +105,13 @@ bool writable_folder(const std::string& folder) {
     close(fd);
     unlink(probe.c_str());
     return true;
+}
+
+std::string capture_folder_refusal(const std::string& folder) {
+    std::error_code erro;
+    if (!std::filesystem::exists(folder, erro)) return "a pasta de --captura não existe: " + folder;
+    if (!writable_folder(folder)) return "não é possível gravar na pasta de --captura: " + folder;
+    return "";
 }
 
 }  // namespace korva::host

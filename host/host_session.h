@@ -38,4 +38,9 @@ void leave_parameters(pg_conn* conn, const std::vector<Parameter>& params);
 // Whether a file can be made in the folder (where --captura writes its pictures).
 bool writable_folder(const std::string& folder);
 
+// Why --captura cannot write its pictures in the folder, in the programs' words; empty when it
+// can: a folder that is not there is named missing; one that takes no file (or no folder) is
+// named unwritable.
+std::string capture_folder_refusal(const std::string& folder);
+
 }  // namespace korva::host

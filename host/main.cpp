@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
     if (!opt.captura.empty()) {
         if (ui != "janela")
             return refuse("--captura grava as janelas: com KORVA_UI=texto não há nenhuma");
-        if (!korva::host::writable_folder(opt.captura))
-            return refuse("não é possível gravar na pasta de --captura: " + opt.captura);
+        if (const std::string motivo = korva::host::capture_folder_refusal(opt.captura);
+            !motivo.empty())
+            return refuse(motivo);
         setenv("KORVA_CAPTURA", opt.captura.c_str(), 1);
     } else {
         unsetenv("KORVA_CAPTURA");

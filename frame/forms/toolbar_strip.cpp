@@ -4,6 +4,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/builder.h"
+#include "platform/ui/types.h"
 
 namespace korva::frame {
 
@@ -34,7 +35,10 @@ void MontaToolbarStrip(ui::Form& form, ToolbarStrip& strip, const std::string& c
 void AjustaLarguraBotao(ui::Control& button, int minimum) {
     ui::Application* app = button.application();
     if (!app) return;
-    button.set_width(std::max(minimum, app->text_width(button.font(), button.display_text()) + 10));
+    // The caption as drawn, and the tool button's frame and padding around it.
+    const int texto =
+        app->text_width(button.font(), ui::without_accelerator(button.display_text()));
+    button.set_width(std::max(minimum, texto + 16));
 }
 
 }  // namespace korva::frame

@@ -16,17 +16,6 @@ namespace korva::ui {
 
 namespace {
 
-// A caption without its accelerator marks ("&&" stays one "&").
-std::string sem_acelerador(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size() && s[i + 1] != '&') continue;
-        if (s[i] == '&' && i + 1 < s.size()) ++i;
-        out += s[i];
-    }
-    return out;
-}
-
 bool is_button(const Control& c) {
     const std::string k = c.class_name();
     return k == "TButton" || k == "TBitBtn" || k == "TSpeedButton" || k == "TToolButton" ||
@@ -104,7 +93,7 @@ std::string describe_form(Form& form) {
     std::string buttons;
     for (Control* c : controls) {
         if (!is_button(*c) || !c->showing()) continue;
-        buttons += " [" + sem_acelerador(c->caption()) +
+        buttons += " [" + without_accelerator(c->caption()) +
                    (c->enabled_chain() ? "" : " (desabilitado)") + "]";
     }
     if (!buttons.empty()) out += "  Botões:" + buttons + "\n";

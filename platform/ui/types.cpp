@@ -94,4 +94,14 @@ char32_t accelerator_of(std::string_view caption) {
     return 0;
 }
 
+std::string without_accelerator(std::string_view caption) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
 }  // namespace korva::ui

@@ -61,6 +61,8 @@ std::string shortcut_to_text(ShortCut sc);
 
 // The character after a single '&' of a caption, upper case; 0 when none ("&&" is a literal &).
 char32_t accelerator_of(std::string_view caption);
+// A caption as drawn: without its accelerator marks ("&&" stays one "&").
+std::string without_accelerator(std::string_view caption);
 
 enum class ModalResult : int {
     None = 0,

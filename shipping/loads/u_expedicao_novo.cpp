@@ -119,8 +119,11 @@ void TF_ExpedicaoNovo::cria_controles() {
     };
     b_contar = botao("b_contar", "&Detalhes", "Detalhes da Expedição");
     b_imprimir = botao("b_imprimir", "&Imprimir", "Imprime Relatório Expedição");
+    // As wide as the longer of its two captions: a shipped load turns it into "Desfazer
+    // Encerramento".
     B_EncerrarRomaneio =
-        botao("B_EncerrarRomaneio", "Encerrar &Romaneio", "Encerra o Romaneio Selecionado");
+        botao("B_EncerrarRomaneio", "Desfazer Encerramento", "Encerra o Romaneio Selecionado");
+    B_EncerrarRomaneio->set_caption("Encerrar &Romaneio");
     b_fechamento = botao("b_fechamento", "&Fechamento", "Fechamento da Carga");
     B_EstornarFechamento =
         botao("B_EstornarFechamento", "&Estornar Fechamento", "Estornar Fechamento da Carga");

@@ -106,10 +106,10 @@ void ControlesEstacao::CriaControles(BaseEstacao& form, DatasetsEstacao& ds) {
     DBGrid2->editing = false;
     colunas(*DBGrid2, {
                           {"ORDEM_CARREGAMENTO", "Ordem", 40},
-                          {"NUMERO_PEDIDO", "Número Pedido", 90},
-                          {"CODIGO_CLIENTE", "Código", 60},
-                          {"CLIENTE", "Cliente", 180},
-                          {"REPRESENTANTE", "Representante", 124},
+                          {"NUMERO_PEDIDO", "Número Pedido", 86},
+                          {"CODIGO_CLIENTE", "Código", 45},
+                          {"CLIENTE", "Cliente", 148},
+                          {"REPRESENTANTE", "Representante", 178},
                       });
     // The orders' colours, as the orders grid draws them.
     int x = 4;

@@ -2,7 +2,8 @@
 // of the demo database: the station opened from the list, the demo boxes read over its
 // pseudo-terminal reader, the refusal, a box typed into the manual form, the load's totals;
 // then the load ready for the scale, a box weighed on the scale simulator and its net printed;
-// the ribs' two labels read into "Etiquetas Lidas" and weighed; headless, and in windows
+// the ribs' two labels read into "Etiquetas Lidas" and weighed; the plate gate refusing a
+// truck not weighed and letting the weighed one's load through; headless, and in windows
 // (offscreen) with the pictures of the screens it showed.
 #include <cairo.h>
 
@@ -69,6 +70,14 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                  "etiquetas lidas: 74210002 digitada, a lista cheia fecha",
                  "etiquetas: caixa 74210001 expedida no item 742111, peso líquido 11,280 kg\n"
                  "caixa 74210002 expedida no item 742111, peso líquido 11,280 kg",
+                 "lista: placa, romaneio 7431 escolhido",
+                 "placa do caminhão: MNO 3P45 digitada\n"
+                 "diálogo \"Informação\": \"Para expedir/estornar o Romaneio selecionado, é "
+                 "necessário pesar o Caminhão!\"",
+                 "placa do caminhão: JKL 0M12 digitada",
+                 "caixa 74310001: contador 000001, item 743111: expedido 1, restante 4; mensagem: "
+                 "Etiqueta Expedida",
+                 "placa: romaneio 7431 na pesagem 743 do caminhão",
              })
             EXPECT_NE(r.output.find(linha), std::string::npos) << linha << "\n" << r.output;
         EXPECT_EQ(r.output.find(" dialog"), std::string::npos) << "the dock reads Portuguese\n"
@@ -92,6 +101,12 @@ TEST(DemoEstacaoTest, TheDockShipsTheDemoBoxesRefusesTheOneOutsideTheCriterionAn
                             "le.numero_caixa = ipl.numero_caixa WHERE "
                             "ipl.sequencial_item_pedido = 742111"),
                   "74210001 11.28 1, 74210002 11.28 1");
+        // The plate gate: the load linked to the weighed truck once, its box shipped.
+        EXPECT_EQ(db.scalar("SELECT (SELECT id_pesagem FROM korva_ven.romaneio WHERE "
+                            "sequencial_romaneio = 7431) || ' ' || string_agg(numero_caixa || ' ' "
+                            "|| peso, ', ') FROM korva_ven.item_pedido_lote WHERE "
+                            "sequencial_item_pedido = 743111"),
+                  "743 74310001 10.2");
         if (caso.janelas) {
             // Every screen shown, and the station as the last read left it: the station's size,
             // its green "Etiqueta Expedida" panel lit.

@@ -109,14 +109,19 @@ TEST_F(HostExpedicaoTest, TheHostCapturesTheListAsPainted) {
     std::filesystem::remove_all(pasta);
 }
 
-TEST_F(HostExpedicaoTest, TheHostRefusesACaptureFolderItCannotWrite) {
-    for (const char* pasta : {"/nonexistent/captura", "/proc/self/status"}) {
-        Execucao r = run_host("--db " + quoted(conninfo()) + " --nao-modal --captura " + pasta,
+TEST_F(HostExpedicaoTest, TheHostRefusesACaptureFolderMissingOrUnwritable) {
+    struct Caso {
+        const char* pasta;
+        const char* motivo;
+    };
+    for (const Caso c :
+         {Caso{"/nonexistent/captura", "a pasta de --captura não existe: "},
+          Caso{"/proc/self/status", "não é possível gravar na pasta de --captura: "}}) {
+        Execucao r = run_host("--db " + quoted(conninfo()) + " --nao-modal --captura " + c.pasta,
                               "KORVA_UI=janela QT_QPA_PLATFORM=offscreen");
         EXPECT_EQ(r.status, 2) << r.output;
-        EXPECT_NE(
-            r.output.find("não é possível gravar na pasta de --captura: " + std::string(pasta)),
-            std::string::npos)
+        EXPECT_NE(r.output.find("korva-host: " + std::string(c.motivo) + c.pasta),
+                  std::string::npos)
             << r.output;
     }
 }

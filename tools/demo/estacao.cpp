@@ -32,6 +32,7 @@
 #include "shipping/loads/consulta_cliente_sefaz.h"
 #include "shipping/loads/ex_f_expedicao_novo.h"
 #include "shipping/loads/expedicao_login.h"
+#include "shipping/loads/expedicao_placa.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/dialogs/entrada_manual_dialogo.h"
 #include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
@@ -73,6 +74,9 @@ const char* kUsage =
     "de rede da doca (o simulador korva-scale-sim) e imprime o peso líquido da caixa expedida.\n"
     "Por fim abre o romaneio 7421 das costelas (várias etiquetas por pesagem): lê a etiqueta\n"
     "de uma peça pelo leitor, digita a outra em \"Etiquetas Lidas\" e pesa as duas.\n"
+    "E, com a placa do caminhão pedida pela empresa, abre o romaneio 7431: a placa de um caminhão\n"
+    "não pesado é recusada; a do caminhão pesado na entrada deixa a estação abrir e expedir a\n"
+    "caixa 74310001.\n"
     "Use um banco feito para a execução (scripts/demo --estacao faz um): ele aponta o leitor e a\n"
     "balança de rede da DOCA01 para o pseudo-terminal e o simulador e expede as caixas.\n"
     "As telas aparecem em janelas quando há tela (DISPLAY ou WAYLAND_DISPLAY, ou "
@@ -137,32 +141,39 @@ void imprime_totais(TF_ExpedicaoNovoDetalhe& e) {
                 numero(total("PESO_LIQUIDO_TOTAL_ROMANEIO"), 3).c_str());
 }
 
-// Sends each label over the reader and waits for its read to end: the counter moved (shipped)
+// Sends the label over the reader and waits for its read to end: the counter moved (shipped)
 // or the station's message box was shown (refused), and the input queue is idle again.
+void le_caixa(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_ExpedicaoNovoDetalhe& e,
+              korva::tools::LeitorPty& leitor, const std::string& caixa,
+              const std::string& etiqueta) {
+    std::string mostrada;
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
+        auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
+        mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
+        drv.press(f, korva::ui::keys::enter);
+    });
+    const std::string contador = e.txtContador->caption();
+    leitor.envia(etiqueta + "\r\n");
+    const bool lida = app.loop().run_until(
+        [&] { return !mostrada.empty() || e.txtContador->caption() != contador; }, 10s);
+    app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
+    // The message box is expected only for a refusal.
+    drv.drop_pending();
+    if (!lida) throw std::runtime_error("a leitura da caixa " + caixa + " não terminou");
+    // A shipped box shows the station's green panel; a refusal its message box.
+    imprime_leitura(e, caixa,
+                    mostrada.empty() && e.pnlEtiquetaExpedida->visible()
+                        ? e.pnlEtiquetaExpedida->caption()
+                        : mostrada);
+}
+
+// The demo boxes, one by one.
 void le_caixas(korva::ui::Application& app, korva::ui::TestDriver& drv, TF_ExpedicaoNovoDetalhe& e,
                korva::tools::LeitorPty& leitor, std::chrono::milliseconds pausa) {
     for (const auto& [caixa, etiqueta] : kCaixas) {
         // On a screen someone watches, each box stays a moment before the next is read.
         if (pausa.count() > 0) app.loop().run_until([] { return false; }, pausa);
-        std::string mostrada;
-        drv.expect_modal("TF_MensagemExpedicaoNovo", [&](korva::ui::Form& f) {
-            auto& m = static_cast<korva::shipping::TF_MensagemExpedicaoNovo&>(f);
-            mostrada = m.Label14->visible() ? m.Label14->caption() : m.PanelMsg->caption();
-            drv.press(f, korva::ui::keys::enter);
-        });
-        const std::string contador = e.txtContador->caption();
-        leitor.envia(etiqueta + "\r\n");
-        const bool lida = app.loop().run_until(
-            [&] { return !mostrada.empty() || e.txtContador->caption() != contador; }, 10s);
-        app.loop().run_until([&] { return e.Fila.ociosa(); }, 10s);
-        // The message box is expected only for a refusal.
-        drv.drop_pending();
-        if (!lida) throw std::runtime_error("a leitura da caixa " + caixa + " não terminou");
-        // A shipped box shows the station's green panel; a refusal its message box.
-        imprime_leitura(e, caixa,
-                        mostrada.empty() && e.pnlEtiquetaExpedida->visible()
-                            ? e.pnlEtiquetaExpedida->caption()
-                            : mostrada);
+        le_caixa(app, drv, e, leitor, caixa, etiqueta);
     }
 }
 
@@ -276,6 +287,14 @@ void le_etiquetas(korva::ui::Application& app, korva::ui::TestDriver& drv,
     std::printf("etiquetas lidas: %s digitada, a lista cheia fecha\n", kCaixaDigitada);
 }
 
+// The plate gate's load: its order requires the truck's weighing check. A plate no truck was
+// weighed with is refused; the plate of the truck weighed at entry lets the load through.
+constexpr int64_t kCargaPlaca = 7431;
+constexpr const char* kPlacaSemPesagem = "mno 3p45";
+constexpr const char* kPlacaPesada = "jkl 0m12";
+constexpr const char* kCaixaPlaca = "74310001";
+constexpr const char* kEtiquetaPlaca = "743100011020002040";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,10 +329,10 @@ int main(int argc, char** argv) {
     const bool janelas = !captura.empty() || pedida == "janela" || (pedida.empty() && tela);
     if (!captura.empty() && pedida == "texto")
         return recusa("--captura grava as janelas: com KORVA_UI=texto não há nenhuma");
-    if (!captura.empty() && !std::filesystem::is_directory(captura))
-        return recusa("a pasta de --captura não existe: " + captura);
-    if (!captura.empty() && !korva::host::writable_folder(captura))
-        return recusa("não é possível gravar na pasta de --captura: " + captura);
+    if (const std::string motivo =
+            captura.empty() ? "" : korva::host::capture_folder_refusal(captura);
+        !motivo.empty())
+        return recusa(motivo);
     if (janelas && !tela && !definida("QT_QPA_PLATFORM")) {
         if (captura.empty())
             return recusa(
@@ -438,15 +457,18 @@ int main(int argc, char** argv) {
         drv.click(*lista.b_contar);
         if (!aberta) falhas.push_back("a estação não abriu");
 
-        // A load opened for weighing from the list, its station run by `na_estacao`.
-        auto abre_pesagem = [&](int64_t carga,
-                                const std::function<void(TF_ExpedicaoNovoDetalhe&)>& na_estacao) {
+        // A load opened from the list for `passo`, its station run by `na_estacao`; the gates
+        // after the password answered by `portoes`.
+        auto abre_carga = [&](int64_t carga, const char* passo,
+                              const std::function<void(TF_ExpedicaoNovoDetalhe&)>& na_estacao,
+                              const std::function<void()>& portoes = {}) {
             if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(carga)))
                 throw std::runtime_error("o romaneio " + std::to_string(carga) +
                                          " não está na lista");
-            std::printf("lista: pesagem, romaneio %lld escolhido, \"&Detalhes\"\n",
+            std::printf("lista: %s, romaneio %lld escolhido, \"&Detalhes\"\n", passo,
                         static_cast<long long>(carga));
             digita_senha("senha da expedição");
+            if (portoes) portoes();
             // The tax registry is asked only about loads whose orders still need it.
             if (lista.Q_Romaneio.field_by_name("CONSULTA_SEFAZ").as_float() > 0) {
                 drv.expect_modal("TF_ExpedicaoNovoConsultaClienteSefaz", [&](korva::ui::Form& f) {
@@ -485,7 +507,7 @@ int main(int argc, char** argv) {
             app.dispatch([&] { lista.rdgEspecieEmbarque->set_item_index(1); },
                          lista.rdgEspecieEmbarque);
             bool pesou = false;
-            abre_pesagem(kCargaPesada, [&](TF_ExpedicaoNovoDetalhe& e) {
+            abre_carga(kCargaPesada, "pesagem", [&](TF_ExpedicaoNovoDetalhe& e) {
                 pesou = pesa_caixa(app, drv, e);
                 if (!captura.empty())
                     korva::ui::qt::capture_form(app, e, captura + "/" + e.name() + "-pesagem.png");
@@ -507,7 +529,7 @@ int main(int argc, char** argv) {
             korva::tools::BalancaSimulada pecas(simulador, kBrutoEtiquetas);
             aponta_balanca(pecas);
             bool pesou = false;
-            abre_pesagem(kCargaEtiquetas, [&](TF_ExpedicaoNovoDetalhe& e) {
+            abre_carga(kCargaEtiquetas, "pesagem", [&](TF_ExpedicaoNovoDetalhe& e) {
                 pesou = pesa_caixa(app, drv, e, [&](const std::string& mostrada) {
                     le_etiquetas(app, drv, e, leitor, mostrada);
                 });
@@ -517,6 +539,52 @@ int main(int argc, char** argv) {
                 std::printf("etiquetas: %s\n", expedida.c_str());
             else if (falhas.empty())
                 falhas.push_back("as peças das etiquetas lidas não foram expedidas");
+        }
+        // The plate gate: the company asks for the truck's plate before dispatching a load whose
+        // orders require the weighing check; the list reads its company's parameters again when
+        // refreshed ("Pendente" unticked and ticked again). The box ships by the reader.
+        if (falhas.empty()) {
+            korva::host::exec(conn,
+                              "UPDATE korva_ven.parametros SET solicita_placa_expedicao = 1, "
+                              "utiliza_etiqueta_rast = 0, confirma_peso_expedicao_tendal = 0 "
+                              "WHERE codigo_empresa = 1");
+            aponta_balanca(balanca);
+            drv.click(*lista.cbPendente);
+            drv.click(*lista.cbPendente);
+            auto digita_placa = [&](const char* placa) {
+                drv.expect_modal("TF_ExpedicaoPlaca", [&, placa](korva::ui::Form& f) {
+                    auto& d = static_cast<korva::shipping::TF_ExpedicaoPlaca&>(f);
+                    drv.type_into(*d.MaskEdit1, placa);
+                    std::printf("placa do caminhão: %s digitada\n", d.MaskEdit1->text().c_str());
+                    drv.press(f, korva::ui::keys::enter);
+                });
+            };
+            if (!lista.Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", korva::core::Value(kCargaPlaca)))
+                throw std::runtime_error("o romaneio " + std::to_string(kCargaPlaca) +
+                                         " não está na lista");
+            std::printf("lista: placa, romaneio %lld escolhido, \"&Detalhes\"\n",
+                        static_cast<long long>(kCargaPlaca));
+            digita_senha("senha da expedição");
+            digita_placa(kPlacaSemPesagem);
+            drv.expect_dialog(korva::ui::ModalResult::Ok, "pesar o Caminhão");
+            drv.click(*lista.b_contar);
+            mostra_dialogos();
+            bool aberta_placa = false;
+            abre_carga(
+                kCargaPlaca, "placa",
+                [&](TF_ExpedicaoNovoDetalhe& e) {
+                    aberta_placa = true;
+                    le_caixa(app, drv, e, leitor, kCaixaPlaca, kEtiquetaPlaca);
+                },
+                [&] { digita_placa(kPlacaPesada); });
+            const std::string pesagem = korva::host::scalar(
+                conn, "SELECT id_pesagem FROM korva_ven.romaneio WHERE sequencial_romaneio = " +
+                          std::to_string(kCargaPlaca));
+            if (aberta_placa && !pesagem.empty())
+                std::printf("placa: romaneio %lld na pesagem %s do caminhão\n",
+                            static_cast<long long>(kCargaPlaca), pesagem.c_str());
+            else if (falhas.empty())
+                falhas.push_back("o romaneio da placa não passou pela pesagem do caminhão");
         }
         drv.verify();
         mostra_dialogos();

@@ -1,7 +1,10 @@
 // The station opened from the list in its own modal window, as the dock works it: input given
 // to the windows through Qt's window system (QTest on the QWindow), so that Qt's modal
 // blocking applies as it does under a real window system.
+#include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QPoint>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -175,6 +178,31 @@ TEST_F(EstacaoJanelaTest, ALabelledWeighedBoxShowsTheCounterAndEtiquetaExpedidaI
         EXPECT_TRUE(widget(*e.pnlEtiquetaExpedida).isVisible());
         EXPECT_EQ(ui::qt::testing::shown_caption(widget(*e.pnlEtiquetaExpedida)),
                   "Etiqueta Expedida");
+    });
+}
+
+// The orders grid shows each column whole, on the demo's longest customer and representative
+// names ("Casa de Carnes Aurora Ltda", "João Pereira Representações Ltda"), and its columns
+// stay within the grid.
+TEST_F(EstacaoJanelaTest, TheOrdersGridShowsItsCustomerAndRepresentativeWhole) {
+    configura({});
+    db.exec("UPDATE korva_ven.pedido SET codigo_cliente = 121 WHERE sequencial_pedido = 7401");
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        auto& view = static_cast<QTableView&>(widget(*e.DBGrid2));
+        const QAbstractItemModel& m = *view.model();
+        ASSERT_EQ(m.rowCount(), 1);
+        EXPECT_EQ(m.data(m.index(0, 4)).toString().toStdString(),
+                  "João Pereira Representações Ltda");
+        int largura = 0;
+        for (int c = 0; c < m.columnCount(); ++c) {
+            SCOPED_TRACE(m.headerData(c, Qt::Horizontal).toString().toStdString());
+            EXPECT_LE(static_cast<QAbstractItemView&>(view).sizeHintForColumn(c),
+                      view.columnWidth(c));
+            EXPECT_LE(view.horizontalHeader()->sectionSizeHint(c), view.columnWidth(c));
+            largura += view.columnWidth(c);
+        }
+        EXPECT_LE(largura, view.viewport()->width());
     });
 }
 

@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "frame/preview.h"
 #include "platform/ui/date_edit.h"
@@ -66,6 +68,23 @@ TEST_F(ListaRomaneiosQtTest, AClickedLoadReachesTheFinishingsConfirmation) {
     QTest::mouseClick(&widget(*tela->B_EncerrarRomaneio), Qt::LeftButton);
     EXPECT_EQ(tela->Q_Romaneio["SEQUENCIAL_ROMANEIO"].as_integer(), 7401)
         << "the clicked row is the current one";
+}
+
+// The finishing button takes its caption by the load: "Desfazer Encerramento" on the shipped
+// load 7101, the longer of the two; each shows whole, and the next button stands after it.
+TEST_F(ListaRomaneiosQtTest, TheFinishingButtonShowsEitherCaptionWhole) {
+    for (const auto& [carga, legenda] :
+         {std::pair{7401, "Encerrar &Romaneio"}, std::pair{7101, "Desfazer Encerramento"}}) {
+        SCOPED_TRACE(legenda);
+        clica(carga);
+        QWidget& b = widget(*tela->B_EncerrarRomaneio);
+        EXPECT_EQ(static_cast<QToolButton&>(b).text().toStdString(), legenda);
+        EXPECT_LE(b.geometry().right(), widget(*tela->b_fechamento).geometry().left());
+        for (ui::Control* c : tela->ToolBar1->controls()) {
+            QWidget& w = widget(*c);
+            EXPECT_LE(w.sizeHint().width(), w.width()) << c->name();
+        }
+    }
 }
 
 TEST_F(ListaRomaneiosQtTest, TwoLoadsChosenWithCtrlArePrintedTogether) {
