@@ -8,15 +8,15 @@ namespace {
 
 // What the course's steps reach of the station.
 PartesCurso PartesDoCurso(TF_ExpedicaoNovoDetalhe& e) {
-    return PartesCurso{
-        e.Sessao(),
-        e.BancoEstacao(),
-        e.estado.configuracao,
-        e.estado,
-        e,
-        PerguntasCurso(e.Fila, e.app(), e),
-        ControlesCurso{*e.rbEmbarqueLeitor, *e.rbEmbarqueBalanca, *e.cbLeituraDePallets,
-                       *e.CheckBox_LerEtiqueta, *e.Edit_Carcaca, *e.AdrockDateTimeEdit1}};
+    return PartesCurso{e.Sessao(),
+                       e.BancoEstacao(),
+                       e.estado.configuracao,
+                       e.estado,
+                       e,
+                       PerguntasCurso(e.Fila, e.app(), e),
+                       ControlesCurso{*e.rbEmbarqueLeitor, *e.rbEmbarqueBalanca,
+                                      *e.cbLeituraDePallets, *e.CheckBox_LerEtiqueta,
+                                      *e.Edit_Carcaca, *e.AdrockDateTimeEdit1, *e.GB_Composicao}};
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Entrada(estacao),
       Composicoes(estacao),
       Verificacao(estacao),
-      Localizacao(estacao),
+      Localizacao(PartesDoCurso(estacao), Estoque, Entrada, *estacao.DBGrid1),
       Mercado(PartesDoCurso(estacao), Regras, Servicos),
       ItensCompostos(estacao),
       Validacao(estacao),
@@ -61,6 +61,10 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Leitura(estacao),
       Rota(estacao),
       CodigoBarras(estacao),
-      Importacao(estacao) {}
+      Importacao(estacao) {
+    // The grids' clicks show the product of the item or composition row.
+    estacao.DBGrid1->on_cell_click = [this](ui::Column&) { Localizacao.DBGrid1CellClick(); };
+    estacao.DBGrid3->on_cell_click = [this](ui::Column&) { Localizacao.DBGrid3CellClick(); };
+}
 
 }  // namespace korva::shipping

@@ -15,6 +15,7 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/passo.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_item_lote_sql.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
@@ -111,17 +112,21 @@ ParametrosItemLote ParametrosLinha(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool
 // dropped without a word.
 constexpr double kReleituraDias = 10.0 / 86400.0;
 
-// Why the write did not take the box, found under its locks; empty text: without a word.
-struct RecusaGravacao {
-    std::string texto;
-    int tamanho = 0;
-    bool erro = false;  // vErro
-    bool multilinha = false;
-};
+// Why the write did not take the box, found under its locks; empty text: without a word. The
+// read ends with the finisher; only a box found shipped already switches the scale file off,
+// and it sets vErro.
+Recusa RecusaEscrita(std::string texto, int tamanho, bool ja_expedida, bool multilinha = false) {
+    Recusa r = Recusa::SemDesligar(std::move(texto), tamanho, multilinha);
+    if (ja_expedida) {
+        r.desliga_arquivo = true;
+        r.erro = true;
+    }
+    return r;
+}
 
-std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
+std::optional<Recusa> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
     if (const auto& r = t.registro) {
-        RecusaGravacao recusa{"", 12, true};
+        Recusa recusa = RecusaEscrita("", 12, true);
         const bool releitura = r->nome_terminal == e.estado.configuracao.nomeTerminal &&
                                t.agora.value() - r->data_movimentacao.value() <= kReleituraDias;
         if (!releitura)
@@ -132,37 +137,37 @@ std::optional<RecusaGravacao> RecusaDaTrava(TF_ExpedicaoNovoDetalhe& e, const Tr
         return recusa;
     }
     if (t.expedida_no_pedido)
-        return RecusaGravacao{"Este produto já foi expedido no Pedido: " +
-                                  e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value().as_text() +
-                                  " !",
-                              12, true};
+        return RecusaEscrita("Este produto já foi expedido no Pedido: " +
+                                 e.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value().as_text() +
+                                 " !",
+                             12, true);
     // An import ships into a kit already marked shipped, as the composition course lets it.
     if (t.item_expedido && !e.Leitura.Contexto.item_liberado &&
         !(e.estado.ArquivoImportacao && e.Leitura.ItemComposto()))
-        return RecusaGravacao{"A quantidade total desse produto já foi atingida !", 20, false};
+        return RecusaEscrita("A quantidade total desse produto já foi atingida !", 20, false);
     return std::nullopt;
 }
 
 // The order as the write found it: refused when it may no longer be shipped.
-std::optional<RecusaGravacao> RecusaDoPedido(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
+std::optional<Recusa> RecusaDoPedido(TF_ExpedicaoNovoDetalhe& e, const TravaItemLote& t) {
     if (!t.pedido) return std::nullopt;
     const PedidoLocalizado& p = *t.pedido;
     if (p.situacao_sefaz_expedicao == "B")
-        return RecusaGravacao{"Cliente com Restrição na Sefaz! Não é possível expedir este pedido!",
-                              14, false};
+        return RecusaEscrita("Cliente com Restrição na Sefaz! Não é possível expedir este pedido!",
+                             14, false);
     if (p.situacao_sefaz_remessa == "B")
-        return RecusaGravacao{
+        return RecusaEscrita(
             "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este "
             "pedido!",
-            12, false};
+            12, false);
     if (p.situacao_pedido == "C")
-        return RecusaGravacao{"Pedido Cancelado. Impossível expedir !", 28, false};
+        return RecusaEscrita("Pedido Cancelado. Impossível expedir !", 28, false);
     if (e.estado.configuracao.v_forma_faturamento == "P" && p.pedido_expedido &&
         !e.estado.ArquivoImportacao)
-        return RecusaGravacao{
-            "O Pedido " + p.numero_pedido + " foi liberado para faturamento." + "\r\n" +
-                "Será necessário voltar o pedido para expedição antes de expedir!",
-            20, false, true};
+        return RecusaEscrita("O Pedido " + p.numero_pedido + " foi liberado para faturamento." +
+                                 "\r\n" +
+                                 "Será necessário voltar o pedido para expedição antes de expedir!",
+                             20, false, true);
     return std::nullopt;
 }
 
@@ -186,7 +191,7 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
     // The locks ask for the whole write; the item is closed by the last row.
     ParametrosItemLote p_trava = ps.front();
     p_trava.ENCERRA = encerra;
-    std::optional<RecusaGravacao> recusa;
+    std::optional<Recusa> recusa;
     Fase fase = Fase::Registro;
     const bool carcaca = !e.estado.CodBarra.empty() && core::trim(e.estado.CodBarra)[0] == 'R';
     if (aceita && e.Gravacao.AntesDaTrava) e.Gravacao.AntesDaTrava();
@@ -276,21 +281,14 @@ bool GravaLinhas(TF_ExpedicaoNovoDetalhe& e, bool aceita, bool encerra,
             throw core::Error(ExtraiMensagemOracle(erro.what()) + "\r" +
                               "Desmontagem de Pallet comprometida.");
         if (fase == Fase::Prateleira) throw;
-        recusa = RecusaGravacao{ExtraiMensagemOracle(erro.what()), 18, false};
         e.Leitura.Contexto.gravacao_falhou = true;
-        MensagemAviso(recusa->texto, recusa->tamanho, true, false);
-        e.FinalizaGravacao(false);
+        e.Leitura.AplicaRecusa(RecusaEscrita(ExtraiMensagemOracle(erro.what()), 18, false, true));
         AtualizaPedidos(e);
         return false;
     }
     if (!recusa) return true;
     c.gravacao_recusada = true;
-    if (!recusa->texto.empty())
-        MensagemAviso(recusa->texto, recusa->tamanho, recusa->multilinha, false);
-    // Only a box found shipped already switches the scale file off.
-    if (recusa->erro) e.DesligaPesagemArquivo();
-    e.FinalizaGravacao(false);
-    if (recusa->erro) e.estado.vErro = true;
+    e.Leitura.AplicaRecusa(*recusa);
     AtualizaPedidos(e);
     return false;
 }

@@ -220,8 +220,8 @@ bool LeituraCaixa::ItemComposto() const {
 bool LeituraCaixa::CursoExpedicao() {
     if (!e_.Verificacao.VerificaCaixaExpedicao()) return false;
     if (!e_.Verificacao.VerificaEstoqueCaixa()) return false;
-    if (!e_.Localizacao.LocalizaItemCaixa()) return false;
     bool fim = false;
+    if (!Conclui(e_.Localizacao.LocalizaItemCaixa(Atual()), fim)) return fim;
     if (!Conclui(e_.Mercado.ValidaDestinoMercado(Atual()), fim)) return fim;
     if (ItemComposto()) return e_.ItensCompostos.ExpedeComposicao();
     if (!e_.Validacao.ValidaProdutoItem()) return false;

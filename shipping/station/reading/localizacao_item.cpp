@@ -9,13 +9,15 @@
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
 #include "platform/db/together.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
+#include "platform/ui/group_box.h"
+#include "platform/ui/radio_button.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/localiza_sql.h"
 #include "shipping/station/reading/localizacao_item_sql.h"
 #include "shipping/station/reading/processa_datasets.h"
+#include "shipping/station/reading/regras_estoque.h"
 
 namespace korva::shipping {
 
@@ -34,47 +36,62 @@ constexpr const char* kPepsProducao =
     "Produção mais antiga disponível no estoque.";
 constexpr const char* kObrigaPallet = "\rA linha desse produto obriga a montagem de pallet!";
 
+// The palletization's refusals leave the scale file's switch alone.
+Passo RecusaPallet(std::string texto, bool finaliza_antes) {
+    Recusa r = Recusa::SemDesligar(std::move(texto) + kObrigaPallet, 20, true);
+    r.finaliza_antes = finaliza_antes;
+    return Passo::Recusado(std::move(r));
+}
+
 }  // namespace
 
-LocalizacaoItem::LocalizacaoItem(TF_ExpedicaoNovoDetalhe& estacao)
-    : Q_ExisteCriterio(estacao.Sessao(), frame::kDataBase),
-      Q_Linha(estacao.Sessao(), frame::kDataBase),
-      Q_Liberacao(estacao.Sessao(), frame::kDataBase),
-      Q_CaixaPalletizada(estacao.Sessao(), frame::kDataBase),
-      e_(estacao) {
-    db::Database& banco = e_.BancoEstacao();
+LocalizacaoItem::LocalizacaoItem(const PartesCurso& partes, RegrasEstoque& estoque,
+                                 EntradaProduto& entrada, ui::DBGrid& grade_itens)
+    : Q_ExisteCriterio(partes.sessao, frame::kDataBase),
+      Q_Linha(partes.sessao, frame::kDataBase),
+      Q_Liberacao(partes.sessao, frame::kDataBase),
+      Q_CaixaPalletizada(partes.sessao, frame::kDataBase),
+      p_(partes),
+      estoque_(estoque),
+      entrada_(entrada),
+      grade_itens_(grade_itens) {
+    db::Database& banco = p_.banco;
     PreparaConsulta(Q_ExisteCriterio, banco, "Q_ExisteCriterio", sql_localizacao::kExisteCriterio);
     PreparaConsulta(Q_Linha, banco, "Q_Linha", sql_localizacao::kLinha);
     PreparaConsulta(Q_Liberacao, banco, "Q_Liberacao", sql_localizacao::kLiberacao);
     PreparaConsulta(Q_CaixaPalletizada, banco, "Q_CaixaPalletizada",
                     sql_localizacao::kCaixaPalletizada);
-    e_.DBGrid1->on_cell_click = [this](ui::Column&) { DBGrid1CellClick(); };
-    e_.DBGrid3->on_cell_click = [this](ui::Column&) { DBGrid3CellClick(); };
 }
 
-bool LocalizacaoItem::LocalizaItemCaixa() {
-    LocalizaItem();
-    const bool peps = RegraPeps();
+Passo LocalizacaoItem::LocalizaItemCaixa(const LeituraAtual& leitura) {
+    LocalizaItem(leitura.contexto);
+    const Passo peps = RegraPeps(leitura);
     // An answer the rule did not take is not kept for another read.
-    e_.Estoque.EsqueceCampanhaItem();
-    if (!peps) return false;
-    if (!RegraPalletizacao()) return false;
-    if (e_.Leitura.ItemComposto() && e_.Q_Composicao.active())
-        e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(e_.Leitura.Contexto.codigo_produto));
-    return true;
+    estoque_.EsqueceCampanhaItem();
+    if (!peps.Continua()) return peps;
+    const Passo pallet = RegraPalletizacao(leitura.contexto);
+    if (!pallet.Continua()) return pallet;
+    db::Query& composicao = p_.dados.Q_Composicao;
+    if (ItemComposto() && composicao.active())
+        composicao.locate("CODIGO_PRODUTO", core::Value(leitura.contexto.codigo_produto));
+    return Passo::Segue();
 }
 
-void LocalizacaoItem::LocalizaItem() {
-    ContextoLeitura& c = e_.Leitura.Contexto;
-    db::Query& q = e_.Q_Localiza;
-    const bool itens = e_.Q_Itens.active() && !e_.Q_Itens.is_empty();
+bool LocalizacaoItem::ItemComposto() const {
+    return p_.controles.GB_Composicao.visible() || p_.estado.vComposicaoCapote;
+}
+
+void LocalizacaoItem::LocalizaItem(ContextoLeitura& c) {
+    DatasetsEstacao& d = p_.dados;
+    db::Query& q = d.Q_Localiza;
+    const bool itens = d.Q_Itens.active() && !d.Q_Itens.is_empty();
     const core::Value item_atual =
-        itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value() : core::Value(0.0);
-    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+        itens ? d.Q_Itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value() : core::Value(0.0);
+    const core::Value pedido = d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
     c.codigo_produto_expedido = c.codigo_produto;
     auto registra = [&] {
         SetaDadosMensagem(
-            e_.estado.CodBarra, "0.00", q.field_by_name("QUANTIDADE_PEDIDO").as_float(),
+            p_.estado.CodBarra, "0.00", q.field_by_name("QUANTIDADE_PEDIDO").as_float(),
             q.field_by_name("PESADO").as_float(), q.field_by_name("QUANTIDADE_MINIMA").as_float(),
             q.field_by_name("QUANTIDADE_MAXIMA").as_float());
         c.item_localizado = true;
@@ -82,8 +99,8 @@ void LocalizacaoItem::LocalizaItem() {
     q.close();
     // The line's rules, asked next by the oldest-stock rule, do not hang on the item: they
     // ride with its first lookup.
-    e_.Estoque.EsqueceCampanhaItem();
-    produto_linha_ = ProdutoLinha();
+    estoque_.EsqueceCampanhaItem();
+    produto_linha_ = ProdutoLinha(c);
     Q_Linha.close();
     Q_Linha.param_by_name("CODIGO_PRODUTO").set_value(core::Value(produto_linha_));
     Q_Linha.param_by_name("CODIGO_EMPRESA").set_value(core::Value(EmpresaDaLista()));
@@ -92,7 +109,7 @@ void LocalizacaoItem::LocalizaItem() {
         db::open_together({&q, &Q_Linha});
         linha_aberta_ = true;
     };
-    if (e_.Leitura.ItemComposto()) {
+    if (ItemComposto()) {
         q.sql().set_text(sql_localiza::TextoComposicao());
         q.param_by_name("SEQUENCIAL_ITEM_PEDIDO").set_value(item_atual);
         q.param_by_name("CODIGO_PRODUTO").set_as_string(c.codigo_produto);
@@ -103,7 +120,7 @@ void LocalizacaoItem::LocalizaItem() {
         q.param_by_name("CODIGO_PRODUTO").set_value(core::Value(c.codigo_produto));
         com_linha();
         if (q.record_count() > 1) q.locate("SEQUENCIAL_ITEM_PEDIDO", item_atual);
-        if (!q.is_empty() && itens && e_.Q_Itens.field_by_name("RESTANTE").as_float() > 0) {
+        if (!q.is_empty() && itens && d.Q_Itens.field_by_name("RESTANTE").as_float() > 0) {
             registra();
         } else if (!q.is_empty()) {
             // The same rows again: the first takes the box.
@@ -111,8 +128,8 @@ void LocalizacaoItem::LocalizaItem() {
             registra();
         } else {
             q.close();
-            q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
-                                                            : e_.estado.SQL_Localiza);
+            q.sql().set_text(p_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
+                                                            : p_.estado.SQL_Localiza);
             q.reopen({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
         }
     }
@@ -122,29 +139,28 @@ void LocalizacaoItem::LocalizaItem() {
     Q_ExisteCriterio.close();
     Q_ExisteCriterio.param_by_name("SEQUENCIAL_ITEM_PEDIDO")
         .set_value(core::Value(c.sequencial_item_pedido));
-    if (linha_aberta_ && CampanhaSemPerguntas()) {
-        const bool com_itens = e_.Q_Itens.active() && !e_.Q_Itens.is_empty();
+    if (linha_aberta_ && CampanhaSemPerguntas(c)) {
+        const bool com_itens = d.Q_Itens.active() && !d.Q_Itens.is_empty();
         db::open_together(
             {&Q_ExisteCriterio,
-             &e_.Estoque.PerguntaCampanhaItem(
-                 e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(),
-                 com_itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0)});
+             &estoque_.PerguntaCampanhaItem(
+                 d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(),
+                 com_itens ? d.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0)});
     } else {
         Q_ExisteCriterio.open();
     }
 }
 
-double LocalizacaoItem::AlmoxarifadoRegra() {
-    double almoxarifado = e_.Leitura.Contexto.codigo_almoxarifado;
-    if (almoxarifado == 0 && e_.rbEmbarqueBalanca->checked())
-        almoxarifado = NumeroConsulta(e_.Q_LinhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
+double LocalizacaoItem::AlmoxarifadoRegra(const ContextoLeitura& c) const {
+    double almoxarifado = c.codigo_almoxarifado;
+    if (almoxarifado == 0 && p_.controles.rbEmbarqueBalanca.checked())
+        almoxarifado = NumeroConsulta(p_.dados.Q_LinhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
     return almoxarifado;
 }
 
-bool LocalizacaoItem::AlmoxarifadoProprio(double almoxarifado) {
+bool LocalizacaoItem::AlmoxarifadoProprio(const ContextoLeitura& c, double almoxarifado) {
     // Warehouse 0 is nobody's; the box's own warehouse, when the stock checks found it no
     // outside party's, is not asked again.
-    const ContextoLeitura& c = e_.Leitura.Contexto;
     const auto& consultada = c.consultada;
     return almoxarifado == 0 ||
            (consultada && consultada->caixa == c.numero_caixa && consultada->almoxarifado &&
@@ -152,56 +168,57 @@ bool LocalizacaoItem::AlmoxarifadoProprio(double almoxarifado) {
             !consultada->almoxarifado->terceiro);
 }
 
-bool LocalizacaoItem::CampanhaSemPerguntas() {
-    if (!AlmoxarifadoProprio(AlmoxarifadoRegra())) return false;
+bool LocalizacaoItem::CampanhaSemPerguntas(const ContextoLeitura& c) {
+    if (!AlmoxarifadoProprio(c, AlmoxarifadoRegra(c))) return false;
     const double habilita = NumeroConsulta(Q_Linha, "HABILITA_PEPS");
-    return (habilita != 1 && habilita != 2) || e_.rbEmbarqueBalanca->checked();
+    return (habilita != 1 && habilita != 2) || p_.controles.rbEmbarqueBalanca.checked();
 }
 
-std::string LocalizacaoItem::ProdutoLinha() {
-    return e_.Leitura.ItemComposto() && e_.Q_Itens.active() && !e_.Q_Itens.is_empty()
-               ? e_.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string()
-               : e_.Leitura.Contexto.codigo_produto;
+std::string LocalizacaoItem::ProdutoLinha(const ContextoLeitura& c) const {
+    const db::Query& itens = p_.dados.Q_Itens;
+    return ItemComposto() && itens.active() && !itens.is_empty()
+               ? p_.dados.Q_Itens.field_by_name("CODIGO_PRODUTO").as_string()
+               : c.codigo_produto;
 }
 
-bool LocalizacaoItem::CampanhaFIFO(bool desliga_pesagem) {
-    const ContextoLeitura& c = e_.Leitura.Contexto;
-    const bool itens = e_.Q_Itens.active() && !e_.Q_Itens.is_empty();
-    if (e_.Estoque.ValidaCampanhaFIFO(
+Passo LocalizacaoItem::CampanhaFIFO(const ContextoLeitura& c, bool desliga_pesagem) {
+    DatasetsEstacao& d = p_.dados;
+    const bool itens = d.Q_Itens.active() && !d.Q_Itens.is_empty();
+    if (estoque_.ValidaCampanhaFIFO(
             c.numero_caixa, EmpresaDaLista(),
-            e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), c.sequencial_item_pedido,
-            itens ? e_.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0, desliga_pesagem))
-        return true;
-    e_.FinalizaGravacao(false);
-    return false;
+            d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), c.sequencial_item_pedido,
+            itens ? d.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float() : 0, desliga_pesagem))
+        return Passo::Segue();
+    return Passo::Recusado(Recusa::Silenciosa());
 }
 
-bool LocalizacaoItem::RegraPeps() {
-    ContextoLeitura& c = e_.Leitura.Contexto;
-    EstadoEstacao& e = e_.estado;
+Passo LocalizacaoItem::RegraPeps(const LeituraAtual& leitura) {
+    ContextoLeitura& c = leitura.contexto;
+    EstadoEstacao& e = p_.estado;
+    DatasetsEstacao& d = p_.dados;
     // Opened with the item's criterion just before.
     if (!linha_aberta_) {
-        produto_linha_ = ProdutoLinha();
+        produto_linha_ = ProdutoLinha(c);
         Q_Linha.reopen({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     }
     linha_aberta_ = false;
 
-    const bool balanca = e_.rbEmbarqueBalanca->checked();
-    const double almoxarifado = AlmoxarifadoRegra();
-    if (!AlmoxarifadoProprio(almoxarifado) && e_.Estoque.AlmoxarifadoTerceiros(almoxarifado))
-        return true;
+    const bool balanca = p_.controles.rbEmbarqueBalanca.checked();
+    const double almoxarifado = AlmoxarifadoRegra(c);
+    if (!AlmoxarifadoProprio(c, almoxarifado) && estoque_.AlmoxarifadoTerceiros(almoxarifado))
+        return Passo::Segue();
 
     const double habilita = NumeroConsulta(Q_Linha, "HABILITA_PEPS");
     auto isento = [&] {
-        db::Query& cliente = e_.Leitura.DadosLeitura().Q_Cliente;
-        cliente.reopen({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
+        db::Query& cliente = leitura.dados.Q_Cliente;
+        cliente.reopen({{"CODIGO_CLIENTE", d.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
         return NumeroConsulta(cliente, "ISENTA_PEPS") != 0;
     };
-    if ((habilita != 1 && habilita != 2) || balanca || isento()) return CampanhaFIFO();
+    if ((habilita != 1 && habilita != 2) || balanca || isento()) return CampanhaFIFO(c);
 
-    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    const core::Value pedido = d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
     Q_Liberacao.reopen({{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_PRODUTO", c.codigo_produto}});
-    if (TemLinha(Q_Liberacao)) return true;
+    if (TemLinha(Q_Liberacao)) return Passo::Segue();
 
     const double bloqueio = NumeroConsulta(Q_Linha, "DIAS_BLOQUEIO_PEPS");
     const double alerta = NumeroConsulta(Q_Linha, "DIAS_ALERTA_PEPS");
@@ -210,27 +227,27 @@ bool LocalizacaoItem::RegraPeps() {
     if (empresa.is_null()) empresa = core::Value(EmpresaDaLista());
     const core::Value devolucao = CampoParametrosLista("INCLUIR_DEVOLUCAO_PEPS");
     if (habilita == 2) {
-        db::Query& menor = e_.Estoque.Q_MenorDataValidade;
+        db::Query& menor = estoque_.Q_MenorDataValidade;
         menor.reopen({{"CODIGO_PRODUTO", c.codigo_produto},
                       {"CODIGO_EMPRESA", empresa},
                       {"INCLUIR_DEVOLUCAO_PEPS", devolucao}});
         const db::Field* data = TemLinha(menor) ? menor.find_field("MENOR_DATA_VALIDADE") : nullptr;
         if (data == nullptr || data->is_null() ||
             data->as_date_time().value() >= c.data_validade.value())
-            return CampanhaFIFO();
+            return CampanhaFIFO(c);
         e.codigo_produto_msg = c.codigo_produto;
         e.data_base_msg = c.data_validade;
-        const double d = dia(c.data_validade) - data->as_date_time().value();
-        if (bloqueio <= d) return e_.Leitura.RecusaLeitura(kPepsValidade, 16, true, true);
-        if (alerta <= d) MensagemAviso(kPepsValidade, 16, true, true);
-        return true;
+        const double dias = dia(c.data_validade) - data->as_date_time().value();
+        if (bloqueio <= dias) return Passo::Recusado(Recusa::Comum(kPepsValidade, 16, true, true));
+        if (alerta <= dias) p_.perguntas.Avisa(kPepsValidade, 16, true, true);
+        return Passo::Segue();
     }
 
     const double campanha =
-        db::query_value<double>(e_.Sessao(), frame::kDataBase, sql_localizacao::kCampanhaItem,
-                                pedido, core::Value(c.codigo_produto))
+        db::query_value<double>(p_.sessao, frame::kDataBase, sql_localizacao::kCampanhaItem, pedido,
+                                core::Value(c.codigo_produto))
             .value_or(0);
-    db::Query& menor = e_.Estoque.Q_MenorDataProducao;
+    db::Query& menor = estoque_.Q_MenorDataProducao;
     const bool criterio =
         TemLinha(Q_ExisteCriterio) && !Q_ExisteCriterio.field_by_name("DATA_INICIAL").is_null();
     const core::DateTime data_criterio =
@@ -245,36 +262,32 @@ bool LocalizacaoItem::RegraPeps() {
     const db::Field* data = TemLinha(menor) ? menor.find_field("MENOR_DATA_PRODUCAO") : nullptr;
     if (data == nullptr || data->is_null() ||
         data->as_date_time().value() >= c.data_producao.value())
-        return CampanhaFIFO(false);
+        return CampanhaFIFO(c, false);
     e.codigo_produto_msg = c.codigo_produto;
     e.data_base_msg = c.data_producao;
-    const double d = dia(c.data_producao) - data->as_date_time().value();
-    if (bloqueio <= d) return e_.Leitura.RecusaLeitura(kPepsProducao, 16, true, true);
-    if (alerta <= d) {
-        MensagemAviso(std::string(kPepsProducao) + "\r\nAlerta!", 16, true, true);
-        return true;
+    const double dias = dia(c.data_producao) - data->as_date_time().value();
+    if (bloqueio <= dias) return Passo::Recusado(Recusa::Comum(kPepsProducao, 16, true, true));
+    if (alerta <= dias) {
+        p_.perguntas.Avisa(std::string(kPepsProducao) + "\r\nAlerta!", 16, true, true);
+        return Passo::Segue();
     }
-    return CampanhaFIFO(false);
+    return CampanhaFIFO(c, false);
 }
 
-bool LocalizacaoItem::RegraPalletizacao() {
-    const ContextoLeitura& c = e_.Leitura.Contexto;
+Passo LocalizacaoItem::RegraPalletizacao(const ContextoLeitura& c) {
+    db::Query& lote = p_.dados.Q_LoteEntrada;
     // The line of the product read: asked again only when the rule above read another's.
     if (produto_linha_ != c.codigo_produto) {
         produto_linha_ = c.codigo_produto;
         Q_Linha.reopen({{"CODIGO_PRODUTO", produto_linha_}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
     }
-    if (NumeroConsulta(Q_Linha, "VALIDA_PALLETIZACAO_EXPEDICAO") != 1) return true;
+    if (NumeroConsulta(Q_Linha, "VALIDA_PALLETIZACAO_EXPEDICAO") != 1) return Passo::Segue();
     const std::string& caixa = c.numero_caixa;
-    if (!TemLinha(e_.Q_LoteEntrada)) {
-        e_.FinalizaGravacao(false);
-        MensagemAviso(
-            "Foi obtida a Etiqueta " + caixa + " porém ela não está Palletizada!" + kObrigaPallet,
-            20, true, false);
-        return false;
-    }
-    Q_CaixaPalletizada.reopen(
-        {{"ID_LOTE_ENTRADA", e_.Q_LoteEntrada.field_by_name("ID_LOTE_ENTRADA").value()}});
+    // Without a stock entry the read ends before it is told.
+    if (!TemLinha(lote))
+        return RecusaPallet("Foi obtida a Etiqueta " + caixa + " porém ela não está Palletizada!",
+                            true);
+    Q_CaixaPalletizada.reopen({{"ID_LOTE_ENTRADA", lote.field_by_name("ID_LOTE_ENTRADA").value()}});
     std::string texto;
     if (!TemLinha(Q_CaixaPalletizada)) {
         texto = "A Etiqueta " + caixa + " não está Palletizada!";
@@ -287,11 +300,9 @@ bool LocalizacaoItem::RegraPalletizacao() {
         else if (operacao == 3)
             texto = "A Etiqueta " + caixa + " pertence ao Pallet " + pallet + " desmontado!";
         else
-            return true;
+            return Passo::Segue();
     }
-    MensagemAviso(texto + kObrigaPallet, 20, true, false);
-    e_.FinalizaGravacao(false);
-    return false;
+    return RecusaPallet(std::move(texto), false);
 }
 
 }  // namespace korva::shipping

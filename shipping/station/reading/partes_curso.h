@@ -22,6 +22,7 @@ class CheckBox;
 class Component;
 class DateEdit;
 class Edit;
+class GroupBox;
 class RadioButton;
 }  // namespace korva::ui
 
@@ -60,6 +61,8 @@ struct ControlesCurso {
     const ui::CheckBox& CheckBox_LerEtiqueta;
     const ui::Edit& Edit_Carcaca;
     const ui::DateEdit& AdrockDateTimeEdit1;
+    // Shown while the current item has a composition.
+    const ui::GroupBox& GB_Composicao;
 };
 
 struct PartesCurso {

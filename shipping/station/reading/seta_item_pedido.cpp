@@ -9,21 +9,22 @@
 #include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
+#include "platform/ui/db_grid.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/entrada_produto.h"
 #include "shipping/station/reading/localizacao_item.h"
 #include "shipping/station/reading/localizacao_item_sql.h"
 
 namespace korva::shipping {
 
 void LocalizacaoItem::SetaItemPedido(const std::string& CodBarra) {
-    std::unique_ptr<db::Query> lote = e_.LocalizaCodigoBarras();
+    std::unique_ptr<db::Query> lote = p_.dados.LocalizaCodigoBarras();
     if (lote->is_empty()) return;
     // A shipped box is the core's to tell.
     if (lote->field_by_name("EXPEDIDO").as_float() == 1) return;
     const std::string produto = lote->field_by_name("CODIGO_PRODUTO").as_string();
-    db::Query& itens = e_.Q_Itens;
+    db::Query& itens = p_.dados.Q_Itens;
     if (!itens.active()) return;
     const bool tem_item = !itens.is_empty();
     // The current item's own product first: the composition and substitute questions below
@@ -38,7 +39,7 @@ void LocalizacaoItem::SetaItemPedido(const std::string& CodBarra) {
     };
     if (tem_item && mesmo(itens.field_by_name("CODIGO_PRODUTO").as_string(), produto)) return;
     if (tem_item && db::query_value<double>(
-                        e_.Sessao(), frame::kDataBase, sql_localizacao::kItemTomaProduto,
+                        p_.sessao, frame::kDataBase, sql_localizacao::kItemTomaProduto,
                         itens.field_by_name("SEQUENCIAL_ITEM_PEDIDO").value(), core::Value(produto))
                         .has_value())
         return;
@@ -54,27 +55,27 @@ void LocalizacaoItem::SetaItemPedido(const std::string& CodBarra) {
                           lote->field_by_name("DESCRICAO").as_string() +
                           " não Pertence a este Pedido",
                       19, true, false);
-        e_.estado.vErro = true;
+        p_.estado.vErro = true;
         throw core::SilentAbort();
     }
-    e_.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", produto}});
-    if (e_.DBGrid1->can_focus()) e_.DBGrid1->set_focus();
-    if (e_.DBGrid1->on_cell_click && e_.DBGrid1->column_count() > 0)
-        e_.DBGrid1->on_cell_click(e_.DBGrid1->column(0));
-    e_.Entrada.NumEdit3Exit(e_.DBGrid1);
+    p_.dados.Q_DetalhesProduto.reopen({{"CODIGO_PRODUTO", produto}});
+    ui::DBGrid& grade = grade_itens_;
+    if (grade.can_focus()) grade.set_focus();
+    if (grade.on_cell_click && grade.column_count() > 0) grade.on_cell_click(grade.column(0));
+    entrada_.NumEdit3Exit(&grade);
 }
 
 void LocalizacaoItem::DBGrid1CellClick() {
-    e_.Entrada.ExibeProdutoItem();
+    entrada_.ExibeProdutoItem();
 }
 
 void LocalizacaoItem::DBGrid3CellClick() {
-    e_.Entrada.ExibeProdutoComposicao();
+    entrada_.ExibeProdutoComposicao();
 }
 
 int LocalizacaoItem::ValidaBloqueioProducao(const std::string& numero_caixa) {
     return static_cast<int>(
-        db::query_value<double>(e_.Sessao(), frame::kDataBase, sql_localizacao::kBloqueioProducao,
+        db::query_value<double>(p_.sessao, frame::kDataBase, sql_localizacao::kBloqueioProducao,
                                 core::Value(EmpresaDaLista()), core::Value(numero_caixa))
             .value_or(0));
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/headless.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/passo.h"
 #include "tests/shipping-station/estacao_fixture.h"
 
 namespace korva::shipping {
@@ -477,6 +478,101 @@ TEST_F(LocalizacaoItemTest, TheProductionBlockOfABoxIsTheStockPackagesAnswer) {
     EXPECT_EQ(estacao->Localizacao.ValidaBloqueioProducao("10000001"), 0);
     EXPECT_EQ(estacao->Localizacao.ValidaBloqueioProducao("10000002"), 2);
     EXPECT_EQ(estacao->Localizacao.ValidaBloqueioProducao("99999999"), 0);
+}
+
+// The step answers its refusals and tells none of them: the course tells the operator. The
+// oldest-stock rule's refusal is the common one; the campaign check tells its own and the read
+// then ends with the finisher alone; the palletization's leave the scale file's switch alone,
+// and without a stock entry the read ends before it is told. The oldest-stock alert is a notice
+// after which the read goes on.
+TEST_F(LocalizacaoItemTest, TheStepAnswersItsRefusalsAndTellsOnlyTheCampaignAndTheAlert) {
+    const std::string peps =
+        "Etiqueta lida não atende o critério de PEPS.\r Existem etiquetas produzidas com data de "
+        "Validade mais antiga disponível no estoque.";
+    const std::string obriga = "\rA linha desse produto obriga a montagem de pallet!";
+    struct Caso {
+        const char* nome;
+        const char* caixa;
+        double item;
+        const char* produto;
+        int validade;       // days from today
+        bool palletizada;   // the line of picanha asks for pallets from this case on
+        bool estoque;       // the box has a stock entry
+        std::string aviso;  // the notice or the campaign's own refusal, told by the step
+        bool recusa;
+        std::string texto;  // the refusal's text, told by the course
+        int tamanho;
+        bool detalhes, desliga, finaliza_antes;
+    };
+    const Caso casos[] = {
+        {"an older validity in stock: refused", "20000004", 91013, "5011", 40, false, true, "",
+         true, peps, 16, true, true, false},
+        {"three days newer: the alert", "20000003", 91013, "5011", 33, false, true, peps, false, "",
+         0, false, false, false},
+        {"held by the campaign", "10000005", 91011, "1010", 15, false, true,
+         "A mesma encontra-se reservada para venda da campanha: \r1-", true, "", 12, false, false,
+         false},
+        {"no stock entry on a palletizing line", "10000099", 91011, "1010", 40, true, false, "",
+         true, "Foi obtida a Etiqueta 10000099 porém ela não está Palletizada!" + obriga, 20, false,
+         false, true},
+        {"not on a pallet", "10000006", 91011, "1010", 40, true, true, "", true,
+         "A Etiqueta 10000006 não está Palletizada!" + obriga, 20, false, false, false},
+        {"on a pallet", "10000007", 91011, "1010", 40, true, true, "", false, "", 0, false, false,
+         false},
+    };
+    TF_ExpedicaoNovoDetalhe& e = *estacao;
+    // The oldest rump steak in stock is valid 30 days from today; order 9103 has no release.
+    caixa("20000001", 9011, "current_date + 30");
+    e.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9103.0));
+    const double hoje = core::DateTime::today().value();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.palletizada)
+            db.exec(R"(
+                INSERT INTO korva_ven.linha_produto (id_linha_produto, descricao,
+                                                     valida_palletizacao_expedicao)
+                VALUES (22, 'Paletizados', 1) ON CONFLICT DO NOTHING;
+                UPDATE korva_ven.produto SET id_linha_produto = 22
+                 WHERE sequencial_produto = 9001;
+                INSERT INTO korva_pcp.pallet (id_pallet, codigo_empresa) VALUES (57, 1)
+                    ON CONFLICT DO NOTHING;)");
+        if (c.estoque)
+            caixa(c.caixa, std::string(c.produto) == "5011" ? 9011 : 9001,
+                  "current_date + " + std::to_string(c.validade));
+        if (std::string(c.nome) == "on a pallet")
+            db.exec("INSERT INTO korva_pcp.movimento_pallet VALUES (57, 57, 7, 1, current_date)");
+        if (std::string(c.produto) == "1010")
+            e.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", core::Value(9101.0));
+        no_item(c.item);
+        // What the stock checks leave for the step.
+        ContextoLeitura& contexto = e.Leitura.Contexto;
+        contexto.Limpa();
+        contexto.numero_caixa = c.caixa;
+        contexto.codigo_produto = c.produto;
+        contexto.codigo_almoxarifado = c.estoque ? 1 : 0;
+        contexto.data_validade = core::DateTime(hoje + c.validade);
+        contexto.data_producao = core::DateTime(hoje - 10);
+        e.Q_LoteEntrada.reopen({{"NUMERO_CAIXA", c.caixa}, {"CODIGO_EMPRESA", 1}});
+        if (!c.aviso.empty()) espera_mensagem_contendo(c.aviso, 16);
+        const Passo p = e.Localizacao.LocalizaItemCaixa(e.Leitura.Atual());
+        EXPECT_TRUE(drv.verify());
+        if (!c.recusa) {
+            EXPECT_EQ(p.fim, Passo::Fim::Segue);
+            continue;
+        }
+        ASSERT_EQ(p.fim, Passo::Fim::Recusado);
+        ASSERT_TRUE(p.recusa.has_value());
+        const Recusa& r = *p.recusa;
+        EXPECT_EQ(r.texto, c.texto);
+        EXPECT_EQ(r.tamanho, c.tamanho);
+        EXPECT_EQ(r.multilinha, !c.texto.empty());
+        EXPECT_EQ(r.detalhes, c.detalhes);
+        EXPECT_EQ(r.desliga_arquivo, c.desliga);
+        EXPECT_EQ(r.finaliza_antes, c.finaliza_antes);
+        EXPECT_TRUE(r.finaliza);
+        EXPECT_FALSE(r.aborta);
+        EXPECT_FALSE(r.erro.has_value());
+    }
 }
 
 }  // namespace
