@@ -26,11 +26,6 @@ std::optional<double> NumeroLegenda(const std::string& texto) {
     return ValorReal(texto);
 }
 
-double CampoNumero(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return 0;
-    return NumeroCampo(q.field_by_name(campo).value());
-}
-
 }  // namespace
 
 ConfirmacaoPesagem::ConfirmacaoPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
@@ -133,11 +128,11 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
         !s.pendente.vLendoPalletTendal && e_.panel_rastreabilidade->visible() && leitor == "L")
         return Recusa("Informe o Código de Barras!", 28, true);
     if (versao == 2 && s.CodBarra.empty() &&
-        CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0)
+        e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 0)
         return Recusa("Informe o Código de Barras!", 28, true);
 
     // 4. The weights as confirmed: by hand, the numbers shown.
-    if (CampoNumero(e_.Q_Parametro_Venda, "DESAB_ESTABILIZACAO_PESAGEM") == 1 &&
+    if (e_.Q_Parametro_Venda.field_as<double>("DESAB_ESTABILIZACAO_PESAGEM", 0) == 1 &&
         !e_.cbPesaAutomatico->checked()) {
         const auto l = NumeroLegenda(e_.Label24->caption());
         const auto b = NumeroLegenda(e_.Label22->caption());
@@ -269,7 +264,8 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     EntradaRotaPesagem entrada;
     entrada.estorno = s.Estorno;
     entrada.embarque_balanca = e_.rbEmbarqueBalanca->checked();
-    entrada.utiliza_etiqueta_rast = CampoNumero(e_.Q_Parametro_Venda, "UTILIZA_ETIQUETA_RAST") == 1;
+    entrada.utiliza_etiqueta_rast =
+        e_.Q_Parametro_Venda.field_as<double>("UTILIZA_ETIQUETA_RAST", 0) == 1;
     entrada.painel_rastreabilidade = e_.panel_rastreabilidade->visible();
     entrada.exige_todas_etiquetas = [this] { return e_.exigeExpedirTodasEtiquetas(); };
     entrada.versao_estoque = versao;
@@ -316,8 +312,8 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     // Nothing read and no labels asked for: nothing to ship.
     if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas())
         return ResultadoPesagem::Expedidas(0);
-    if (versao == 2 && CampoNumero(e_.Q_DetalhesProduto, "PERMITE_TENDAL") == 0 &&
-        CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0 &&
+    if (versao == 2 && e_.Q_DetalhesProduto.field_as<double>("PERMITE_TENDAL", 0) == 0 &&
+        e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 0 &&
         core::trim(s.CodBarra).empty())
         return Recusa("É Necessário Informar o Código de Barras!", 21, false);
 
@@ -362,7 +358,7 @@ void ConfirmacaoPesagem::Desarma() {
     EstadoEstacao& s = e_.estado;
     e_.B_Confirma->set_enabled(false);
     e_.LedConfirma->set_on(false);
-    if (CampoNumero(e_.Q_Parametro_Venda, "DESAB_ESTABILIZACAO_PESAGEM") == 1 &&
+    if (e_.Q_Parametro_Venda.field_as<double>("DESAB_ESTABILIZACAO_PESAGEM", 0) == 1 &&
         !e_.cbPesaAutomatico->checked()) {
         s.peso_liquido_estabilizado = 0;
         s.peso_bruto_estabilizado = 0;
