@@ -161,10 +161,13 @@ TEST_F(DesfechoPesagemTest, ACoreThatFailsInsideAWeighedBoxPrintsNothingAndConfi
 // The weighed box's label meets the core's tell-then-abort (its line stores into another
 // company's warehouse): told once, and the work is taken back as a failure, not kept as a
 // refusal: no stock entry or record, nothing printed, the weight not confirmed. The next box
-// read ships at its stock weight with its tare, committed.
-TEST_F(DesfechoPesagemTest, AWeighedBoxInAnotherCompanysWarehouseIsTakenBackAndTheNextShips) {
+// read ships at its stock weight with its tare, committed. Confirmed by the station or by the
+// operator's press.
+class AbortoPesagemTest : public DesfechoPesagemTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AbortoPesagemTest, AWeighedBoxInAnotherCompanysWarehouseIsTakenBackAndTheNextShips) {
     ConfiguracaoEmpresa c;
-    c.pesagem_automatica = true;
+    c.pesagem_automatica = GetParam();
     prepara(c);
     db.exec(R"(
         INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa)
@@ -180,7 +183,7 @@ TEST_F(DesfechoPesagemTest, AWeighedBoxInAnotherCompanysWarehouseIsTakenBackAndT
         if (!e.cbImprimeEtqAut->checked()) op.clica("cbImprimeEtqAut");
         const std::string registros = sql("SELECT count(*) FROM korva_ven.item_pedido_lote");
         op.responde_mensagem();
-        op.pesa(12.0, true, [&] { return !op.mensagens.empty(); });
+        op.pesa(12.0, GetParam(), [&] { return !op.mensagens.empty(); });
         ASSERT_TRUE(op.ociosa());
         ASSERT_EQ(op.mensagens.size(), 1u);
         EXPECT_EQ(op.mensagens[0].texto,
@@ -196,6 +199,9 @@ TEST_F(DesfechoPesagemTest, AWeighedBoxInAnotherCompanysWarehouseIsTakenBackAndT
         EXPECT_FALSE(e.BancoEstacao().in_transaction());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Confirmacao, AbortoPesagemTest, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "automatica" : "pressionada"; });
 
 // A several-labels weighing that shipped is over: a box read afterwards in reader mode writes
 // its label-read log row at once and keeps its tare.
