@@ -56,7 +56,7 @@ Recusa RecusaProdutoForaDoPedido(const std::string& codigo, const std::string& d
 }
 
 std::optional<Recusa> RecusaMinimoItem(std::optional<double> minimo, double peso) {
-    if (!minimo || *minimo <= peso) return std::nullopt;
+    if (!minimo || !(*minimo > peso)) return std::nullopt;
     return Recusa::SemDesligar("Peso(" + db::format_float("0.000", peso) +
                                    ") inferior ao Peso Mínimo(" +
                                    db::format_float("0.000", *minimo) + ") especificado no Pedido!",
@@ -295,7 +295,7 @@ Passo ExpedicaoCaixaPesada::DentroDoMaximo() {
                 return Passo::Decidido(false);
         }
     };
-    // A write within the maximum: the record ends the read as it went.
+    // A write within the maximum calls no finisher: the route that holds the box ends it.
     auto grava = [&](bool encerra) {
         GravaItemPedidoLote(true, encerra);
         return Passo::DecididoSemFinalizar();
