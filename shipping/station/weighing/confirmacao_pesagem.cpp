@@ -26,11 +26,6 @@ std::optional<double> NumeroLegenda(const std::string& texto) {
     return ValorReal(texto);
 }
 
-double CampoNumero(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return 0;
-    return NumeroCampo(q.field_by_name(campo).value());
-}
-
 }  // namespace
 
 ConfirmacaoPesagem::ConfirmacaoPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
@@ -49,9 +44,8 @@ RotaPesagem EscolheRotaPesagem(const EntradaRotaPesagem& r) {
     return RotaPesagem::NovasCaixasRastreabilidade;
 }
 
-ResultadoPesagem ConfirmacaoPesagem::Recusa(const std::string& texto, int tamanho, bool refoco,
-                                            bool legenda) {
-    e_.Leitura.RecusaLeitura(texto, tamanho, legenda);
+ResultadoPesagem ConfirmacaoPesagem::Recusada(const Recusa& recusa, bool refoco) {
+    e_.Leitura.AplicaRecusa(recusa);
     // A pending weighing keeps its code for the corrected confirmation.
     e_.estado.CodBarra = e_.estado.pendente.codigo;
     if (refoco) RefocoManual();
@@ -131,13 +125,13 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     if (e_.CheckBox_LerEtiqueta->checked() && core::trim(e_.Edit_Carcaca->text()).empty() &&
         core::trim(e_.EditCodBarra->text()).empty() && e_.NumEdit4->GetValue() == 1 &&
         !s.pendente.vLendoPalletTendal && e_.panel_rastreabilidade->visible() && leitor == "L")
-        return Recusa("Informe o Código de Barras!", 28, true);
+        return Recusada(Recusa::Comum("Informe o Código de Barras!", 28), true);
     if (versao == 2 && s.CodBarra.empty() &&
-        CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0)
-        return Recusa("Informe o Código de Barras!", 28, true);
+        e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 0)
+        return Recusada(Recusa::Comum("Informe o Código de Barras!", 28), true);
 
     // 4. The weights as confirmed: by hand, the numbers shown.
-    if (CampoNumero(e_.Q_Parametro_Venda, "DESAB_ESTABILIZACAO_PESAGEM") == 1 &&
+    if (e_.Q_Parametro_Venda.field_as<double>("DESAB_ESTABILIZACAO_PESAGEM", 0) == 1 &&
         !e_.cbPesaAutomatico->checked()) {
         const auto l = NumeroLegenda(e_.Label24->caption());
         const auto b = NumeroLegenda(e_.Label22->caption());
@@ -169,7 +163,7 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     } else if (!ComecaCom(s.CodBarra, 'G')) {
         const std::unique_ptr<db::Query> caixa = e_.LocalizaCodigoBarras();
         const bool achou = caixa && caixa->active() && !caixa->is_empty();
-        if (!achou) return Recusa("Código de Barras inválido!", 28, true);
+        if (!achou) return Recusada(Recusa::Comum("Código de Barras inválido!", 28), true);
         s.origemOp = caixa->field_by_name("ORIGEM_OP").as_string();
     }
 
@@ -177,8 +171,10 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     if (!e_.Q_Parametros.active() || e_.Q_Parametros.is_empty() ||
         e_.Q_Parametros.field_by_name("PRODUCAO").is_null()) {
         s.etiqueta_lida = false;
-        return Recusa(
-            "Informe o Tipo de Movimento de Produção no Cadastro de Parâmetros de Produção!! !", 12,
+        return Recusada(
+            Recusa::Comum(
+                "Informe o Tipo de Movimento de Produção no Cadastro de Parâmetros de Produção!! !",
+                12),
             false);
     }
     s.tipo_movimento_entrada = e_.Q_Parametros.field_by_name("PRODUCAO").as_float();
@@ -195,16 +191,21 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
 
     // 11. The order.
     if (e_.Q_Pedidos.field_by_name("SITUACAO_SEFAZ_EXPEDICAO").as_string() == "B")
-        return Recusa("Cliente com Restrição na Sefaz! Não é possível expedir este pedido!", 14,
-                      true);
+        return Recusada(
+            Recusa::Comum("Cliente com Restrição na Sefaz! Não é possível expedir este pedido!",
+                          14),
+            true);
     if (e_.Q_Pedidos.field_by_name("SITUACAO_SEFAZ_REMESSA").as_string() == "B")
-        return Recusa(
-            "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este "
-            "pedido!",
-            12, true);
+        return Recusada(
+            Recusa::Comum(
+                "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este "
+                "pedido!",
+                12),
+            true);
     if (NumeroCampo(e_.Q_Pedidos.field_by_name("FECHADO").value()) == 0)
-        return Recusa("Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!", 14,
-                      true);
+        return Recusada(
+            Recusa::Comum("Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!", 14),
+            true);
 
     // 12. A date being typed is committed.
     if (e_.AdrockDateTimeEdit1->focused() && e_.NumEdit3->can_focus()) {
@@ -216,7 +217,7 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
         e_.CarregaDataAbateEtiqueta(e_.Edit_Carcaca->text());
     if (e_.AdrockDateTimeEdit1->visible() && (!e_.AdrockDateTimeEdit1->has_date() ||
                                               e_.AdrockDateTimeEdit1->date() <= core::DateTime{})) {
-        Recusa("Informe a Data de Produção !", 28, true);
+        Recusada(Recusa::Comum("Informe a Data de Produção !", 28), true);
         e_.AdrockDateTimeEdit1->select_all();
         if (e_.AdrockDateTimeEdit1->can_focus()) e_.AdrockDateTimeEdit1->set_focus();
         return ResultadoPesagem::Recusa();
@@ -231,16 +232,21 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     s.v_dataAbateEtiqueta = core::DateTime{};
 
     // 16. The entry.
-    if (s.valorTara == 0) return Recusa("Informe a Tara !", 28, true);
+    if (s.valorTara == 0) return Recusada(Recusa::Comum("Informe a Tara !", 28), true);
     if (s.tara_produto < 0)
-        return Recusa(
-            "Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do "
-            "produto as embalagens cadastradas, embalagem individual e coletiva.",
-            28, true);
-    if (e_.NumEdit1->GetValue() == 0) return Recusa("Informe o Lote !", 28, true);
-    if (e_.NumEdit3->GetValue() == 0) return Recusa("Informe o produto !", 28, true);
-    if (e_.NumEdit4->GetValue() == 0) return Recusa("Informe a quantidade !", 28, true);
-    if (s.peso_bruto_estabilizado <= 0) return Recusa("Informe o Peso da Balança !", 26, true);
+        return Recusada(
+            Recusa::Comum(
+                "Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do "
+                "produto as embalagens cadastradas, embalagem individual e coletiva.",
+                28),
+            true);
+    if (e_.NumEdit1->GetValue() == 0) return Recusada(Recusa::Comum("Informe o Lote !", 28), true);
+    if (e_.NumEdit3->GetValue() == 0)
+        return Recusada(Recusa::Comum("Informe o produto !", 28), true);
+    if (e_.NumEdit4->GetValue() == 0)
+        return Recusada(Recusa::Comum("Informe a quantidade !", 28), true);
+    if (s.peso_bruto_estabilizado <= 0)
+        return Recusada(Recusa::Comum("Informe o Peso da Balança !", 26), true);
 
     s.etiqueta_lida = true;
     s.gerou_quarteio = false;
@@ -269,7 +275,8 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     EntradaRotaPesagem entrada;
     entrada.estorno = s.Estorno;
     entrada.embarque_balanca = e_.rbEmbarqueBalanca->checked();
-    entrada.utiliza_etiqueta_rast = CampoNumero(e_.Q_Parametro_Venda, "UTILIZA_ETIQUETA_RAST") == 1;
+    entrada.utiliza_etiqueta_rast =
+        e_.Q_Parametro_Venda.field_as<double>("UTILIZA_ETIQUETA_RAST", 0) == 1;
     entrada.painel_rastreabilidade = e_.panel_rastreabilidade->visible();
     entrada.exige_todas_etiquetas = [this] { return e_.exigeExpedirTodasEtiquetas(); };
     entrada.versao_estoque = versao;
@@ -285,8 +292,10 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     if (gerado) entrada.caixa_lida_com_peso = true;
     RotaPesagem rota = EscolheRotaPesagem(entrada);
     if (gerado && (rota != RotaPesagem::EtiquetaComPeso || !uma_caixa))
-        return Recusa("O quarteio gerado (" + s.CodBarra + ") não pode ser expedido nesta pesagem!",
-                      20, false, true);
+        return Recusada(Recusa::Comum("O quarteio gerado (" + s.CodBarra +
+                                          ") não pode ser expedido nesta pesagem!",
+                                      20, true),
+                        false);
 
     if (rota == RotaPesagem::CaixaLida) return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
     if (rota == RotaPesagem::NovaCaixa) return e_.Caixas.NovaCaixaPesagem();
@@ -294,9 +303,10 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     rastreabilidade_ = true;
     // 20. The traceability route weighs one box per label.
     if (e_.nedtFatorPesagem->GetValue() > 1) {
-        Recusa(
-            "Não é permitido gerar \r\"Etiqueta Rastreabilidade\"\rcom fatores maiores do que 1 !",
-            25, true, true);
+        Recusada(Recusa::Comum("Não é permitido gerar \r\"Etiqueta Rastreabilidade\"\rcom fatores "
+                               "maiores do que 1 !",
+                               25, true),
+                 true);
         try {
             if (e_.nedtFatorPesagem->can_focus()) e_.nedtFatorPesagem->set_focus();
         } catch (const core::Error&) {
@@ -316,20 +326,21 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     // Nothing read and no labels asked for: nothing to ship.
     if (!s.etiqueta_lida && !s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas())
         return ResultadoPesagem::Expedidas(0);
-    if (versao == 2 && CampoNumero(e_.Q_DetalhesProduto, "PERMITE_TENDAL") == 0 &&
-        CampoNumero(e_.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") == 0 &&
+    if (versao == 2 && e_.Q_DetalhesProduto.field_as<double>("PERMITE_TENDAL", 0) == 0 &&
+        e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 0 &&
         core::trim(s.CodBarra).empty())
-        return Recusa("É Necessário Informar o Código de Barras!", 21, false);
+        return Recusada(Recusa::Comum("É Necessário Informar o Código de Barras!", 21), false);
 
     switch (rota) {
         case RotaPesagem::EtiquetaComPeso:
             if (e_.Leitura.EtiquetaPertenceGancheira(s.CodBarra)) {
                 s.etiqueta_lida = false;
-                return Recusa(
-                    "Atenção! Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe "
-                    "a "
-                    "etiqueta da gancheira!",
-                    10, false);
+                return Recusada(Recusa::Comum("Atenção! Esta etiqueta pertence a uma gancheira, "
+                                              "desmonte a mesma ou informe "
+                                              "a "
+                                              "etiqueta da gancheira!",
+                                              10),
+                                false);
             }
             s.gerou_quarteio = true;
             if (s.pendente.vLendoPalletTendal)
@@ -362,7 +373,7 @@ void ConfirmacaoPesagem::Desarma() {
     EstadoEstacao& s = e_.estado;
     e_.B_Confirma->set_enabled(false);
     e_.LedConfirma->set_on(false);
-    if (CampoNumero(e_.Q_Parametro_Venda, "DESAB_ESTABILIZACAO_PESAGEM") == 1 &&
+    if (e_.Q_Parametro_Venda.field_as<double>("DESAB_ESTABILIZACAO_PESAGEM", 0) == 1 &&
         !e_.cbPesaAutomatico->checked()) {
         s.peso_liquido_estabilizado = 0;
         s.peso_bruto_estabilizado = 0;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "shipping/station/passo.h"
 #include "shipping/station/weighing/contexto_confirmacao.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
 
@@ -62,9 +63,9 @@ private:
     ResultadoPesagem Rota(ContextoConfirmacao& c);
     // A carcass label of a version-1 traceability weighing, not made a quarter: no box yet.
     bool EtiquetaCarcacaSemCaixa(const ContextoConfirmacao& c, int versao) const;
-    // The refusal: the core's, then the held code emptied and, when asked, the refocus.
-    ResultadoPesagem Recusa(const std::string& texto, int tamanho, bool refoco,
-                            bool legenda = false);
+    // The one place a refusal of the confirmation is acted on: told and ended as the read's
+    // course ends it, then the pending weighing's code put back and, when asked, the refocus.
+    ResultadoPesagem Recusada(const Recusa& recusa, bool refoco);
     void RefocoManual();
     void Conclui();
     void Desarma();

@@ -29,7 +29,97 @@ constexpr const char* kVerifiqueLimite =
 
 constexpr const char* kFaixa = "######0.00";
 
+// The routine stops where it is: nothing more told, nothing finished.
+Passo Para() {
+    return {Passo::Fim::Recusado, false, false, std::nullopt};
+}
+
+// The same, the code cleared (the operator left a question).
+Passo ParaLimpandoCodigo() {
+    Recusa r;
+    r.desliga_arquivo = false;
+    r.finaliza = false;
+    r.limpa_codigo = true;
+    return Passo::Recusado(r);
+}
+
+std::optional<double> Numero(const core::Value& v) {
+    if (v.is_null()) return std::nullopt;
+    return v.as_float();
+}
+
 }  // namespace
+
+Recusa RecusaProdutoForaDoPedido(const std::string& codigo, const std::string& descricao) {
+    return Recusa::Comum("O produto " + codigo + " - " + descricao + " não Pertence a este Pedido",
+                         19, true);
+}
+
+std::optional<Recusa> RecusaMinimoItem(std::optional<double> minimo, double peso) {
+    if (!minimo || !(*minimo > peso)) return std::nullopt;
+    return Recusa::SemDesligar("Peso(" + db::format_float("0.000", peso) +
+                                   ") inferior ao Peso Mínimo(" +
+                                   db::format_float("0.000", *minimo) + ") especificado no Pedido!",
+                               25, true);
+}
+
+std::optional<Recusa> RecusaLimitesProduto(const LimitesProduto& l) {
+    const double peso = l.liquido ? l.peso_liquido : l.peso_bruto;
+    const std::string nome = l.liquido ? "Peso Liquido" : "Peso Bruto";
+    std::string texto;
+    if (l.maximo && peso > *l.maximo)
+        texto = "Produto com " + nome + " acima do limite de " +
+                db::format_float(kFaixa, *l.maximo) + " KG \r\nestipulado no cadastro de produtos!";
+    if (l.minimo && peso < *l.minimo)
+        texto = "Produto com " + nome + " abaixo do limite de " +
+                db::format_float(kFaixa, *l.minimo) + " KG \r\nestipulado no cadastro de produtos!";
+    if (texto.empty()) return std::nullopt;
+    return Recusa::Comum(texto, 18, true);
+}
+
+std::optional<Recusa> RecusaMinimoPedido(double minimo, double peso) {
+    if (!(minimo > peso && minimo > 0)) return std::nullopt;
+    return Recusa::Comum(
+        "O PESO MÍNIMO PARA ESTE PRODUTO É " + db::format_float(kFaixa, minimo) + " KG!", 18);
+}
+
+std::optional<Recusa> RecusaFaixaPeso(const FaixaPeso& f) {
+    std::optional<Recusa> r;
+    if (f.peso > f.limite) {
+        // Without a gross weight the advice follows the text's own full stop.
+        r = Recusa::Comum(f.peso_bruto_produto == 0
+                              ? std::string("Peso Bruto não informado no Cadastro de Produtos.") +
+                                    (kVerifiqueLimite + 1)
+                              : "PESO INVÁLIDO !\rAcima do Limite de " +
+                                    db::format_float(kFaixa, f.limite) + kVerifiqueLimite,
+                          19, true);
+    } else if (f.peso < f.minimo && !(f.expede_sobra && f.expede_sobra())) {
+        r = Recusa::Comum("PESO INVÁLIDO !\rAbaixo do Limite de " +
+                              db::format_float(kFaixa, f.minimo) + kVerifiqueLimite,
+                          19, true);
+    }
+    if (r) r->limpa_codigo = true;
+    return r;
+}
+
+std::optional<Recusa> RecusaLiberacao(const PedidoLiberacao& p) {
+    if (p.sefaz_expedicao == "B")
+        return Recusa::SemDesligar(
+            "Cliente com Restrição na Sefaz! Não é possível expedir este pedido!", 14);
+    if (p.sefaz_remessa == "B")
+        return Recusa::SemDesligar(
+            "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este "
+            "pedido!",
+            12);
+    if (p.situacao == "F") return Recusa::SemDesligar("Pedido Faturado. Impossível expedir !", 28);
+    if (p.liberado_faturamento)
+        return Recusa::SemDesligar("O Pedido " + p.numero + " foi liberado para faturamento." +
+                                       "\r\n" +
+                                       "Será necessário voltar o pedido para expedição antes de "
+                                       "expedir!",
+                                   20, true);
+    return std::nullopt;
+}
 
 double ExpedicaoCaixaPesada::Figura(const char* campo) {
     return NumeroConsulta(e_.Q_Localiza, campo);
@@ -42,46 +132,44 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
                                              core::DateTime DataProducao) {
     a_ = {CodigoProduto, NumeroCaixa,        SequencialPedido, Peso,
           Quantidade,    CodigoAlmoxarifado, DataProducao};
-    EstadoEstacao& s = e_.estado;
     // Only a box this call writes counts as recorded.
-    s.gravou = false;
+    e_.estado.gravou = false;
+    // The one place the answer is acted on: a refusal told and ended in its order, a
+    // decision's finisher; the station then shows what shipped.
+    bool decidido = false;
+    e_.Leitura.Conclui(Curso(), decidido);
+    if (!decidido) return;
+    e_.estado.CodBarra.clear();
+    Atualiza();
+}
+
+Passo ExpedicaoCaixaPesada::Curso() {
     // 1. The item that takes the product.
-    if (!Localiza()) return;
+    if (Passo p = Localiza(); !p.Continua()) return p;
 
     // 2. The item's own minimum.
     db::Query& criterio = e_.Leitura.DadosLeitura().Q_ItemPedidoCriterio;
     criterio.reopen(
         {{"SEQUENCIAL_ITEM_PEDIDO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO")}});
-    const core::Value minimo_item = CampoConsulta(criterio, "PESO_MINIMO_EXPEDICAO");
-    if (!minimo_item.is_null() && minimo_item.as_float() > a_.peso) {
-        MensagemAviso("Peso(" + db::format_float("0.000", a_.peso) + ") inferior ao Peso Mínimo(" +
-                          db::format_float("0.000", minimo_item.as_float()) +
-                          ") especificado no Pedido!",
-                      25, true, false);
-        e_.FinalizaGravacao(false);
-        return;
-    }
+    if (auto r =
+            RecusaMinimoItem(Numero(CampoConsulta(criterio, "PESO_MINIMO_EXPEDICAO")), a_.peso))
+        return Passo::Recusado(*r);
 
     // 3, 4, 5. The product's gross weight and the company's bands for the pieces.
     db::Query& produto = e_.Validacao.Q_ValidaPesoProduto;
     produto.reopen({{"CODIGO_PRODUTO", a_.codigo_produto}});
     const double pb = NumeroConsulta(produto, "PESO_BRUTO");
     if (a_.quantidade <= 0) a_.quantidade = 1;
-    if (!Limites(pb)) return;
+    if (Passo p = Limites(pb); !p.Continua()) return p;
 
     // Over the product's maximum, or within it.
-    const bool seguiu =
-        a_.peso > (NumeroConsulta(e_.Q_Parametro_Venda, "PESO_MAXIMO_EXPEDICAO") / 100 + 1) * pb *
-                      a_.quantidade
-            ? AcimaDoMaximo()
-            : DentroDoMaximo();
-    if (!seguiu) return;
-    s.CodBarra.clear();
-    // The station shows what shipped.
-    Atualiza();
+    return a_.peso > (NumeroConsulta(e_.Q_Parametro_Venda, "PESO_MAXIMO_EXPEDICAO") / 100 + 1) *
+                         pb * a_.quantidade
+               ? AcimaDoMaximo()
+               : DentroDoMaximo();
 }
 
-bool ExpedicaoCaixaPesada::Localiza() {
+Passo ExpedicaoCaixaPesada::Localiza() {
     db::Query& q = e_.Q_Localiza;
     q.close();
     if (e_.GB_Composicao->visible()) {
@@ -102,82 +190,56 @@ bool ExpedicaoCaixaPesada::Localiza() {
                       {"CODIGO_PRODUTO", a_.codigo_produto}});
         }
     }
-    if (!q.is_empty()) return true;
+    if (!q.is_empty()) return Passo::Segue();
     // No item to write into: refused before anything is written.
     const core::Value descricao =
         frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO",
                                   core::Value(a_.codigo_produto));
-    e_.Leitura.RecusaLeitura("O produto " + a_.codigo_produto + " - " +
-                                 (descricao.is_null() ? "" : descricao.as_text()) +
-                                 " não Pertence a este Pedido",
-                             19, true);
-    return false;
+    return Passo::Recusado(RecusaProdutoForaDoPedido(
+        a_.codigo_produto, descricao.is_null() ? "" : descricao.as_text()));
 }
 
-bool ExpedicaoCaixaPesada::Limites(double pb) {
-    EstadoEstacao& s = e_.estado;
+Passo ExpedicaoCaixaPesada::Limites(double pb) {
     db::Query& venda = e_.Q_Parametro_Venda;
     db::Query& produto = e_.Validacao.Q_ValidaPesoProduto;
-    const double minimo = NumeroConsulta(venda, "PESO_MINIMO_EXPEDICAO") / 100 * pb * a_.quantidade;
-    const double limite =
-        (NumeroConsulta(venda, "PESO_LIMITE_EXPEDICAO") / 100 + 1) * pb * a_.quantidade;
-
     // 6, 7. The product's own limits, else the order's minimum.
     if (NumeroConsulta(produto, "VALIDAR_LIMITE_PESO") == 1) {
-        const bool liquido = TextoConsulta(produto, "TIPO_LIMITE_PESO") == "L";
-        const double peso = liquido ? a_.peso : e_.Confirmacao.PesoBruto();
-        const std::string nome = liquido ? "Peso Liquido" : "Peso Bruto";
-        const core::Value maximo = CampoConsulta(produto, "PESO_EXPED_MAXIMO");
-        const core::Value minimo_produto = CampoConsulta(produto, "PESO_EXPED_MINIMO");
-        std::string texto;
-        if (!maximo.is_null() && peso > maximo.as_float())
-            texto = "Produto com " + nome + " acima do limite de " +
-                    db::format_float(kFaixa, maximo.as_float()) +
-                    " KG \r\nestipulado no cadastro de produtos!";
-        if (!minimo_produto.is_null() && peso < minimo_produto.as_float())
-            texto = "Produto com " + nome + " abaixo do limite de " +
-                    db::format_float(kFaixa, minimo_produto.as_float()) +
-                    " KG \r\nestipulado no cadastro de produtos!";
-        if (!texto.empty()) return e_.Leitura.RecusaLeitura(texto, 18, true);
+        LimitesProduto l;
+        l.liquido = TextoConsulta(produto, "TIPO_LIMITE_PESO") == "L";
+        l.peso_liquido = a_.peso;
+        l.peso_bruto = e_.Confirmacao.PesoBruto();
+        l.maximo = Numero(CampoConsulta(produto, "PESO_EXPED_MAXIMO"));
+        l.minimo = Numero(CampoConsulta(produto, "PESO_EXPED_MINIMO"));
+        if (auto r = RecusaLimitesProduto(l)) return Passo::Recusado(*r);
     } else if (NumeroCampo(CampoParametrosLista("UTILIZA_PESO_MINIMO")) == 1) {
         db::Query& pedido = e_.Validacao.Q_PesoMinimo;
         pedido.reopen(
             {{"CODIGO_PRODUTO", a_.codigo_produto}, {"SEQUENCIAL_PEDIDO", a_.sequencial_pedido}});
-        const double minimo_pedido = NumeroConsulta(pedido, "PESO_MINIMO_EXPEDICAO");
-        if (minimo_pedido > a_.peso && minimo_pedido > 0)
-            return e_.Leitura.RecusaLeitura("O PESO MÍNIMO PARA ESTE PRODUTO É " +
-                                                db::format_float(kFaixa, minimo_pedido) + " KG!",
-                                            18);
+        if (auto r = RecusaMinimoPedido(NumeroConsulta(pedido, "PESO_MINIMO_EXPEDICAO"), a_.peso))
+            return Passo::Recusado(*r);
     }
 
-    // 8. The limit.
-    if (a_.peso > limite) {
-        // Without a gross weight the advice follows the text's own full stop.
-        e_.Leitura.RecusaLeitura(
-            pb == 0 ? std::string("Peso Bruto não informado no Cadastro de Produtos.") +
-                          (kVerifiqueLimite + 1)
-                    : "PESO INVÁLIDO !\rAcima do Limite de " + db::format_float(kFaixa, limite) +
-                          kVerifiqueLimite,
-            19, true);
-        s.CodBarra.clear();
-        return false;
-    }
-    // 9. The minimum, unless the box's lot ships leftovers.
-    if (a_.peso < minimo) {
+    // 8, 9. The limit, and the minimum unless the box's lot ships leftovers.
+    FaixaPeso f;
+    f.peso = a_.peso;
+    f.peso_bruto_produto = pb;
+    f.minimo = NumeroConsulta(venda, "PESO_MINIMO_EXPEDICAO") / 100 * pb * a_.quantidade;
+    f.limite = (NumeroConsulta(venda, "PESO_LIMITE_EXPEDICAO") / 100 + 1) * pb * a_.quantidade;
+    f.expede_sobra = [&] {
         e_.Q_LoteEntrada.reopen(
             {{"NUMERO_CAIXA", a_.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
-        if (NumeroConsulta(e_.Q_LoteEntrada, "PERMITI_EXPEDIR_SOBRA") == 0) {
-            e_.Leitura.RecusaLeitura("PESO INVÁLIDO !\rAbaixo do Limite de " +
-                                         db::format_float(kFaixa, minimo) + kVerifiqueLimite,
-                                     19, true);
-            s.CodBarra.clear();
-            return false;
-        }
-    }
-    return true;
+        return NumeroConsulta(e_.Q_LoteEntrada, "PERMITI_EXPEDIR_SOBRA") != 0;
+    };
+    if (auto r = RecusaFaixaPeso(f)) return Passo::Recusado(*r);
+    return Passo::Segue();
 }
 
-bool ExpedicaoCaixaPesada::AcimaDoMaximo() {
+Passo ExpedicaoCaixaPesada::GravaFinalizando(bool encerra) {
+    return GravaItemPedidoLote(true, encerra) ? Passo::Decidido(true)
+                                              : Passo::DecididoSemFinalizar();
+}
+
+Passo ExpedicaoCaixaPesada::AcimaDoMaximo() {
     EstadoEstacao& s = e_.estado;
     if (Figura("EXPEDIDO") != 0) return Liberacao(true);
     const std::uint8_t opcao = MensagemOpcaoPeso();
@@ -188,13 +250,9 @@ bool ExpedicaoCaixaPesada::AcimaDoMaximo() {
                       NumeroConsulta(e_.ItensCompostos.Q_LocalizaCompo, "QUANTIDADE_EXPEDIDO")
                 : true;
         EncerraSemCaixa(encerra, true);
-        e_.FinalizaGravacao(false);
-        return true;
+        return Passo::Decidido(false);
     }
-    if (opcao != 3) {
-        s.CodBarra.clear();
-        return false;
-    }
+    if (opcao != 3) return ParaLimpandoCodigo();
     const bool unidade = TextoConsulta(e_.Q_Localiza, "TIPO_UNIDADE_MEDIDA") == "U";
     const double r =
         unidade ? (Figura("APURACAO_QUANTIDADE_EXPEDIDA") != 0 ? s.xquantidade : 1) : a_.peso;
@@ -206,20 +264,18 @@ bool ExpedicaoCaixaPesada::AcimaDoMaximo() {
     } else {
         encerra = Figura("PESADO") + r >= Figura("QUANTIDADE_PEDIDO");
     }
-    if (GravaItemPedidoLote(true, encerra)) {
-        e_.Servicos.GravaLogItemPedido(
-            "(PESO FORA DA FAIXA) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " +
-                e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() + " - PESO_MEDIO : " +
-                core::plain_number(NumeroConsulta(e_.Validacao.Q_ValidaPesoProduto, "PESO_BRUTO")) +
-                " - PESO : " + core::plain_number(a_.peso),
-            frame::UsuarioBanco(e_.Sessao()), false,
-            NumeroConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
-        e_.FinalizaGravacao(true);
-    }
-    return true;
+    if (!GravaItemPedidoLote(true, encerra)) return Passo::DecididoSemFinalizar();
+    e_.Servicos.GravaLogItemPedido(
+        "(PESO FORA DA FAIXA) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " +
+            e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() + " - PESO_MEDIO : " +
+            core::plain_number(NumeroConsulta(e_.Validacao.Q_ValidaPesoProduto, "PESO_BRUTO")) +
+            " - PESO : " + core::plain_number(a_.peso),
+        frame::UsuarioBanco(e_.Sessao()), false,
+        NumeroConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
+    return Passo::Decidido(true);
 }
 
-bool ExpedicaoCaixaPesada::DentroDoMaximo() {
+Passo ExpedicaoCaixaPesada::DentroDoMaximo() {
     EstadoEstacao& s = e_.estado;
     const bool peso = TextoConsulta(e_.Q_Localiza, "TIPO_UNIDADE_MEDIDA") == "P";
     SetaDadosMensagem(s.CodBarra, peso ? ",0.000" : "0.00", Figura("QUANTIDADE_PEDIDO"),
@@ -232,15 +288,17 @@ bool ExpedicaoCaixaPesada::DentroDoMaximo() {
         switch (MensagemOpcao(por_peso)) {
             case 1:
                 EncerraSemCaixa(true, false);
-                e_.FinalizaGravacao(false);
-                break;
+                return Passo::Decidido(false);
             case 2:
-                if (GravaItemPedidoLote(true, true)) e_.FinalizaGravacao(true);
-                break;
+                return GravaFinalizando(true);
             default:
-                e_.FinalizaGravacao(false);
-                break;
+                return Passo::Decidido(false);
         }
+    };
+    // A write within the maximum calls no finisher: the route that holds the box ends it.
+    auto grava = [&](bool encerra) {
+        GravaItemPedidoLote(true, encerra);
+        return Passo::DecididoSemFinalizar();
     };
     if (!peso) {
         const double r = Figura("APURACAO_QUANTIDADE_EXPEDIDA") != 0 ? s.xquantidade : 1;
@@ -252,88 +310,56 @@ bool ExpedicaoCaixaPesada::DentroDoMaximo() {
                 encerra = NumeroConsulta(compo, "QUANTIDADE_EXPEDIDO") + r >=
                           NumeroConsulta(compo, "QUANTIDADE_PEDIDO");
             }
-            GravaItemPedidoLote(true, encerra);
-        } else if (Figura("RESTANTE") < s.xquantidade) {
-            opcao(false);
+            return grava(encerra);
         }
-        return true;
+        if (Figura("RESTANTE") < s.xquantidade) return opcao(false);
+        return Passo::DecididoSemFinalizar();
     }
     const double total = pesado + a_.peso;
-    if (Figura("QUANTIDADE_MINIMA") > total)
-        GravaItemPedidoLote(true, false);
-    else if (pedido <= total && total <= Figura("QUANTIDADE_MAXIMA"))
-        GravaItemPedidoLote(true, true);
-    else if (Figura("QUANTIDADE_MINIMA") <= total && total < pedido)
-        GravaItemPedidoLote(true, MensagemEncerrar());
-    else
-        opcao(true);
-    return true;
+    if (Figura("QUANTIDADE_MINIMA") > total) return grava(false);
+    if (pedido <= total && total <= Figura("QUANTIDADE_MAXIMA")) return grava(true);
+    if (Figura("QUANTIDADE_MINIMA") <= total && total < pedido) return grava(MensagemEncerrar());
+    return opcao(true);
 }
 
-bool ExpedicaoCaixaPesada::Liberacao(bool acima) {
+Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
     EstadoEstacao& s = e_.estado;
-    if (!s.ArquivoImportacao && !MensagemLiberacao()) {
-        e_.FinalizaGravacao(false);
-        return true;
-    }
+    if (!s.ArquivoImportacao && !MensagemLiberacao()) return Passo::Decidido(false);
     db::Query& q = e_.Q_Localiza;
     const core::Value item = CampoConsulta(q, "SEQUENCIAL_ITEM_PEDIDO");
     q.close();
     q.open();
     if (q.record_count() > 1) q.locate("SEQUENCIAL_ITEM_PEDIDO", item);
-    auto recusa = [&](const std::string& texto, int tamanho, bool legenda) {
-        MensagemAviso(texto, tamanho, legenda, false);
-        e_.FinalizaGravacao(false);
-        return false;
-    };
-    if (TextoConsulta(q, "SITUACAO_SEFAZ_EXPEDICAO") == "B")
-        return recusa("Cliente com Restrição na Sefaz! Não é possível expedir este pedido!", 14,
-                      false);
-    if (TextoConsulta(q, "SITUACAO_SEFAZ_REMESSA") == "B")
-        return recusa(
-            "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este "
-            "pedido!",
-            12, false);
-    if (TextoConsulta(q, "SITUACAO_PEDIDO") == "F")
-        return recusa("Pedido Faturado. Impossível expedir !", 28, false);
-    const std::string numero = TextoConsulta(q, "NUMERO_PEDIDO");
-    if (s.configuracao.v_forma_faturamento == "P" && Figura("PEDIDO_EXPEDIDO") == 1 &&
-        !s.ArquivoImportacao)
-        return recusa("O Pedido " + numero + " foi liberado para faturamento." + "\r\n" +
-                          "Será necessário voltar o pedido para expedição antes de expedir!",
-                      20, true);
+    PedidoLiberacao pedido;
+    pedido.sefaz_expedicao = TextoConsulta(q, "SITUACAO_SEFAZ_EXPEDICAO");
+    pedido.sefaz_remessa = TextoConsulta(q, "SITUACAO_SEFAZ_REMESSA");
+    pedido.situacao = TextoConsulta(q, "SITUACAO_PEDIDO");
+    pedido.numero = TextoConsulta(q, "NUMERO_PEDIDO");
+    pedido.liberado_faturamento = s.configuracao.v_forma_faturamento == "P" &&
+                                  Figura("PEDIDO_EXPEDIDO") == 1 && !s.ArquivoImportacao;
+    if (auto r = RecusaLiberacao(pedido)) return Passo::Recusado(*r);
     if (acima) e_.DesligaPesagemArquivo();
 
-    // The weight options once the item may take the box; false: stopped, nothing written.
+    // The weight options once the item may take the box.
     auto opcao_peso = [&] {
         const std::uint8_t r = MensagemOpcaoPeso();
         if (r == 1) {
             EncerraSemCaixa(true, false);
-            e_.FinalizaGravacao(false);
-        } else if (r == 3) {
-            if (GravaItemPedidoLote(true, true)) e_.FinalizaGravacao(true);
-        } else {
-            return false;
+            return Passo::Decidido(false);
         }
-        return true;
+        if (r == 3) return GravaFinalizando(true);
+        return Para();
     };
-    if (s.ArquivoImportacao) {
-        if (acima) return opcao_peso();
-        if (GravaItemPedidoLote(true, true)) e_.FinalizaGravacao(true);
-        return true;
-    }
+    if (s.ArquivoImportacao) return acima ? opcao_peso() : GravaFinalizando(true);
 
     const LiberacaoSupervisor l = LiberaItemSupervisor(e_);
-    if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) {
-        s.CodBarra.clear();
-        return false;
-    }
+    if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) return ParaLimpandoCodigo();
     e_.Servicos.GravaLogItemPedido(
-        "(LIBERACAO) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " + numero, l.usuario, true,
-        Figura("SEQUENCIAL_ITEM_PEDIDO"));
+        "(LIBERACAO) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " + pedido.numero, l.usuario,
+        true, Figura("SEQUENCIAL_ITEM_PEDIDO"));
     if (acima) return opcao_peso();
     GravaItemPedidoLote(true, true);
-    return true;
+    return Passo::DecididoSemFinalizar();
 }
 
 void ExpedicaoCaixaPesada::Atualiza() {
@@ -371,7 +397,10 @@ void ExpedicaoCaixaPesada::EncerraSemCaixa(bool encerra, bool log) {
         });
     } catch (const std::exception& erro) {
         if (!e_.BancoEstacao().connected()) throw;
-        MensagemAviso(ExtraiMensagemOracle(erro.what()), 18, true, false);
+        // Told; the routine's own answer ends the read.
+        Recusa aviso = Recusa::SemDesligar(ExtraiMensagemOracle(erro.what()), 18, true);
+        aviso.finaliza = false;
+        e_.Leitura.AplicaRecusa(aviso);
     }
 }
 
@@ -411,8 +440,7 @@ bool ExpedicaoCaixaPesada::GravaItemPedidoLote(bool Aceita, bool Encerra) {
         });
     } catch (const std::exception& erro) {
         if (!e_.BancoEstacao().connected()) throw;
-        MensagemAviso(ExtraiMensagemOracle(erro.what()), 18, true, false);
-        e_.FinalizaGravacao(false);
+        e_.Leitura.AplicaRecusa(Recusa::SemDesligar(ExtraiMensagemOracle(erro.what()), 18, true));
         return false;
     }
     if (Aceita) s.v_expediu_quarteio = s.gravou = true;

@@ -29,20 +29,6 @@ constexpr const char* kRecusaParametro =
     "O Parâmetro \"Utiliza Quarteio na Expedição\" está Ativo, para esse caso também é necessário "
     "ativar o Parâmetro \"Utiliza Confirmação de Peso na Expedição Tendal\".";
 
-core::Value Campo(db::Query& q, const char* campo) {
-    if (!q.active() || q.is_empty()) return {};
-    return q.field_by_name(campo).value();
-}
-
-double Numero(db::Query& q, const char* campo) {
-    return NumeroCampo(Campo(q, campo));
-}
-
-std::string Texto(db::Query& q, const char* campo) {
-    const core::Value v = Campo(q, campo);
-    return v.is_null() ? std::string() : v.as_text();
-}
-
 bool Vazia(db::Query& q) {
     return !q.active() || q.is_empty();
 }
@@ -91,7 +77,8 @@ std::string QuarteioExpedicao::GerarQuarteioExpedicaoObterProdutoPedido(
         {{"CODIGO_PRODUTO", codigoProdutoItemPedido},
          {"TIPO_PECA", static_cast<double>(LeEtiquetaQuarto(codigoBarras).tipo_peca)}});
     std::string codigo = codigoProdutoItemPedido;
-    if (!Q_ObterProdutoPedido.is_empty()) codigo = Texto(Q_ObterProdutoPedido, "CODIGO_PRODUTO");
+    if (!Q_ObterProdutoPedido.is_empty())
+        codigo = Q_ObterProdutoPedido.field_as<std::string>("CODIGO_PRODUTO", "");
     Q_ObterProdutoPedido.close();
     return codigo;
 }
@@ -160,21 +147,24 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
     Q_RegistroAbate.reopen({{"ID_REGISTRO_ABATE", quarto.id_registro_abate}});
     Q_LinhaProducaoRegistroAbate.reopen(
         {{"CODIGO_EMPRESA", core::Value(caixa_nova::EmpresaCarga())},
-         {"CODIGO_ALMOXARIFADO", Campo(Q_RegistroAbate, "CODIGO_ALMOXARIFADO")}});
-    Q_TabelaPCP.reopen(
-        {{"ID_LINHA_PRODUCAO", Campo(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO")}});
+         {"CODIGO_ALMOXARIFADO",
+          Q_RegistroAbate.field_as<core::Value>("CODIGO_ALMOXARIFADO", {})}});
+    Q_TabelaPCP.reopen({{"ID_LINHA_PRODUCAO", Q_LinhaProducaoRegistroAbate.field_as<core::Value>(
+                                                  "ID_LINHA_PRODUCAO", {})}});
     if (Q_TabelaPCP.is_empty()) {
-        MensagemAviso("\r\nAtenção! Não existe Ordem de Produção ativa para a linha " +
-                          Texto(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO") + "-" +
-                          Texto(Q_LinhaProducaoRegistroAbate, "DESCRICAO") + "! ",
-                      12, true, false);
+        MensagemAviso(
+            "\r\nAtenção! Não existe Ordem de Produção ativa para a linha " +
+                Q_LinhaProducaoRegistroAbate.field_as<std::string>("ID_LINHA_PRODUCAO", "") + "-" +
+                Q_LinhaProducaoRegistroAbate.field_as<std::string>("DESCRICAO", "") + "! ",
+            12, true, false);
         return false;
     }
 
     // 7. The line: the carcass's one, else the station's one.
     if (Q_LinhaProducaoRegistroAbate.record_count() == 1) {
-        e_.Q_LinhaProducao.locate("ID_LINHA_PRODUCAO",
-                                  Campo(Q_LinhaProducaoRegistroAbate, "ID_LINHA_PRODUCAO"));
+        e_.Q_LinhaProducao.locate(
+            "ID_LINHA_PRODUCAO",
+            Q_LinhaProducaoRegistroAbate.field_as<core::Value>("ID_LINHA_PRODUCAO", {}));
         e_.DBLookupLinhaProducao->set_enabled(false);
     } else {
         e_.DBLookupLinhaProducao->set_enabled(true);
@@ -184,13 +174,14 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
                 true, false);
             return false;
         }
-        Q_TabelaPCP.reopen({{"ID_LINHA_PRODUCAO", Campo(e_.Q_LinhaProducao, "ID_LINHA_PRODUCAO")}});
+        Q_TabelaPCP.reopen({{"ID_LINHA_PRODUCAO",
+                             e_.Q_LinhaProducao.field_as<core::Value>("ID_LINHA_PRODUCAO", {})}});
     }
 
     // 8, 9. The product the order makes of the piece, else one that substitutes it.
     const core::Value tipo(static_cast<double>(quarto.tipo_peca));
-    const core::Value especie = Campo(Q_DadosEtiqueta, "ID_ESPECIE");
-    const core::Value ordem = Campo(Q_TabelaPCP, "ID_TABELA_PCP");
+    const core::Value especie = Q_DadosEtiqueta.field_as<core::Value>("ID_ESPECIE", {});
+    const core::Value ordem = Q_TabelaPCP.field_as<core::Value>("ID_TABELA_PCP", {});
     Q_ProdutoQuarteio.reopen({{"TIPO", tipo},
                               {"ID_ESPECIE_GADO", especie},
                               {"ID_TABELA_PCP", ordem},
@@ -205,10 +196,11 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
     }
     if (Q_ProdutoQuarteio.is_empty()) {
         RecusaProduto("Não localizado produtos a produzir na OP " +
-                          Texto(Q_TabelaPCP, "ID_TABELA_PCP") + " para a materia-prima " +
-                          Texto(Q_DadosEtiqueta, "DESCRICAO_PRODUTO") + " (" +
+                          Q_TabelaPCP.field_as<std::string>("ID_TABELA_PCP", "") +
+                          " para a materia-prima " +
+                          Q_DadosEtiqueta.field_as<std::string>("DESCRICAO_PRODUTO", "") + " (" +
                           DescricaoTipo(quarto.tipo_peca) + ") da Espécie " +
-                          Texto(Q_DadosEtiqueta, "DESCRICAO_ESPECIE") +
+                          Q_DadosEtiqueta.field_as<std::string>("DESCRICAO_ESPECIE", "") +
                           ". Verificar o cadastro da OP ou Parâmetros do Rendimento ou Parâmetros "
                           "Quarteio Produto!",
                       16);
@@ -217,25 +209,26 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
 
     // 10. The barcode entry moves the station to the product's order item; a weighing already
     // stands on its item, whose tare the operator set.
-    const core::Value encontrado = Campo(Q_ProdutoQuarteio, "SEQUENCIAL_PRODUTO");
+    const core::Value encontrado =
+        Q_ProdutoQuarteio.field_as<core::Value>("SEQUENCIAL_PRODUTO", {});
     if (!e_.GB_Composicao->visible() && produto_item == "0") {
         e_.Q_Itens.locate("SEQUENCIAL_PRODUTO", encontrado);
-        e_.Label18->set_caption(Texto(e_.Q_Itens, "DESCRICAO_PRODUTO"));
-        e_.NumEdit3->set_text(Texto(e_.Q_Itens, "CODIGO_PRODUTO"));
+        e_.Label18->set_caption(e_.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", ""));
+        e_.NumEdit3->set_text(e_.Q_Itens.field_as<std::string>("CODIGO_PRODUTO", ""));
         e_.Entrada.NumEdit3Exit(e_.NumEdit3);
     }
     produto = encontrado.as_text();
 
     // 11. A product bound to slaughter lines comes only from them.
-    const double linha_abate = Numero(Q_DadosEtiqueta, "ID_LINHA_ABATE");
+    const double linha_abate = Q_DadosEtiqueta.field_as<double>("ID_LINHA_ABATE", 0);
     if (linha_abate != 0) {
         const auto linhas = db::rows<double, double>(
             e_.BancoEstacao(), sql_quarteio::kLinhasProduto, linha_abate, encontrado);
         if (!linhas.empty() && std::get<0>(linhas.front()) > 0 &&
             std::get<1>(linhas.front()) == 0) {
             RecusaProduto("\r\nOperação não permitida! A carcaça lida pertence a linha \"" +
-                              Texto(Q_DadosEtiqueta, "DESCRICAO_LINHA") + "\", " +
-                              " que não é permitida para esse produto. ",
+                              Q_DadosEtiqueta.field_as<std::string>("DESCRICAO_LINHA", "") +
+                              "\", " + " que não é permitida para esse produto. ",
                           20);
             return false;
         }
@@ -246,7 +239,8 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
 bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
     EstadoEstacao& s = e_.estado;
     // 4, 5. The line's address, which must be one of a warehouse.
-    const core::Value endereco = Campo(e_.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
+    const core::Value endereco =
+        e_.Q_LinhaProducao.field_as<core::Value>("ID_ENDERECO_ALMOXARIFADO", {});
     if (!endereco.is_null()) s.id_endereco_almox = static_cast<int32_t>(endereco.as_int());
     const std::optional<double> almoxarifado =
         db::query_value<double>(e_.BancoEstacao(), sql_quarteio::kEnderecoAlmoxarifado,
@@ -264,7 +258,7 @@ bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
     // 6. Cattle slaughtered for its owner goes to the owner's warehouse.
     const auto dono = db::rows<double, std::optional<double>>(
         e_.BancoEstacao(), sql_quarteio::kAlmoxarifadoProprietario,
-        Campo(Q_DadosEtiqueta, "ID_REGISTRO_ABATE"));
+        Q_DadosEtiqueta.field_as<core::Value>("ID_REGISTRO_ABATE", {}));
     if (!dono.empty()) {
         s.codigo_almox = static_cast<int32_t>(std::get<0>(dono.front()));
         if (const auto& e = std::get<1>(dono.front()))
@@ -285,12 +279,13 @@ void QuarteioExpedicao::Gera(std::string& codigo) {
     if (!e_.Q_Parametros.active())
         e_.Q_Parametros.reopen({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
     const std::string rotulo = core::trim(codigo);
-    if (Numero(e_.Q_Parametros, "UTILIZA_QUARTEIO_EXPEDICAO") != 1 ||
+    if (e_.Q_Parametros.field_as<double>("UTILIZA_QUARTEIO_EXPEDICAO", 0) != 1 ||
         TipoEtiquetaCodigo(rotulo) != TipoEtiqueta::Quarto)
         return;
     // The quarter must belong to the item.
     std::string produto;
-    if (!GerarQuarteioExpedicaoValidar(codigo, Texto(e_.Q_Itens, "CODIGO_PRODUTO"), produto))
+    if (!GerarQuarteioExpedicaoValidar(
+            codigo, e_.Q_Itens.field_as<std::string>("CODIGO_PRODUTO", ""), produto))
         return;
     // 4 to 6.
     if (!Almoxarifado(codigo)) return;
@@ -299,9 +294,9 @@ void QuarteioExpedicao::Gera(std::string& codigo) {
     s.id_registro_abate = quarto.id_registro_abate;
     s.banda = quarto.banda;
     s.tipo_peca = quarto.tipo_peca;
-    const auto padrao =
-        db::rows<double, std::string>(e_.BancoEstacao(), sql_quarteio::kAjustaPadraoEtiqRastreada,
-                                      Campo(e_.Q_LinhaProducao, "CODIGO_EMPRESA"));
+    const auto padrao = db::rows<double, std::string>(
+        e_.BancoEstacao(), sql_quarteio::kAjustaPadraoEtiqRastreada,
+        e_.Q_LinhaProducao.field_as<core::Value>("CODIGO_EMPRESA", {}));
     codigo = padrao.empty() ? rotulo
                             : AjustaPadraoEtiqRastreada(rotulo, std::get<0>(padrao.front()) == 1,
                                                         std::get<1>(padrao.front()));
@@ -341,7 +336,7 @@ void QuarteioExpedicao::Gera(std::string& codigo) {
 void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
     EstadoEstacao& s = e_.estado;
     const double id_quarteio = frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_QUARTEIO");
-    const std::string forma = Texto(e_.Q_DetalhesProduto, "FORMA_MOVIMENTACAO");
+    const std::string forma = e_.Q_DetalhesProduto.field_as<std::string>("FORMA_MOVIMENTACAO", "");
     // A product moved without stock ("S", or none) gets its quarter record only.
     const bool estoque = !forma.empty() && forma != "S";
 
@@ -357,11 +352,11 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
     numero("codigo_almoxarifado", s.codigo_almox);
     numero("id_endereco_almoxarifado", s.id_endereco_almox);
     numero("sequencial_produto", produto);
-    valor("id_carcaca_pesagem", Campo(Q_RegistroAbate, "ID_CARCACA_PESAGEM"));
+    valor("id_carcaca_pesagem", Q_RegistroAbate.field_as<core::Value>("ID_CARCACA_PESAGEM", {}));
     valor("data", data);
     numero("peso", e_.Confirmacao.PesoLiquido());
     numero("tara", 0);
-    valor("id_linha_producao", Campo(e_.Q_LinhaProducao, "ID_LINHA_PRODUCAO"));
+    valor("id_linha_producao", e_.Q_LinhaProducao.field_as<core::Value>("ID_LINHA_PRODUCAO", {}));
     texto("forma_pesagem", "Q");
     // Piece types past 3 other than 9 keep their number, so that the label finds its quarter.
     numero("tipo_peca", TipoPecaGravado(s.tipo_peca));
@@ -371,15 +366,16 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
     texto("ORIGEM", "E");
     valor("historico_estoque", nulo);
     texto("nome_terminal", s.configuracao.nomeTerminal);
-    valor("id_tabela_pcp", Campo(Q_TabelaPCP, "ID_TABELA_PCP"));
+    valor("id_tabela_pcp", Q_TabelaPCP.field_as<core::Value>("ID_TABELA_PCP", {}));
     std::string bloco = std::string("BEGIN /*PRG#7794*/\n") + sql_quarteio::kGravaQuarteio;
     if (estoque) {
-        const core::Value abate = Campo(Q_RegistroAbate, "DATA_ABATE");
+        const core::Value abate = Q_RegistroAbate.field_as<core::Value>("DATA_ABATE", {});
         core::Value validade;
         if (!abate.is_null())
-            validade = core::Value(core::DateTime(std::floor(abate.as_date_time().value()) +
-                                                  Numero(e_.Q_DetalhesProduto, "DIAS_VALIDADE")));
-        const core::Value layout = Campo(e_.Q_Parametros, "LAYOUT_QUARTEIO");
+            validade = core::Value(
+                core::DateTime(std::floor(abate.as_date_time().value()) +
+                               e_.Q_DetalhesProduto.field_as<double>("DIAS_VALIDADE", 0)));
+        const core::Value layout = e_.Q_Parametros.field_as<core::Value>("LAYOUT_QUARTEIO", {});
         core::Value idioma;
         if (!layout.is_null()) {
             const double i = IdiomaLayout(e_.BancoEstacao(), layout.as_float());
@@ -393,8 +389,10 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
               data.is_null()
                   ? data
                   : core::Value(core::DateTime(std::floor(data.as_date_time().value()))));
-        valor("tipo_movimento", Campo(e_.Q_Parametros, "TIPO_MOV_QUARTEIO_ENTRADA"));
-        valor("especie_movimento", Campo(e_.Q_Parametros, "ESPECIE_MOV_ENTRADA"));
+        valor("tipo_movimento",
+              e_.Q_Parametros.field_as<core::Value>("TIPO_MOV_QUARTEIO_ENTRADA", {}));
+        valor("especie_movimento",
+              e_.Q_Parametros.field_as<core::Value>("ESPECIE_MOV_ENTRADA", {}));
         valor("data_validade", validade);
         for (const char* um :
              {"quantidade", "tipo_embalagem", "producao", "quarteio_sem_corte_menor"})

@@ -158,6 +158,51 @@ TEST_F(DesfechoPesagemTest, ACoreThatFailsInsideAWeighedBoxPrintsNothingAndConfi
     });
 }
 
+// The weighed box's label meets the core's tell-then-abort (its line stores into another
+// company's warehouse): told once, and the work is taken back as a failure, not kept as a
+// refusal: no stock entry or record, nothing printed, the weight not confirmed. The next box
+// read ships at its stock weight with its tare, committed. Confirmed by the station or by the
+// operator's press.
+class AbortoPesagemTest : public DesfechoPesagemTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AbortoPesagemTest, AWeighedBoxInAnotherCompanysWarehouseIsTakenBackAndTheNextShips) {
+    ConfiguracaoEmpresa c;
+    c.pesagem_automatica = GetParam();
+    prepara(c);
+    db.exec(R"(
+        INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa)
+        VALUES (9, 'Outra', 2);
+        INSERT INTO korva_mat.endereco_almoxarifado (id_endereco_almoxarifado,
+                                                     codigo_almoxarifado, descricao)
+        VALUES (99, 9, 'Rua 9');
+        UPDATE korva_pcp.linha_producao SET id_endereco_almoxarifado = 99,
+                                            codigo_almoxarifado_producao = 9;)");
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", linha_de(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO", 680113), 0);
+        if (!e.cbImprimeEtqAut->checked()) op.clica("cbImprimeEtqAut");
+        const std::string registros = sql("SELECT count(*) FROM korva_ven.item_pedido_lote");
+        op.responde_mensagem();
+        op.pesa(12.0, GetParam(), [&] { return !op.mensagens.empty(); });
+        ASSERT_TRUE(op.ociosa());
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.mensagens[0].texto,
+                  "A caixa não pode ser expedida! Pertence ao Almoxarifado 9-Outra da empresa 2 !");
+        EXPECT_EQ(op.mensagens[0].tamanho, 10);
+        EXPECT_EQ(e.Confirmacao.UltimoResultado().desfecho, Desfecho::Falhou);
+        EXPECT_EQ(novas(6401), "");
+        EXPECT_EQ(sql("SELECT count(*) FROM korva_ven.item_pedido_lote"), registros);
+        EXPECT_EQ(op.impresso(), "");
+        EXPECT_FALSE(op.visivel("LblPesoConfirmado"));
+        le_caixa_avulsa();
+        EXPECT_EQ(caixa_avulsa(), kShipped);
+        EXPECT_FALSE(e.BancoEstacao().in_transaction());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirmacao, AbortoPesagemTest, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "automatica" : "pressionada"; });
+
 // A several-labels weighing that shipped is over: a box read afterwards in reader mode writes
 // its label-read log row at once and keeps its tare.
 TEST_F(DesfechoPesagemTest, AfterASeveralLabelsWeighingShipsTheNextReadIsNoLongerHeld) {

@@ -3,11 +3,14 @@
 // statement's branches and the refusals that leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/db/database.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/grava_item_lote.h"
+#include "shipping/station/weighing/expedicao_caixa_pesada.h"
 #include "shipping/station/weighing/grava_rastreabilidade.h"
 #include "shipping/station/weighing/numero_caixa.h"
 #include "tests/shipping-station/weighing/novas_caixas_fixture.h"
@@ -40,6 +43,126 @@ TEST(NumeroCaixaTest, FormsTheNumberFromTheFormatAndThePlantCode) {
     }
 }
 
+const std::string kVerifique =
+    ".\rVerifique Cadastro de Produtos aba \"Geral\" - \"Expedição\", ou o Percentual de "
+    "Tolerância nos Parâmetros de Vendas, aba \"Expedição\"";
+
+// The weighed box's checks decide and answer: each refusal's text, size and how it ends, or
+// none; the lot's leftovers are asked only under the minimum. Nothing is told by them.
+TEST(ExpedicaoCaixaPesadaTest, TheChecksAnswerTheirRefusalsAndTellNothing) {
+    int sobras = 0;
+    auto faixa = [&](double peso, double pb, bool expede_sobra) {
+        FaixaPeso f;
+        f.peso = peso;
+        f.peso_bruto_produto = pb;
+        f.limite = pb == 0 ? 0 : 24;
+        f.minimo = pb == 0 ? 0 : 18;
+        f.expede_sobra = [&sobras, expede_sobra] {
+            ++sobras;
+            return expede_sobra;
+        };
+        return RecusaFaixaPeso(f);
+    };
+    auto limites = [](bool liquido, double peso, std::optional<double> maximo,
+                      std::optional<double> minimo) {
+        LimitesProduto l;
+        l.liquido = liquido;
+        l.peso_liquido = liquido ? peso : 99;
+        l.peso_bruto = liquido ? 99 : peso;
+        l.maximo = maximo;
+        l.minimo = minimo;
+        return RecusaLimitesProduto(l);
+    };
+    auto pedido = [](const char* sefaz, const char* remessa, const char* situacao, bool liberado) {
+        PedidoLiberacao p;
+        p.sefaz_expedicao = sefaz;
+        p.sefaz_remessa = remessa;
+        p.situacao = situacao;
+        p.numero = "63011";
+        p.liberado_faturamento = liberado;
+        return RecusaLiberacao(p);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<std::optional<Recusa>()> decide;
+        std::string texto;  // empty: no refusal
+        int tamanho;
+        bool multilinha, desliga, limpa;
+        int sobras;  // the lot's leftovers asked this many times
+    };
+    const Caso casos[] = {
+        {"no item takes the product",
+         [&] { return std::optional<Recusa>(RecusaProdutoForaDoPedido("6301", "Costela")); },
+         "O produto 6301 - Costela não Pertence a este Pedido", 19, true, true, false, 0},
+        {"under the item's minimum", [&] { return RecusaMinimoItem(25, 20); },
+         "Peso(20,000) inferior ao Peso Mínimo(25,000) especificado no Pedido!", 25, true, false,
+         false, 0},
+        {"at the item's minimum", [&] { return RecusaMinimoItem(20, 20); }, "", 0, false, false,
+         false, 0},
+        {"no item minimum", [&] { return RecusaMinimoItem(std::nullopt, 20); }, "", 0, false, false,
+         false, 0},
+        {"net over the product's maximum", [&] { return limites(true, 21, 20, std::nullopt); },
+         "Produto com Peso Liquido acima do limite de 20,00 KG \r\nestipulado no cadastro de "
+         "produtos!",
+         18, true, true, false, 0},
+        {"gross under the product's minimum", [&] { return limites(false, 19, 30, 20); },
+         "Produto com Peso Bruto abaixo do limite de 20,00 KG \r\nestipulado no cadastro de "
+         "produtos!",
+         18, true, true, false, 0},
+        {"within the product's limits", [&] { return limites(true, 20, 30, 10); }, "", 0, false,
+         false, false, 0},
+        {"under the order's minimum", [&] { return RecusaMinimoPedido(22, 20); },
+         "O PESO MÍNIMO PARA ESTE PRODUTO É 22,00 KG!", 18, false, true, false, 0},
+        {"no order minimum", [&] { return RecusaMinimoPedido(0, 20); }, "", 0, false, false, false,
+         0},
+        {"over the limit", [&] { return faixa(24.1, 10, false); },
+         "PESO INVÁLIDO !\rAcima do Limite de 24,00" + kVerifique, 19, true, true, true, 0},
+        {"no gross weight", [&] { return faixa(1, 0, false); },
+         "Peso Bruto não informado no Cadastro de Produtos." + kVerifique.substr(1), 19, true, true,
+         true, 0},
+        {"under the minimum", [&] { return faixa(17.9, 10, false); },
+         "PESO INVÁLIDO !\rAbaixo do Limite de 18,00" + kVerifique, 19, true, true, true, 1},
+        {"under the minimum, leftovers shipped", [&] { return faixa(17.9, 10, true); }, "", 0,
+         false, false, false, 1},
+        {"within the band", [&] { return faixa(20, 10, false); }, "", 0, false, false, false, 0},
+        {"the customer's Sefaz", [&] { return pedido("B", "", "A", false); },
+         "Cliente com Restrição na Sefaz! Não é possível expedir este pedido!", 14, false, false,
+         false, 0},
+        {"the remittance's Sefaz", [&] { return pedido("", "B", "A", false); },
+         "Cliente da Nota de Remessa com Restrição na Sefaz! Não é possível expedir este pedido!",
+         12, false, false, false, 0},
+        {"invoiced", [&] { return pedido("", "", "F", false); },
+         "Pedido Faturado. Impossível expedir !", 28, false, false, false, 0},
+        {"released for invoicing", [&] { return pedido("", "", "A", true); },
+         "O Pedido 63011 foi liberado para faturamento.\r\nSerá necessário voltar o pedido para "
+         "expedição antes de expedir!",
+         20, true, false, false, 0},
+        {"an order free to ship", [&] { return pedido("", "", "A", false); }, "", 0, false, false,
+         false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sobras = 0;
+        const std::optional<Recusa> recusa = c.decide();
+        EXPECT_EQ(sobras, c.sobras);
+        if (c.texto.empty()) {
+            EXPECT_FALSE(recusa.has_value());
+        } else {
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_EQ(recusa->texto, c.texto);
+            EXPECT_EQ(recusa->tamanho, c.tamanho);
+            EXPECT_EQ(recusa->multilinha, c.multilinha);
+            EXPECT_FALSE(recusa->detalhes);
+            EXPECT_EQ(recusa->forma, Recusa::Forma::Aviso);
+            EXPECT_EQ(recusa->desliga_arquivo, c.desliga);
+            EXPECT_TRUE(recusa->finaliza);
+            EXPECT_FALSE(recusa->finaliza_antes);
+            EXPECT_EQ(recusa->limpa_codigo, c.limpa);
+            EXPECT_FALSE(recusa->aborta);
+        }
+    }
+}
+
 // The plain route's box of a product without label ships at once: stock entry and record
 // committed together, with the number drawn, the weight, the tare and the warehouse.
 TEST_F(NovasCaixasTest, PlainRouteRecordsAndShipsTheBoxInOneUnit) {
@@ -67,10 +190,6 @@ struct CasoFaixa {
     std::string linhas;
     std::string logs;
 };
-
-const std::string kVerifique =
-    ".\rVerifique Cadastro de Produtos aba \"Geral\" - \"Expedição\", ou o Percentual de "
-    "Tolerância nos Parâmetros de Vendas, aba \"Expedição\"";
 
 // Bands 90/10/20 of gross weight 10 for 2 pieces: minimum 18, maximum 22, limit 24.
 class FaixaPesoTest : public NovasCaixasTest, public ::testing::WithParamInterface<CasoFaixa> {};
