@@ -16,7 +16,8 @@ PartesCurso PartesDoCurso(TF_ExpedicaoNovoDetalhe& e) {
         e,
         PerguntasCurso(e.Fila, e.app(), e),
         ControlesCurso{*e.rbEmbarqueLeitor, *e.rbEmbarqueBalanca, *e.cbLeituraDePallets,
-                       *e.CheckBox_LerEtiqueta, *e.Edit_Carcaca, *e.AdrockDateTimeEdit1}};
+                       *e.CheckBox_LerEtiqueta, *e.Edit_Carcaca, *e.AdrockDateTimeEdit1},
+        [&e] { e.DesligaPesagemArquivo(); }};
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Mercado(PartesDoCurso(estacao), Regras, Servicos),
       ItensCompostos(estacao),
       Validacao(estacao),
-      Decisao(estacao),
+      Decisao(PartesDoCurso(estacao), Servicos, Gravacao),
       Gravacao(estacao),
       Reversao(estacao),
       Leitura(estacao),

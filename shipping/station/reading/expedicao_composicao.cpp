@@ -62,7 +62,8 @@ bool ExpedicaoComposicao::ExpedeComposicao() {
     c.sequencial_item_pedido = item;
     Q_LocalizaItem.reopen({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}});
 
-    if (!e_.Decisao.VerificaCapacidadeVeiculo()) return false;
+    bool fim = false;
+    if (!e_.Leitura.Conclui(e_.Decisao.VerificaCapacidadeVeiculo(), fim)) return fim;
     // The weight band (and the gross weight G) of the parent for a capote, else of the child.
     if (!e_.Validacao.ValidaLimitesPeso(e.vComposicaoCapote ? c.codigo_produto : expedido))
         return false;
@@ -75,16 +76,20 @@ bool ExpedicaoComposicao::AcimaDoMaximo(const std::string& expedido, double item
     EstadoEstacao& e = e_.estado;
     if (NumeroConsulta(Q_LocalizaItem, "EXPEDIDO") != 0 && !e.ArquivoImportacao)
         return e_.Leitura.RecusaLeitura("A quantidade total desse produto já foi atingida !", 20);
-    if (e.ArquivoImportacao)
-        return e_.Decisao.RecusaImportacao(
-            "Peso menor que o mínimo ou maior que o máximo permitido! ");
+    if (e.ArquivoImportacao) {
+        bool fim = false;
+        e_.Leitura.Conclui(DecisaoQuantidade::RecusaImportacao(
+                               "Peso menor que o mínimo ou maior que o máximo permitido! "),
+                           fim);
+        return fim;
+    }
     e_.DesligaPesagemArquivo();
     if (!ValidaComposicaoExpedicao(expedido, false)) return false;
     const std::string pedido = e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
     const std::string usuario = frame::UsuarioBanco(e_.Sessao());
     switch (MensagemOpcaoPeso()) {
         case 1:
-            e_.Decisao.Grava(false, true);
+            e_.Decisao.Grava(e_.Leitura.Atual(), false, true);
             e_.Decisao.Log(
                 "(ENCERRAMENTO) - PRODUTO : " + c.codigo_produto + " - PEDIDO : " + pedido, usuario,
                 false, item);
@@ -97,7 +102,7 @@ bool ExpedicaoComposicao::AcimaDoMaximo(const std::string& expedido, double item
                 "(PESO FORA DA FAIXA) - PRODUTO : " + c.codigo_produto + " - PEDIDO : " + pedido +
                 " - PESO_MEDIO : " + core::plain_number(c.peso_bruto_produto) +
                 " - PESO : " + core::plain_number(e.peso);
-            if (!e_.Decisao.Grava(true, fecha)) return true;
+            if (!e_.Decisao.Grava(e_.Leitura.Atual(), true, fecha)) return true;
             e_.Decisao.Log(descricao, usuario, false, item);
             e_.FinalizaGravacao(c.registro_gravado);
             return true;
@@ -153,7 +158,7 @@ bool ExpedicaoComposicao::ValidaComposicaoExpedicao(const std::string& filho, bo
                                    validade.as_date_time().format("dd/mm/yyyy") + " !",
                                20);
     if (!expede) return true;
-    return e_.Decisao.Grava(true, FilhosCompletos(item, filho));
+    return e_.Decisao.Grava(e_.Leitura.Atual(), true, FilhosCompletos(item, filho));
 }
 
 bool ExpedicaoComposicao::FilhosCompletos(double item, const std::string& filho) {

@@ -115,6 +115,7 @@ bool LeituraCaixa::Conclui(const Passo& p, bool& fim) {
             return true;
         case Passo::Fim::Decidido:
             if (p.finaliza) e_.FinalizaGravacao(p.gravou);
+            if (p.finaliza_de_novo) e_.FinalizaGravacao(false);
             fim = true;
             return false;
         case Passo::Fim::Recusado:
@@ -225,7 +226,8 @@ bool LeituraCaixa::CursoExpedicao() {
     if (!Conclui(e_.Mercado.ValidaDestinoMercado(Atual()), fim)) return fim;
     if (ItemComposto()) return e_.ItensCompostos.ExpedeComposicao();
     if (!e_.Validacao.ValidaProdutoItem()) return false;
-    return e_.Decisao.DecideQuantidadeCaixa();
+    Conclui(e_.Decisao.DecideQuantidadeCaixa(Atual()), fim);
+    return fim;
 }
 
 void LeituraCaixa::EtiquetaClienteLeitura() {

@@ -323,8 +323,10 @@ bool ExpedicaoCaixaPesada::Liberacao(bool acima) {
         return true;
     }
 
-    const LiberacaoSupervisor l = LiberaItemSupervisor(e_);
+    PerguntasCurso perguntas(e_.Fila, e_.app(), e_);
+    const LiberacaoSupervisor l = LiberaItemSupervisor(perguntas, e_.Sessao());
     if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) {
+        if (l.recusa) e_.Leitura.AplicaRecusa(*l.recusa);
         s.CodBarra.clear();
         return false;
     }

@@ -234,6 +234,145 @@ TEST_F(DecisaoQuantidadeTest, ACompleteItemShipsOnlyByTheSupervisorTypedInThePas
     }
 }
 
+// A refusal as a test expects it: what is told, where, and how the read ends.
+Recusa recusa(std::string texto, Recusa::Forma forma, bool desliga, bool finaliza,
+              bool limpa = false) {
+    return Recusa{.texto = std::move(texto),
+                  .forma = forma,
+                  .desliga_arquivo = desliga,
+                  .finaliza = finaliza,
+                  .limpa_codigo = limpa};
+}
+
+Passo de_novo(Passo p) {
+    p.finaliza_de_novo = true;
+    return p;
+}
+
+void confere(const Passo& p, const Passo& esperado) {
+    ASSERT_EQ(p.fim, esperado.fim);
+    if (p.fim == Passo::Fim::Decidido) {
+        EXPECT_EQ(p.finaliza, esperado.finaliza);
+        if (p.finaliza) EXPECT_EQ(p.gravou, esperado.gravou);
+        EXPECT_EQ(p.finaliza_de_novo, esperado.finaliza_de_novo);
+    }
+    ASSERT_EQ(p.recusa.has_value(), esperado.recusa.has_value());
+    if (!p.recusa) return;
+    const Recusa& r = *p.recusa;
+    const Recusa& e = *esperado.recusa;
+    EXPECT_EQ(r.texto, e.texto);
+    if (!e.texto.empty()) EXPECT_EQ(r.tamanho, e.tamanho);
+    EXPECT_EQ(r.multilinha, e.multilinha);
+    EXPECT_EQ(r.forma, e.forma);
+    EXPECT_EQ(r.desliga_arquivo, e.desliga_arquivo);
+    EXPECT_EQ(r.finaliza, e.finaliza);
+    EXPECT_EQ(r.limpa_codigo, e.limpa_codigo);
+    EXPECT_FALSE(r.finaliza_antes);
+    EXPECT_FALSE(r.esquece_almoxarifado);
+    EXPECT_FALSE(r.aborta);
+}
+
+// The step answers each way the decision ends and tells nothing: the finisher and its value,
+// none when the writer ended the read, a second one after a supervisor's weight options, or
+// the refusal the course is to tell. Each box is first read as an imported one above the
+// maximum, which the decision refuses unasked: the read stands as the course leaves it for
+// its last step.
+TEST_F(DecisaoQuantidadeTest, TheStepAnswersEachWayTheDecisionEnds) {
+    using F = Recusa::Forma;
+    const Passo calado = Passo::Recusado(recusa("", F::Aviso, false, true));
+    struct Caso {
+        const char* nome;
+        bool completo, importa;
+        double peso;
+        std::function<void()> roteiro;
+        Passo esperado;
+        bool gravado;  // the writer wrote the box
+    };
+    auto responde_ = [this](const char* painel, size_t botao) {
+        return [=, this] { responde(painel, botao); };
+    };
+    auto libera = [this](const char* usuario, const char* senha_, const char* opcao = nullptr,
+                         size_t botao = 0) {
+        return [=, this] {
+            responde("PanelMsgLiberacao", 1);
+            senha(usuario, senha_);
+            if (opcao != nullptr) responde(opcao, botao);
+        };
+    };
+    const Caso casos[] = {
+        {"96 kg, go on", false, false, 6, responde_("PanelMsgEncerrar", 0),
+         Passo::DecididoSemFinalizar(), true},
+        {"110 kg, ship and close", false, false, 20, responde_("PanelMsgOpcao", 2),
+         Passo::Decidido(true), true},
+        {"110 kg, refuse and close", false, false, 20, responde_("PanelMsgOpcao", 1),
+         Passo::Decidido(false), false},
+        {"110 kg, refuse", false, false, 20, responde_("PanelMsgOpcao", 0), calado, false},
+        {"above the maximum, ship", false, false, 28, responde_("PanelOpcaoPeso", 2),
+         Passo::Decidido(true), true},
+        {"above the maximum, close", false, false, 28, responde_("PanelOpcaoPeso", 1),
+         Passo::Decidido(false), false},
+        {"above the maximum, refuse", false, false, 28, responde_("PanelOpcaoPeso", 0), calado,
+         false},
+        {"imported above the maximum", false, true, 28, [] {},
+         Passo::Recusado(recusa("Peso menor que o mínimo ou maior que o máximo permitido! ",
+                                F::Anotada, false, true)),
+         false},
+        {"complete, not released", true, false, 6, responde_("PanelMsgLiberacao", 0),
+         Passo::DecididoSemFinalizar(), false},
+        {"complete above the maximum, not released", true, false, 28,
+         responde_("PanelMsgLiberacao", 0), Passo::Decidido(false), false},
+        {"complete, Esc in the password", true, false, 6, libera(nullptr, ""),
+         Passo::Recusado(recusa("", F::Aviso, false, false, true)), false},
+        {"complete above the maximum, Esc in the password", true, false, 28, libera(nullptr, ""),
+         Passo::Recusado(recusa("", F::Aviso, false, true, true)), false},
+        {"complete, without the right", true, false, 6, libera("OPERADOR", "operador"),
+         Passo::Recusado(recusa("Usuário não tem permissão para executar essa operação!", F::Erro,
+                                true, true, true)),
+         false},
+        {"complete, the supervisor", true, false, 6, libera("SUPERVISOR", "Sup3r-Visor"),
+         Passo::DecididoSemFinalizar(), true},
+        {"complete above the maximum, the supervisor ships", true, false, 28,
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 2), de_novo(Passo::Decidido(true)),
+         true},
+        {"complete above the maximum, the supervisor closes", true, false, 28,
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 1), de_novo(Passo::Decidido(false)),
+         false},
+        {"complete above the maximum, the supervisor refuses", true, false, 28,
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 0), calado, false},
+        {"complete, imported", true, true, 6, [] {}, Passo::Decidido(true), true},
+    };
+    TF_ExpedicaoNovoDetalhe& e = *estacao;
+    int n = 70;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        prepara(91011);
+        if (c.completo) {
+            db.exec(
+                "UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_item_pedido = "
+                "91011");
+            e.Q_Itens.close();
+            e.Q_Itens.open();
+            no_item(91011);
+        }
+        const std::string numero = "100000" + std::to_string(n++);
+        caixa(numero, 28, 9001);
+        e.estado.ArquivoImportacao = true;
+        processa_caixa(numero);
+        ASSERT_TRUE(drv.verify());
+        ASSERT_EQ(e.Leitura.Contexto.peso_maximo, 25);
+        e.estado.ArquivoImportacao = c.importa;
+        e.estado.CodBarra = testing::etiqueta_caixa(numero);
+        e.estado.peso = c.peso;
+        c.roteiro();
+        const Passo p = e.Decisao.DecideQuantidadeCaixa(e.Leitura.Atual());
+        EXPECT_TRUE(drv.verify());
+        confere(p, c.esperado);
+        EXPECT_EQ(e.Leitura.Contexto.registro_gravado, c.gravado);
+        e.estado.ArquivoImportacao = false;
+        e.FinalizaGravacao(false);
+    }
+}
+
 // The load weighed on a truck of 120 kg with a tolerance of 15 %: with the 126 kg shipped
 // before each case, a 12 kg box takes it to exactly 138 kg.
 class CapacidadeVeiculoTest : public DecisaoQuantidadeTest {
@@ -366,6 +505,69 @@ TEST_F(CapacidadeVeiculoTest, UnderAHeldTransactionTheReleaseCommitsNothing) {
     EXPECT_FALSE(expedida("10000061"));
     EXPECT_EQ(liberacoes(), "");
     EXPECT_EQ(notificacoes(), "0");
+}
+
+// The capacity check answers go on or the refusal the course is to tell, telling nothing.
+TEST_F(CapacidadeVeiculoTest, TheCheckAnswersGoOnOrItsRefusal) {
+    using F = Recusa::Forma;
+    auto comum = [](const char* texto) {
+        Recusa r = recusa(texto, F::Aviso, true, true);
+        r.tamanho = 28;
+        r.multilinha = true;
+        return Passo::Recusado(r);
+    };
+    struct Caso {
+        const char* nome;
+        const char* antes;  // SQL run first
+        double peso;
+        bool importa;
+        std::function<void()> roteiro;
+        Passo esperado;
+    } casos[] = {
+        {"no truck weighing", "UPDATE korva_ven.romaneio SET id_pesagem = NULL", 12, false, [] {},
+         comum("ATENÇÃO! Pesagem Balanção não foi informado no Romaneio !\rPor favor "
+               "verifique.")},
+        {"no tare",
+         "UPDATE korva_ven.romaneio SET id_pesagem = 900; UPDATE korva_pec.pesagem "
+         "SET tara = 0",
+         12, false, [] {},
+         comum("ATENÇÃO! A Tara do Veículo está com valor igual a Zero!\rPor favor verifique.")},
+        {"exactly capacity and tolerance", "UPDATE korva_pec.pesagem SET tara = 8000", 12, false,
+         [] {}, Passo::Segue()},
+        {"a gram more, imported", "", 12.001, true, [] {},
+         Passo::Recusado(
+             recusa("Peso da carga atingiu a Capacidade do veículo", F::Anotada, false, true))},
+        {"a gram more, back", "", 12.001, false, [this] { responde("PanelOpcaoCargaMaxima", 0); },
+         Passo::Recusado(recusa("", F::Aviso, false, true))},
+        {"a gram more, no password", "", 12.001, false,
+         [this] {
+             responde("PanelOpcaoCargaMaxima", 1);
+             senha(nullptr);
+         },
+         Passo::Recusado(recusa("", F::Aviso, false, true))},
+        {"a gram more, released", "", 12.001, false,
+         [this] {
+             responde("PanelOpcaoCargaMaxima", 1);
+             supervisor();
+             justifica();
+         },
+         Passo::Segue()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.antes) db.exec(c.antes);
+        lista->ReabreRomaneio();
+        prepara(91011);
+        estacao->Q_DadosVeiculo.reopen({{"SEQUENCIAL_ROMANEIO", 7001.0}});
+        estacao->estado.peso = c.peso;
+        estacao->estado.ArquivoImportacao = c.importa;
+        c.roteiro();
+        const Passo p = estacao->Decisao.VerificaCapacidadeVeiculo();
+        EXPECT_TRUE(drv.verify());
+        confere(p, c.esperado);
+        estacao->estado.ArquivoImportacao = false;
+        estacao->FinalizaGravacao(false);
+    }
 }
 
 }  // namespace
