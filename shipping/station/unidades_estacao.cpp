@@ -54,7 +54,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Verificacao(estacao),
       Localizacao(estacao),
       Mercado(PartesDoCurso(estacao), Regras, Servicos),
-      ItensCompostos(estacao),
+      ItensCompostos(PartesDoCurso(estacao), Decisao, Validacao),
       Validacao(estacao),
       Decisao(PartesDoCurso(estacao), Servicos, Gravacao),
       Gravacao(estacao),

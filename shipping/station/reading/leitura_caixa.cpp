@@ -224,7 +224,10 @@ bool LeituraCaixa::CursoExpedicao() {
     if (!e_.Localizacao.LocalizaItemCaixa()) return false;
     bool fim = false;
     if (!Conclui(e_.Mercado.ValidaDestinoMercado(Atual()), fim)) return fim;
-    if (ItemComposto()) return e_.ItensCompostos.ExpedeComposicao();
+    if (ItemComposto()) {
+        Conclui(e_.ItensCompostos.ExpedeComposicao(Atual()), fim);
+        return fim;
+    }
     if (!e_.Validacao.ValidaProdutoItem()) return false;
     Conclui(e_.Decisao.DecideQuantidadeCaixa(Atual()), fim);
     return fim;

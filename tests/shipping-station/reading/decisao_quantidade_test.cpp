@@ -17,6 +17,7 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/reading/passos_esperados.h"
 
 namespace korva::shipping {
 namespace {
@@ -234,44 +235,6 @@ TEST_F(DecisaoQuantidadeTest, ACompleteItemShipsOnlyByTheSupervisorTypedInThePas
     }
 }
 
-// A refusal as a test expects it: what is told, where, and how the read ends.
-Recusa recusa(std::string texto, Recusa::Forma forma, bool desliga, bool finaliza,
-              bool limpa = false) {
-    return Recusa{.texto = std::move(texto),
-                  .forma = forma,
-                  .desliga_arquivo = desliga,
-                  .finaliza = finaliza,
-                  .limpa_codigo = limpa};
-}
-
-Passo de_novo(Passo p) {
-    p.finaliza_de_novo = true;
-    return p;
-}
-
-void confere(const Passo& p, const Passo& esperado) {
-    ASSERT_EQ(p.fim, esperado.fim);
-    if (p.fim == Passo::Fim::Decidido) {
-        EXPECT_EQ(p.finaliza, esperado.finaliza);
-        if (p.finaliza) EXPECT_EQ(p.gravou, esperado.gravou);
-        EXPECT_EQ(p.finaliza_de_novo, esperado.finaliza_de_novo);
-    }
-    ASSERT_EQ(p.recusa.has_value(), esperado.recusa.has_value());
-    if (!p.recusa) return;
-    const Recusa& r = *p.recusa;
-    const Recusa& e = *esperado.recusa;
-    EXPECT_EQ(r.texto, e.texto);
-    if (!e.texto.empty()) EXPECT_EQ(r.tamanho, e.tamanho);
-    EXPECT_EQ(r.multilinha, e.multilinha);
-    EXPECT_EQ(r.forma, e.forma);
-    EXPECT_EQ(r.desliga_arquivo, e.desliga_arquivo);
-    EXPECT_EQ(r.finaliza, e.finaliza);
-    EXPECT_EQ(r.limpa_codigo, e.limpa_codigo);
-    EXPECT_FALSE(r.finaliza_antes);
-    EXPECT_FALSE(r.esquece_almoxarifado);
-    EXPECT_FALSE(r.aborta);
-}
-
 // The step answers each way the decision ends and tells nothing: the finisher and its value,
 // none when the writer ended the read, a second one after a supervisor's weight options, or
 // the refusal the course is to tell. Each box is first read as an imported one above the
@@ -279,7 +242,8 @@ void confere(const Passo& p, const Passo& esperado) {
 // its last step.
 TEST_F(DecisaoQuantidadeTest, TheStepAnswersEachWayTheDecisionEnds) {
     using F = Recusa::Forma;
-    const Passo calado = Passo::Recusado(recusa("", F::Aviso, false, true));
+    using testing::recusa;
+    const Passo calado = testing::calada();
     struct Caso {
         const char* nome;
         bool completo, importa;
@@ -332,11 +296,11 @@ TEST_F(DecisaoQuantidadeTest, TheStepAnswersEachWayTheDecisionEnds) {
         {"complete, the supervisor", true, false, 6, libera("SUPERVISOR", "Sup3r-Visor"),
          Passo::DecididoSemFinalizar(), true},
         {"complete above the maximum, the supervisor ships", true, false, 28,
-         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 2), de_novo(Passo::Decidido(true)),
-         true},
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 2),
+         testing::de_novo(Passo::Decidido(true)), true},
         {"complete above the maximum, the supervisor closes", true, false, 28,
-         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 1), de_novo(Passo::Decidido(false)),
-         false},
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 1),
+         testing::de_novo(Passo::Decidido(false)), false},
         {"complete above the maximum, the supervisor refuses", true, false, 28,
          libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 0), calado, false},
         {"complete, imported", true, true, 6, [] {}, Passo::Decidido(true), true},
@@ -360,16 +324,13 @@ TEST_F(DecisaoQuantidadeTest, TheStepAnswersEachWayTheDecisionEnds) {
         processa_caixa(numero);
         ASSERT_TRUE(drv.verify());
         ASSERT_EQ(e.Leitura.Contexto.peso_maximo, 25);
-        e.estado.ArquivoImportacao = c.importa;
-        e.estado.CodBarra = testing::etiqueta_caixa(numero);
-        e.estado.peso = c.peso;
+        testing::entrada(e, c.importa, numero, c.peso);
         c.roteiro();
         const Passo p = e.Decisao.DecideQuantidadeCaixa(e.Leitura.Atual());
         EXPECT_TRUE(drv.verify());
-        confere(p, c.esperado);
+        testing::confere(p, c.esperado);
         EXPECT_EQ(e.Leitura.Contexto.registro_gravado, c.gravado);
-        e.estado.ArquivoImportacao = false;
-        e.FinalizaGravacao(false);
+        testing::encerra(e);
     }
 }
 
@@ -510,12 +471,8 @@ TEST_F(CapacidadeVeiculoTest, UnderAHeldTransactionTheReleaseCommitsNothing) {
 // The capacity check answers go on or the refusal the course is to tell, telling nothing.
 TEST_F(CapacidadeVeiculoTest, TheCheckAnswersGoOnOrItsRefusal) {
     using F = Recusa::Forma;
-    auto comum = [](const char* texto) {
-        Recusa r = recusa(texto, F::Aviso, true, true);
-        r.tamanho = 28;
-        r.multilinha = true;
-        return Passo::Recusado(r);
-    };
+    using testing::recusa;
+    auto comum = [](const char* texto) { return testing::recusada(texto, 28, true); };
     struct Caso {
         const char* nome;
         const char* antes;  // SQL run first
@@ -538,13 +495,13 @@ TEST_F(CapacidadeVeiculoTest, TheCheckAnswersGoOnOrItsRefusal) {
          Passo::Recusado(
              recusa("Peso da carga atingiu a Capacidade do veículo", F::Anotada, false, true))},
         {"a gram more, back", "", 12.001, false, [this] { responde("PanelOpcaoCargaMaxima", 0); },
-         Passo::Recusado(recusa("", F::Aviso, false, true))},
+         testing::calada()},
         {"a gram more, no password", "", 12.001, false,
          [this] {
              responde("PanelOpcaoCargaMaxima", 1);
              senha(nullptr);
          },
-         Passo::Recusado(recusa("", F::Aviso, false, true))},
+         testing::calada()},
         {"a gram more, released", "", 12.001, false,
          [this] {
              responde("PanelOpcaoCargaMaxima", 1);
@@ -564,9 +521,8 @@ TEST_F(CapacidadeVeiculoTest, TheCheckAnswersGoOnOrItsRefusal) {
         c.roteiro();
         const Passo p = estacao->Decisao.VerificaCapacidadeVeiculo();
         EXPECT_TRUE(drv.verify());
-        confere(p, c.esperado);
-        estacao->estado.ArquivoImportacao = false;
-        estacao->FinalizaGravacao(false);
+        testing::confere(p, c.esperado);
+        testing::encerra(*estacao);
     }
 }
 
