@@ -65,6 +65,9 @@ struct Passo {
     bool gravou = false;
     bool finaliza = true;
     std::optional<Recusa> recusa;
+    // Decidido: after that finisher, the finisher once more with false (a supervisor's weight
+    // options end so).
+    bool finaliza_de_novo = false;
 
     static Passo Segue() { return {}; }
     static Passo Decidido(bool gravou) { return {Fim::Decidido, gravou, true, std::nullopt}; }
@@ -73,6 +76,8 @@ struct Passo {
         return {Fim::Recusado, false, false, std::move(recusa)};
     }
     bool Continua() const { return fim == Fim::Segue; }
+    // Refused, and told and ended already (the writer's own refusal): nothing left to act on.
+    static Passo RecusadoEncerrado() { return {Fim::Recusado, false, false, std::nullopt}; }
 };
 
 }  // namespace korva::shipping

@@ -16,7 +16,8 @@ PartesCurso PartesDoCurso(TF_ExpedicaoNovoDetalhe& e) {
                        PerguntasCurso(e.Fila, e.app(), e),
                        ControlesCurso{*e.rbEmbarqueLeitor, *e.rbEmbarqueBalanca,
                                       *e.cbLeituraDePallets, *e.CheckBox_LerEtiqueta,
-                                      *e.Edit_Carcaca, *e.AdrockDateTimeEdit1, *e.GB_Composicao}};
+                                      *e.Edit_Carcaca, *e.AdrockDateTimeEdit1, *e.GB_Composicao},
+                       [&e] { e.DesligaPesagemArquivo(); }};
 }
 
 }  // namespace
@@ -53,9 +54,9 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Verificacao(estacao),
       Localizacao(PartesDoCurso(estacao), Estoque, Entrada, *estacao.DBGrid1),
       Mercado(PartesDoCurso(estacao), Regras, Servicos),
-      ItensCompostos(estacao),
+      ItensCompostos(PartesDoCurso(estacao), Decisao, Validacao),
       Validacao(estacao),
-      Decisao(estacao),
+      Decisao(PartesDoCurso(estacao), Servicos, Gravacao),
       Gravacao(estacao),
       Reversao(estacao),
       Leitura(estacao),

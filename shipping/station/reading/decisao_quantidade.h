@@ -1,51 +1,66 @@
 #pragma once
 // Vehicle capacity and the quantity decision: the course step that ships the box into its item
 // through the writer, or refuses it.
+#include <optional>
 #include <string>
+
+#include "shipping/station/passo.h"
+#include "shipping/station/reading/partes_curso.h"
+
+namespace korva::db {
+class Session;
+}
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
+class GravacaoItemLote;
+class ServicosEstacao;
 
 // A supervisor's release of a complete item: the password form, then the right. A user
-// without the right is told so, the scale file switched off and the write ended unrecorded.
+// without the right is refused (recusa: the error box, the scale file off, the finisher).
 struct LiberacaoSupervisor {
     enum class Resultado { Cancelada, Negada, Liberada } resultado;
     std::string usuario;  // who released it
+    std::optional<Recusa> recusa;
 };
-LiberacaoSupervisor LiberaItemSupervisor(TF_ExpedicaoNovoDetalhe& estacao);
+LiberacaoSupervisor LiberaItemSupervisor(PerguntasCurso& perguntas, db::Session& sessao);
 
 class DecisaoQuantidade {
 public:
-    explicit DecisaoQuantidade(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+    DecisaoQuantidade(const PartesCurso& partes, ServicosEstacao& servicos,
+                      GravacaoItemLote& gravacao);
 
-    // False when it ended the read without a decision (its refusal done): then no customer
-    // label and no refresh.
-    bool DecideQuantidadeCaixa();
+    // Decided (the customer label and the refresh follow) or refused; never Segue.
+    Passo DecideQuantidadeCaixa(const LeituraAtual& leitura);
     // With the list's capacity control: the load needs a truck weighing with a tare, and a box
     // that takes the truck past its capacity and tolerance needs the load's release (asked
-    // now when there is none). False when it ended the read.
-    bool VerificaCapacidadeVeiculo();
-    // Writes through the writer; false when it found the box or its item taken meanwhile.
-    bool Grava(bool aceita, bool encerra);
+    // now when there is none). Segue when the box fits.
+    Passo VerificaCapacidadeVeiculo();
+    // Writes through the writer; false when it found the box or its item taken meanwhile (it
+    // told and ended the read itself).
+    bool Grava(const LeituraAtual& leitura, bool aceita, bool encerra);
+    // The box shipped into its item as the step's answer: the writer ends the read itself.
+    Passo Expede(const LeituraAtual& leitura, bool encerra);
     void Log(const std::string& descricao, const std::string& usuario, bool liberacao, double item);
     // An import asks nothing: the box a question was for is refused, the question's text kept
-    // as its reason. Always false.
-    bool RecusaImportacao(const std::string& motivo);
+    // as its reason in the import's report.
+    static Passo RecusaImportacao(const std::string& motivo);
 
 private:
     // The box above the item's maximum weight.
-    bool AcimaDoMaximo();
+    Passo AcimaDoMaximo(const LeituraAtual& leitura);
     // The box within it: the quantity rules of weight and unit items.
-    bool QuantidadeItem();
+    Passo QuantidadeItem(const LeituraAtual& leitura);
     // A complete item takes the box only by a supervisor's release; acima: the box is above
     // the maximum.
-    bool LiberaItemCompleto(bool acima);
+    Passo LiberaItemCompleto(const LeituraAtual& leitura, bool acima);
     // The answers of the three-option boxes that ship or close: 1 closes without a record,
-    // 2 or 3 ship (closing with fecha), anything else ends the read.
-    bool OpcaoGrava(int resposta, bool fecha);
+    // 2 or 3 ship (closing with fecha), anything else ends the read undecided.
+    Passo OpcaoGrava(const LeituraAtual& leitura, int resposta, bool fecha);
 
-    TF_ExpedicaoNovoDetalhe& e_;
+    PartesCurso p_;
+    ServicosEstacao& servicos_;
+    GravacaoItemLote& gravacao_;
 };
 
 }  // namespace korva::shipping

@@ -5,22 +5,26 @@
 #include <string>
 
 #include "platform/db/query.h"
+#include "shipping/station/passo.h"
+#include "shipping/station/reading/partes_curso.h"
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
+class DecisaoQuantidade;
+class ValidacaoProduto;
 
 class ExpedicaoComposicao {
 public:
-    explicit ExpedicaoComposicao(TF_ExpedicaoNovoDetalhe& estacao);
+    ExpedicaoComposicao(const PartesCurso& partes, DecisaoQuantidade& decisao,
+                        ValidacaoProduto& validacao);
 
-    // False when it ended the read without a decision (its refusal done): then no customer
-    // label and no refresh.
-    bool ExpedeComposicao();
-    // The child against the parent (the read's product) and the station's item; with expede
-    // it also writes the record, closing the item when its children are complete. False when
-    // refused; an error inside goes on to the caller.
-    bool ValidaComposicaoExpedicao(const std::string& filho, bool expede);
+    // Decided (the customer label and the refresh follow) or refused; never Segue.
+    Passo ExpedeComposicao(const LeituraAtual& leitura);
+    // The child against the parent (the read's product) and the station's item: Segue when it
+    // may ship; with expede it also writes the record, closing the item when its children are
+    // complete. An error inside goes on to the caller.
+    Passo ValidaComposicaoExpedicao(const LeituraAtual& leitura, const std::string& filho,
+                                    bool expede);
 
     db::Query Q_FilhoDoFilho;
     db::Query Q_FilhoDoItem;
@@ -33,13 +37,16 @@ public:
 private:
     // The product shipped for the product read: a child of a child in scale mode, the direct
     // child it belongs through, or the stock entry's own of a capote weighed without labels.
-    std::string ProdutoExpedido(double item);
+    std::string ProdutoExpedido(const ContextoLeitura& c, double item);
     // The box above the maximum weight: the three weight options.
-    bool AcimaDoMaximo(const std::string& expedido, double item);
+    Passo AcimaDoMaximo(const LeituraAtual& leitura, const std::string& expedido, double item);
     // Whether every child is complete (or, with ROMANEIO_COMPOSICAO 0, the first complete one),
     // the box of `filho` being shipped counted.
     bool FilhosCompletos(double item, const std::string& filho);
-    TF_ExpedicaoNovoDetalhe& e_;
+
+    PartesCurso p_;
+    DecisaoQuantidade& decisao_;
+    ValidacaoProduto& validacao_;
 };
 
 }  // namespace korva::shipping

@@ -115,6 +115,7 @@ bool LeituraCaixa::Conclui(const Passo& p, bool& fim) {
             return true;
         case Passo::Fim::Decidido:
             if (p.finaliza) e_.FinalizaGravacao(p.gravou);
+            if (p.finaliza_de_novo) e_.FinalizaGravacao(false);
             fim = true;
             return false;
         case Passo::Fim::Recusado:
@@ -223,9 +224,13 @@ bool LeituraCaixa::CursoExpedicao() {
     bool fim = false;
     if (!Conclui(e_.Localizacao.LocalizaItemCaixa(Atual()), fim)) return fim;
     if (!Conclui(e_.Mercado.ValidaDestinoMercado(Atual()), fim)) return fim;
-    if (ItemComposto()) return e_.ItensCompostos.ExpedeComposicao();
+    if (ItemComposto()) {
+        Conclui(e_.ItensCompostos.ExpedeComposicao(Atual()), fim);
+        return fim;
+    }
     if (!e_.Validacao.ValidaProdutoItem()) return false;
-    return e_.Decisao.DecideQuantidadeCaixa();
+    Conclui(e_.Decisao.DecideQuantidadeCaixa(Atual()), fim);
+    return fim;
 }
 
 void LeituraCaixa::EtiquetaClienteLeitura() {

@@ -3,6 +3,7 @@
 // configuration read-only, the state, the station's datasets, the modal questions it asks and
 // the few controls it reads. Made in unidades_estacao.cpp; a step holds it beside the other
 // units it calls, never the station. The read in progress comes with each call (LeituraAtual).
+#include <functional>
 #include <string>
 
 #include "shipping/station/configuracao_estacao.h"
@@ -73,6 +74,9 @@ struct PartesCurso {
     DatasetsEstacao& dados;
     PerguntasCurso perguntas;
     ControlesCurso controles;
+    // The scale file's switch off before a question: no weighing confirms itself while the
+    // operator answers.
+    std::function<void()> desliga_arquivo;
 };
 
 // The read in progress, handed to each step: its context and the core's queries.

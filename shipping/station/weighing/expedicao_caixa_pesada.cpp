@@ -352,8 +352,15 @@ Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
     };
     if (s.ArquivoImportacao) return acima ? opcao_peso() : GravaFinalizando(true);
 
-    const LiberacaoSupervisor l = LiberaItemSupervisor(e_);
-    if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) return ParaLimpandoCodigo();
+    PerguntasCurso perguntas(e_.Fila, e_.app(), e_);
+    const LiberacaoSupervisor l = LiberaItemSupervisor(perguntas, e_.Sessao());
+    if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) {
+        // Cancelled, only the code goes; without the right the operator is told first.
+        if (!l.recusa) return ParaLimpandoCodigo();
+        Recusa r = *l.recusa;
+        r.limpa_codigo = true;
+        return Passo::Recusado(r);
+    }
     e_.Servicos.GravaLogItemPedido(
         "(LIBERACAO) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " + pedido.numero, l.usuario,
         true, Figura("SEQUENCIAL_ITEM_PEDIDO"));

@@ -17,6 +17,7 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/reading/passos_esperados.h"
 
 namespace korva::shipping {
 namespace {
@@ -234,6 +235,105 @@ TEST_F(DecisaoQuantidadeTest, ACompleteItemShipsOnlyByTheSupervisorTypedInThePas
     }
 }
 
+// The step answers each way the decision ends and tells nothing: the finisher and its value,
+// none when the writer ended the read, a second one after a supervisor's weight options, or
+// the refusal the course is to tell. Each box is first read as an imported one above the
+// maximum, which the decision refuses unasked: the read stands as the course leaves it for
+// its last step.
+TEST_F(DecisaoQuantidadeTest, TheStepAnswersEachWayTheDecisionEnds) {
+    using F = Recusa::Forma;
+    using testing::recusa;
+    const Passo calado = testing::calada();
+    struct Caso {
+        const char* nome;
+        bool completo, importa;
+        double peso;
+        std::function<void()> roteiro;
+        Passo esperado;
+        bool gravado;  // the writer wrote the box
+    };
+    auto responde_ = [this](const char* painel, size_t botao) {
+        return [=, this] { responde(painel, botao); };
+    };
+    auto libera = [this](const char* usuario, const char* senha_, const char* opcao = nullptr,
+                         size_t botao = 0) {
+        return [=, this] {
+            responde("PanelMsgLiberacao", 1);
+            senha(usuario, senha_);
+            if (opcao != nullptr) responde(opcao, botao);
+        };
+    };
+    const Caso casos[] = {
+        {"96 kg, go on", false, false, 6, responde_("PanelMsgEncerrar", 0),
+         Passo::DecididoSemFinalizar(), true},
+        {"110 kg, ship and close", false, false, 20, responde_("PanelMsgOpcao", 2),
+         Passo::Decidido(true), true},
+        {"110 kg, refuse and close", false, false, 20, responde_("PanelMsgOpcao", 1),
+         Passo::Decidido(false), false},
+        {"110 kg, refuse", false, false, 20, responde_("PanelMsgOpcao", 0), calado, false},
+        {"above the maximum, ship", false, false, 28, responde_("PanelOpcaoPeso", 2),
+         Passo::Decidido(true), true},
+        {"above the maximum, close", false, false, 28, responde_("PanelOpcaoPeso", 1),
+         Passo::Decidido(false), false},
+        {"above the maximum, refuse", false, false, 28, responde_("PanelOpcaoPeso", 0), calado,
+         false},
+        {"imported above the maximum", false, true, 28, [] {},
+         Passo::Recusado(recusa("Peso menor que o mínimo ou maior que o máximo permitido! ",
+                                F::Anotada, false, true)),
+         false},
+        {"complete, not released", true, false, 6, responde_("PanelMsgLiberacao", 0),
+         Passo::DecididoSemFinalizar(), false},
+        {"complete above the maximum, not released", true, false, 28,
+         responde_("PanelMsgLiberacao", 0), Passo::Decidido(false), false},
+        {"complete, Esc in the password", true, false, 6, libera(nullptr, ""),
+         Passo::Recusado(recusa("", F::Aviso, false, false, true)), false},
+        {"complete above the maximum, Esc in the password", true, false, 28, libera(nullptr, ""),
+         Passo::Recusado(recusa("", F::Aviso, false, true, true)), false},
+        {"complete, without the right", true, false, 6, libera("OPERADOR", "operador"),
+         Passo::Recusado(recusa("Usuário não tem permissão para executar essa operação!", F::Erro,
+                                true, true, true)),
+         false},
+        {"complete, the supervisor", true, false, 6, libera("SUPERVISOR", "Sup3r-Visor"),
+         Passo::DecididoSemFinalizar(), true},
+        {"complete above the maximum, the supervisor ships", true, false, 28,
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 2),
+         testing::de_novo(Passo::Decidido(true)), true},
+        {"complete above the maximum, the supervisor closes", true, false, 28,
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 1),
+         testing::de_novo(Passo::Decidido(false)), false},
+        {"complete above the maximum, the supervisor refuses", true, false, 28,
+         libera("SUPERVISOR", "Sup3r-Visor", "PanelOpcaoPeso", 0), calado, false},
+        {"complete, imported", true, true, 6, [] {}, Passo::Decidido(true), true},
+    };
+    TF_ExpedicaoNovoDetalhe& e = *estacao;
+    int n = 70;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        prepara(91011);
+        if (c.completo) {
+            db.exec(
+                "UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_item_pedido = "
+                "91011");
+            e.Q_Itens.close();
+            e.Q_Itens.open();
+            no_item(91011);
+        }
+        const std::string numero = "100000" + std::to_string(n++);
+        caixa(numero, 28, 9001);
+        e.estado.ArquivoImportacao = true;
+        processa_caixa(numero);
+        ASSERT_TRUE(drv.verify());
+        ASSERT_EQ(e.Leitura.Contexto.peso_maximo, 25);
+        testing::entrada(e, c.importa, numero, c.peso);
+        c.roteiro();
+        const Passo p = e.Decisao.DecideQuantidadeCaixa(e.Leitura.Atual());
+        EXPECT_TRUE(drv.verify());
+        testing::confere(p, c.esperado);
+        EXPECT_EQ(e.Leitura.Contexto.registro_gravado, c.gravado);
+        testing::encerra(e);
+    }
+}
+
 // The load weighed on a truck of 120 kg with a tolerance of 15 %: with the 126 kg shipped
 // before each case, a 12 kg box takes it to exactly 138 kg.
 class CapacidadeVeiculoTest : public DecisaoQuantidadeTest {
@@ -366,6 +466,64 @@ TEST_F(CapacidadeVeiculoTest, UnderAHeldTransactionTheReleaseCommitsNothing) {
     EXPECT_FALSE(expedida("10000061"));
     EXPECT_EQ(liberacoes(), "");
     EXPECT_EQ(notificacoes(), "0");
+}
+
+// The capacity check answers go on or the refusal the course is to tell, telling nothing.
+TEST_F(CapacidadeVeiculoTest, TheCheckAnswersGoOnOrItsRefusal) {
+    using F = Recusa::Forma;
+    using testing::recusa;
+    auto comum = [](const char* texto) { return testing::recusada(texto, 28, true); };
+    struct Caso {
+        const char* nome;
+        const char* antes;  // SQL run first
+        double peso;
+        bool importa;
+        std::function<void()> roteiro;
+        Passo esperado;
+    } casos[] = {
+        {"no truck weighing", "UPDATE korva_ven.romaneio SET id_pesagem = NULL", 12, false, [] {},
+         comum("ATENÇÃO! Pesagem Balanção não foi informado no Romaneio !\rPor favor "
+               "verifique.")},
+        {"no tare",
+         "UPDATE korva_ven.romaneio SET id_pesagem = 900; UPDATE korva_pec.pesagem "
+         "SET tara = 0",
+         12, false, [] {},
+         comum("ATENÇÃO! A Tara do Veículo está com valor igual a Zero!\rPor favor verifique.")},
+        {"exactly capacity and tolerance", "UPDATE korva_pec.pesagem SET tara = 8000", 12, false,
+         [] {}, Passo::Segue()},
+        {"a gram more, imported", "", 12.001, true, [] {},
+         Passo::Recusado(
+             recusa("Peso da carga atingiu a Capacidade do veículo", F::Anotada, false, true))},
+        {"a gram more, back", "", 12.001, false, [this] { responde("PanelOpcaoCargaMaxima", 0); },
+         testing::calada()},
+        {"a gram more, no password", "", 12.001, false,
+         [this] {
+             responde("PanelOpcaoCargaMaxima", 1);
+             senha(nullptr);
+         },
+         testing::calada()},
+        {"a gram more, released", "", 12.001, false,
+         [this] {
+             responde("PanelOpcaoCargaMaxima", 1);
+             supervisor();
+             justifica();
+         },
+         Passo::Segue()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.antes) db.exec(c.antes);
+        lista->ReabreRomaneio();
+        prepara(91011);
+        estacao->Q_DadosVeiculo.reopen({{"SEQUENCIAL_ROMANEIO", 7001.0}});
+        estacao->estado.peso = c.peso;
+        estacao->estado.ArquivoImportacao = c.importa;
+        c.roteiro();
+        const Passo p = estacao->Decisao.VerificaCapacidadeVeiculo();
+        EXPECT_TRUE(drv.verify());
+        testing::confere(p, c.esperado);
+        testing::encerra(*estacao);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // quantity in an imported list and a box above the maximum; on a fresh demo database.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/form.h"
@@ -11,6 +12,7 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_formulario.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/reading/passos_esperados.h"
 
 namespace korva::shipping {
 namespace {
@@ -180,6 +182,95 @@ TEST_F(ExpedicaoComposicaoTest, ABoxAboveTheMaximumShipsOnlyWhenTheOperatorAccep
         EXPECT_EQ(expedida(numero), c.expede);
         EXPECT_EQ(fechado(), c.fecha);
         EXPECT_EQ(logs(), c.log);
+    }
+}
+
+// The step answers each way a child's box ends and tells nothing. Each box is first read as
+// an imported one above the maximum, which the step refuses unasked: the read stands as the
+// course leaves it for the step, the product read put back in place of the kit the step made
+// it.
+TEST_F(ExpedicaoComposicaoTest, TheStepAnswersEachWayAChildsBoxEnds) {
+    using testing::recusada;
+    auto opcao = [this](size_t botao) {
+        return [this, botao] {
+            drv.expect_modal("TF_MensagemExpedicaoNovo", [this, botao](ui::Form& f) {
+                auto& m = static_cast<TF_MensagemExpedicaoNovo&>(f);
+                ASSERT_TRUE(m.PanelOpcaoPeso->visible());
+                size_t i = 0;
+                for (ui::Control* b : m.PanelOpcaoPeso->controls())
+                    if (b->class_name() == "TButton" && b->visible() && i++ == botao) {
+                        drv.click(*static_cast<ui::Button*>(b));
+                        return;
+                    }
+                drv.close(f);
+            });
+        };
+    };
+    struct Caso {
+        const char* nome;
+        const char* depois;  // SQL run once the kit's records are in
+        int picanhas, alcatras;
+        int produto;         // of the box read
+        const char* codigo;  // its code
+        bool importa;
+        double peso;
+        std::function<void()> roteiro;
+        Passo esperado;
+        bool gravado;  // the writer wrote the box
+    } casos[] = {
+        {"the first child complete closes the kit", "", 2, 0, 9011, "5011", false, 6, [] {},
+         Passo::DecididoSemFinalizar(), true},
+        {"a child beyond its quantity", "", 2, 3, 9011, "5011", false, 6, [] {},
+         recusada("A quantidade total desta composiçao de produto já foi atingida !", 18), false},
+        {"an imported child beyond its quantity", "", 2, 3, 9011, "5011", true, 6, [] {},
+         Passo::DecididoSemFinalizar(), true},
+        {"the kit itself is no child of its own", "", 0, 0, 9013, "5013", false, 6, [] {},
+         recusada("Este produto não é uma composição do produto selecionado !", 18), false},
+        {"above the maximum, refuse", "", 0, 0, 9011, "5011", false, 28, opcao(0),
+         testing::calada(), false},
+        {"above the maximum, close", "", 0, 0, 9011, "5011", false, 28, opcao(1),
+         Passo::Decidido(false), false},
+        {"above the maximum, ship", "", 0, 0, 9011, "5011", false, 28, opcao(2),
+         Passo::Decidido(true), true},
+        {"imported above the maximum", "", 0, 0, 9011, "5011", true, 28, [] {},
+         Passo::Recusado(testing::recusa("Peso menor que o mínimo ou maior que o máximo "
+                                         "permitido! ",
+                                         Recusa::Forma::Anotada, false, true)),
+         false},
+        {"above the maximum, the kit complete",
+         "UPDATE korva_ven.item_pedido SET expedido = 1 WHERE sequencial_item_pedido = 91015", 0, 0,
+         9011, "5011", false, 28, [] {},
+         recusada("A quantidade total desse produto já foi atingida !", 20), false},
+        {"a child of the kit only in another company's warehouse",
+         "UPDATE korva_ven.composicao SET codigo_almoxarifado = 20 WHERE sequencial_produto = "
+         "9013 AND sequencial_produto_filho = 9011",
+         0, 0, 9011, "5011", false, 6, [] {},
+         recusada("O produto 5011 não está cadastrado como composição do produto 5013 em "
+                  "almoxarifados da empresa 1 !",
+                  19, true),
+         false},
+    };
+    TF_ExpedicaoNovoDetalhe& e = *estacao;
+    int n = 61;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        prepara(c.picanhas, c.alcatras);
+        if (*c.depois) db.exec(c.depois);
+        const std::string numero = "100000" + std::to_string(n++);
+        caixa(numero, 28, c.produto);
+        e.estado.ArquivoImportacao = true;
+        processa_caixa(numero);
+        ASSERT_TRUE(drv.verify());
+        ContextoLeitura& l = e.Leitura.Contexto;
+        ASSERT_EQ(l.codigo_produto_etiqueta, c.codigo);
+        l.codigo_produto = l.codigo_produto_etiqueta;
+        testing::entrada(e, c.importa, numero, c.peso);
+        c.roteiro();
+        const Passo p = e.ItensCompostos.ExpedeComposicao(e.Leitura.Atual());
+        EXPECT_TRUE(drv.verify());
+        testing::confere(p, c.esperado);
+        EXPECT_EQ(l.registro_gravado, c.gravado);
+        testing::encerra(e);
     }
 }
 
