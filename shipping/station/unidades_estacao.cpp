@@ -54,7 +54,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Localizacao(estacao),
       Mercado(PartesDoCurso(estacao), Regras, Servicos),
       ItensCompostos(estacao),
-      Validacao(estacao),
+      Validacao(PartesDoCurso(estacao), Localizacao),
       Decisao(estacao),
       Gravacao(estacao),
       Reversao(estacao),

@@ -64,8 +64,12 @@ bool ExpedicaoComposicao::ExpedeComposicao() {
 
     if (!e_.Decisao.VerificaCapacidadeVeiculo()) return false;
     // The weight band (and the gross weight G) of the parent for a capote, else of the child.
-    if (!e_.Validacao.ValidaLimitesPeso(e.vComposicaoCapote ? c.codigo_produto : expedido))
-        return false;
+    bool fim = false;
+    if (!e_.Leitura.Conclui(
+            e_.Validacao.ValidaLimitesPeso(e_.Leitura.Atual(),
+                                           e.vComposicaoCapote ? c.codigo_produto : expedido),
+            fim))
+        return fim;
     if (e.peso > c.peso_maximo) return AcimaDoMaximo(expedido, item);
     return ValidaComposicaoExpedicao(expedido, true);
 }

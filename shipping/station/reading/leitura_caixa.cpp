@@ -224,7 +224,7 @@ bool LeituraCaixa::CursoExpedicao() {
     bool fim = false;
     if (!Conclui(e_.Mercado.ValidaDestinoMercado(Atual()), fim)) return fim;
     if (ItemComposto()) return e_.ItensCompostos.ExpedeComposicao();
-    if (!e_.Validacao.ValidaProdutoItem()) return false;
+    if (!Conclui(e_.Validacao.ValidaProdutoItem(Atual()), fim)) return fim;
     return e_.Decisao.DecideQuantidadeCaixa();
 }
 
