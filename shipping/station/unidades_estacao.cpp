@@ -50,7 +50,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Estoque(estacao),
       Entrada(estacao),
       Composicoes(estacao),
-      Verificacao(estacao),
+      Verificacao(PartesDoCurso(estacao), Regras, Estoque, Gancheiras, Gravacao, Confirmacao),
       Localizacao(estacao),
       Mercado(PartesDoCurso(estacao), Regras, Servicos),
       ItensCompostos(estacao),
