@@ -30,6 +30,9 @@ struct Recusa {
     std::optional<bool> erro;
     // The read leaves by core::SilentAbort, the edits emptied: the caller's work is undone.
     bool aborta = false;
+    // After the finisher, the production date's edit selected and focused for the operator
+    // to give the date.
+    bool foca_data_producao = false;
 
     // The common refusal: the message, the scale file off, the finisher.
     static Recusa Comum(std::string texto, int tamanho, bool multilinha = false,

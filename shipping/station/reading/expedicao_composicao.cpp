@@ -70,10 +70,11 @@ Passo ExpedicaoComposicao::ExpedeComposicao(const LeituraAtual& l) {
     Q_LocalizaItem.reopen({{"SEQUENCIAL_ITEM_PEDIDO", core::Value(item)}});
 
     if (Passo p = decisao_.VerificaCapacidadeVeiculo(); !p.Continua()) return p;
-    // The weight band (and the gross weight G) of the parent for a capote, else of the child;
-    // its refusal is told and ended there.
-    if (!validacao_.ValidaLimitesPeso(e.vComposicaoCapote ? c.codigo_produto : expedido))
-        return Passo::RecusadoEncerrado();
+    // The weight band (and the gross weight G) of the parent for a capote, else of the child.
+    if (Passo p =
+            validacao_.ValidaLimitesPeso(l, e.vComposicaoCapote ? c.codigo_produto : expedido);
+        !p.Continua())
+        return p;
     if (e.peso > c.peso_maximo) return AcimaDoMaximo(l, expedido, item);
     return ValidaComposicaoExpedicao(l, expedido, true);
 }

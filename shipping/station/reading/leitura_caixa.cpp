@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
+#include "platform/ui/date_edit.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
@@ -52,7 +53,7 @@ bool LeituraCaixa::GancheiraEExpedicaoNoPedido(const std::string& numero_caixa) 
     Contexto.expedida_caixa = core::trim(numero_caixa);
     Contexto.expedida_no_pedido = r[1].rows() > 0 && !r[1].is_null(0, 0) &&
                                   core::Value(std::string(r[1].text(0, 0))).as_float() >= 1;
-    e_.Verificacao.RecebeConsultas(r, 2, Contexto.expedida_caixa);
+    e_.Verificacao.RecebeConsultas(Contexto, r, 2, Contexto.expedida_caixa);
     return r[0].rows() > 0 && !r[0].is_null(0, 0) &&
            core::Value(std::string(r[0].text(0, 0))).as_float() != 0;
 }
@@ -96,6 +97,11 @@ void LeituraCaixa::AplicaRecusa(const Recusa& r) {
     if (r.desliga_arquivo) e_.DesligaPesagemArquivo();
     if (r.finaliza) e_.FinalizaGravacao(false);
     if (r.finaliza_antes) conta();
+    if (r.foca_data_producao) {
+        ui::DateEdit& data = *e_.AdrockDateTimeEdit1;
+        data.select_all();
+        if (data.can_focus()) data.set_focus();
+    }
     if (r.limpa_codigo) e.CodBarra.clear();
     if (r.esquece_almoxarifado) {
         e.id_endereco_almox = 0;
@@ -219,16 +225,16 @@ bool LeituraCaixa::ItemComposto() const {
 }
 
 bool LeituraCaixa::CursoExpedicao() {
-    if (!e_.Verificacao.VerificaCaixaExpedicao()) return false;
-    if (!e_.Verificacao.VerificaEstoqueCaixa()) return false;
     bool fim = false;
+    if (!Conclui(e_.Verificacao.VerificaCaixaExpedicao(Atual()), fim)) return fim;
+    if (!Conclui(e_.Verificacao.VerificaEstoqueCaixa(Atual()), fim)) return fim;
     if (!Conclui(e_.Localizacao.LocalizaItemCaixa(Atual()), fim)) return fim;
     if (!Conclui(e_.Mercado.ValidaDestinoMercado(Atual()), fim)) return fim;
     if (ItemComposto()) {
         Conclui(e_.ItensCompostos.ExpedeComposicao(Atual()), fim);
         return fim;
     }
-    if (!e_.Validacao.ValidaProdutoItem()) return false;
+    if (!Conclui(e_.Validacao.ValidaProdutoItem(Atual()), fim)) return fim;
     Conclui(e_.Decisao.DecideQuantidadeCaixa(Atual()), fim);
     return fim;
 }

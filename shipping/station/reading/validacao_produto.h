@@ -4,21 +4,22 @@
 #include <string>
 
 #include "platform/db/query.h"
+#include "shipping/station/passo.h"
+#include "shipping/station/reading/partes_curso.h"
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
+class LocalizacaoItem;
 
 class ValidacaoProduto {
 public:
-    explicit ValidacaoProduto(TF_ExpedicaoNovoDetalhe& estacao);
+    ValidacaoProduto(const PartesCurso& partes, LocalizacaoItem& localizacao);
 
-    // False when it ended the read.
-    bool ValidaProdutoItem();
+    // Refused when the box does not fit its item (or the operator left the substitution).
+    Passo ValidaProdutoItem(const LeituraAtual& leitura);
     // The weight band of the product's box (kept in the read context) and its refusals: the
     // order's minimum, the product's own limits, the sales parameters' limit and minimum.
-    // False when it ended the read.
-    bool ValidaLimitesPeso(const std::string& codigo_produto);
+    Passo ValidaLimitesPeso(const LeituraAtual& leitura, const std::string& codigo_produto);
 
     db::Query Q_Verifica;
     db::Query Q_Criterio;
@@ -26,12 +27,13 @@ public:
     db::Query Q_ValidaPesoProduto;
 
 private:
-    bool Substituicao();
+    Passo Substituicao(const LeituraAtual& leitura);
     // Q_Localiza on the station's current item, the one a substitute ships into.
-    void LocalizaItemAtual();
-    bool Contrato();
-    bool Criterios();
-    TF_ExpedicaoNovoDetalhe& e_;
+    void LocalizaItemAtual(const ContextoLeitura& c);
+    Passo Contrato(const LeituraAtual& leitura);
+    Passo Criterios(const LeituraAtual& leitura);
+    PartesCurso p_;
+    LocalizacaoItem& localizacao_;
 };
 
 }  // namespace korva::shipping

@@ -9,12 +9,12 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
-#include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/reading/processa_datasets.h"
+#include "shipping/station/reading/regras_caixa.h"
+#include "shipping/station/reading/regras_estoque.h"
 #include "shipping/station/reading/verificacao_caixa_sql.h"
 
 namespace korva::shipping {
@@ -42,7 +42,22 @@ double numero(const db::Result& r, int c) {
     return v.is_null() ? 0.0 : v.as_float();
 }
 
+// The rule that refused told the operator and ended the read itself.
+Passo RecusadoPelaRegra() {
+    return {Passo::Fim::Recusado, false, false, std::nullopt};
+}
+
 }  // namespace
+
+VerificacaoCaixa::VerificacaoCaixa(const PartesCurso& partes, RegrasCaixa& regras,
+                                   RegrasEstoque& estoque, LeituraGancheira& gancheiras,
+                                   GravacaoItemLote& gravacao, ConfirmacaoPesagem& confirmacao)
+    : p_(partes),
+      regras_(regras),
+      estoque_(estoque),
+      gancheiras_(gancheiras),
+      gravacao_(gravacao),
+      confirmacao_(confirmacao) {}
 
 std::vector<std::string_view> VerificacaoCaixa::ConsultasCaixa() {
     namespace s = sql_verificacao;
@@ -53,16 +68,16 @@ std::vector<std::string_view> VerificacaoCaixa::ConsultasCaixa() {
 
 void VerificacaoCaixa::ParametrosConsultas(db::Params& ps) const {
     // The list's load: the one the station's orders were opened for.
-    db::Param* carga = e_.Q_Pedidos.params().find_param("SEQUENCIAL_ROMANEIO");
+    db::Param* carga = p_.dados.Q_Pedidos.params().find_param("SEQUENCIAL_ROMANEIO");
     ps.add("ROMANEIO")
         .set_value(carga != nullptr && !carga->value().is_null()
                        ? carga->value()
                        : CampoRomaneio("SEQUENCIAL_ROMANEIO"));
-    ps.add("UTILIZAARQUIVOARMAZEM").set_as_integer(e_.estado.RemessaArmazenagem);
+    ps.add("UTILIZAARQUIVOARMAZEM").set_as_integer(p_.estado.RemessaArmazenagem);
 }
 
-void VerificacaoCaixa::RecebeConsultas(const std::vector<db::Result>& r, size_t primeiro,
-                                       const std::string& numero_caixa) {
+void VerificacaoCaixa::RecebeConsultas(ContextoLeitura& contexto, const std::vector<db::Result>& r,
+                                       size_t primeiro, const std::string& numero_caixa) const {
     CaixaConsultada c;
     c.caixa = numero_caixa;
     const db::Result& paralisacao = r[primeiro + kParalisacao];
@@ -77,8 +92,7 @@ void VerificacaoCaixa::RecebeConsultas(const std::vector<db::Result>& r, size_t 
             reg.data_movimentacao = data.as_date_time().format("dd/mm/yyyy hh:nn:ss");
         reg.requisicao = texto(registro, 3);
         // Another station's record is told however recent: this one read the label twice.
-        reg.exibir =
-            numero(registro, 4) == 1 || texto(registro, 5) != e_.estado.configuracao.nomeTerminal;
+        reg.exibir = numero(registro, 4) == 1 || texto(registro, 5) != p_.configuracao.nomeTerminal;
         c.registro = reg;
     }
     const db::Result& almox = r[primeiro + kAlmoxarifado];
@@ -110,37 +124,43 @@ void VerificacaoCaixa::RecebeConsultas(const std::vector<db::Result>& r, size_t 
         c.prateleira = p;
     }
     c.exportacao = numero(r[primeiro + kContainer], 0) > 0;
-    e_.Leitura.Contexto.consultada = std::move(c);
+    contexto.consultada = std::move(c);
 }
 
-bool VerificacaoCaixa::Recusa(const std::string& texto, int tamanho, bool multilinha, bool desliga,
-                              bool finaliza) {
-    if (!texto.empty()) MensagemAviso(texto, tamanho, multilinha, false);
-    if (desliga) e_.DesligaPesagemArquivo();
+Recusa VerificacaoCaixa::Recusada(std::string texto, int tamanho, bool multilinha, bool desliga,
+                                  bool finaliza) {
+    Recusa r = Recusa::Comum(std::move(texto), tamanho, multilinha);
+    r.desliga_arquivo = desliga;
     // Without the finisher, the read's answer still clears gravou.
-    if (finaliza) e_.FinalizaGravacao(false);
-    return false;
+    r.finaliza = finaliza;
+    return r;
 }
 
-bool VerificacaoCaixa::VerificaCaixaExpedicao() {
-    EstadoEstacao& e = e_.estado;
-    ContextoLeitura& c = e_.Leitura.Contexto;
+Passo VerificacaoCaixa::Recusado(std::string texto, int tamanho, bool multilinha, bool desliga,
+                                 bool finaliza) {
+    return Passo::Recusado(Recusada(std::move(texto), tamanho, multilinha, desliga, finaliza));
+}
+
+Passo VerificacaoCaixa::VerificaCaixaExpedicao(const LeituraAtual& leitura) {
+    EstadoEstacao& e = p_.estado;
+    DatasetsEstacao& d = p_.dados;
+    ContextoLeitura& c = leitura.contexto;
     const std::string caixa = core::trim(c.numero_caixa);
-    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    const core::Value pedido = d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
 
     // Asked with the entry's hook check; else here, with "shipped in this order".
     if (!c.consultada || c.consultada->caixa != caixa) {
         std::vector<std::string_view> consultas = ConsultasCaixa();
         // The view must not outlive the text.
-        const std::string expedida = e_.Leitura.DadosLeitura().Q_CaixaExpedidaPedido.sql().text();
+        const std::string expedida = leitura.dados.Q_CaixaExpedidaPedido.sql().text();
         consultas.push_back(expedida);
         db::Params ps;
         ps.add("NUMERO_CAIXA").set_as_string(caixa);
         ps.add("CODIGO_EMPRESA").set_value(EmpresaDaLista());
         ps.add("SEQUENCIAL_PEDIDO").set_value(pedido);
         ParametrosConsultas(ps);
-        std::vector<db::Result> r = e_.BancoEstacao().connection().execute_each(consultas, ps);
-        RecebeConsultas(r, 0, caixa);
+        std::vector<db::Result> r = p_.banco.connection().execute_each(consultas, ps);
+        RecebeConsultas(c, r, 0, caixa);
         c.expedida_caixa = caixa;
         c.expedida_no_pedido = numero(r.back(), 0) >= 1;
     }
@@ -151,19 +171,19 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
         db::Params ps;
         ps.add("DATA_FINAL").set_as_date_time(core::DateTime::now());
         ps.add("ID_PARALISACAO").set_as_float(*q.paralisacao);
-        e_.BancoEstacao().connection().execute(sql_verificacao::kLiberaParalisacao, ps);
+        p_.banco.connection().execute(sql_verificacao::kLiberaParalisacao, ps);
     }
 
     // 2. The laboratory, only for an order in an export container (the check says why).
-    if (q.exportacao && e_.Regras.CaixaBloqueadaAnaliseLaboratorial(caixa, pedido.as_float()))
-        return Recusa("", 0, false, true, true);
+    if (q.exportacao && regras_.CaixaBloqueadaAnaliseLaboratorial(caixa, pedido.as_float()))
+        return Recusado("", 0, false, true, true);
 
     // 3. The pieces of the box.
     if (!e.ExpedicaoManual && !e.ExpedicaoPesando) {
         e.xquantidade = 1;
         // From the layout's every field the entry looked up already.
-        e_.LocalizaParametros(static_cast<double>(core::utf8_length(core::trim(e.CodBarra))), "");
-        const PosicaoCampo quantidade = CampoDoLayout(e_, "QUANTIDADE");
+        d.LocalizaParametros(static_cast<double>(core::utf8_length(core::trim(e.CodBarra))), "");
+        const PosicaoCampo quantidade = CampoDoLayout(d, "QUANTIDADE");
         if (quantidade.posicao > 0 && quantidade.qtd_digitos > 0) {
             try {
                 e.xquantidade = core::Value(RecortaCampo(e.CodBarra, quantidade)).as_float();
@@ -183,23 +203,23 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
             texto = "Este produto já foi expedido no Pedido: " + q.registro->sequencial_pedido +
                     ", Romaneio: " + q.registro->sequencial_romaneio +
                     " em: " + q.registro->data_movimentacao + "!";
-        Recusa(texto, 12, false, true, true);
-        e.vErro = true;
-        return false;
+        Recusa r = Recusada(texto, 12, false, true, true);
+        r.erro = true;
+        return Passo::Recusado(r);
     }
     if (c.expedida_no_pedido.value_or(false)) {
-        Recusa("Este produto já foi expedido no Pedido: " + pedido.as_text() + " !", 12, false,
-               true, true);
-        e.vErro = true;
-        return false;
+        Recusa r = Recusada("Este produto já foi expedido no Pedido: " + pedido.as_text() + " !",
+                            12, false, true, true);
+        r.erro = true;
+        return Passo::Recusado(r);
     }
 
     // 5. The warehouses: an outside party's only for its own returns; another company's not.
     if (const auto& a = q.almoxarifado) {
         const bool retorno =
-            NumeroCampo(e_.Q_Pedidos.field_by_name("RETORNO_BENEF_TERCEIRO").value()) == 1;
+            NumeroCampo(d.Q_Pedidos.field_by_name("RETORNO_BENEF_TERCEIRO").value()) == 1;
         const core::Value terceiro_pedido =
-            e_.Q_Pedidos.field_by_name("CODIGO_ALMOXARIFADO_TERCEIRO").value();
+            d.Q_Pedidos.field_by_name("CODIGO_ALMOXARIFADO_TERCEIRO").value();
         std::string texto;
         if (a->terceiro && !retorno)
             texto = "\r\rAtenção! Etiqueta pertence ao Almoxarifado de Terceiro " +
@@ -213,32 +233,32 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
                 terceiro_pedido.as_text() + " do terceiro " + a->cod_terceiro + " - " +
                 a->nome_terceiro;
         if (!texto.empty()) {
-            Recusa(texto, 16, true, true, false);
-            e.id_endereco_almox = 0;
-            e.codigo_almox = 0;
-            return false;
+            Recusa r = Recusada(texto, 16, true, true, false);
+            r.esquece_almoxarifado = true;
+            return Passo::Recusado(r);
         }
+        // The box is not the station's to ship: the caller's work is undone.
         if (a->codigo_empresa_caixa != EmpresaDaLista()) {
-            Recusa("A caixa não pode ser expedida! Pertence ao Almoxarifado " + a->almoxarifado +
-                       " da empresa " + core::Value(a->codigo_empresa_caixa).as_text() + " !",
-                   10, false, true, true);
-            e_.EditCodBarra->set_text("");
-            e_.Edit_Carcaca->set_text("");
-            e.vErro = false;
-            throw core::SilentAbort();
+            Recusa r = Recusada("A caixa não pode ser expedida! Pertence ao Almoxarifado " +
+                                    a->almoxarifado + " da empresa " +
+                                    core::Value(a->codigo_empresa_caixa).as_text() + " !",
+                                10, false, true, true);
+            r.erro = false;
+            r.aborta = true;
+            return Passo::Recusado(r);
         }
     }
 
     // 6. Boxes of a warehouse remittance are read from its file once the order has some.
     if (NumeroCampo(CampoParametrosLista("UTILIZA_REMESSA_ARMAZENAGEM")) == 1 &&
         !e.ArquivoImportacao && q.caixas_importadas > 0)
-        return Recusa("Não foi possivel expedir a caixa: " + c.numero_caixa +
-                          ". Pois existem caixas expedidas pelo arquivo de remessa armazenagem. "
-                          "Utilize a opção importação de caixas !",
-                      18, true, false, true);
+        return Recusado("Não foi possivel expedir a caixa: " + c.numero_caixa +
+                            ". Pois existem caixas expedidas pelo arquivo de remessa armazenagem. "
+                            "Utilize a opção importação de caixas !",
+                        18, true, false, true);
 
     // 7. The box's stock entry; the reader's route opened it for this box already.
-    db::Query& le = e_.Q_LoteEntrada;
+    db::Query& le = d.Q_LoteEntrada;
     const bool aberto = le.active() &&
                         le.param_by_name("NUMERO_CAIXA").value().as_text() == c.numero_caixa &&
                         le.param_by_name("CODIGO_EMPRESA").value().as_float() == EmpresaDaLista();
@@ -246,7 +266,8 @@ bool VerificacaoCaixa::VerificaCaixaExpedicao() {
         le.reopen({{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
 
     // 8. Products that move without labels.
-    return e_.Estoque.ValidaProdutoSemEtiqueta();
+    if (!estoque_.ValidaProdutoSemEtiqueta()) return RecusadoPelaRegra();
+    return Passo::Segue();
 }
 
 }  // namespace korva::shipping

@@ -17,14 +17,18 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/ui/check_box.h"
 #include "platform/ui/date_edit.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
+#include "platform/ui/radio_button.h"
 #include "shipping/station/lista_estacao.h"
-#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/gravacao_item_lote.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/reading/processa_datasets.h"
+#include "shipping/station/reading/regras_estoque.h"
 #include "shipping/station/reading/verificacao_caixa.h"
 #include "shipping/station/reading/verificacao_caixa_sql.h"
+#include "shipping/station/weighing/confirmacao_pesagem.h"
+#include "shipping/station/weighing/gancheira_estacao.h"
 
 namespace korva::shipping {
 
@@ -49,18 +53,19 @@ constexpr const char* kPesoZero = "Peso do produto deve ser maior que zero !";
 
 }  // namespace
 
-bool VerificacaoCaixa::VerificaEstoqueCaixa() {
-    EstadoEstacao& e = e_.estado;
-    ContextoLeitura& c = e_.Leitura.Contexto;
-    db::Query& le = e_.Q_LoteEntrada;
-    db::Query& produto = e_.Q_DetalhesProduto;
+Passo VerificacaoCaixa::VerificaEstoqueCaixa(const LeituraAtual& leitura) {
+    EstadoEstacao& e = p_.estado;
+    DatasetsEstacao& d = p_.dados;
+    ContextoLeitura& c = leitura.contexto;
+    db::Query& le = d.Q_LoteEntrada;
+    db::Query& produto = d.Q_DetalhesProduto;
     const bool com_entrada = tem_linha(le);
-    const bool leitor = e_.rbEmbarqueLeitor->checked();
+    const bool leitor = p_.controles.rbEmbarqueLeitor.checked();
     const bool rastreabilidade = !e.CodBarra.empty() && core::trim(e.CodBarra)[0] == 'R';
 
     // 9. A traceability label without stock is weighed, not read.
     if (VersaoControleEstoque() == 1 && !com_entrada && rastreabilidade && leitor)
-        return Recusa(
+        return Recusado(
             "Para leitura de etiqueta de Rastreabilidade é necessário informar a opção Balança!",
             14, false, true, true);
 
@@ -71,32 +76,33 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
         // 11. A box of a return still open; with the parameter, one open return passes.
         if (!le.field_by_name("ID_ITEM_LOTE_DEVOLUCAO").is_null() &&
             le.field_as<double>("LIBERADO", 0) == 0) {
-            if (e_.Q_Parametro_Venda.field_as<double>("EXPEDIR_COM_UMA_DEV_PENDENTE", 0) == 0)
-                return Recusa(kDevolucaoAberta, 20, true, false, false);
-            db::Query abertos(e_.Sessao(), frame::kDataBase);
+            if (d.Q_Parametro_Venda.field_as<double>("EXPEDIR_COM_UMA_DEV_PENDENTE", 0) == 0)
+                return Recusado(kDevolucaoAberta, 20, true, false, false);
+            db::Query abertos(p_.sessao, frame::kDataBase);
             abre(abertos, sql_verificacao::kLoteEntradaDevolucao,
                  {{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
             if (abertos.field_as<double>("PROECESSOS_ABERTOS", 0) > 1)
-                return Recusa(kDevolucaoAberta, 20, true, false, false);
+                return Recusado(kDevolucaoAberta, 20, true, false, false);
         }
         // 12. The inspection service the customer may not receive.
         if (!le.field_by_name("CODIGO_SIF").is_null()) {
-            db::Query sif(e_.Sessao(), frame::kDataBase);
+            db::Query sif(p_.sessao, frame::kDataBase);
             abre(sif, sql_verificacao::kVerificaSIF,
                  {{"CODIGO_SIF", le.field_by_name("CODIGO_SIF").value()},
-                  {"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()},
-                  {"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
+                  {"CODIGO_CLIENTE", d.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()},
+                  {"SEQUENCIAL_PEDIDO", d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
                   {"CODIGO_PRODUTO", le.field_as<std::string>("CODIGO_PRODUTO", "")}});
             if (tem_linha(sif) && !sif.field_by_name("CODIGO_SIF").is_null())
-                return Recusa("Não é permitido enviar produtos do SIF " +
-                                  sif.field_by_name("CODIGO_SIF").as_string() + " para o cliente " +
-                                  sif.field_as<std::string>("CLIENTE", "") + "!",
-                              20, true, false, false);
+                return Recusado("Não é permitido enviar produtos do SIF " +
+                                    sif.field_by_name("CODIGO_SIF").as_string() +
+                                    " para o cliente " + sif.field_as<std::string>("CLIENTE", "") +
+                                    "!",
+                                20, true, false, false);
         }
         // 13. Production leftovers go back to deboning.
         if (le.field_as<double>("SOBRA_PRODUCAO", 0) == 1 &&
             le.field_as<double>("PERMITI_EXPEDIR_SOBRA", 0) == 0)
-            return Recusa(
+            return Recusado(
                 "Não é possível expedir este produto, ele foi produzido como \"Sobra de "
                 "Produção\", só pode ser lido na Entrada da Desossa!",
                 20, true, false, true);
@@ -106,7 +112,8 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
 
     // 15. Product, quantity and shelf.
     if (produto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) != 1) {
-        if (com_entrada ? !VerificaComLoteEntrada() : !VerificaSemLoteEntrada()) return false;
+        Passo p = com_entrada ? VerificaComLoteEntrada(leitura) : VerificaSemLoteEntrada(leitura);
+        if (!p.Continua()) return p;
     } else {
         c.codigo_produto = produto.field_as<std::string>("CODIGO_PRODUTO", "");
         c.dias_validade = static_cast<int32_t>(produto.field_as<double>("DIAS_VALIDADE", 0));
@@ -115,41 +122,41 @@ bool VerificacaoCaixa::VerificaEstoqueCaixa() {
 
     // 16. A tendal box weighed at shipping keeps that weight.
     if (com_entrada && e.origemOp == "T" && e.v_confirma_peso_expedicao == 1 &&
-        !e_.cbLeituraDePallets->checked() && !e.pendente.vLendoPalletTendal) {
-        e_.Gravacao.setarPesoExpedidoLoteEntrada(
+        !p_.controles.cbLeituraDePallets.checked() && !e.pendente.vLendoPalletTendal) {
+        gravacao_.setarPesoExpedidoLoteEntrada(
             static_cast<int32_t>(le.field_by_name("ID_LOTE_ENTRADA").as_integer()),
-            e_.Confirmacao.PesoLiquido());
+            confirmacao_.PesoLiquido());
         le.close();
         le.open();
     }
 
-    if (!VerificaPeso(com_entrada)) return false;
+    if (Passo p = VerificaPeso(com_entrada); !p.Continua()) return p;
 
     // 19. The cold shrink is weighed.
     if (e.configuracao.utiliza_quebra_frio == 1 && VersaoControleEstoque() == 1 && leitor &&
         e.origemOp == "T" && rastreabilidade)
-        return Recusa(
+        return Recusado(
             "É Necessário informar o Modo de Embarque Balança, para Utilizar a Quebra Frio!", 14,
             false, true, true);
 
-    return VerificaDatas(com_entrada);
+    return VerificaDatas(leitura, com_entrada);
 }
 
 // 15 a-e with a stock entry.
-bool VerificacaoCaixa::VerificaComLoteEntrada() {
-    EstadoEstacao& e = e_.estado;
-    ContextoLeitura& c = e_.Leitura.Contexto;
-    db::Query& le = e_.Q_LoteEntrada;
-    db::Query& venda = e_.Q_Parametro_Venda;
+Passo VerificacaoCaixa::VerificaComLoteEntrada(const LeituraAtual& leitura) {
+    EstadoEstacao& e = p_.estado;
+    ContextoLeitura& c = leitura.contexto;
+    db::Query& le = p_.dados.Q_LoteEntrada;
+    db::Query& venda = p_.dados.Q_Parametro_Venda;
     if (le.field_as<double>("CANCELADO", 0) == 1)
-        return Recusa(
+        return Recusado(
             "Esta etiqueta está cancelada no sistema. Será necessário fazer o reprocessamento "
             "desta caixa!",
             20, true, false, true);
     const double devolucao = venda.field_as<double>("ALMOXARIFADO_DEVOLUCAO", 0);
     if (devolucao != 0 && le.field_as<double>("CODIGO_ALMOXARIFADO", 0) == devolucao &&
         venda.field_as<double>("DEVOLUCAO", 0) == 1)
-        return Recusa(
+        return Recusado(
             "Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: \"" +
                 venda.field_as<std::string>("DESCRICAO", "") + "\".\r" +
                 " É Necessário Finalizar o Controle de Qualidade para Transferir esta Etiqueta "
@@ -157,11 +164,11 @@ bool VerificacaoCaixa::VerificaComLoteEntrada() {
             18, true, false, false);
     const CaixaConsultada& q = *c.consultada;
     if (q.bloqueio)
-        return Recusa(!q.bloqueio->empty()
-                          ? *q.bloqueio
-                          : "Operação não permitida! Esse produto foi bloqueado pelo processo de "
-                            "Bloqueio Produção! Verifique!",
-                      20, true, false, true);
+        return Recusado(!q.bloqueio->empty()
+                            ? *q.bloqueio
+                            : "Operação não permitida! Esse produto foi bloqueado pelo processo de "
+                              "Bloqueio Produção! Verifique!",
+                        20, true, false, true);
 
     e.xquantidade = le.field_as<double>("APURACAO_QUANTIDADE_EXPEDIDA", 0) == 1
                         ? le.field_as<double>("QUANTIDADE", 0)
@@ -175,29 +182,29 @@ bool VerificacaoCaixa::VerificaComLoteEntrada() {
     // e. The oldest validity on the shelves goes first; the oldest box by number only warns.
     if (const auto& p = q.prateleira) {
         if (p->tem_menor && p->menor_data_validade.value() < p->data_validade.value())
-            return Recusa(
+            return Recusado(
                 "Esta Etiqueta não pode ser expedida porque existe caixa com data de validade "
                 "menor.\r\n\r\nVerifique a caixa " +
                     p->caixa + " em " + p->lugar + " !",
                 20, true, true, true);
         c.prateleira_verificada = true;
         if (!p->caixa.empty() && p->caixa != core::trim(c.numero_caixa))
-            MensagemAviso("A caixa " + p->caixa + " em " + p->lugar +
-                              " foi produzida anteriormente. Verifique!",
-                          14, false, false);
+            p_.perguntas.Avisa("A caixa " + p->caixa + " em " + p->lugar +
+                                   " foi produzida anteriormente. Verifique!",
+                               14, false, false);
     }
-    return true;
+    return Passo::Segue();
 }
 
 // 15 a-d without one: the label names its product by EAN.
-bool VerificacaoCaixa::VerificaSemLoteEntrada() {
-    EstadoEstacao& e = e_.estado;
-    ContextoLeitura& c = e_.Leitura.Contexto;
+Passo VerificacaoCaixa::VerificaSemLoteEntrada(const LeituraAtual& leitura) {
+    EstadoEstacao& e = p_.estado;
+    ContextoLeitura& c = leitura.contexto;
     std::optional<std::string> recusa;
     int tamanho = 0;
     try {
-        const std::string ean = Ean13Codigo(e_, e.CodBarra);
-        db::Query produto(e_.Sessao(), frame::kDataBase);
+        const std::string ean = Ean13Codigo(p_.dados, e.CodBarra);
+        db::Query produto(p_.sessao, frame::kDataBase);
         // An empty EAN would match every product: it names none.
         if (!ean.empty()) {
             abre(produto, sql_verificacao::kLocalizaProduto, {{"CODIGO_BARRA", "%" + ean}});
@@ -211,16 +218,17 @@ bool VerificacaoCaixa::VerificaSemLoteEntrada() {
             c.codigo_produto = produto.field_as<std::string>("CODIGO_PRODUTO", "");
             c.dias_validade = static_cast<int32_t>(produto.field_as<double>("DIAS_VALIDADE", 0));
             e.v_sexo_produto = produto.field_as<std::string>("SEXO", "");
-            db::Query estorno(e_.Sessao(), frame::kDataBase);
+            db::Query estorno(p_.sessao, frame::kDataBase);
             abre(estorno, sql_verificacao::kVerificaEstorno, {{"NUMERO_CAIXA", c.numero_caixa}});
             if (tem_linha(estorno)) {
                 recusa = "Caixa Estornada no dia " +
                          estorno.field_as<std::string>("DATA_ESTORNO", "") + " por " +
                          estorno.field_as<std::string>("USUARIO_ESTORNO", "");
                 tamanho = 14;
-            } else if (!e_.rbEmbarqueBalanca->checked() &&
-                       e_.Q_DetalhesProduto.field_as<double>("PERMITE_TENDAL", 0) == 0 &&
-                       e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 0) {
+            } else if (!p_.controles.rbEmbarqueBalanca.checked() &&
+                       p_.dados.Q_DetalhesProduto.field_as<double>("PERMITE_TENDAL", 0) == 0 &&
+                       p_.dados.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) ==
+                           0) {
                 // The box has no open entry in the company: Q_LoteEntrada, which keeps even
                 // cancelled ones, found none.
                 recusa = "Etiqueta não Localizada no Estoque!";
@@ -228,22 +236,23 @@ bool VerificacaoCaixa::VerificaSemLoteEntrada() {
             }
         }
     } catch (const std::exception&) {
-        if (!e_.BancoEstacao().connected()) throw;
+        if (!p_.banco.connected()) throw;
         recusa = "Código do produto inválido !";
         tamanho = 28;
     }
-    if (recusa) return Recusa(*recusa, tamanho, false, true, true);
-    return true;
+    if (recusa) return Recusado(*recusa, tamanho, false, true, true);
+    return Passo::Segue();
 }
 
 // 17 and 18: the box's weight, from its entry or printed on its label.
-bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
-    EstadoEstacao& e = e_.estado;
-    db::Query& le = e_.Q_LoteEntrada;
+Passo VerificacaoCaixa::VerificaPeso(bool com_entrada) {
+    EstadoEstacao& e = p_.estado;
+    db::Query& le = p_.dados.Q_LoteEntrada;
     // A hook read without a weight ships its boxes as read boxes, at their own weights.
-    const bool modo_peso = e_.Gancheiras.RepartePeso() || e.pendente.LendoMultiplasEtiquetas ||
+    const bool modo_peso = gancheiras_.RepartePeso() || e.pendente.LendoMultiplasEtiquetas ||
                            e.pendente.vLendoPalletTendal;
-    const bool sem_etiqueta = e_.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 1;
+    const bool sem_etiqueta =
+        p_.dados.Q_DetalhesProduto.field_as<double>("PRODUTO_SEM_ETIQUETA", 0) == 1;
     if (!modo_peso) {
         if (com_entrada) {
             const double expedido = le.field_as<double>("PESO_EXPEDIDO", 0);
@@ -251,7 +260,7 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
                          ? expedido
                          : le.field_as<double>("PESO", 0);
         } else {
-            e.peso = sem_etiqueta ? e_.Confirmacao.PesoLiquido() : 0;
+            e.peso = sem_etiqueta ? confirmacao_.PesoLiquido() : 0;
         }
     }
     const bool pula = e.UtilizaQuebraFrio(VersaoControleEstoque()) && e.origemOp == "T" &&
@@ -261,11 +270,11 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
         if (com_entrada) {
             const double expedido = le.field_as<double>("PESO_EXPEDIDO", 0);
             e.peso = expedido > 0 ? expedido : le.field_as<double>("PESO", 0);
-            if (e.peso == 0) return Recusa(kPesoZero, 26, false, true, true);
+            if (e.peso == 0) return Recusado(kPesoZero, 26, false, true, true);
         } else {
             // The three fields in one request: none decides whether another is asked.
             const std::vector<PosicaoCampo> campos = PosicoesCamposCodigo(
-                e_, e.CodBarra, {"NUMERO_DECIMAIS", "CODIGO_FABRICA", "PESO_LIQUIDO"});
+                p_.dados, e.CodBarra, {"NUMERO_DECIMAIS", "CODIGO_FABRICA", "PESO_LIQUIDO"});
             const int decimais = NumeroDecimaisCodigo(e.CodBarra, campos[0]);
             const int fabrica = FabricaCodigo(e.CodBarra, campos[1]);
             const double tinha = e.peso;
@@ -277,41 +286,41 @@ bool VerificacaoCaixa::VerificaPeso(bool com_entrada) {
                 else
                     e.peso = digitos / std::pow(10.0, decimais);
             } catch (const core::ConversionError&) {
-                return Recusa(tinha != 0 ? "Peso do produto inválido !" : kPesoZero,
-                              tinha != 0 ? 28 : 26, false, true, true);
+                return Recusado(tinha != 0 ? "Peso do produto inválido !" : kPesoZero,
+                                tinha != 0 ? 28 : 26, false, true, true);
             }
-            if (e.peso == 0) return Recusa(kPesoZero, 26, false, true, true);
+            if (e.peso == 0) return Recusado(kPesoZero, 26, false, true, true);
         }
     }
     e.vPesoBrutoLE = com_entrada ? e.peso + le.field_as<double>("TARA_TOTAL", 0) : e.peso;
-    return true;
+    return Passo::Segue();
 }
 
 // 20 to 24: production, today, validity, lot and the delivery deadline.
-bool VerificacaoCaixa::VerificaDatas(bool com_entrada) {
-    ContextoLeitura& c = e_.Leitura.Contexto;
-    db::Query& le = e_.Q_LoteEntrada;
+Passo VerificacaoCaixa::VerificaDatas(const LeituraAtual& leitura, bool com_entrada) {
+    ContextoLeitura& c = leitura.contexto;
+    DatasetsEstacao& d = p_.dados;
+    db::Query& le = d.Q_LoteEntrada;
     c.data_hoje = core::DateTime(static_cast<double>(
-        static_cast<int64_t>(frame::DataHoraServidorAproximada(e_.Sessao()).value())));
+        static_cast<int64_t>(frame::DataHoraServidorAproximada(p_.sessao).value())));
     if (com_entrada) {
         // The station's production date, when its edit is on, must be there to take.
-        ui::DateEdit& tela = *e_.AdrockDateTimeEdit1;
+        const ui::DateEdit& tela = p_.controles.AdrockDateTimeEdit1;
         if (tela.visible() && tela.enabled() && !tela.has_date()) {
-            Recusa("Informe a Data de Produção !", 28, false, true, true);
-            tela.select_all();
-            if (tela.can_focus()) tela.set_focus();
-            return false;
+            Recusa r = Recusada("Informe a Data de Produção !", 28, false, true, true);
+            r.foca_data_producao = true;
+            return Passo::Recusado(r);
         }
         // The printing date, else the production date.
         db::Field& impressa = le.field_by_name("DATA_IMPRESSA");
-        c.data_producao = e_.Estoque.DataProducaoTela(
+        c.data_producao = estoque_.DataProducaoTela(
             impressa.is_null() ? le.field_by_name("DATA_PRODUCAO").as_date_time()
                                : impressa.as_date_time());
     } else {
         try {
-            c.data_producao = DataProducaoCodigo(e_, e_.estado.CodBarra).value_or(c.data_hoje);
+            c.data_producao = DataProducaoCodigo(d, p_.estado.CodBarra).value_or(c.data_hoje);
         } catch (const core::Error&) {
-            return Recusa("Data inválida !", 28, false, true, true);
+            return Recusado("Data inválida !", 28, false, true, true);
         }
     }
     db::Field* validade = com_entrada ? le.find_field("DATA_VALIDADE") : nullptr;
@@ -321,31 +330,31 @@ bool VerificacaoCaixa::VerificaDatas(bool com_entrada) {
     c.numero_lote = com_entrada ? le.field_as<std::string>("NUMERO_LOTE", "") : std::string();
 
     // 24. The validity must outlast the delivery deadline, unless the order is released.
-    db::Query& venda = e_.Q_Parametro_Venda;
-    if (venda.field_as<double>("TRAVA_DATA_VALIDADE_EXPEDICAO", 0) != 1) return true;
+    db::Query& venda = d.Q_Parametro_Venda;
+    if (venda.field_as<double>("TRAVA_DATA_VALIDADE_EXPEDICAO", 0) != 1) return Passo::Segue();
     if (c.dias_validade < 1)
-        return Recusa("Produto não possui dias de validade!", 25, false, true, true);
+        return Recusado("Produto não possui dias de validade!", 25, false, true, true);
     const double limite = venda.field_as<double>("LIMITE_DIAS_ENTREGA", 0);
     if (c.dias_validade >= limite && c.data_validade.value() - limite < c.data_hoje.value()) {
-        EstadoEstacao& e = e_.estado;
+        EstadoEstacao& e = p_.estado;
         e.vPermiteLiberarProdutoVencido = false;
-        db::Query& cliente = e_.Leitura.DadosLeitura().Q_Cliente;
-        cliente.reopen({{"CODIGO_CLIENTE", e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
+        db::Query& cliente = leitura.dados.Q_Cliente;
+        cliente.reopen({{"CODIGO_CLIENTE", d.Q_Pedidos.field_by_name("CODIGO_CLIENTE").value()}});
         if (cliente.field_as<double>("PERMITE_EXPEDIR_PROD_VENCIDO", 0) == 1) {
-            db::Query liberacao(e_.Sessao(), frame::kDataBase);
+            db::Query liberacao(p_.sessao, frame::kDataBase);
             abre(liberacao, sql_verificacao::kLiberacaoProdutoVencido,
-                 {{"SEQUENCIAL_PEDIDO", e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
+                 {{"SEQUENCIAL_PEDIDO", d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value()},
                   {"CODIGO_PRODUTO", c.codigo_produto}});
             e.vPermiteLiberarProdutoVencido = tem_linha(liberacao);
         }
         if (!e.vPermiteLiberarProdutoVencido)
-            return Recusa("Data Validade " + c.data_validade.format("dd/mm/yyyy") +
-                              " atingiu o prazo de entrega " +
-                              core::DateTime(c.data_hoje.value() + limite).format("dd/mm/yyyy") +
-                              " !",
-                          17, false, true, true);
+            return Recusado("Data Validade " + c.data_validade.format("dd/mm/yyyy") +
+                                " atingiu o prazo de entrega " +
+                                core::DateTime(c.data_hoje.value() + limite).format("dd/mm/yyyy") +
+                                " !",
+                            17, false, true, true);
     }
-    return true;
+    return Passo::Segue();
 }
 
 }  // namespace korva::shipping

@@ -3,10 +3,12 @@
 // fresh demo database with the station's messages and the search answered by the driver.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "frame/search/pesquisa_global2.h"
+#include "platform/core/date_time.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/value.h"
 #include "platform/db/field.h"
@@ -281,6 +283,102 @@ TEST_F(ValidacaoProdutoTest, ACompositionItemDoesNotRunTheseSteps) {
     processa_caixa("10000001");
     EXPECT_TRUE(drv.verify());
     EXPECT_FALSE(expedida("10000001"));
+}
+
+// The step answers what it decided and tells nothing: the course tells the operator. The
+// contract's and the criteria's own refusals leave the scale file's switch alone.
+TEST_F(ValidacaoProdutoTest, TheStepAnswersItsRefusalsAndTellsNothing) {
+    core::format_settings().decimal_separator = ',';
+    faixas(10, 20, 0, 25);
+    caixa("10000001", 20);
+    const core::DateTime hoje(std::floor(core::DateTime::now().value()));
+    const core::DateTime producao(hoje.value() - 10);
+    struct Caso {
+        const char* nome;
+        const char* prepara;
+        double peso;
+        bool de_hoje;
+        std::string texto;  // empty: the read goes on
+        int tamanho;
+        bool multilinha, desliga;
+    };
+    const Caso casos[] = {
+        {"within the band", "", 20, false, "", 0, false, false},
+        {"above the sales parameters' limit", "", 31, false,
+         "PESO INVÁLIDO !\rAcima do Limite de 30,00.\rVerifique Cadastro de Produtos aba "
+         "\"Geral\" - \"Expedição\", ou o Percentual de Tolerância nos Parâmetros de Vendas, aba "
+         "\"Expedição\"",
+         19, true, true},
+        {"under the order's least weight",
+         "UPDATE korva_ven.item_pedido SET peso_minimo_expedicao = 21", 20, false,
+         "Peso(20,000) inferior ao Peso Mínimo(21,000) especificado no Pedido!", 25, true, true},
+        {"a box without the item's sales order",
+         "UPDATE korva_ven.item_pedido SET peso_minimo_expedicao = NULL, id_ordem_venda = 301", 20,
+         false,
+         "Etiqueta não pertence a Ordem Venda 301 - União Europeia\r\rEtiqueta lida foi "
+         "produzida SEM CONTRATO",
+         20, true, false},
+        {"today's production", "UPDATE korva_ven.item_pedido SET id_ordem_venda = NULL", 20, true,
+         "Não carregar produtos produzidos hoje !", 28, false, false},
+        {"its criterion's boxes all shipped",
+         "INSERT INTO korva_ven.criterio_expedicao (id_criterio_expedicao, "
+         "sequencial_item_pedido, criterio, data_inicial, data_final, quantidade) VALUES (91, "
+         "91011, 'P', current_date - 30, current_date + 30, 0)",
+         20, false, "Caixas excedidas na Data de Produção " + producao.format("dd/mm/yyyy") + "!",
+         20, false, false},
+    };
+    TF_ExpedicaoNovoDetalhe& e = *estacao;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.prepara) db.exec(c.prepara);
+        e.Q_Itens.close();
+        e.Q_Itens.open();
+        no_item(91011);
+        e.Q_LoteEntrada.reopen({{"NUMERO_CAIXA", "10000001"}, {"CODIGO_EMPRESA", 1}});
+        e.Localizacao.Q_ExisteCriterio.reopen({{"SEQUENCIAL_ITEM_PEDIDO", 91011}});
+        ContextoLeitura& l = e.Leitura.Contexto;
+        l.Limpa();
+        l.item_localizado = true;
+        l.codigo_produto = "1010";
+        l.sequencial_item_pedido = 91011;
+        l.data_hoje = hoje;
+        l.data_producao = l.data_validade = c.de_hoje ? hoje : producao;
+        e.estado.peso = c.peso;
+        e.estado.xquantidade = 1;
+        const Passo p = e.Validacao.ValidaProdutoItem(e.Leitura.Atual());
+        EXPECT_TRUE(drv.verify());
+        if (c.texto.empty()) {
+            EXPECT_EQ(p.fim, Passo::Fim::Segue);
+            EXPECT_DOUBLE_EQ(l.peso_limite, 30);
+            continue;
+        }
+        ASSERT_EQ(p.fim, Passo::Fim::Recusado);
+        ASSERT_TRUE(p.recusa.has_value());
+        EXPECT_EQ(p.recusa->texto, c.texto);
+        EXPECT_EQ(p.recusa->tamanho, c.tamanho);
+        EXPECT_EQ(p.recusa->multilinha, c.multilinha);
+        EXPECT_EQ(p.recusa->desliga_arquivo, c.desliga);
+        EXPECT_TRUE(p.recusa->finaliza);
+        EXPECT_FALSE(p.recusa->aborta);
+    }
+
+    // The operator declines the substitution: the read ends with nothing more told.
+    db.exec("DELETE FROM korva_ven.criterio_expedicao WHERE id_criterio_expedicao = 91");
+    caixa("10000002", 20, 9002);
+    e.Q_LoteEntrada.reopen({{"NUMERO_CAIXA", "10000002"}, {"CODIGO_EMPRESA", 1}});
+    e.Leitura.Contexto.Limpa();
+    e.Leitura.Contexto.codigo_produto = "2040";
+    drv.expect_modal("TF_MensagemExpedicaoNovo", [&](ui::Form& f) {
+        EXPECT_TRUE(static_cast<TF_MensagemExpedicaoNovo&>(f).PanelMsgTroca->visible());
+        drv.press(f, ui::keys::enter);
+    });
+    const Passo p = e.Validacao.ValidaProdutoItem(e.Leitura.Atual());
+    EXPECT_TRUE(drv.verify());
+    ASSERT_EQ(p.fim, Passo::Fim::Recusado);
+    ASSERT_TRUE(p.recusa.has_value());
+    EXPECT_EQ(p.recusa->texto, "");
+    EXPECT_FALSE(p.recusa->desliga_arquivo);
+    EXPECT_TRUE(p.recusa->finaliza);
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/errors.h"
 #include "platform/db/field.h"
+#include "platform/ui/date_edit.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/fila_entrada.h"
+#include "tests/shipping-station/configuracao_empresa.h"
 #include "tests/shipping-station/estacao_fixture.h"
+#include "tests/shipping-station/varredura_fixture.h"
 
 namespace korva::shipping {
 namespace {
@@ -363,6 +367,216 @@ TEST_F(VerificacaoCaixaTest, EachEdgeCaseOfTheStockChecksRefusesOrShipsAsItShoul
     EXPECT_EQ(db.scalar("SELECT count(*) FROM korva_pcp.paralisacao WHERE data_final IS NULL"), "0")
         << "the first read ended the stoppage";
 }
+
+// The two steps answer what they decided and tell nothing: the course tells the operator and
+// makes the refusal's effects, another company's box's silent abort included. Each box runs
+// the first step, then the second when the first goes on, as the course runs them.
+TEST_F(VerificacaoCaixaTest, TheStepsAnswerTheirRefusalsAndTellNothing) {
+    auto& e = *estacao;
+    struct Caso {
+        const char* nome;
+        std::string caixa;
+        std::function<void(ContextoLeitura&)> prepara;  // what the entry asked of the box
+        std::string texto;                              // a leading '~' for its start
+        int tamanho;
+        bool multilinha, desliga, finaliza;
+        std::optional<bool> erro;
+        bool esquece, aborta, foca;
+    };
+    auto no_pedido = [](ContextoLeitura& c) {
+        c.consultada = CaixaConsultada{};
+        c.consultada->caixa = c.numero_caixa;
+        c.expedida_caixa = c.numero_caixa;
+        c.expedida_no_pedido = true;
+    };
+    auto relida = [](ContextoLeitura& c) {
+        c.consultada = CaixaConsultada{};
+        c.consultada->caixa = c.numero_caixa;
+        c.consultada->registro = CaixaConsultada::Registro{"9101", "7001", "", "", false};
+    };
+    auto sem_data = [&](ContextoLeitura&) {
+        e.AdrockDateTimeEdit1->set_visible(true);
+        e.AdrockDateTimeEdit1->set_enabled(true);
+        e.AdrockDateTimeEdit1->clear_date();
+    };
+    const Caso casos[] = {
+        {"a box the load takes",
+         "10000011",
+         {},
+         "",
+         0,
+         false,
+         false,
+         false,
+         {},
+         false,
+         false,
+         false},
+        {"shipped in this order", "10000012", no_pedido,
+         "Este produto já foi expedido no Pedido: 9101 !", 12, false, true, true, true, false,
+         false, false},
+        {"read again within 10 s", "10000012", relida, "", 12, false, true, true, true, false,
+         false, false},
+        {"an outside party's warehouse",
+         "10000031",
+         {},
+         "~\r\rAtenção! Etiqueta pertence ao Almoxarifado de Terceiro 3-",
+         16,
+         true,
+         true,
+         false,
+         {},
+         true,
+         false,
+         false},
+        {"another company's warehouse",
+         "10000051",
+         {},
+         "A caixa não pode ser expedida! Pertence ao Almoxarifado 9-Outra da empresa 2 !",
+         10,
+         false,
+         true,
+         true,
+         false,
+         false,
+         true,
+         false},
+        {"a cancelled entry",
+         "10000041",
+         {},
+         "Esta etiqueta está cancelada no sistema. Será necessário fazer o reprocessamento desta "
+         "caixa!",
+         20,
+         true,
+         false,
+         true,
+         {},
+         false,
+         false,
+         false},
+        {"a return still open",
+         "10000061",
+         {},
+         "Operação não permitida! Esta etiqueta é de origem \"Devolução\" e a mesma encontra-se "
+         "em aberto! É necessário concluir a Devolução para efetuar a saida desta etiqueta!",
+         20,
+         true,
+         false,
+         false,
+         {},
+         false,
+         false,
+         false},
+        {"the production date's edit on and empty",
+         "10000011",
+         sem_data,
+         "Informe a Data de Produção !",
+         28,
+         false,
+         true,
+         true,
+         {},
+         false,
+         false,
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        e.estado.CodBarra = etiqueta(c.caixa);
+        e.estado.vErro = false;
+        e.Q_LoteEntrada.close();
+        ContextoLeitura& l = e.Leitura.Contexto;
+        l.Limpa();
+        l.numero_caixa = c.caixa;
+        if (c.prepara) c.prepara(l);
+        Passo p = e.Verificacao.VerificaCaixaExpedicao(e.Leitura.Atual());
+        if (p.Continua()) p = e.Verificacao.VerificaEstoqueCaixa(e.Leitura.Atual());
+        EXPECT_TRUE(drv.verify());
+        EXPECT_FALSE(e.estado.vErro) << "the course sets it";
+        EXPECT_FALSE(e.AdrockDateTimeEdit1->focused());
+        if (c.texto.empty() && c.tamanho == 0) {
+            EXPECT_EQ(p.fim, Passo::Fim::Segue);
+            EXPECT_EQ(e.Q_LoteEntrada.field_as<std::string>("NUMERO_CAIXA", ""), c.caixa);
+            continue;
+        }
+        ASSERT_EQ(p.fim, Passo::Fim::Recusado);
+        ASSERT_TRUE(p.recusa.has_value());
+        const Recusa& r = *p.recusa;
+        if (!c.texto.empty() && c.texto[0] == '~')
+            EXPECT_EQ(r.texto.substr(0, c.texto.size() - 1), c.texto.substr(1));
+        else
+            EXPECT_EQ(r.texto, c.texto);
+        EXPECT_EQ(r.tamanho, c.tamanho);
+        EXPECT_EQ(r.multilinha, c.multilinha);
+        EXPECT_EQ(r.desliga_arquivo, c.desliga);
+        EXPECT_EQ(r.finaliza, c.finaliza);
+        EXPECT_EQ(r.erro, c.erro);
+        EXPECT_EQ(r.esquece_almoxarifado, c.esquece);
+        EXPECT_EQ(r.aborta, c.aborta);
+        EXPECT_EQ(r.foca_data_producao, c.foca);
+        EXPECT_FALSE(r.limpa_codigo);
+    }
+}
+
+// Load 7401 of the demo's dock, whose contrafilé item takes box 00020011 (9.45 kg, its tare
+// 0.6 kg); box 00020091, its like, lies in warehouse 9 of company 2.
+constexpr const char* kOutraEmpresa = R"(
+    UPDATE korva_pcp.lote_entrada SET tara_total = 0.6 WHERE numero_caixa = '00020011';
+    INSERT INTO korva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+    VALUES (9, 2, 'Outra');
+    INSERT INTO korva_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_empresa,
+                                        codigo_almoxarifado, sequencial_produto, quantidade,
+                                        peso_liquido, tara_total, data_producao, data_validade)
+    SELECT 7091, '00020091', 2, 9, sequencial_produto, quantidade, peso_liquido, tara_total,
+           data_producao, data_validade
+      FROM korva_pcp.lote_entrada WHERE numero_caixa = '00020011';)";
+
+class AlmoxarifadoOutraEmpresaTest : public testing::VarreduraFixture,
+                                     public ::testing::WithParamInterface<char> {};
+
+// A box of another company's warehouse is refused with its message and nothing written; the
+// read leaves silently, and the next ordinary box ships, committed, at its stock weight with its
+// tare.
+TEST_P(AlmoxarifadoOutraEmpresaTest, TheBoxIsRefusedAndTheNextBoxShipsAtItsStockWeight) {
+    testing::ConfiguracaoEmpresa c;
+    c.leitor = GetParam();
+    c.balanca = false;
+    configura(c);
+    db.exec(kOutraEmpresa);
+    na_lista(7401);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.responde_mensagem();
+        op.le("0000020400002009100100094526121000100000");
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "A caixa não pode ser expedida! Pertence ao Almoxarifado 9-Outra da empresa 2 !");
+        EXPECT_EQ(op.ultima_mensagem().tamanho, 10);
+        EXPECT_EQ(ultimo_som(), "Erro.wav");
+        EXPECT_EQ(registros_caixas("00020091"), "");
+        EXPECT_EQ(registros_caixas("00020011"), "");
+        EXPECT_EQ(estoque_caixas("00020091"), "00020091 0");
+        EXPECT_EQ(op.legenda("EditCodBarra"), "");
+
+        op.le("0000020400002001100100094526121000100000");
+        EXPECT_EQ(op.mensagens.size(), 1u) << op.ultima_mensagem().texto;
+        EXPECT_EQ(registros_caixas("00020011"), "00020011 74012 9.450");
+        EXPECT_EQ(registros_caixas("00020091"), "");
+        // Read, not weighed: the record takes no tare of the station's, the box keeps its own.
+        EXPECT_EQ(sql("SELECT tara::numeric(12,3) FROM korva_ven.item_pedido_lote WHERE "
+                      "numero_caixa = '00020011'"),
+                  "0.000");
+        EXPECT_EQ(sql("SELECT tara_total::numeric(12,3) FROM korva_pcp.lote_entrada WHERE "
+                      "numero_caixa = '00020011'"),
+                  "0.600");
+        EXPECT_EQ(estoque_caixas("00020011"), "00020011 1");
+        EXPECT_EQ(estoque_caixas("00020091"), "00020091 0");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitores, AlmoxarifadoOutraEmpresaTest, ::testing::Values('L', 'S'),
+                         [](const ::testing::TestParamInfo<char>& i) {
+                             return std::string(1, i.param);
+                         });
 
 }  // namespace
 }  // namespace korva::shipping
