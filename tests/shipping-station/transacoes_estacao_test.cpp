@@ -13,25 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The source without its comments; string literals stay, their SQL is what is looked at.
-std::string sem_comentarios(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s.compare(i, 2, "//") == 0) {
-            while (i < s.size() && s[i] != '\n')
-                ++i;
-            out += '\n';
-        } else if (s.compare(i, 2, "/*") == 0 && (i == 0 || s[i - 1] != '"') &&
-                   s.compare(i, 6, "/*PRG") != 0) {
-            const size_t fim = s.find("*/", i + 2);
-            i = fim == std::string::npos ? s.size() : fim + 1;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 TEST(TransacoesEstacaoTest, OnlyTheFinisherTheHeldPairAndTheUnitOfWorkEndATransaction) {
     const fs::path estacao = fs::path(KORVA_SOURCE_DIR) / "shipping" / "station";
     const std::regex chamada(R"((\.|->)\s*(commit|rollback|start_transaction)\s*\()");
@@ -41,7 +22,7 @@ TEST(TransacoesEstacaoTest, OnlyTheFinisherTheHeldPairAndTheUnitOfWorkEndATransa
         const fs::path& p = entrada.path();
         if (p.extension() != ".cpp" && p.extension() != ".h") continue;
         if (p.stem() == "transacao_estacao") continue;
-        const std::string texto = sem_comentarios(korva::test::read_file(p));
+        const std::string texto = korva::test::source_without_comments(korva::test::read_file(p));
         if (std::regex_search(texto, chamada) || std::regex_search(texto, sql))
             achados.push_back(fs::relative(p, estacao).string());
     }

@@ -10,4 +10,22 @@ std::string read_file(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string source_without_comments(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 2, "//") == 0) {
+            while (i < s.size() && s[i] != '\n')
+                ++i;
+            out += '\n';
+        } else if (s.compare(i, 2, "/*") == 0 && (i == 0 || s[i - 1] != '"') &&
+                   s.compare(i, 6, "/*PRG") != 0) {
+            const size_t fim = s.find("*/", i + 2);
+            i = fim == std::string::npos ? s.size() : fim + 1;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace korva::test

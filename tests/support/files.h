@@ -9,4 +9,9 @@ namespace korva::test {
 // file from an empty one checks std::filesystem::exists itself).
 std::string read_file(const std::filesystem::path& path);
 
+// A C++ source without its comments, for tests that hold rules over the project's sources. The
+// string literals stay: a "/*" right after a quote and the "/*PRG" markers of stored SQL are
+// their text.
+std::string source_without_comments(const std::string& source);
+
 }  // namespace korva::test
