@@ -92,7 +92,7 @@ public:
     bool modoPreparado = false;
     // A hook's boxes are being shipped: set by lerEtiquetaGancheira for the length of its call
     // and clear on every way out of it.
-    bool pesandoGancheira = false;
+    bool gancheiraEmCurso = false;
     double nPeso1 = 0, nPeso2 = 0, nPeso3 = 0;  // the last stable readings compared
     double peso_bruto_estabilizado = 0;         // the scale's stable gross reading
     double peso_liquido_estabilizado = 0;       // that reading less the tare (0 for a manual entry)
@@ -196,7 +196,7 @@ public:
 
     // The multi-box markers: while one is set, a unit of several boxes holds the transaction.
     bool MarcadorMultiCaixa() const {
-        return pesandoGancheira || pendente.multiplas_etiquetas || pendente.vLendoPalletTendal ||
+        return gancheiraEmCurso || pendente.multiplas_etiquetas || pendente.vLendoPalletTendal ||
                vExpedidoPesandoCapoteSemEtiqueta;
     }
 };

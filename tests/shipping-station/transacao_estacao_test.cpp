@@ -51,7 +51,7 @@ struct Caso {
 };
 
 void marca(EstadoEstacao& e, Marcador m) {
-    e.pesandoGancheira = m == Marcador::Gancheira;
+    e.gancheiraEmCurso = m == Marcador::Gancheira;
     e.pendente.multiplas_etiquetas = m == Marcador::MultiplasEtiquetas;
     e.pendente.vLendoPalletTendal = m == Marcador::PalletTendal;
     e.vExpedidoPesandoCapoteSemEtiqueta = m == Marcador::CapoteSemEtiqueta;

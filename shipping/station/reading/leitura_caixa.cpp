@@ -181,7 +181,7 @@ ResultadoPesagem LeituraCaixa::ProcessaLeituraEtiqueta() {
             e.CodBarra.clear();
             return ResultadoPesagem::Recusa();
         }
-        if (!e.pesandoGancheira && GancheiraEExpedicaoNoPedido(c.numero_caixa)) {
+        if (!e.gancheiraEmCurso && GancheiraEExpedicaoNoPedido(c.numero_caixa)) {
             e.etiqueta_lida = false;
             RecusaLeitura(
                 "Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe a etiqueta "

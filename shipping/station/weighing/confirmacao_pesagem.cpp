@@ -187,7 +187,7 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
         return ResultadoPesagem::Recusa();
     }
     // 10. A hook weighing: this confirmation's, not the station's.
-    c.pesandoGancheira = ComecaCom(s.CodBarra, 'G');
+    c.codigoGancheira = ComecaCom(s.CodBarra, 'G');
 
     // 11. The order.
     if (e_.Q_Pedidos.field_by_name("SITUACAO_SEFAZ_EXPEDICAO").as_string() == "B")
@@ -282,13 +282,13 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     entrada.versao_estoque = versao;
     entrada.confirma_peso_expedicao = s.v_confirma_peso_expedicao == 1;
     entrada.caixa_lida_com_peso =
-        (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || c.pesandoGancheira ||
+        (quebra_frio && (!comeca_r || versao == 2) && s.origemOp == "T") || c.codigoGancheira ||
         s.pendente.multiplas_etiquetas || s.pendente.vLendoPalletTendal;
     entrada.tem_numero_caixa = !s.numero_caixa_rastreabilidade.empty();
     // A quarter made of the label ships as its one box with this weight, whatever the version;
     // a route that cannot take it refuses the weighing, and the quarter is rolled back.
     const bool uma_caixa =
-        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.pesandoGancheira;
+        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.codigoGancheira;
     if (gerado) entrada.caixa_lida_com_peso = true;
     RotaPesagem rota = EscolheRotaPesagem(entrada);
     if (gerado && (rota != RotaPesagem::EtiquetaComPeso || !uma_caixa))
@@ -315,7 +315,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
     }
     // 21. The carcass lot.
     if (!s.LeuProdutoCompostoBalanca && !e_.exigeExpedirTodasEtiquetas() &&
-        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.pesandoGancheira &&
+        !s.pendente.multiplas_etiquetas && !s.pendente.vLendoPalletTendal && !c.codigoGancheira &&
         (s.configuracao.utiliza_quebra_frio == 0 || comeca_r) && versao != 2 && !gerado) {
         s.numero_caixa_rastreabilidade.clear();
         e_.Rastreabilidade.lerEtiquetaRastreabilidade();
@@ -345,7 +345,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
             s.gerou_quarteio = true;
             if (s.pendente.vLendoPalletTendal)
                 return e_.Pallets.lerEtiquetasPalletTendal(s.CodBarra, liquido);
-            if (c.pesandoGancheira) return e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
+            if (c.codigoGancheira) return e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
             if (s.pendente.multiplas_etiquetas)
                 return e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
             s.numero_caixa_rastreabilidade = s.CodBarra;

@@ -20,7 +20,7 @@ struct ContextoConfirmacao {
     double peso_bruto = 0;
     double peso_liquido = 0;
     // The held code is a hook label: the weighing ships the hook's boxes.
-    bool pesandoGancheira = false;
+    bool codigoGancheira = false;
     DesfechoQuarteio quarteio = DesfechoQuarteio::Nenhum;
     // "Confirma" was pressed disabled: nothing was weighed, so nothing is told of it.
     bool desarmada = false;

@@ -36,13 +36,13 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
     EstadoEstacao& e = e_.estado;
     // The mode the hook is read in, whatever the count does to the station's on the way.
     const bool estorno = e.Estorno;
-    e.pesandoGancheira = true;
+    e.gancheiraEmCurso = true;
     reparte_ = peso != 0;
     struct Limpa {
         EstadoEstacao& e;
         bool& reparte;
         ~Limpa() {
-            e.pesandoGancheira = false;
+            e.gancheiraEmCurso = false;
             reparte = false;
         }
     } limpa{e, reparte_};

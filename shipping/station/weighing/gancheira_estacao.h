@@ -17,7 +17,7 @@ public:
     // The hook of the label ("G" and its number); peso, weighed, shared equally among its
     // boxes (0 when read: each box at its own weight). Every box recorded is committed, else none;
     // the orders are reopened on the same order, the hook label printed when asked, and
-    // pesandoGancheira is clear on every exit. In reversal mode a hook of more boxes than remain to
+    // gancheiraEmCurso is clear on every exit. In reversal mode a hook of more boxes than remain to
     // be reversed is refused before anything is reversed; a hook rolled back gives back the
     // reversals it counted.
     ResultadoPesagem lerEtiquetaGancheira(const std::string& codigo, double peso);
@@ -34,7 +34,7 @@ private:
     void ReabrePedidos();
 
     TF_ExpedicaoNovoDetalhe& e_;
-    // A weight was handed in: set for the length of lerEtiquetaGancheira, as pesandoGancheira.
+    // A weight was handed in: set for the length of lerEtiquetaGancheira, as gancheiraEmCurso.
     bool reparte_ = false;
 };
 

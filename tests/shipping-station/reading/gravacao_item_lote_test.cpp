@@ -184,11 +184,11 @@ TEST_F(GravaItemPedidoLoteTest, UnderAHeldTransactionBoxStockAndRecordEndTogethe
 
 TEST_F(GravaItemPedidoLoteTest, AMultiBoxModeHoldsTheRecordAndZeroesTheBoxsTotalTare) {
     estacao->IniciaTransacaoRetida();
-    estacao->estado.pesandoGancheira = true;
+    estacao->estado.gancheiraEmCurso = true;
     leitura();
     estacao->Gravacao.GravaItemPedidoLote(true, false);
     EXPECT_EQ(registros(), "0");
-    estacao->estado.pesandoGancheira = false;
+    estacao->estado.gancheiraEmCurso = false;
     estacao->EncerraTransacaoRetida(true);
     EXPECT_EQ(registros(), "1");
     EXPECT_EQ(visto("SELECT tara_total FROM korva_pcp.lote_entrada"), "0.000");

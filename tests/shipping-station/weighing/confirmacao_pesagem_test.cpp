@@ -269,7 +269,7 @@ TEST_F(ConfirmacaoTest, AHookCodeIsNotLookedUpAndItsMarkerEndsWithTheConfirmatio
     auto& e = *estacao;
     e.estado.CodBarra = " G0000123";
     confirma();
-    EXPECT_FALSE(e.estado.pesandoGancheira);
+    EXPECT_FALSE(e.estado.gancheiraEmCurso);
     EXPECT_FALSE(e.B_Confirma->enabled());
     EXPECT_TRUE(e.estado.CodBarra.empty());
 }

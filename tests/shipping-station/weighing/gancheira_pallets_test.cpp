@@ -121,7 +121,7 @@ TEST_F(GancheiraPalletTest, AHookShipsEveryBoxWithItsShareInOneCommit) {
         contador += 4;
         EXPECT_EQ(pesos(c.prefixo), c.pesos);
         EXPECT_TRUE(estacao->estado.gravou);
-        EXPECT_FALSE(estacao->estado.pesandoGancheira);
+        EXPECT_FALSE(estacao->estado.gancheiraEmCurso);
         EXPECT_EQ(estacao->estado.contador_caixas, contador);
         EXPECT_EQ(estacao->Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").as_float(), 65911);
         sem_transacao();
@@ -166,7 +166,7 @@ TEST_F(GancheiraPalletTest, AHookStoppedAtItsThirdBoxShipsNoneOfIt) {
         gancheira("G6601", 100);
         EXPECT_EQ(pesos("66"), "");
         EXPECT_FALSE(estacao->estado.gravou);
-        EXPECT_FALSE(estacao->estado.pesandoGancheira);
+        EXPECT_FALSE(estacao->estado.gancheiraEmCurso);
         EXPECT_EQ(estacao->estado.contador_caixas, 0);
         sem_transacao();
     }
@@ -194,9 +194,9 @@ TEST_F(GancheiraPalletTest, AReaderPacketSentDuringARefusalRunsAfterTheHookEnded
 TEST_F(GancheiraPalletTest, AHookNotFoundOrNotANumberWritesNothing) {
     espera_mensagem("Etiqueta de Gancheira não Localizada!", 19);
     gancheira("G9999", 100);
-    EXPECT_FALSE(estacao->estado.pesandoGancheira);
+    EXPECT_FALSE(estacao->estado.gancheiraEmCurso);
     EXPECT_THROW(gancheira("G65X1", 100), core::ConversionError);
-    EXPECT_FALSE(estacao->estado.pesandoGancheira);
+    EXPECT_FALSE(estacao->estado.gancheiraEmCurso);
     EXPECT_EQ(pesos("66"), "");
     sem_transacao();
 }
@@ -430,7 +430,7 @@ TEST_F(GancheiraPalletLeitorTest, AHookLabelReadThenWeighedShipsTheHook) {
     EXPECT_EQ(pesos("66"), "");
     confirma(81.5);
     EXPECT_EQ(pesos("66"), "20.000,20.000,20.000,20.000");
-    EXPECT_FALSE(estacao->estado.pesandoGancheira);
+    EXPECT_FALSE(estacao->estado.gancheiraEmCurso);
     sem_transacao();
 }
 
