@@ -78,9 +78,10 @@ struct Passo {
     static Passo Recusado(Recusa recusa) {
         return {Fim::Recusado, false, false, std::move(recusa)};
     }
-    bool Continua() const { return fim == Fim::Segue; }
-    // Refused, and told and ended already (the writer's own refusal): nothing left to act on.
+    // Refused, and told and ended already (the writer's or a rule's own refusal, an option left):
+    // nothing left to act on.
     static Passo RecusadoEncerrado() { return {Fim::Recusado, false, false, std::nullopt}; }
+    bool Continua() const { return fim == Fim::Segue; }
 };
 
 }  // namespace korva::shipping

@@ -42,11 +42,6 @@ double numero(const db::Result& r, int c) {
     return v.is_null() ? 0.0 : v.as_float();
 }
 
-// The rule that refused told the operator and ended the read itself.
-Passo RecusadoPelaRegra() {
-    return {Passo::Fim::Recusado, false, false, std::nullopt};
-}
-
 }  // namespace
 
 VerificacaoCaixa::VerificacaoCaixa(const PartesCurso& partes, RegrasCaixa& regras,
@@ -266,7 +261,8 @@ Passo VerificacaoCaixa::VerificaCaixaExpedicao(const LeituraAtual& leitura) {
         le.reopen({{"NUMERO_CAIXA", c.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
 
     // 8. Products that move without labels.
-    if (!estoque_.ValidaProdutoSemEtiqueta()) return RecusadoPelaRegra();
+    // The rule that refused told the operator and ended the read itself.
+    if (!estoque_.ValidaProdutoSemEtiqueta()) return Passo::RecusadoEncerrado();
     return Passo::Segue();
 }
 

@@ -29,11 +29,6 @@ constexpr const char* kVerifiqueLimite =
 
 constexpr const char* kFaixa = "######0.00";
 
-// The routine stops where it is: nothing more told, nothing finished.
-Passo Para() {
-    return {Passo::Fim::Recusado, false, false, std::nullopt};
-}
-
 // The same, the code cleared (the operator left a question).
 Passo ParaLimpandoCodigo() {
     Recusa r;
@@ -348,7 +343,8 @@ Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
             return Passo::Decidido(false);
         }
         if (r == 3) return GravaFinalizando(true);
-        return Para();
+        // The operator left the options: nothing more told, nothing finished.
+        return Passo::RecusadoEncerrado();
     };
     if (s.ArquivoImportacao) return acima ? opcao_peso() : GravaFinalizando(true);
 
