@@ -114,6 +114,13 @@ public:
     // keeps nothing of the request. A statement with a COMMIT step cannot run together.
     void execute_together(std::vector<Together>& statements);
 
+    // Questions asked ahead (ahead.h): a plain SELECT queued to ride after the next request's
+    // own statements, its answer or failure kept until a statement with the same text and
+    // binds takes it. Raises for anything but a single plain SELECT.
+    void ask_ahead(std::string_view oracle_sql, const Params& params);
+    void forget_ahead();
+    size_t kept_ahead() const;
+
     // Explicit transactions. in_transaction() reads the session's real state, so a
     // transaction the host opened on an adopted handle counts, and so does an open unit of
     // work that has not reached the server yet. commit() and rollback() on a lost connection

@@ -1,0 +1,35 @@
+#include "shipping/station/perguntas_antecipadas.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+
+namespace korva::shipping {
+
+const std::vector<std::string_view>& PerguntasAntecipaveis() {
+    // Each unit's statement constant, as its dataset or query sends it.
+    static const std::vector<std::string_view> lista = {};
+    return lista;
+}
+
+void ExigeAntecipavel(std::string_view sql) {
+    const auto& lista = PerguntasAntecipaveis();
+    if (std::find(lista.begin(), lista.end(), sql) == lista.end())
+        throw core::Error("A station statement not on the list of questions asked ahead: " +
+                          std::string(sql));
+}
+
+void PerguntaAntes(db::Database& banco, std::string_view sql, const db::Params& params) {
+    ExigeAntecipavel(sql);
+    db::ask_ahead(banco, sql, params);
+}
+
+void PerguntaAntes(db::Query& q,
+                   std::initializer_list<std::pair<std::string_view, core::Value>> valores) {
+    ExigeAntecipavel(q.sql().text());
+    db::ask_ahead(q, valores);
+}
+
+}  // namespace korva::shipping
