@@ -5,12 +5,23 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
+#include "shipping/station/labels/etiquetas_sql.h"
+#include "shipping/station/parametro_codigo_barras_sql.h"
+#include "shipping/station/reading/verificacao_caixa_sql.h"
 
 namespace korva::shipping {
 
 const std::vector<std::string_view>& PerguntasAntecipaveis() {
     // Each unit's statement constant, as its dataset or query sends it.
-    static const std::vector<std::string_view> lista = {};
+    static const std::vector<std::string_view> lista = {
+        // The weighed box's label and the core's reading of a box without an entry.
+        sql_etiquetas::kDiasValidade,
+        sql_etiquetas::kChaveProduto,
+        sql_etiquetas::kCampos,
+        kParametroCodigoBarras,
+        sql_verificacao::kLocalizaProduto,
+        sql_verificacao::kVerificaEstorno,
+    };
     return lista;
 }
 
