@@ -28,14 +28,13 @@ using namespace korva;
 constexpr int kCaixas = 200;
 constexpr int kCaixasComLatencia = 20;
 
-// Round trips a weighed box may take: the box read's course of the box-label core (as the
-// box-read benchmark counts it, with the label's EAN field, the product by its EAN in its two
-// forms, the reversals, the weight's three fields together, the production date's field and the
-// warehouse's owner asked) and the label's own around it (the similar-product check, the layout
-// and its file row, the number, the validity days, the product's key with the company, the data
-// query, the fields, the composed statement, the barcode layout asked afresh and the layout
-// marked used); 31 measured. Each waits for the answer that decides whether it is asked.
-constexpr double kIdasEVoltasPorCaixa = 32;
+// Round trips a weighed box may take: the label's own (the layout, its file row, the number, the
+// company with the product's key, the data query, the composed statement; the validity days,
+// the key, the fields and the barcode layout asked ahead), the box read's course of the
+// box-label core from the stock checks on (the label's EAN field, the product by its EAN, the
+// reversals, the weight's three fields and the production date's field asked ahead by the
+// label; the company handed by the label) and the layout marked used.
+constexpr double kIdasEVoltasPorCaixa = 16;
 // Own time per box the label may take on a local database; printed, never enforced here.
 constexpr double kTempoProprioMs = 30;
 
