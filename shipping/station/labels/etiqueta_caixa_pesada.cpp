@@ -205,7 +205,9 @@ void EtiquetaCaixaPesada::EnviaEtiqueta(const std::string& arquivo, double id_la
 }
 
 bool EtiquetaCaixaPesada::SemEntrada() const {
-    return numero_novo_ && !e_.estado.gerou_quarteio && e_.B_Confirma->enabled();
+    // A reversal reads no label field.
+    const EstadoEstacao& s = e_.estado;
+    return numero_novo_ && !s.gerou_quarteio && !s.Estorno && e_.B_Confirma->enabled();
 }
 
 // A lost session is raised: the entry (the confirmation's ConexaoEstacao) tells it once, with

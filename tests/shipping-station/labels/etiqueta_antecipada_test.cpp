@@ -223,17 +223,19 @@ ConfiguracaoEmpresa Balanca(char leitor, bool automatica, bool manual) {
     return c;
 }
 
+std::string Nome(const ::testing::TestParamInfo<ConfiguracaoEmpresa>& i) {
+    std::string n;
+    for (char ch : i.param.nome())
+        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+}
+
 // Version 1 (the only one with scale mode), confirmed by the scale or by hand, stabilised by
 // the scale or by hand.
 INSTANTIATE_TEST_SUITE_P(Doca, EtiquetaAntecipadaTest,
                          ::testing::Values(Balanca('S', true, false), Balanca('L', false, false),
                                            Balanca('S', true, true), Balanca('L', false, true)),
-                         [](const ::testing::TestParamInfo<ConfiguracaoEmpresa>& i) {
-                             std::string n;
-                             for (char ch : i.param.nome())
-                                 n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return n;
-                         });
+                         Nome);
 
 }  // namespace
 }  // namespace korva::shipping
