@@ -140,17 +140,13 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         d.tara_caixa = s.taraCaixa;
         d.peso_bruto = produto.peso_bruto;
         d.peso_liquido = produto.peso_liquido;
-        // The product's key and the company the data query binds, in one request; the company
-        // as the core asks it at its start, with whether it prints its code in box numbers: the
-        // core takes it from here.
-        db::ValueQuery<core::Value> chave(e_.Sessao(), frame::kDataBase,
-                                          sql_etiquetas::kChaveProduto,
-                                          frame::TextoParametro(core::Value(codigo_produto)));
-        PerguntaEmpresaEtiqueta empresa(e_.Sessao());
-        db::open_together({&chave, &empresa});
-        d.sequencial_produto = NumeroCampo(chave.value().value_or(core::Value()));
-        empresa_ = empresa.empresa();
-        d.empresa = empresa_->codigo_empresa;
+        // The product's key, as frame::ConsultaValorCampo asks it, and the company asked with
+        // the layout.
+        d.sequencial_produto =
+            NumeroCampo(db::query_value(e_.Sessao(), frame::kDataBase, sql_etiquetas::kChaveProduto,
+                                        frame::TextoParametro(core::Value(codigo_produto)))
+                            .value_or(core::Value()));
+        if (empresa_) d.empresa = empresa_->codigo_empresa;
         d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
         d.codigo_fabrica = fabrica;
         d.produto_similar = similar;
@@ -258,7 +254,11 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
     } esquece{e_.Sessao().database(frame::kDataBase)};
     perguntas_etiqueta::Produto(e_, produto);
     const int similar = proprio_ ? 0 : c.ProdutoSimilar(codigo_produto);
-    if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return ResultadoPesagem::Recusa();
+    // The company, as the core asks it at its start, with whether it prints its code in box
+    // numbers: the data query binds it and the core takes it from here.
+    PerguntaEmpresaEtiqueta empresa(e_.Sessao());
+    if (!c.LayoutAtivo(codigo_produto, "encontra-se ", &empresa)) return ResultadoPesagem::Recusa();
+    empresa_ = empresa.empresa();
     perguntas_etiqueta::Campos(e_, c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float());
     // 4. A layout neither active nor inactive: nothing to do, and nothing told.
     c.Q_Arquivos.reopen({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
