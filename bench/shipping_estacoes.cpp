@@ -3,7 +3,8 @@
 // a box that ten other stations read too. Prints reads per second, the median and 99th
 // percentile read time, and the lock waits seen on the server (their number and the longest);
 // fails when a box is shipped twice, a contested box by none, an own box is not shipped (each
-// such box is printed with the message it got), or an item's totals differ from its rows.
+// such box is printed with the message it got), an item's totals differ from its rows, or a
+// plain read (not the writer's locks and block) waits on a lock.
 //
 // --latencia-ms N: each station works through a proxy that makes each request reach the
 // server N ms late.
@@ -145,17 +146,22 @@ void BM_VinteEstacoes(benchmark::State& state) {
         std::atomic<bool> fim{false};
         long amostras_com_espera = 0;
         double maior_espera_ms = 0;
+        // A wait on a lock by a plain SELECT (a question asked ahead, or any read): the lock
+        // waits must stay the writer's.
+        long esperas_fora_do_escritor = 0;
         std::thread vigia([&] {
             PGconn* c = PQconnectdb(db.conninfo().c_str());
             const std::string sql =
                 "SELECT count(*), coalesce(max(extract(epoch FROM clock_timestamp() - "
-                "query_start)) * 1000, 0) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                "AND datname = current_database()";
+                "query_start)) * 1000, 0), count(*) FILTER (WHERE query ~* '^\\s*(select|with)' "
+                "AND query !~* 'for\\s+update') FROM pg_stat_activity WHERE wait_event_type = "
+                "'Lock' AND datname = current_database()";
             while (!fim) {
                 PGresult* r = PQexec(c, sql.c_str());
                 if (PQresultStatus(r) == PGRES_TUPLES_OK && std::atoi(PQgetvalue(r, 0, 0)) > 0) {
                     ++amostras_com_espera;
                     maior_espera_ms = std::max(maior_espera_ms, std::atof(PQgetvalue(r, 0, 1)));
+                    esperas_fora_do_escritor += std::atoi(PQgetvalue(r, 0, 2));
                 }
                 PQclear(r);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -233,6 +239,7 @@ void BM_VinteEstacoes(benchmark::State& state) {
         state.counters["lock_wait_samples"] = static_cast<double>(amostras_com_espera);
         state.counters["longest_lock_wait_ms"] = maior_espera_ms;
         state.counters["boxes_twice"] = duplas;
+        state.counters["lock_waits_outside_writer"] = static_cast<double>(esperas_fora_do_escritor);
         state.counters["latency_ms"] = latencia_ms;
         if (filhos_falhos > 0) return state.SkipWithError("a station process failed");
         if (tempos.size() != static_cast<size_t>(kEstacoes * (kProprias + kDisputadas)))
@@ -242,6 +249,8 @@ void BM_VinteEstacoes(benchmark::State& state) {
             return state.SkipWithError("a contested box was not shipped once");
         if (proprias_falhas > 0) return state.SkipWithError("a station's own box was not shipped");
         if (totais_errados > 0) return state.SkipWithError("an item's totals differ from its rows");
+        if (esperas_fora_do_escritor > 0)
+            return state.SkipWithError("a read that is not the writer's waited on a lock");
     }
 }
 

@@ -9,6 +9,8 @@
 #include <climits>
 #include <system_error>
 
+#include "platform/core/wait_epoch.h"
+
 namespace korva::core {
 
 EventLoop::EventLoop() {
@@ -50,6 +52,7 @@ void EventLoop::deliver(Id id) {
     if (::poll(&p, 1, 0) <= 0 || !p.revents) return;
     FdCallback fn = it->second.fn;
     ++callbacks_run_;
+    advance_wait_epoch();
     fn(p.revents);
 }
 
@@ -127,6 +130,7 @@ bool EventLoop::run_posted() {
     uint64_t drained;
     [[maybe_unused]] ssize_t n = read(wake_fd_, &drained, sizeof drained);
     callbacks_run_ += batch.size();
+    advance_wait_epoch();
     for (auto& fn : batch)
         fn();
     return !batch.empty();
@@ -147,6 +151,7 @@ bool EventLoop::run_timers() {
         else
             timers_.erase(it);
         ++callbacks_run_;
+        advance_wait_epoch();
         fn();
     }
     if (!due.empty()) timers_changed();
@@ -173,6 +178,7 @@ bool EventLoop::poll_fds(int timeout_ms) {
         if (holds_) break;                   // an earlier handler opened a dialog
         FdCallback fn = it->second.fn;
         ++callbacks_run_;
+        advance_wait_epoch();
         fn(fds[i].revents);
         ran = true;
     }

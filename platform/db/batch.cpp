@@ -43,6 +43,14 @@ size_t Batch::exec(const std::string& name, int count, const char* const* values
     return results_.size() - 1;
 }
 
+void Batch::sync() {
+    if (broken_ || PQpipelineSync(conn_) == 0) {
+        broken_ = true;
+        return;
+    }
+    ++syncs_;
+}
+
 bool Batch::run() {
     done_ = true;
     if (broken_ || PQpipelineSync(conn_) == 0) {
@@ -52,6 +60,7 @@ bool Batch::run() {
     // Each command's answer ends with a null; the sync's answer ends the batch.
     size_t k = 0;
     int nulls = 0;
+    int syncs = 0;
     for (;;) {
         pg_result* r = PQgetResult(conn_);
         if (!r) {
@@ -62,7 +71,8 @@ bool Batch::run() {
         nulls = 0;
         if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
             PQclear(r);
-            break;
+            if (++syncs > syncs_) break;
+            continue;
         }
         if (k < results_.size())
             results_[k] = Result(r);
@@ -79,14 +89,14 @@ bool Batch::succeeded(size_t i) const {
     return r && ok_status(PQresultStatus(r.get()));
 }
 
-size_t Batch::first_failure() const {
-    for (size_t i = 0; i < results_.size(); ++i) {
+size_t Batch::first_failure(size_t count) const {
+    for (size_t i = 0; i < count && i < results_.size(); ++i) {
         const Result& r = results_[i];
         if (!r) return i;
         auto s = PQresultStatus(r.get());
         if (!ok_status(s) && s != PGRES_PIPELINE_ABORTED) return i;
     }
-    return results_.size();
+    return count;
 }
 
 }  // namespace korva::db

@@ -24,6 +24,10 @@ public:
     size_t exec(const std::string& name, int count, const char* const* values, const int* lengths,
                 const int* formats);
 
+    // Ends a part of the batch: a failure skips the rest of its own part only. Outside a
+    // transaction each part is a transaction of its own.
+    void sync();
+
     // Sends what is queued and reads every answer. False when the connection broke.
     bool run();
 
@@ -31,7 +35,9 @@ public:
     Result& result(size_t i) { return results_.at(i); }
     bool succeeded(size_t i) const;
     // Index of the first command that failed of its own (not skipped); size() when none.
-    size_t first_failure() const;
+    size_t first_failure() const { return first_failure(results_.size()); }
+    // The same among the first `count` commands; count when none.
+    size_t first_failure(size_t count) const;
 
 private:
     void queued(bool sent);
@@ -39,6 +45,7 @@ private:
     std::vector<Result> results_;
     bool broken_ = false;
     bool done_ = false;
+    int syncs_ = 0;
 };
 
 }  // namespace korva::db

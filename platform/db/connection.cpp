@@ -11,6 +11,7 @@
 
 #include "platform/core/text.h"
 #include "platform/db/batch.h"
+#include "platform/db/connection_bound.h"
 #include "platform/db/oracle/connect_errors.h"
 
 namespace korva::db {
@@ -106,29 +107,6 @@ const std::string kLockTimeout = "SELECT pg_catalog.set_config('lock_timeout', $
 }  // namespace
 
 // A statement's parameters in libpq's form.
-struct Connection::Bound {
-    std::vector<std::string> texts;
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-
-    void bind(const oracle::Statement& st, const Params* params) {
-        const size_t n = st.params.size();
-        texts.assign(n, {});
-        values.assign(n, nullptr);
-        lengths.assign(n, 0);
-        formats.assign(n, 0);
-        for (size_t i = 0; i < n; ++i) {
-            const Param* p = params ? params->find_param(st.params[i]) : nullptr;
-            if (!p) throw oracle::not_all_bound_error();
-            if (p->wire_null()) continue;
-            texts[i] = p->wire_text();
-            values[i] = texts[i].c_str();
-            lengths[i] = static_cast<int>(texts[i].size());
-            // Bytes go as they are: PostgreSQL reads a binary untyped value as bytea.
-            formats[i] = p->value().kind() == core::ValueKind::Blob ? 1 : 0;
-        }
-    }
-};
 
 Connection::Connection(pg_conn* conn, bool owned)
     : conn_(conn), owned_(owned), prefix_(random_prefix()) {}
@@ -278,6 +256,16 @@ void Connection::run_groups(std::vector<Group>& groups, bool ends_request) {
                 end = g;
             }
         }
+    std::vector<AheadQuestion> asked;
+    if (execute) {
+        drop_stale_ahead();
+        if (!kept_.empty() && serve_kept(groups, end, bound, refused, ends_request)) return;
+        // Answers kept from before a statement that may write are stale once it runs.
+        for (size_t g = 0; g < end && !kept_.empty(); ++g)
+            if (!plain_selects(groups[g])) kept_.clear();
+        asked = std::move(ahead_);
+        ahead_.clear();
+    }
     const bool together = end > 1;
     const bool outer = together && !explicit_tx && execute;
     enum class Guard { None, Savepoint, Block };
@@ -371,6 +359,11 @@ void Connection::run_groups(std::vector<Group>& groups, bool ends_request) {
         if (ending)
             run(ending->transaction ? kCommit : "RELEASE SAVEPOINT " + ending->savepoint, end);
 
+        const size_t chain_end = batch.size();
+        std::vector<AheadRun> ahead_runs =
+            send_ahead(asked, batch, explicit_tx && !(ending && ending->transaction),
+                       [&](const std::string& sql) { return name_of(sql, end, kNone); });
+
         ++round_trips_;
         const bool sent = batch.run();
         for (const auto& f : fresh)
@@ -391,14 +384,15 @@ void Connection::run_groups(std::vector<Group>& groups, bool ends_request) {
             for (size_t g = from; g < to; ++g)
                 groups[g].ran = true;
         };
-        const size_t fail = batch.first_failure();
-        if (sent && fail == batch.size()) {
+        const size_t fail = batch.first_failure(chain_end);
+        if (sent && fail == chain_end) {
             if (ending) ending->kept = true;
+            keep_ahead(ahead_runs, batch);
             deliver(end);
             if (refused) std::rethrow_exception(refused);
             return;
         }
-        const pg_result* failure = fail < batch.size() ? batch.result(fail).get() : nullptr;
+        const pg_result* failure = fail < chain_end ? batch.result(fail).get() : nullptr;
         if (!sent || PQstatus(conn_) == CONNECTION_BAD) raise(failure, {});
 
         // The group that failed; `end` when the request's own end did.
@@ -611,6 +605,8 @@ void Connection::close_unit(bool keep) {
         }
         exec_text("ROLLBACK TO SAVEPOINT " + u.savepoint + "; RELEASE SAVEPOINT " + u.savepoint);
     }
+    // Answers asked after the unit's writes saw what is undone now.
+    kept_.clear();
     if (keep) throw oracle::rolled_back_error();
 }
 
@@ -633,6 +629,7 @@ void Connection::commit() {
 
 void Connection::rollback() {
     check_open();
+    kept_.clear();
     if (in_transaction()) exec_text("ROLLBACK");
 }
 

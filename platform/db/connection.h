@@ -2,6 +2,8 @@
 // One PostgreSQL session: runs the module's Oracle SQL through the dialect, prepares each
 // statement once, binds parameters untyped in text form, keeps Oracle's statement atomicity.
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,10 @@
 
 struct pg_conn;
 struct pg_result;
+
+namespace korva::db {
+class Batch;
+}
 
 namespace korva::db {
 
@@ -180,6 +186,35 @@ private:
         bool kept = false;  // kept by the request it rode on
     };
 
+    // Questions asked ahead (connection_ahead.cpp).
+    struct AheadQuestion {
+        std::string sql;
+        Params params;
+    };
+    struct KeptAnswer {
+        Result result;
+        std::exception_ptr error;  // its own failure, raised where the chain reaches it
+    };
+    struct AheadRun {
+        size_t exec;  // index of its statement in the request
+        std::string key;
+    };
+    static std::string ahead_key(const oracle::Statement& st, const Bound& b);
+    static bool plain_select(const oracle::Statement& st);
+    static bool plain_selects(const Group& group);
+    void drop_stale_ahead();
+    // Answers the groups before the first that may write from kept answers and sends the rest;
+    // false when none had one.
+    bool serve_kept(std::vector<Group>& groups, size_t end,
+                    const std::vector<std::vector<Bound>>& bound, std::exception_ptr refused,
+                    bool ends_request);
+    // Queues the questions after the request's own commands, each apart (in_tx: under a
+    // savepoint that undoes only itself); returns where their answers come.
+    std::vector<AheadRun> send_ahead(const std::vector<AheadQuestion>& asked, Batch& batch,
+                                     bool in_tx,
+                                     const std::function<std::string(const std::string&)>& name_of);
+    void keep_ahead(std::vector<AheadRun>& runs, Batch& batch);
+
     pg_conn* conn_;
     bool owned_;
     bool lost_ = false;
@@ -187,6 +222,9 @@ private:
     uint64_t names_ = 0;
     oracle::Rewriter rewriter_;
     std::string prefix_;
+    std::vector<AheadQuestion> ahead_;
+    std::unordered_map<std::string, KeptAnswer> kept_;
+    uint64_t ahead_epoch_ = 0;
     std::string session_lock_timeout_;                    // as the session had it after setup
     std::unordered_map<std::string, Prepared> prepared_;  // PostgreSQL text -> statement
     std::unordered_map<std::string, std::vector<unsigned>> untyped_;  // learnt text types

@@ -6,6 +6,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/core/wait_epoch.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/main_menu.h"
@@ -200,6 +201,7 @@ ModalResult Form::show_modal() {
     modal_ = true;
     modal_result_ = ModalResult::None;
     app_->modal_.push_back(this);
+    core::advance_wait_epoch();
     auto guard = alive();
     try {
         show();
@@ -217,6 +219,7 @@ ModalResult Form::show_modal() {
 }
 
 void Form::end_modal() {
+    core::advance_wait_epoch();
     auto& m = app_->modal_;
     m.erase(std::remove(m.begin(), m.end(), this), m.end());
     modal_ = false;
