@@ -323,8 +323,9 @@ void RotaLeitor::ComLeitorSuspenso(const std::function<void()>& fn) {
 
 void RotaLeitor::PerguntasItem() {
     // The box's product is its stock entry's; the core's questions by it ride with its first.
+    // A reversal asks none of them.
     db::Query& le = e_.Q_LoteEntrada;
-    if (le.active() && !le.is_empty())
+    if (!e_.estado.Estorno && le.active() && !le.is_empty())
         PerguntasItemCaixa(e_, le.field_by_name("CODIGO_PRODUTO").as_string());
 }
 
