@@ -63,7 +63,7 @@ protected:
         for (const std::string& name : names) {
             if (name.rfind("pkg_", 0) == 0) return "a package's routine: " + name;
             const std::string found = db.scalar(
-                "SELECT string_agg(p.provolatile || '|' || l.lanname || '|' || "
+                "SELECT string_agg(p.provolatile::text || '|' || l.lanname || '|' || "
                 "coalesce(lower(p.prosrc), ''), '~') FROM pg_proc p "
                 "JOIN pg_language l ON l.oid = p.prolang "
                 "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE p.proname = '" +
