@@ -27,14 +27,14 @@ using namespace korva;
 constexpr int kCaixas = 400;
 constexpr int kCaixasComLatencia = 40;
 
-// Round trips a box read may take on the reading course: the company with the label's layout,
-// the box number's layout, the box's product and its stock entry (4), its hook and order checks
-// (1), the item with its line (1), its criterion with the item's FIFO campaign (1), the running
-// campaigns and the box in each (2), the item's rules and the product's weight rules (2), the
-// writer's locks and block (2), the orders reopened (1) and the items with the totals and the
-// manual-shipping right (1); each waits for the answer that decides whether it is asked. A step
-// a later change adds raises it by what it costs.
-constexpr double kIdasEVoltasPorCaixa = 16;
+// Round trips a box read may take on the reading course: the company with the label's layout
+// (1); the box number's layout, with the box's product and stock entry asked ahead by its
+// number (1); the hook check and the stock checks' questions, with the item's lookup and line,
+// its criterion and campaign, its rules and the product's weight rules asked ahead by its
+// product (1); the running campaigns and the box in each (2, they read the clock); the writer's
+// locks and block (2); the orders reopened with the items, the totals and the manual-shipping
+// right asked ahead (1). A step a later change adds raises it by what it costs.
+constexpr double kIdasEVoltasPorCaixa = 9;
 
 int latencia_ms = 0;
 

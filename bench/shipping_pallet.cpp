@@ -23,10 +23,11 @@ constexpr int kCaixasPorPallet = 40;
 constexpr int kPallets = 10;
 constexpr int kPalletsComLatencia = 2;
 
-// Round trips a pallet box may take: the core's read of the box (13, its independent questions
-// together) and its item matching in the pallet's first pass (1, a chain: a box without an
-// item stops the pass); the pallet and its boxes are asked once per pallet.
-constexpr double kIdasEVoltasPorCaixa = 15;
+// Round trips a pallet box may take: the core's read of the box (7: its stock entry and its
+// product's questions asked ahead with its first, once the box before it has ended) and its
+// item matching in the pallet's first pass (every box's entry asked with the first box's); the
+// pallet and its boxes are asked once per pallet.
+constexpr double kIdasEVoltasPorCaixa = 9;
 
 int latencia_ms = 0;
 

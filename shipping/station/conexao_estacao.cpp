@@ -1,5 +1,6 @@
 #include "shipping/station/conexao_estacao.h"
 
+#include "platform/db/ahead.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
@@ -44,6 +45,14 @@ bool ConexaoEstacao::Executa(const std::function<void()>& fn) {
     }
     if (banco.generation() != geracao_) Reabre();
     Guarda();
+    // Nothing asked ahead lives from one read to the next.
+    db::forget_ahead(banco);
+    struct Esquece {
+        db::Database& banco;
+        ~Esquece() {
+            if (banco.connected()) db::forget_ahead(banco);
+        }
+    } esquece{banco};
     try {
         fn();
         return true;

@@ -3,8 +3,10 @@
 #include "frame/data_base.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/db/param.h"
 #include "shipping/station/labels/etiquetas_sql.h"
 #include "shipping/station/parametro_codigo_barras_sql.h"
+#include "shipping/station/perguntas_antecipadas.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "shipping/station/reading/localiza_sql.h"
 
@@ -54,7 +56,7 @@ constexpr const char* kPedidos = R"(SELECT /*PRG #7843*/
 // The order's items shipped by reader, with their bands, shipped and remaining quantity, and
 // the order's totals by weight and by unit. LOCAL keeps the items whose product line boards
 // there (a line without a place boards at 1).
-constexpr const char* kItens = R"(SELECT /*PRG #7843*/ X.*, X.UNIDADE TIPO_UNIDADE,
+constexpr const char* kItensTexto = R"(SELECT /*PRG #7843*/ X.*, X.UNIDADE TIPO_UNIDADE,
        GREATEST(X.QUANTIDADE_PEDIDO - X.PESADO, 0) RESTANTE,
        SUM(X.QUANTIDADE_PEDIDO) OVER () TOTAL_PEDIDO,
        SUM(X.PESADO) OVER () TOTAL_PESADO,
@@ -108,7 +110,8 @@ constexpr const char* kItens = R"(SELECT /*PRG #7843*/ X.*, X.UNIDADE TIPO_UNIDA
            AND NVL(IP.MODO_EMBARQUE, 'L') = 'L'
            AND NVL(:LOCAL, NVL(LN.LOCAL_EMBARQUE, 1)) = NVL(LN.LOCAL_EMBARQUE, 1)
            AND NVL(IP.QUANTIDADE_ORIGINAL, IP.QUANTIDADE) - NVL(IP.QUANTIDADE_CORTE, 0) > 0) X
- ORDER BY X.EXPEDIDO, X.DESCRICAO_PRODUTO, X.UNIDADE)";
+ ORDER BY X.EXPEDIDO, X.DESCRICAO_PRODUTO, X.UNIDADE
+)";
 
 // The composition children of the item's product in the company's warehouses.
 constexpr const char* kComposicao = R"(SELECT /*PRG #7843*/ X.*,
@@ -171,7 +174,7 @@ constexpr const char* kParametroExportacao = R"(SELECT /*PRG #7843*/
  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
 // The load's totals; gross weights only when the parameter asks for them.
-constexpr const char* kTotalizacaoRomaneio = R"(SELECT /*PRG #7843*/
+constexpr const char* kTotalizacaoRomaneioTexto = R"(SELECT /*PRG #7843*/
        NVL(SUM(L.PESO), 0) PESO_LIQUIDO_TOTAL_ROMANEIO,
        CASE WHEN :IMPRIME_PESO_BRUTO_ROMANEIO = 1 THEN NVL(SUM(L.PESO_BRUTO), 0) ELSE 0 END
            PESO_BRUTO_TOTAL_ROMANEIO,
@@ -180,7 +183,8 @@ constexpr const char* kTotalizacaoRomaneio = R"(SELECT /*PRG #7843*/
   FROM KORVA_VEN.ITEM_PEDIDO_LOTE L
   JOIN KORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
   JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
- WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
+ WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
+)";
 
 // What the load (or its master load) carries against its vehicle's capacity; the vehicle is
 // the truck weighing's, by plate without blanks and dashes.
@@ -268,7 +272,7 @@ constexpr const char* kDetalhesProduto = R"(SELECT /*PRG #7843*/
 // Cancelled entries stay: the read refuses them by name.
 // ORIGEM_ETIQUETA is the entry's own (none reads as "X": not "E"); PRODUTO_ORIGEM_RECEPCAO
 // is set for a composed product received from another.
-constexpr const char* kLoteEntrada = R"(SELECT /*PRG #7843*/
+constexpr const char* kLoteEntradaTexto = R"(SELECT /*PRG #7843*/
        LE.*, PR.CODIGO_PRODUTO, PR.DESCRICAO, PR.TIPO_CLASSIFICACAO,
        DECODE(PR.TIPO_CLASSIFICACAO, 'CCO', 'T', T.ORIGEM) ORIGEM_OP,
        NVL(PR.MULTIPLAS_ETQ_EXPEDICAO, 0) MULTIPLAS_ETQ_EXPEDICAO,
@@ -291,7 +295,8 @@ constexpr const char* kLoteEntrada = R"(SELECT /*PRG #7843*/
  WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA
    AND NVL(A.CODIGO_EMPRESA, LE.CODIGO_EMPRESA) = :CODIGO_EMPRESA
    AND NVL(LE.EXPEDIDO, 0) = 0
- ORDER BY LE.ID_LOTE_ENTRADA DESC)";
+ ORDER BY LE.ID_LOTE_ENTRADA DESC
+)";
 
 constexpr const char* kEnderecoAlmoxarifado = R"(SELECT /*PRG #7843*/ ID_ENDERECO_ALMOXARIFADO
   FROM KORVA_MAT.ENDERECO_ALMOXARIFADO
@@ -304,6 +309,22 @@ void prepara(db::Query& q, const char* nome, const char* sql) {
 }
 
 }  // namespace
+
+namespace sql_estacao {
+const char* const kItens = kItensTexto;
+const char* const kTotalizacaoRomaneio = kTotalizacaoRomaneioTexto;
+const char* const kLoteEntrada = kLoteEntradaTexto;
+// The open stock entry of a box with its product, for the item that takes it.
+const char* const kProdutoCaixa =
+    "SELECT /*PRG #7843*/ I.TIPO_CLASSIFICACAO, I.CODIGO_PRODUTO, LE.EXPEDIDO,\n"
+    "       I.DESCRICAO,\n"
+    "       DECODE(I.TIPO_CLASSIFICACAO, 'CCO', 'T', T.ORIGEM) ORIGEM_OP\n"
+    "  FROM KORVA_VEN.PRODUTO I\n"
+    "  JOIN KORVA_PCP.LOTE_ENTRADA LE ON LE.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+    "  LEFT JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = LE.ID_TABELA_PCP\n"
+    " WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA\n"
+    "   AND LE.CANCELADO = 0\n";
+}  // namespace sql_estacao
 
 DatasetsEstacao::DatasetsEstacao(db::Session& session, EstadoEstacao& estado)
     : Q_Pedidos(session, frame::kDataBase),
@@ -334,18 +355,18 @@ DatasetsEstacao::DatasetsEstacao(db::Session& session, EstadoEstacao& estado)
       session_(session),
       estado_(estado) {
     prepara(Q_Pedidos, "Q_Pedidos", kPedidos);
-    prepara(Q_Itens, "Q_Itens", kItens);
+    prepara(Q_Itens, "Q_Itens", sql_estacao::kItens);
     prepara(Q_Composicao, "Q_Composicao", kComposicao);
     prepara(Q_Parametros, "Q_Parametros", kParametros);
     prepara(Q_Parametro_Venda, "Q_Parametro_Venda", kParametroVenda);
     prepara(Q_ParametroExportacao, "Q_ParametroExportacao", kParametroExportacao);
-    prepara(Q_Totalizacao_Romaneio, "Q_Totalizacao_Romaneio", kTotalizacaoRomaneio);
+    prepara(Q_Totalizacao_Romaneio, "Q_Totalizacao_Romaneio", sql_estacao::kTotalizacaoRomaneio);
     prepara(Q_DadosVeiculo, "Q_DadosVeiculo", kDadosVeiculo);
     prepara(Q_LinhaProducao, "Q_LinhaProducao", kLinhaProducao);
     prepara(Q_LinhaPadrao, "Q_LinhaPadrao", kLinhaPadrao);
     prepara(qryBalanca, "qryBalanca", kBalanca);
     prepara(Q_DetalhesProduto, "Q_DetalhesProduto", kDetalhesProduto);
-    prepara(Q_LoteEntrada, "Q_LoteEntrada", kLoteEntrada);
+    prepara(Q_LoteEntrada, "Q_LoteEntrada", sql_estacao::kLoteEntrada);
     prepara(Q_CarneComOsso, "Q_CarneComOsso", sql_etiquetas::kCarneComOsso);
     prepara(Q_Localiza, "Q_Localiza", sql_localiza::TextoEstacao().c_str());
     prepara(Q_ParametoCodigoBarras, "Q_ParametoCodigoBarras", kParametroCodigoBarras);
@@ -404,18 +425,22 @@ void DatasetsEstacao::LocalizaEnderecoAlmoxarifado(double codigo_almoxarifado) {
 std::unique_ptr<db::Query> DatasetsEstacao::LocalizaCodigoBarras() {
     auto q = std::make_unique<db::Query>(session_, "data_base");
     q->name = "QLote";
-    auto& sql = q->sql();
-    sql.add("SELECT /*PRG #7843*/ I.TIPO_CLASSIFICACAO, I.CODIGO_PRODUTO, LE.EXPEDIDO,");
-    sql.add("       I.DESCRICAO,");
-    sql.add("       DECODE(I.TIPO_CLASSIFICACAO, 'CCO', 'T', T.ORIGEM) ORIGEM_OP");
-    sql.add("  FROM KORVA_VEN.PRODUTO I");
-    sql.add("  JOIN KORVA_PCP.LOTE_ENTRADA LE ON LE.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO");
-    sql.add("  LEFT JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = LE.ID_TABELA_PCP");
-    sql.add(" WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA");
-    sql.add("   AND LE.CANCELADO = 0");
+    q->sql().set_text(sql_estacao::kProdutoCaixa);
     q->param_by_name("NUMERO_CAIXA").set_as_string(core::trim(estado_.CodBarra));
     q->open();
     return q;
+}
+
+void DatasetsEstacao::PerguntaProdutoCaixaAntes(const std::string& numero_caixa) {
+    db::Params ps;
+    ps.add("NUMERO_CAIXA").set_as_string(core::trim(numero_caixa));
+    PerguntaAntes(Q_LoteEntrada.database(), sql_estacao::kProdutoCaixa, ps);
+}
+
+void DatasetsEstacao::PerguntaLoteEntradaAntes(const std::string& numero_caixa,
+                                               double codigo_empresa) {
+    PerguntaAntes(Q_LoteEntrada, {{"NUMERO_CAIXA", core::Value(core::trim(numero_caixa))},
+                                  {"CODIGO_EMPRESA", core::Value(codigo_empresa)}});
 }
 
 std::optional<core::DateTime> DatasetsEstacao::DataAbateEtiqueta(const std::string& texto) {

@@ -16,6 +16,14 @@ class Session;
 
 namespace korva::shipping {
 
+// Statements of the datasets that may be asked ahead, each as its dataset sends it.
+namespace sql_estacao {
+extern const char* const kItens;
+extern const char* const kTotalizacaoRomaneio;
+extern const char* const kLoteEntrada;
+extern const char* const kProdutoCaixa;
+}  // namespace sql_estacao
+
 class DatasetsEstacao {
 public:
     DatasetsEstacao(db::Session& session, EstadoEstacao& estado);
@@ -33,6 +41,10 @@ public:
     // The open stock entry (not cancelled) of the box in CodBarra, with its product; empty
     // when there is none. The caller frees it.
     std::unique_ptr<db::Query> LocalizaCodigoBarras();
+    // Asked ahead (perguntas_antecipadas.h) as the reader's route asks them: that entry of the
+    // box numero_caixa, and its stock entry in Q_LoteEntrada.
+    void PerguntaProdutoCaixaAntes(const std::string& numero_caixa);
+    void PerguntaLoteEntradaAntes(const std::string& numero_caixa, double codigo_empresa);
     // The slaughter date of the record a carcass label ("R" and 13 digits) names; nothing for
     // another label or a record that does not exist. Raises core::ConversionError when
     // characters 2 to 14 are not a number.

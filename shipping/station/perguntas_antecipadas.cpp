@@ -5,8 +5,14 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
+#include "shipping/station/datasets_estacao.h"
 #include "shipping/station/labels/etiquetas_sql.h"
+#include "shipping/station/orders/pedidos_itens.h"
 #include "shipping/station/parametro_codigo_barras_sql.h"
+#include "shipping/station/reading/campanha_fifo_sql.h"
+#include "shipping/station/reading/localiza_sql.h"
+#include "shipping/station/reading/localizacao_item_sql.h"
+#include "shipping/station/reading/validacao_produto_sql.h"
 #include "shipping/station/reading/verificacao_caixa_sql.h"
 
 namespace korva::shipping {
@@ -14,6 +20,20 @@ namespace korva::shipping {
 const std::vector<std::string_view>& PerguntasAntecipaveis() {
     // Each unit's statement constant, as its dataset or query sends it.
     static const std::vector<std::string_view> lista = {
+        // The box read: the box's entry for its item and its stock entry (by the box number),
+        // the item with its line, the criterion, the item's campaign and rules, the product's
+        // weight rules (by the product); after the box, the items and the load's totals.
+        sql_estacao::kProdutoCaixa,
+        sql_estacao::kLoteEntrada,
+        sql_localiza::Similares(),
+        sql_localizacao::kLinha,
+        sql_localizacao::kExisteCriterio,
+        sql_campanha::kCampanhaItem,
+        sql_validacao::kItemPedidoCriterio,
+        sql_validacao::kValidaPesoProduto,
+        sql_estacao::kItens,
+        sql_estacao::kTotalizacaoRomaneio,
+        kExpedicaoManual,
         // The weighed box's label and the core's reading of a box without an entry.
         sql_etiquetas::kDiasValidade,
         sql_etiquetas::kChaveProduto,

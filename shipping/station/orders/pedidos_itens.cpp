@@ -4,11 +4,13 @@
 #include "frame/lookups.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
+#include "platform/db/param.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_som.h"
+#include "shipping/station/perguntas_antecipadas.h"
 
 namespace korva::shipping {
 
@@ -28,6 +30,11 @@ constexpr const char* kCategoriaSemEmpresa =
     "empresa \r\ncadastrada para o cliente do pedido. \r\nO pedido ";
 
 }  // namespace
+
+const char* const kExpedicaoManual =
+    "SELECT /*PRG #7843*/ PERMITE_EXPEDICAO_MANUAL\n"
+    "  FROM KORVA_RH.FUNCIONARIO\n"
+    " WHERE USERNAME = :USUARIO";
 
 PedidosItens::PedidosItens(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {
     e_.Q_Pedidos.after_scroll = [this](db::Query& q) { Q_PedidosAfterScroll(q); };
@@ -239,27 +246,34 @@ void PedidosItens::DBGrid3DrawColumnCell(ui::DBGrid& sender, ui::Canvas& canvas,
     sender.default_draw_column_cell(rect, data_col, column, state);
 }
 
+void PedidosItens::ParametrosItens(db::Params& ps) {
+    ps.assign(e_.Q_Itens.params());
+    ps.param_by_name("SEQUENCIAL_PEDIDO")
+        .set_value(e_.Q_Pedidos.field_as<core::Value>("SEQUENCIAL_PEDIDO", {}));
+    // A setting of the installation: read once per connection.
+    const core::Value& filtra = e_.BancoEstacao().per_connection(
+        "FILTRA_TIPO_EMBARQUE_EXPEDICAO",
+        [&] { return frame::LerConfiguracao(e_.Sessao(), "FILTRA_TIPO_EMBARQUE_EXPEDICAO"); });
+    if (!filtra.is_null() && filtra.as_float() == 1) {
+        db::Param& local = ps.param_by_name("LOCAL");
+        if (e_.rbEmbarqueBalanca->checked())
+            local.set_value(2.0);
+        else if (VersaoControleEstoque() == 2)
+            local.set_value(core::Value());
+        else
+            local.set_value(1.0);
+    }
+    ps.param_by_name("CODIGO_EMPRESA").set_value(CampoEmpresaLista("CODIGO_EMPRESA"));
+}
+
 void PedidosItens::AbreItensPedido(const std::vector<db::Openable>& junto) {
     std::vector<db::Openable> membros;
     if (!e_.estado.pendente.LendoMultiplasEtiquetas && !e_.estado.pendente.vLendoPalletTendal) {
         ++aberturas_itens_;
         e_.Q_Itens.close();
-        e_.Q_Itens.param_by_name("SEQUENCIAL_PEDIDO")
-            .set_value(e_.Q_Pedidos.field_as<core::Value>("SEQUENCIAL_PEDIDO", {}));
-        db::Param& local = e_.Q_Itens.param_by_name("LOCAL");
-        // A setting of the installation: read once per connection.
-        const core::Value& filtra = e_.BancoEstacao().per_connection(
-            "FILTRA_TIPO_EMBARQUE_EXPEDICAO",
-            [&] { return frame::LerConfiguracao(e_.Sessao(), "FILTRA_TIPO_EMBARQUE_EXPEDICAO"); });
-        if (!filtra.is_null() && filtra.as_float() == 1) {
-            if (e_.rbEmbarqueBalanca->checked())
-                local.set_value(2.0);
-            else if (VersaoControleEstoque() == 2)
-                local.set_value(core::Value());
-            else
-                local.set_value(1.0);
-        }
-        e_.Q_Itens.param_by_name("CODIGO_EMPRESA").set_value(CampoEmpresaLista("CODIGO_EMPRESA"));
+        db::Params ps;
+        ParametrosItens(ps);
+        e_.Q_Itens.params().assign(ps);
         membros.push_back(&e_.Q_Itens);
     }
     // The totals do not hang on the items: one request for both, in today's order.
@@ -269,13 +283,34 @@ void PedidosItens::AbreItensPedido(const std::vector<db::Openable>& junto) {
     db::open_together(membros);
 }
 
+void PedidosItens::ParametrosTotalizacao(db::Params& ps) {
+    ps.assign(e_.Q_Totalizacao_Romaneio.params());
+    ps.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO")
+        .set_value(core::Value(ImprimePesoBrutoRomaneio() ? 1.0 : 0.0));
+    ps.param_by_name("SEQUENCIAL_ROMANEIO").set_value(CampoRomaneio("SEQUENCIAL_ROMANEIO"));
+}
+
 void PedidosItens::PreparaTotalizacaoRomaneio() {
     ++aberturas_totais_;
     db::Query& q = e_.Q_Totalizacao_Romaneio;
     q.close();
-    q.param_by_name("IMPRIME_PESO_BRUTO_ROMANEIO")
-        .set_value(core::Value(ImprimePesoBrutoRomaneio() ? 1.0 : 0.0));
-    q.param_by_name("SEQUENCIAL_ROMANEIO").set_value(CampoRomaneio("SEQUENCIAL_ROMANEIO"));
+    db::Params ps;
+    ParametrosTotalizacao(ps);
+    q.params().assign(ps);
+}
+
+void PedidosItens::PerguntaItensAntes() {
+    db::Database& banco = e_.BancoEstacao();
+    if (!e_.estado.pendente.LendoMultiplasEtiquetas && !e_.estado.pendente.vLendoPalletTendal) {
+        db::Params itens;
+        ParametrosItens(itens);
+        PerguntaAntes(banco, sql_estacao::kItens, itens);
+    }
+    db::Params totais;
+    ParametrosTotalizacao(totais);
+    PerguntaAntes(banco, sql_estacao::kTotalizacaoRomaneio, totais);
+    if (e_.Q_Pedidos.field_as<std::string>("SITUACAO", "") == "A")
+        PerguntaAntesCom(banco, kExpedicaoManual, frame::UsuarioBanco(e_.Sessao()));
 }
 
 void PedidosItens::AtualizaTotalizacaoRomaneio() {
@@ -292,6 +327,7 @@ void PedidosItens::AvancaPedidoExpedido(double sequencial_pedido) {
     db::Query& pedidos = e_.Q_Pedidos;
     // Reopened and put back on the order with one after-scroll, for the order it ends on.
     bool achou = false;
+    PerguntaItensAntes();
     {
         db::AfterScrollOff sem_rolagem(pedidos);
         pedidos.close();
@@ -356,10 +392,7 @@ bool PedidosItens::PermiteExpedicaoManual() {
 }
 
 void PedidosItens::PerguntaExpedicaoManual(std::optional<db::ValueQuery<double>>& pergunta) {
-    pergunta.emplace(e_.Sessao(), frame::kDataBase,
-                     "SELECT /*PRG #7843*/ PERMITE_EXPEDICAO_MANUAL\n"
-                     "  FROM KORVA_RH.FUNCIONARIO\n"
-                     " WHERE USERNAME = :USUARIO",
+    pergunta.emplace(e_.Sessao(), frame::kDataBase, kExpedicaoManual,
                      frame::UsuarioBanco(e_.Sessao()));
 }
 

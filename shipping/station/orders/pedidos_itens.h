@@ -12,12 +12,16 @@
 
 namespace korva::db {
 class Field;
+class Params;
 class Query;
 }  // namespace korva::db
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+
+// The manual-shipping right's question (perguntas_antecipadas.h).
+extern const char* const kExpedicaoManual;
 
 class PedidosItens {
 public:
@@ -60,6 +64,12 @@ public:
 private:
     // The totals' parameters set, the dataset closed: opened alone or with the items.
     void PreparaTotalizacaoRomaneio();
+    // The items' and the totals' parameters as their opening binds them now.
+    void ParametrosItens(db::Params& ps);
+    void ParametrosTotalizacao(db::Params& ps);
+    // Asks ahead (perguntas_antecipadas.h) what the orders' after-scroll opens for the order
+    // the station stands on: taken when the reopened orders end on it.
+    void PerguntaItensAntes();
     TF_ExpedicaoNovoDetalhe& e_;
     uint64_t aberturas_itens_ = 0;
     uint64_t aberturas_totais_ = 0;

@@ -5,6 +5,8 @@
 #include "platform/db/one_line.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/perguntas_antecipadas.h"
+#include "shipping/station/reading/campanha_fifo_sql.h"
 
 namespace korva::shipping {
 
@@ -21,23 +23,21 @@ void ListaEtiquetasCampanha(db::Session& session, const core::Value& empresa,
                 empresa, produto, campanha);
 }
 
-constexpr const char* kCampanhaItem =
-    "SELECT /*PRG #7843*/ NVL(ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO\n"
-    "  FROM KORVA_VEN.ITEM_PEDIDO\n"
-    " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n"
-    "   AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-    " ORDER BY SEQUENCIAL_ITEM_PEDIDO";
-
 }  // namespace
 
 db::LineQuery& RegrasEstoque::PerguntaCampanhaItem(double SequencialPedido,
                                                    double SequencialProduto) {
     campanha_item_.reset();
-    campanha_item_.emplace(e_.Sessao(), frame::kDataBase, kCampanhaItem, SequencialPedido,
-                           SequencialProduto);
+    campanha_item_.emplace(e_.Sessao(), frame::kDataBase, sql_campanha::kCampanhaItem,
+                           SequencialPedido, SequencialProduto);
     campanha_pedido_ = SequencialPedido;
     campanha_produto_ = SequencialProduto;
     return *campanha_item_;
+}
+
+void RegrasEstoque::PerguntaCampanhaItemAntes(double SequencialPedido, double SequencialProduto) {
+    PerguntaAntesCom(e_.BancoEstacao(), sql_campanha::kCampanhaItem, SequencialPedido,
+                     SequencialProduto);
 }
 
 bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double CodigoEmpresa,
@@ -48,10 +48,11 @@ bool RegrasEstoque::ValidaCampanhaFIFO(const std::string& NumeroCaixa, double Co
                             campanha_pedido_ == SequencialPedido &&
                             campanha_produto_ == SequencialProduto;
     const double campanha_item =
-        respondida ? campanha_item_->value().value_or(0)
-                   : db::query_value<double>(e_.Sessao(), frame::kDataBase, kCampanhaItem,
-                                             SequencialPedido, SequencialProduto)
-                         .value_or(0);
+        respondida
+            ? campanha_item_->value().value_or(0)
+            : db::query_value<double>(e_.Sessao(), frame::kDataBase, sql_campanha::kCampanhaItem,
+                                      SequencialPedido, SequencialProduto)
+                  .value_or(0);
     campanha_item_.reset();
     // An item sold under a campaign takes any box.
     if (campanha_item > 0) return true;

@@ -274,9 +274,11 @@ std::optional<std::string> NumeroCaixaEtiquetaLida(db::Session& session, Dataset
     return NumeroCaixaEtiquetaLida(ds, codigo, ImprimeEmpresa(session, codigo_empresa));
 }
 
-std::optional<std::string> NumeroCaixaEtiquetaLida(DatasetsEstacao& ds, const std::string& codigo,
-                                                   bool imprime_empresa) {
+std::optional<std::string> NumeroCaixaEtiquetaLida(
+    DatasetsEstacao& ds, const std::string& codigo, bool imprime_empresa,
+    const std::function<void(const std::string&)>& antes) {
     std::string caixa = RecortaCampo(codigo, PosicaoNumeroCaixa(ds, codigo, imprime_empresa));
+    if (antes) antes(caixa);
     if (ExisteLayoutCodigo(ds, caixa)) return caixa;
     MensagemAviso(TextoLayoutInexistente(ds), 19, true, false);
     return std::nullopt;

@@ -2,6 +2,7 @@
 // The fields of a read code, cut out by the barcode layouts of the database. A layout is
 // chosen by the length of the trimmed code alone; every field is found with the station's
 // LocalizaParametros and cut by one rule. Every place that decodes a code uses these readers.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,9 +98,10 @@ bool ExisteLayoutCodigo(DatasetsEstacao& ds, const std::string& codigo);
 std::string TextoLayoutInexistente(DatasetsEstacao& ds);
 // A read box label stands for its box number: cuts it, then makes the layout-exists test with
 // its length. Without a layout for that length the refusal is shown (size 19, as label text)
-// and nothing is returned.
-std::optional<std::string> NumeroCaixaEtiquetaLida(DatasetsEstacao& ds, const std::string& codigo,
-                                                   bool imprime_empresa);
+// and nothing is returned. antes, when given, hears the number cut before that test is asked.
+std::optional<std::string> NumeroCaixaEtiquetaLida(
+    DatasetsEstacao& ds, const std::string& codigo, bool imprime_empresa,
+    const std::function<void(const std::string&)>& antes = {});
 std::optional<std::string> NumeroCaixaEtiquetaLida(db::Session& session, DatasetsEstacao& ds,
                                                    const std::string& codigo,
                                                    double codigo_empresa);

@@ -7,6 +7,7 @@
 #include "frame/lookups.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/db/ahead.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
@@ -144,6 +145,8 @@ ResultadoPesagem LeituraCaixa::ProcessaLeituraEtiqueta() {
         e.peso = 0;
         empresa_entregue_.reset();
         e_.EsqueceLayouts();
+        // What the read asked ahead and did not take is not the next box's.
+        if (e_.BancoEstacao().connected()) db::forget_ahead(e_.BancoEstacao());
     };
     auto corpo = [&] {
         if (e.CodBarra.empty()) return ResultadoPesagem::Expedidas(0);

@@ -96,7 +96,14 @@ inline std::string TextoSimilares() {
                             WHERE G.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO
                               AND PS.CODIGO_PRODUTO = :CODIGO_PRODUTO))) X
  WHERE X.QUANTIDADE_PEDIDO - X.PESADO > 0
- ORDER BY X.SEQUENCIAL_ITEM_PEDIDO)";
+ ORDER BY X.SEQUENCIAL_ITEM_PEDIDO
+)";
+}
+
+// TextoSimilares' text kept, for the questions asked ahead.
+inline const std::string& Similares() {
+    static const std::string texto = TextoSimilares();
+    return texto;
 }
 
 // Q_LocalizaComposicao: the item when the product read is a child of its composition, ordered

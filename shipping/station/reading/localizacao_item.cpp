@@ -8,11 +8,13 @@
 #include "frame/data_base.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
+#include "platform/db/param.h"
 #include "platform/db/together.h"
 #include "platform/ui/group_box.h"
 #include "platform/ui/radio_button.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/perguntas_antecipadas.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/localiza_sql.h"
 #include "shipping/station/reading/localizacao_item_sql.h"
@@ -149,6 +151,27 @@ void LocalizacaoItem::LocalizaItem(ContextoLeitura& c) {
     } else {
         Q_ExisteCriterio.open();
     }
+}
+
+void LocalizacaoItem::PerguntaItemAntes(const std::string& codigo_produto) {
+    // A composed item's lookup hangs on its composition: asked where the step asks it.
+    if (ItemComposto()) return;
+    DatasetsEstacao& d = p_.dados;
+    const core::Value pedido = d.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    db::Params localiza;
+    localiza.add("SEQUENCIAL_PEDIDO").set_value(pedido);
+    localiza.add("CODIGO_PRODUTO").set_value(core::Value(codigo_produto));
+    PerguntaAntes(p_.banco, sql_localiza::Similares(), localiza);
+    PerguntaAntes(Q_Linha, {{"CODIGO_PRODUTO", core::Value(codigo_produto)},
+                            {"CODIGO_EMPRESA", core::Value(EmpresaDaLista())}});
+    const bool itens = d.Q_Itens.active() && !d.Q_Itens.is_empty();
+    if (!itens) return;
+    // The lookup keeps the current item while it has a remainder: its criterion, mostly.
+    PerguntaAntes(Q_ExisteCriterio,
+                  {{"SEQUENCIAL_ITEM_PEDIDO",
+                    core::Value(NumeroConsulta(d.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"))}});
+    estoque_.PerguntaCampanhaItemAntes(pedido.as_float(),
+                                       d.Q_Itens.field_by_name("SEQUENCIAL_PRODUTO").as_float());
 }
 
 double LocalizacaoItem::AlmoxarifadoRegra(const ContextoLeitura& c) const {

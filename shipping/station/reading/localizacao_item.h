@@ -29,6 +29,10 @@ public:
     // order does not have: its message, vErro, and the silent abort. The argument names the
     // label in the message box.
     void SetaItemPedido(const std::string& CodBarra);
+    // Asks ahead (perguntas_antecipadas.h) what the step asks by the box's product once the
+    // station stands on the item that takes it: the item with its line, the current item's
+    // criterion and the item's campaign.
+    void PerguntaItemAntes(const std::string& codigo_produto);
     // 0 free, 1 in a chamber not available for sale, 2 its release time not yet passed.
     int ValidaBloqueioProducao(const std::string& numero_caixa);
     // The grids' clicks show the product of the item or composition row.

@@ -27,6 +27,8 @@ public:
     // when the read already knows it will be asked; the check takes the answer once.
     db::LineQuery& PerguntaCampanhaItem(double SequencialPedido, double SequencialProduto);
     void EsqueceCampanhaItem() { campanha_item_.reset(); }
+    // That question asked ahead (perguntas_antecipadas.h), bound as the check binds it.
+    void PerguntaCampanhaItemAntes(double SequencialPedido, double SequencialProduto);
     // List the boxes the campaigns hold (key 97) before the oldest-date queries open.
     void Q_MenorDataProducaoBeforeOpen(db::Query& dataset);
     void Q_MenorDataValidadeBeforeOpen(db::Query& dataset);

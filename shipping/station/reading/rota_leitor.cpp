@@ -15,6 +15,7 @@
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/reading/layout_etiqueta.h"
+#include "shipping/station/reading/perguntas_leitura.h"
 
 namespace korva::shipping {
 
@@ -93,8 +94,10 @@ void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     std::optional<EmpresaEtiqueta> empresa;
     if (tipo == TipoEtiqueta::Caixa) {
         empresa = EmpresaAtualEtiqueta(e_, e_.Sessao(), e.CodBarra);
-        const std::optional<std::string> numero =
-            NumeroCaixaEtiquetaLida(e_, e.CodBarra, empresa->imprime_empresa);
+        // The box's entry rides with the box number's layout: asked ahead by its number.
+        const std::optional<std::string> numero = NumeroCaixaEtiquetaLida(
+            e_, e.CodBarra, empresa->imprime_empresa,
+            [this](const std::string& caixa) { PerguntasCaixaLida(e_, caixa); });
         if (!numero) {
             e_.DesligaPesagemArquivo();
             EncerraLeitura(entrada);
@@ -318,6 +321,14 @@ void RotaLeitor::ComLeitorSuspenso(const std::function<void()>& fn) {
     e_.estado.CodBarra.clear();
 }
 
+void RotaLeitor::PerguntasItem() {
+    // The box's product is its stock entry's; the core's questions by it ride with its first.
+    // A reversal asks none of them.
+    db::Query& le = e_.Q_LoteEntrada;
+    if (!e_.estado.Estorno && le.active() && !le.is_empty())
+        PerguntasItemCaixa(e_, le.field_by_name("CODIGO_PRODUTO").as_string());
+}
+
 void RotaLeitor::ExpedeNoNucleo() {
     ComLeitorSuspenso([this] { e_.Leitura.ProcessaLeituraEtiqueta(); });
 }
@@ -349,6 +360,7 @@ void RotaLeitor::LeCaixa(EntradaLeitura entrada) {
         return;
     }
     if (VersaoControleEstoque() != 2) {
+        PerguntasItem();
         ExpedeNoNucleo();
         EncerraLeitura(entrada);
         return;
@@ -367,6 +379,7 @@ void RotaLeitor::LeCaixa(EntradaLeitura entrada) {
     const bool estornando = e.Estorno;
     const bool sem_estoque = e_.Q_LoteEntrada.is_empty();
     const int32_t mensagens = e.mensagens_exibidas;
+    PerguntasItem();
     ExpedeNoNucleo();
     EncerraLeitura(entrada);
     if (sem_estoque && !e.Estorno && !e.vErro && !estornando && !e_.Leitura.Contexto.sucesso &&

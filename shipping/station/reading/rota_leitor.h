@@ -77,6 +77,8 @@ private:
     // fn inside the reader's bracket; CodBarra empty afterwards, also on an error.
     void ComLeitorSuspenso(const std::function<void()>& fn);
     // The core on CodBarra in the bracket.
+    // Asks ahead the core's questions by the box's product (perguntas_leitura.h).
+    void PerguntasItem();
     void ExpedeNoNucleo();
     // A tendal box whose weight is confirmed: the station is prepared to weigh its product.
     void PreparaPesagemItem();

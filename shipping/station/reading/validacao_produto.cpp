@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/perguntas_antecipadas.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/localiza_sql.h"
 #include "shipping/station/reading/localizacao_item.h"
@@ -61,6 +62,14 @@ Passo ValidacaoProduto::ValidaProdutoItem(const LeituraAtual& leitura) {
     if (Passo p = Contrato(leitura); !p.Continua()) return p;
     if (Passo p = Criterios(leitura); !p.Continua()) return p;
     return ValidaLimitesPeso(leitura, leitura.contexto.codigo_produto);
+}
+
+void ValidacaoProduto::PerguntaItemAntes(const LeituraAtual& leitura,
+                                         const std::string& codigo_produto) {
+    PerguntaAntes(
+        leitura.dados.Q_ItemPedidoCriterio,
+        {{"SEQUENCIAL_ITEM_PEDIDO", CampoConsulta(p_.dados.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO")}});
+    PerguntaAntes(Q_ValidaPesoProduto, {{"CODIGO_PRODUTO", core::Value(codigo_produto)}});
 }
 
 Passo ValidacaoProduto::Substituicao(const LeituraAtual& leitura) {

@@ -20,6 +20,9 @@ public:
     // The weight band of the product's box (kept in the read context) and its refusals: the
     // order's minimum, the product's own limits, the sales parameters' limit and minimum.
     Passo ValidaLimitesPeso(const LeituraAtual& leitura, const std::string& codigo_produto);
+    // Asks ahead (perguntas_antecipadas.h) the current item's rules and the product's weight
+    // rules, as the step asks them once the station stands on the item that takes the box.
+    void PerguntaItemAntes(const LeituraAtual& leitura, const std::string& codigo_produto);
 
     db::Query Q_Verifica;
     db::Query Q_Criterio;

@@ -26,7 +26,8 @@ inline constexpr const char* kItemPedidoCriterio = R"(SELECT /*PRG #7843*/
        NVL(IP.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO, C.DESCRICAO DESCRICAO_CONTRATO
   FROM KORVA_VEN.ITEM_PEDIDO IP
   LEFT JOIN KORVA_VEN.CONTRATO C ON C.ID_CONTRATO = IP.ID_CONTRATO
- WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO)";
+ WHERE IP.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO
+)";
 
 // The item's criterion row the box falls into: its production or validity date in the range
 // (bounds included), or its lot.
@@ -52,7 +53,8 @@ inline constexpr const char* kValidaPesoProduto = R"(SELECT /*PRG #7843*/ PESO_B
        NVL(VALIDAR_LIMITE_PESO, 0) VALIDAR_LIMITE_PESO, TIPO_LIMITE_PESO,
        PESO_EXPED_MAXIMO, PESO_EXPED_MINIMO
   FROM KORVA_VEN.PRODUTO
- WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO)";
+ WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO
+)";
 
 inline constexpr const char* kSubstitutos =
     "  SELECT /*PRG #7843*/ PR.CODIGO_PRODUTO \"Produto\" \n"

@@ -10,9 +10,11 @@
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/layout_etiqueta.h"
+#include "shipping/station/reading/perguntas_leitura.h"
 #include "shipping/station/reading/verificacao_caixa_sql.h"
 #include "shipping/station/weighing/pallets_sql.h"
 
@@ -129,6 +131,9 @@ bool PalletsEstacao::PrimeiraPassagem() {
     db::Query& q = Q_EtiquetasPallet;
     bool passou = true;
     std::string sem_etiqueta;
+    // Every box's entry for its item at once: they ride with the first box's.
+    for (q.first(), q.next(); !q.eof(); q.next())
+        e_.PerguntaProdutoCaixaAntes(TextoConsulta(q, "CODIGO_BARRA"));
     for (q.first(); !q.eof(); q.next()) {
         if (NumeroConsulta(q, "BLOQUEADO") == 1) {
             const std::optional<std::string> historico = db::query_value<std::string>(
@@ -184,6 +189,9 @@ int PalletsEstacao::SegundaPassagem() {
     int expedidas = 0;
     for (q.first(); !q.eof(); q.next()) {
         e.CodBarra = TextoConsulta(q, "CODIGO_BARRA");
+        // The box's own questions, once the box before it has ended: they ride with its first.
+        e_.PerguntaLoteEntradaAntes(e.CodBarra, EmpresaDaLista());
+        PerguntasItemCaixa(e_, TextoConsulta(q, "CODIGO_PRODUTO"));
         if (e_.Leitura.ProcessaLeituraEtiqueta().Expediu()) ++expedidas;
     }
     e.CodBarra.clear();
