@@ -28,12 +28,13 @@ using namespace korva;
 constexpr int kCaixas = 200;
 constexpr int kCaixasComLatencia = 20;
 
-// Round trips a weighed box may take: the label's own (the layout, its file row, the number, the
-// company with the product's key, the data query, the composed statement; the validity days,
-// the key, the fields and the barcode layout asked ahead), the box read's course of the
-// box-label core from the stock checks on (the label's EAN field, the product by its EAN, the
-// reversals, the weight's three fields and the production date's field asked ahead by the
-// label; the company handed by the label) and the layout marked used.
+// Round trips a weighed box may take: the label's own (the layout with the company, its file
+// row, the number, the data query, the composed statement; the validity days, the product's
+// key, the fields and the barcode layout asked ahead), the box-label core's read of it (the
+// company handed by the label; the stock checks with the stock entry, the label's fields, the
+// product by its EAN, the reversals and the course's questions by the product asked ahead; the
+// warehouse's owner, the running campaigns, the box in the campaign, the writer's locks and
+// block, the orders) and the layout marked used; 13 measured.
 constexpr double kIdasEVoltasPorCaixa = 16;
 // Own time per box the label may take on a local database; printed, never enforced here.
 constexpr double kTempoProprioMs = 30;

@@ -300,12 +300,12 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
                 resultado = ResultadoPesagem::Recusa();
             } else if (e_.B_Confirma->enabled()) {
                 s.ExpedicaoPesando = true;
-                // The core takes the company the label asked; a box without an entry has its
-                // product and reversals asked with the core's first request.
+                // The core takes the company the label asked; its questions of the box ride
+                // with its first request (a reversal asks none).
                 if (empresa_) {
-                    if (SemEntrada())
-                        perguntas_etiqueta::CaixaSemEntrada(e_, s.CodBarra,
-                                                            empresa_->imprime_empresa);
+                    if (!s.Estorno)
+                        perguntas_etiqueta::Nucleo(e_, s.CodBarra, empresa_->imprime_empresa,
+                                                   codigo_produto, SemEntrada());
                     e_.Leitura.EntregaEmpresa(*empresa_);
                 }
                 // What the core did with the box: a failure or a refusal ships nothing and

@@ -7,8 +7,10 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/labels/etiqueta_caixa_pesada.h"
 #include "shipping/station/labels/etiquetas_sql.h"
+#include "shipping/station/lista_estacao.h"
 #include "shipping/station/perguntas_antecipadas.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/reading/perguntas_leitura.h"
 #include "shipping/station/reading/verificacao_caixa_sql.h"
 
 namespace korva::shipping::perguntas_etiqueta {
@@ -54,7 +56,8 @@ void LayoutCodigo(TF_ExpedicaoNovoDetalhe& e, const std::string& codigo, bool se
         Campo(e, chave, campo);
 }
 
-void CaixaSemEntrada(TF_ExpedicaoNovoDetalhe& e, const std::string& codigo, bool imprime_empresa) {
+void Nucleo(TF_ExpedicaoNovoDetalhe& e, const std::string& codigo, bool imprime_empresa,
+            const std::string& produto, bool sem_entrada) {
     db::Query& layout = e.Q_ParametoCodigoBarras;
     // Only the label's own lookup of every field, still held.
     const auto chave = static_cast<double>(core::utf8_length(core::trim(codigo)));
@@ -67,10 +70,14 @@ void CaixaSemEntrada(TF_ExpedicaoNovoDetalhe& e, const std::string& codigo, bool
     const std::string ean = RecortaCampo(codigo, CampoDoLayout(e, "EAN13"));
     const std::string caixa = RecortaCampo(codigo, PosicaoNumeroCaixa(e, codigo, imprime_empresa));
     if (linha > 0) layout.set_rec_no(linha);
-    if (ean.empty()) return;
-    Consulta(e, sql_verificacao::kLocalizaProduto, "CODIGO_BARRA", "%" + ean);
-    Consulta(e, sql_verificacao::kLocalizaProduto, "CODIGO_BARRA", ean + "%");
-    Consulta(e, sql_verificacao::kVerificaEstorno, "NUMERO_CAIXA", caixa);
+    if (caixa.empty()) return;
+    e.PerguntaLoteEntradaAntes(caixa, EmpresaDaLista());
+    if (sem_entrada && !ean.empty()) {
+        Consulta(e, sql_verificacao::kLocalizaProduto, "CODIGO_BARRA", "%" + ean);
+        Consulta(e, sql_verificacao::kLocalizaProduto, "CODIGO_BARRA", ean + "%");
+        Consulta(e, sql_verificacao::kVerificaEstorno, "NUMERO_CAIXA", caixa);
+    }
+    PerguntasItemCaixa(e, produto);
 }
 
 }  // namespace korva::shipping::perguntas_etiqueta

@@ -6,8 +6,9 @@
 //   - the barcode's layout asked afresh, with the composed statement; for a box whose number the
 //     label drew (it has no stock entry: the core reads its product, weight and production date
 //     from the label), the core's lookups of those fields too;
-//   - and, for that box, its product by the label's EAN in both forms and its reversals, with
-//     the core's first request.
+//   - with the core's first request, the box's stock entry and the questions of the read's course
+//     by the box's product (as the reader's route asks them), and for a box without an entry its
+//     product by the label's EAN in both forms and its reversals.
 // Each is taken where the chain asks it with the same binds; nothing here opens a dataset.
 #include <string>
 
@@ -25,9 +26,11 @@ void Campos(TF_ExpedicaoNovoDetalhe& e, double id_layout);
 // The layout of `codigo`'s length, as the label asks it afresh; with `sem_entrada`, the lookups
 // of the label's EAN, weight and production date the core makes for a box without an entry.
 void LayoutCodigo(TF_ExpedicaoNovoDetalhe& e, const std::string& codigo, bool sem_entrada);
-// The product by the EAN of `codigo` and the reversals of its box, read by the layout the
-// station holds for its length (the label's own lookup) and the company's box-number rule.
-void CaixaSemEntrada(TF_ExpedicaoNovoDetalhe& e, const std::string& codigo, bool imprime_empresa);
+// The core's questions of the box of `codigo` (its number cut by the layout the station holds
+// for its length, the label's own lookup, and the company's box-number rule), of `produto`:
+// with `sem_entrada`, the product by the label's EAN and the box's reversals too.
+void Nucleo(TF_ExpedicaoNovoDetalhe& e, const std::string& codigo, bool imprime_empresa,
+            const std::string& produto, bool sem_entrada);
 
 }  // namespace perguntas_etiqueta
 
