@@ -6,7 +6,8 @@
 // made, the second with what changed; a box its label refuses (its barcode's layout missing,
 // its product's layout inactive) told as before and leaving no row, the next weighing shipping
 // at its weight, committed; a box above the item's maximum weight, whose weight options are a
-// wait on the operator: what changed while they were open is what the next box reads.
+// wait on the operator: what changed while they were open is what the next box reads. At
+// version 2, a tendal box read and weighed whose label is refused, then read again and shipped.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -236,6 +237,80 @@ INSTANTIATE_TEST_SUITE_P(Doca, EtiquetaAntecipadaTest,
                          ::testing::Values(Balanca('S', true, false), Balanca('L', false, false),
                                            Balanca('S', true, true), Balanca('L', false, true)),
                          Nome);
+
+// At version 2, which has no scale mode, the weighed labelled box is a tendal box whose weight
+// the company confirms at shipping: read at the reader, then weighed, its label composed from
+// the demo's layout and the box shipped at its weighing. Load 7502 of the tendal quarter 6502
+// (item 750211), labelled as the demo's weighed product; its boxes 65000031 and 65000032.
+class EtiquetaTendalTest : public EtiquetaAntecipadaTest {
+protected:
+    void no_tendal(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn) {
+        db.exec(testing::Carga(7502, 75021, 750211, 6502, 10) + R"(
+            UPDATE korva_ven.parametros SET confirma_peso_expedicao_tendal = 1;
+            UPDATE korva_ven.produto SET codigo_material = 6401, tipo_classificacao = 'CCO',
+                   dias_validade = 30, percentual_limite_peso = 15, id_embalagem = 1,
+                   embalagem_individual = 0.020, embalagem_coletiva = 0.050
+             WHERE sequencial_produto = 6502;)");
+        na_lista(7502);
+        na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+            op.clica_celula("DBGrid1", 1, 0);
+            fn(e);
+        });
+    }
+    // The box read, then weighed: true once the weighing ended with the load's `registros`
+    // shipping rows, or told a message.
+    bool le_e_pesa(const std::string& caixa, double bruto, int registros) {
+        op.le(caixa);
+        const size_t mensagens = op.mensagens.size();
+        const bool ok = op.pesa(bruto, config.pesagem_automatica, [&] {
+            return op.mensagens.size() > mensagens ||
+                   total_carga(7502).starts_with(std::to_string(registros) + " ");
+        });
+        op.ociosa();
+        return ok;
+    }
+};
+
+TEST_P(EtiquetaTendalTest, ARefusedLabelShipsNothingAndTheBoxReadAgainShipsAtItsWeighing) {
+    no_tendal([&](TF_ExpedicaoNovoDetalhe& e) {
+        // The layout inactive: told, nothing shipped.
+        db.exec(kInativo);
+        op.responde_mensagem();
+        ASSERT_TRUE(le_e_pesa("65000031", 112.0, 1));
+        ASSERT_EQ(op.mensagens.size(), 1u);
+        EXPECT_EQ(op.ultima_mensagem().texto,
+                  "O Layout (6401) parametrizado no Material, encontra-se \"Inativo\", alterar o "
+                  "Layout no cadastro de Materiais!");
+        EXPECT_EQ(op.ultima_mensagem().tamanho, 20);
+        EXPECT_EQ(registros_caixas("6500003%"), "");
+        EXPECT_EQ(estoque_caixas("6500003%"), "65000031 0,65000032 0,65000033 0");
+        nada_pendente(e);
+
+        // Active again, the box read again is labelled and ships at its weighing: 112 less
+        // the box's tare and the rail's trolley.
+        db.exec("UPDATE korva_ven.layout_exp SET ativo = 1 WHERE id_layout_exp = 6401");
+        op.mensagens.clear();
+        ASSERT_TRUE(le_e_pesa("65000031", 112.0, 1));
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+        EXPECT_EQ(registros_caixas("6500003%"), "65000031 750211 109.580");
+        EXPECT_EQ(estoque_caixas("6500003%"), "65000031 1,65000032 0,65000033 0");
+        EXPECT_NE(op.arquivo_etiqueta().find("Quarto traseiro de tendal"), std::string::npos)
+            << op.arquivo_etiqueta();
+        nada_pendente(e);
+    });
+}
+
+ConfiguracaoEmpresa Versao2(bool automatica, bool manual) {
+    ConfiguracaoEmpresa c;
+    c.versao_estoque = 2;
+    c.leitor = 'S';
+    c.pesagem_automatica = automatica;
+    c.estabilizacao_manual = manual;
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Doca, EtiquetaTendalTest,
+                         ::testing::Values(Versao2(false, false), Versao2(false, true)), Nome);
 
 }  // namespace
 }  // namespace korva::shipping
