@@ -28,14 +28,14 @@ using namespace korva;
 constexpr int kCaixas = 200;
 constexpr int kCaixasComLatencia = 20;
 
-// Round trips a weighed box may take: the box read's course of the box-label core (as the
-// box-read benchmark counts it, with the label's EAN field, the product by its EAN in its two
-// forms, the reversals, the weight's three fields together, the production date's field and the
-// warehouse's owner asked) and the label's own around it (the similar-product check, the layout
-// and its file row, the number, the validity days, the product's key with the company, the data
-// query, the fields, the composed statement, the barcode layout asked afresh and the layout
-// marked used); 31 measured. Each waits for the answer that decides whether it is asked.
-constexpr double kIdasEVoltasPorCaixa = 32;
+// Round trips a weighed box may take: the label's own (the layout with the company, its file
+// row, the number, the data query, the composed statement; the validity days, the product's
+// key, the fields and the barcode layout asked ahead), the box-label core's read of it (the
+// company handed by the label; the stock checks with the stock entry, the label's fields, the
+// product by its EAN, the reversals and the course's questions by the product asked ahead; the
+// warehouse's owner, the running campaigns, the box in the campaign, the writer's locks and
+// block, the orders) and the layout marked used; 13 measured.
+constexpr double kIdasEVoltasPorCaixa = 16;
 // Own time per box the label may take on a local database; printed, never enforced here.
 constexpr double kTempoProprioMs = 30;
 

@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "shipping/station/labels/etiquetas_sql.h"
+#include "shipping/station/parametro_codigo_barras_sql.h"
 #include "shipping/station/perguntas_antecipadas.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "shipping/station/reading/localiza_sql.h"
@@ -296,16 +297,6 @@ constexpr const char* kLoteEntradaTexto = R"(SELECT /*PRG #7843*/
    AND NVL(LE.EXPEDIDO, 0) = 0
  ORDER BY LE.ID_LOTE_ENTRADA DESC
 )";
-
-// The fields of the layout of one code length; an empty field name keeps every named field.
-constexpr const char* kParametroCodigoBarras = R"(SELECT /*PRG #7843*/ I.*
-  FROM KORVA_PCP.PARAMETRO_CODIGO_BARRAS P
-  JOIN KORVA_PCP.ITEM_PARAMETRO_CODIGO_BARRAS I
-    ON I.ID_PARAMETRO_CODIGO_BARRAS = P.ID_PARAMETRO_CODIGO_BARRAS
- WHERE P.CAMPO_CHAVE = :CAMPO_CHAVE
-   AND I.COLUNA_RELACIONADA IS NOT NULL
-   AND NVL(:COLUNA_RELACIONADA, I.COLUNA_RELACIONADA) = I.COLUNA_RELACIONADA
- ORDER BY I.ID_ITEM_PARAMETRO_CODIGO_BARRAS)";
 
 constexpr const char* kEnderecoAlmoxarifado = R"(SELECT /*PRG #7843*/ ID_ENDERECO_ALMOXARIFADO
   FROM KORVA_MAT.ENDERECO_ALMOXARIFADO

@@ -6,11 +6,14 @@
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "shipping/station/datasets_estacao.h"
+#include "shipping/station/labels/etiquetas_sql.h"
 #include "shipping/station/orders/pedidos_itens.h"
+#include "shipping/station/parametro_codigo_barras_sql.h"
 #include "shipping/station/reading/campanha_fifo_sql.h"
 #include "shipping/station/reading/localiza_sql.h"
 #include "shipping/station/reading/localizacao_item_sql.h"
 #include "shipping/station/reading/validacao_produto_sql.h"
+#include "shipping/station/reading/verificacao_caixa_sql.h"
 
 namespace korva::shipping {
 
@@ -31,6 +34,13 @@ const std::vector<std::string_view>& PerguntasAntecipaveis() {
         sql_estacao::kItens,
         sql_estacao::kTotalizacaoRomaneio,
         kExpedicaoManual,
+        // The weighed box's label and the core's reading of a box without an entry.
+        sql_etiquetas::kDiasValidade,
+        sql_etiquetas::kChaveProduto,
+        sql_etiquetas::kCampos,
+        kParametroCodigoBarras,
+        sql_verificacao::kLocalizaProduto,
+        sql_verificacao::kVerificaEstorno,
     };
     return lista;
 }

@@ -36,6 +36,14 @@ std::string Carga(int romaneio, int pedido, int item, int produto, int quantidad
            n(item) + ", " + n(pedido) + ", " + n(produto) + ", " + n(quantidade) + ", 0);";
 }
 
+std::string CargaPesadaEtiqueta() {
+    return Carga(7601, 76011, 760111, 6401, 20) + R"(
+    UPDATE korva_ven.produto SET id_linha_produto = 6801, peso_bruto = 20, id_embalagem = 1,
+           embalagem_individual = 0.020, embalagem_coletiva = 0.050
+     WHERE sequencial_produto = 6401;)" +
+           kCodigoBarrasCaixa + "SELECT setval('korva_pcp.sq_numero_caixa', 76000000);";
+}
+
 VarreduraFixture::VarreduraFixture() : test::WithSharedCups<EstacaoTest>("korva_tpl_demo") {
     setenv("TMPDIR", temporaria.path().c_str(), 1);
     setenv("ClientName", "DOCA01", 1);

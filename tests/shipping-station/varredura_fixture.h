@@ -22,6 +22,24 @@ namespace korva::shipping::testing {
 // A load released for dispatch, of one order (customer 100) with one item: its SQL.
 std::string Carga(int romaneio, int pedido, int item, int produto, int quantidade);
 
+// A new box's barcode (box, factory, the product's five-digit code, net grams, "3",
+// production day, "00"): a layout of 32 characters.
+inline constexpr const char* kCodigoBarrasCaixa = R"(
+    INSERT INTO korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao,
+                                                   campo_chave)
+    VALUES (7632, 'Caixa pesada', 32);
+    INSERT INTO korva_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,
+                                                        id_parametro_codigo_barras,
+                                                        coluna_relacionada, posicao, qtd_digitos)
+    VALUES (76321, 7632, 'NUMERO_CAIXA', 1, 8), (76322, 7632, 'CODIGO_FABRICA', 9, 3),
+           (76323, 7632, 'EAN13', 12, 5), (76324, 7632, 'PESO_LIQUIDO', 17, 7),
+           (76325, 7632, 'NUMERO_DECIMAIS', 24, 1), (76326, 7632, 'DATA_PRODUCAO', 25, 6);)";
+
+// Load 7601 of the demo's weighed labelled product 6401 (item 760111), on the tendal line of cuts
+// in the demo's box, whose new boxes' barcode (box, factory, the product's "78910", net grams,
+// "3", production day, "00") has its layout of 32 characters; new boxes from 76000001.
+std::string CargaPesadaEtiqueta();
+
 class VarreduraFixture : public test::WithSharedCups<EstacaoTest> {
 protected:
     static void SetUpTestSuite() { start_cups({"Zebra_Doca"}, "Zebra_Doca"); }

@@ -452,30 +452,8 @@ void VarreduraTest::entrada_manual() {
     });
 }
 
-// A new box's barcode (box, factory, the product's five-digit code, net grams, "3",
-// production day, "00"): a layout of 32 characters.
-constexpr const char* kCodigoBarrasCaixa = R"(
-    INSERT INTO korva_pcp.parametro_codigo_barras (id_parametro_codigo_barras, descricao,
-                                                   campo_chave)
-    VALUES (7632, 'Caixa pesada', 32);
-    INSERT INTO korva_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,
-                                                        id_parametro_codigo_barras,
-                                                        coluna_relacionada, posicao, qtd_digitos)
-    VALUES (76321, 7632, 'NUMERO_CAIXA', 1, 8), (76322, 7632, 'CODIGO_FABRICA', 9, 3),
-           (76323, 7632, 'EAN13', 12, 5), (76324, 7632, 'PESO_LIQUIDO', 17, 7),
-           (76325, 7632, 'NUMERO_DECIMAIS', 24, 1), (76326, 7632, 'DATA_PRODUCAO', 25, 6);)";
-
-// Load 7601 of the demo's weighed labelled product 6401 (item 760111), on the tendal line of cuts
-// in the demo's box, whose new boxes' barcode (box, factory, the product's "78910", net grams,
-// "3", production day, "00") has its layout of 32 characters.
-const std::string kCargaPesadaEtiqueta = Carga(7601, 76011, 760111, 6401, 20) + R"(
-    UPDATE korva_ven.produto SET id_linha_produto = 6801, peso_bruto = 20, id_embalagem = 1,
-           embalagem_individual = 0.020, embalagem_coletiva = 0.050
-     WHERE sequencial_produto = 6401;)" + kCodigoBarrasCaixa +
-                                         "SELECT setval('korva_pcp.sq_numero_caixa', 76000000);";
-
 void VarreduraTest::pesada_com_etiqueta() {
-    db.exec(kCargaPesadaEtiqueta);
+    db.exec(testing::CargaPesadaEtiqueta());
     na_lista(7601, true);
     na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
         op.clica("rbEmbarqueBalanca");
@@ -596,7 +574,7 @@ std::string ConfirmaTendalV2(const ConfiguracaoEmpresa& c, const std::string& pr
 // hindquarter family, so that the hindquarter's label is theirs.
 std::string CargaComposicao() {
     return Carga(7702, 77021, 770211, 6950, 10) + CortesRotulados(6951, 6952, "10", "10") +
-           kCodigoBarrasCaixa + R"(
+           testing::kCodigoBarrasCaixa + R"(
     INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
                                    codigo_material, codigo_barra, dias_validade,
                                    id_linha_produto, peso_bruto, percentual_limite_peso,
@@ -617,7 +595,7 @@ std::string CargaComposicao() {
 // boxes: 70 % of its weight in a box of 6961, 30 % in one of 6962, both into its item.
 std::string CargaPartes(const ConfiguracaoEmpresa& c) {
     return Carga(7701, 77011, 770111, 6960, 10) + CortesRotulados(6961, 6962, "14", "6") +
-           kCodigoBarrasCaixa + R"(
+           testing::kCodigoBarrasCaixa + R"(
     INSERT INTO korva_ven.produto (sequencial_produto, codigo_produto, descricao,
                                    produto_sem_etiqueta, forma_movimentacao,
                                    movimentacao_producao, dias_validade, id_linha_produto,

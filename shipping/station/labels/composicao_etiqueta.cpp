@@ -253,8 +253,15 @@ std::vector<std::string> ComposicaoEtiqueta::LinhasDados(const DadosEtiqueta& d)
     return linhas;
 }
 
-bool ComposicaoEtiqueta::LayoutAtivo(const std::string& codigo_produto, const char* verbo) {
-    Q_Layout.reopen({{"CODIGO_PRODUTO", codigo_produto}});
+bool ComposicaoEtiqueta::LayoutAtivo(const std::string& codigo_produto, const char* verbo,
+                                     db::LineQuery* junto) {
+    if (junto == nullptr) {
+        Q_Layout.reopen({{"CODIGO_PRODUTO", codigo_produto}});
+    } else {
+        Q_Layout.close();
+        Q_Layout.param_by_name("CODIGO_PRODUTO").set_value(core::Value(codigo_produto));
+        db::open_together({&Q_Layout, junto});
+    }
     const bool ativo =
         !Q_Layout.is_empty() && Q_Layout.field_by_name("LAYOUT_ATIVO").as_float() != 0;
     if (ativo) return true;

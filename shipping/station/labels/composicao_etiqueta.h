@@ -11,6 +11,7 @@
 #include "platform/core/value.h"
 
 #include "platform/db/query.h"
+#include "platform/db/together.h"
 
 namespace korva::shipping {
 
@@ -33,7 +34,7 @@ struct DadosEtiqueta {
     double peso = 0, numero_lote = 0, quantidade = 0, codigo_produto = 0;
     double tara_embalagem = 0, tara_caixa = 0, peso_bruto = 0, peso_liquido = 0;
     double sequencial_produto = 0;
-    // The session's company when it was asked already with the product's key.
+    // The session's company when it was asked already (with the product's layout).
     std::optional<double> empresa;
     std::string cliente, codigo_fabrica;
     int produto_similar = 0;
@@ -65,8 +66,10 @@ public:
     std::vector<std::string> LinhasDados(const DadosEtiqueta& d);
 
     // The product's layout (Q_Layout): when it is not active, the message with `verbo`
-    // ("encontra-se " or "encontrasse ") and false.
-    bool LayoutAtivo(const std::string& codigo_produto, const char* verbo);
+    // ("encontra-se " or "encontrasse ") and false. `junto`, when given, is answered in the
+    // same request.
+    bool LayoutAtivo(const std::string& codigo_produto, const char* verbo,
+                     db::LineQuery* junto = nullptr);
     // The similar-product flag for the product and the current order (Q_Verifica).
     int ProdutoSimilar(const std::string& codigo_produto);
     // The production line's factory code; empty after its message when it has none.

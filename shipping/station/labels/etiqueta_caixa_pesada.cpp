@@ -9,6 +9,7 @@
 #include "frame/lookups.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/db/ahead.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/one_line.h"
@@ -18,6 +19,7 @@
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/labels/arquivo_etiqueta.h"
 #include "shipping/station/labels/etiquetas_sql.h"
+#include "shipping/station/labels/perguntas_etiqueta.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
@@ -75,6 +77,7 @@ std::string EtiquetaCaixaPesada::NumeroEtiqueta(const std::string& numeroCaixa,
     } else {
         proprio = digitos(frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_NUMERO_CAIXA"), 8);
         numero_etiqueta = proprio + fabrica3;
+        numero_novo_ = true;
     }
     if (proprio.size() <= 8) return numero_etiqueta;
     MensagemAviso("Número da caixa (" + proprio + ") excede os 8 dígitos da etiqueta!", 20, true,
@@ -117,8 +120,9 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
                   : (tela.date() != core::DateTime::today() ? tela
                                                             : frame::DataHoraServidor(e_.Sessao()));
         const core::Value dias =
-            frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE",
-                                      "CODIGO_PRODUTO", core::Value(produto.codigo_validade));
+            db::query_value(e_.Sessao(), frame::kDataBase, sql_etiquetas::kDiasValidade,
+                            frame::TextoParametro(core::Value(produto.codigo_validade)))
+                .value_or(core::Value());
         if (dias.is_null())
             throw core::Error("O produto " + produto.codigo_validade +
                               " não tem dias de validade.");
@@ -136,17 +140,13 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         d.tara_caixa = s.taraCaixa;
         d.peso_bruto = produto.peso_bruto;
         d.peso_liquido = produto.peso_liquido;
-        // The product's key and the company the data query binds, in one request, as
-        // frame::ConsultaValorCampo and frame::EmpresaAtual ask them.
-        db::ValueQuery<core::Value> chave(
-            e_.Sessao(), frame::kDataBase,
-            "SELECT SEQUENCIAL_PRODUTO FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1\n",
-            frame::TextoParametro(core::Value(codigo_produto)));
-        db::ValueQuery<int64_t> empresa(e_.Sessao(), frame::kDataBase,
-                                        "select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual\n");
-        db::open_together({&chave, &empresa});
-        d.sequencial_produto = NumeroCampo(chave.value().value_or(core::Value()));
-        d.empresa = static_cast<double>(static_cast<int32_t>(empresa.value().value_or(0)));
+        // The product's key, as frame::ConsultaValorCampo asks it, and the company asked with
+        // the layout.
+        d.sequencial_produto =
+            NumeroCampo(db::query_value(e_.Sessao(), frame::kDataBase, sql_etiquetas::kChaveProduto,
+                                        frame::TextoParametro(core::Value(codigo_produto)))
+                            .value_or(core::Value()));
+        if (empresa_) d.empresa = empresa_->codigo_empresa;
         d.cliente = e_.Q_Pedidos.field_by_name("CODIGO_CLIENTE").as_string();
         d.codigo_fabrica = fabrica;
         d.produto_similar = similar;
@@ -160,6 +160,12 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         linhas = c.Q_SQL.record_count();
         GravaArquivoEtiqueta(arquivo, {});
         s.codigo_barra = c.Q_SQL.field_by_name("CODIGO_BARRA").as_string();
+        // The box's layout asked afresh below, and the core's lookups of a box without an
+        // entry, ride on the composed statement.
+        if (!s.pendente.LendoMultiplasEtiquetas && !s.pendente.vLendoPalletTendal)
+            perguntas_etiqueta::LayoutCodigo(
+                e_, s.gerou_quarteio ? s.numero_caixa_rastreabilidade : core::trim(s.codigo_barra),
+                SemEntrada());
 
         c.ComporDados(id_layout, "SELECT /*PRG #7843*/ ' ' LINHA FROM (");
         // The composed statement takes the selected item's product, unless the box is labelled
@@ -192,6 +198,12 @@ void EtiquetaCaixaPesada::EnviaEtiqueta(const std::string& arquivo, double id_la
     const std::string* porta = PortaImpressoraLista();
     e_.Impressao.ImprimirArquivoEtiqueta(arquivo, porta != nullptr ? *porta : std::string());
     frame::SetarDataUtilizacaoLayout(e_.Sessao(), frame::kDataBase, id_layout);
+}
+
+bool EtiquetaCaixaPesada::SemEntrada() const {
+    // A reversal reads no label field.
+    const EstadoEstacao& s = e_.estado;
+    return numero_novo_ && !s.gerou_quarteio && !s.Estorno && e_.B_Confirma->enabled();
 }
 
 // A lost session is raised: the entry (the confirmation's ConexaoEstacao) tells it once, with
@@ -233,8 +245,21 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
                                valor_edit(e_.NumEdit4), mostrado};
     const std::string& codigo_produto = produto.codigo_produto;
     proprio_ = dado.has_value();
+    numero_novo_ = false;
+    empresa_.reset();
+    // What the pass asked ahead and did not take is forgotten when it ends.
+    struct Esquece {
+        db::Database& banco;
+        ~Esquece() { db::forget_ahead(banco); }
+    } esquece{e_.Sessao().database(frame::kDataBase)};
+    perguntas_etiqueta::Produto(e_, produto);
     const int similar = proprio_ ? 0 : c.ProdutoSimilar(codigo_produto);
-    if (!c.LayoutAtivo(codigo_produto, "encontra-se ")) return ResultadoPesagem::Recusa();
+    // The company, as the core asks it at its start, with whether it prints its code in box
+    // numbers: the data query binds it and the core takes it from here.
+    PerguntaEmpresaEtiqueta empresa(e_.Sessao());
+    if (!c.LayoutAtivo(codigo_produto, "encontra-se ", &empresa)) return ResultadoPesagem::Recusa();
+    empresa_ = empresa.empresa();
+    perguntas_etiqueta::Campos(e_, c.Q_Layout.field_by_name("ID_LAYOUT_EXP").as_float());
     // 4. A layout neither active nor inactive: nothing to do, and nothing told.
     c.Q_Arquivos.reopen({{"ID_LAYOUT_EXP", c.Q_Layout.field_by_name("ID_LAYOUT_EXP").value()}});
     if (c.Q_Arquivos.is_empty()) return ResultadoPesagem::Expedidas(0);
@@ -275,6 +300,14 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
                 resultado = ResultadoPesagem::Recusa();
             } else if (e_.B_Confirma->enabled()) {
                 s.ExpedicaoPesando = true;
+                // The core takes the company the label asked; its questions of the box ride
+                // with its first request (a reversal asks none).
+                if (empresa_) {
+                    if (!s.Estorno)
+                        perguntas_etiqueta::Nucleo(e_, s.CodBarra, empresa_->imprime_empresa,
+                                                   codigo_produto, SemEntrada());
+                    e_.Leitura.EntregaEmpresa(*empresa_);
+                }
                 // What the core did with the box: a failure or a refusal ships nothing and
                 // prints nothing.
                 resultado = ProcessaCaixaPesada();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
@@ -52,12 +53,18 @@ private:
     bool ComporEtiquetaCaixa(const std::string& arquivo, const std::string& fabrica, int similar,
                              const ProdutoEtiqueta& produto, int& linhas);
 
+    // A box whose number the label drew has no stock entry: the core reads it from the label.
+    bool SemEntrada() const;
+
     TF_ExpedicaoNovoDetalhe& e_;
     // The pass in progress: the number given, whether the number was refused, and whether the
-    // box is labelled as its own product rather than as the item's.
+    // box is labelled as its own product rather than as the item's; whether the label drew the
+    // number, and the company it asked.
     std::string numero_caixa_;
     bool refusou_ = false;
     bool proprio_ = false;
+    bool numero_novo_ = false;
+    std::optional<EmpresaEtiqueta> empresa_;
 };
 
 }  // namespace korva::shipping

@@ -19,6 +19,12 @@ inline constexpr const char* kArquivos = R"(SELECT /*PRG #7843*/ ID_LAYOUT_EXP, 
  WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP
    AND ATIVO = 1)";
 
+// The product's validity days and its key, by its code, as frame::ConsultaValorCampo asks them.
+inline constexpr const char* kDiasValidade =
+    "SELECT DIAS_VALIDADE FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1\n";
+inline constexpr const char* kChaveProduto =
+    "SELECT SEQUENCIAL_PRODUTO FROM KORVA_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1\n";
+
 // Every field of a layout, by record then field.
 inline constexpr const char* kCampos = R"(SELECT /*PRG #7843*/ C.ID_LAYOUT_EXP_CAMPO,
        C.ID_LAYOUT_EXP_REGISTRO, C.ORDEM, C.NOME, C.TIPO, C.FORMATO, C.TAMANHO, C.CONTEUDO,
@@ -26,7 +32,8 @@ inline constexpr const char* kCampos = R"(SELECT /*PRG #7843*/ C.ID_LAYOUT_EXP_C
   FROM KORVA_VEN.LAYOUT_EXP_CAMPO C
   JOIN KORVA_VEN.LAYOUT_EXP_REGISTRO R ON R.ID_LAYOUT_EXP_REGISTRO = C.ID_LAYOUT_EXP_REGISTRO
  WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP
- ORDER BY R.ORDEM, C.ORDEM)";
+ ORDER BY R.ORDEM, C.ORDEM
+)";
 
 // An item of the order that takes the product by label reading, with a remainder, whose
 // product is no composition shipped as one.

@@ -169,6 +169,13 @@ EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session) {
     return empresa_de(db::rows<int64_t, double>(session, frame::kDataBase, kEmpresaAtual));
 }
 
+PerguntaEmpresaEtiqueta::PerguntaEmpresaEtiqueta(db::Session& session)
+    : db::RowsQuery<int64_t, double>(session, frame::kDataBase, kEmpresaAtual) {}
+
+EmpresaEtiqueta PerguntaEmpresaEtiqueta::empresa() const {
+    return empresa_de(rows());
+}
+
 EmpresaEtiqueta EmpresaAtualEtiqueta(DatasetsEstacao& ds, db::Session& session,
                                      const std::string& codigo) {
     // The layout of the code's length does not hang on the company: one request for both.

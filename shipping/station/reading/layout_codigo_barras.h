@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/date_time.h"
+#include "platform/db/together.h"
 
 namespace korva::db {
 class Session;
@@ -50,6 +51,13 @@ struct EmpresaEtiqueta {
     bool imprime_empresa = false;
 };
 EmpresaEtiqueta EmpresaAtualEtiqueta(db::Session& session);
+// The same question as a member of db::open_together (the weighed box's label asks it with the
+// product's key and hands the answer to the core).
+class PerguntaEmpresaEtiqueta : public db::RowsQuery<int64_t, double> {
+public:
+    explicit PerguntaEmpresaEtiqueta(db::Session& session);
+    EmpresaEtiqueta empresa() const;
+};
 // The same, asked with the layout of the code's length (every field) when no layout is open:
 // the box number's lookup finds it open.
 EmpresaEtiqueta EmpresaAtualEtiqueta(DatasetsEstacao& ds, db::Session& session,

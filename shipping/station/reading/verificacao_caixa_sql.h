@@ -148,13 +148,15 @@ constexpr const char* kLocalizaProduto = R"(SELECT /*PRG #7843*/ PR.CODIGO_PRODU
   FROM KORVA_VEN.PRODUTO PR
   JOIN KORVA_VEN.PRODUTO_EAN E ON E.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
  WHERE E.CODIGO_EAN LIKE :CODIGO_BARRA
- ORDER BY E.ID_PRODUTO_EAN)";
+ ORDER BY E.ID_PRODUTO_EAN
+)";
 
 // Q_VerificaEstorno: the box's reversals.
 constexpr const char* kVerificaEstorno = R"(SELECT /*PRG #7843*/ DATA_ESTORNO, USUARIO_ESTORNO
   FROM KORVA_PCP.LOTE_ENTRADA_ESTORNO
  WHERE NUMERO_CAIXA = :NUMERO_CAIXA
- ORDER BY ID_LOTE_ENTRADA_ESTORNO DESC)";
+ ORDER BY ID_LOTE_ENTRADA_ESTORNO DESC
+)";
 
 // Q_Cliente: the customer's oldest-stock exemption and whether it takes expired products.
 constexpr const char* kCliente = R"(SELECT /*PRG #7843*/ NVL(ISENTA_PEPS, 0) ISENTA_PEPS,
