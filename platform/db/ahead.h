@@ -15,8 +15,9 @@
 //   (as sent: a dataset's parameters computed again where it opens); the dataset that takes it
 //   opens there, with its events. A kept failure raises there its own error, as if the
 //   statement had run there, and nothing before.
-// - Kept answers are dropped by a request that may write (anything but a plain SELECT), by a
-//   transaction's end, by a wait on the operator or the event loop (core::wait_epoch), by a
+// - Kept answers are dropped by a request that may write (anything but a plain SELECT, or a
+//   SELECT that calls a routine of the application's schemas), by a transaction or unit of
+//   work rolled back, by a wait on the operator or the event loop (core::wait_epoch), by a
 //   lost connection and by forget_ahead.
 // Only a single plain SELECT may be asked ahead (no FOR UPDATE, no sequence); the caller keeps
 // to statements that read no session state and no clock.

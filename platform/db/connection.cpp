@@ -262,7 +262,7 @@ void Connection::run_groups(std::vector<Group>& groups, bool ends_request) {
         if (!kept_.empty() && serve_kept(groups, end, bound, refused, ends_request)) return;
         // Answers kept from before a statement that may write are stale once it runs.
         for (size_t g = 0; g < end && !kept_.empty(); ++g)
-            if (!plain_selects(groups[g])) kept_.clear();
+            if (!reads_only(groups[g])) kept_.clear();
         asked = std::move(ahead_);
         ahead_.clear();
     }

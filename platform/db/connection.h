@@ -201,7 +201,9 @@ private:
     };
     static std::string ahead_key(const oracle::Statement& st, const Bound& b);
     static bool plain_select(const oracle::Statement& st);
-    static bool plain_selects(const Group& group);
+    static bool calls_application_routine(const oracle::Statement& st);
+    // Every statement of the group a plain SELECT that calls no routine that may write.
+    static bool reads_only(const Group& group);
     void drop_stale_ahead();
     // Answers the groups before the first that may write from kept answers and sends the rest;
     // false when none had one.

@@ -48,11 +48,44 @@ bool Connection::plain_select(const oracle::Statement& st) {
     return true;
 }
 
-bool Connection::plain_selects(const Group& group) {
-    for (size_t k = 0; k < group.count; ++k)
-        if (group.steps[k].kind != oracle::Step::Kind::Execute ||
-            !plain_select(group.steps[k].statement))
+bool Connection::calls_application_routine(const oracle::Statement& st) {
+    // A routine of the application's schemas may write (a package's procedure behind a
+    // SELECT); the dialect's own (compat) and the server's do not.
+    const std::string& sql = st.sql;
+    auto word = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    };
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = sql.find('('); at != std::string::npos; at = sql.find('(', at + 1)) {
+        size_t i = at;
+        while (i > 0 && space(sql[i - 1]))
+            --i;
+        const size_t name_end = i;
+        while (i > 0 && word(sql[i - 1]))
+            --i;
+        if (i == name_end) continue;
+        while (i > 0 && space(sql[i - 1]))
+            --i;
+        if (i == 0 || sql[i - 1] != '.') continue;
+        --i;
+        while (i > 0 && space(sql[i - 1]))
+            --i;
+        const size_t schema_end = i;
+        while (i > 0 && word(sql[i - 1]))
+            --i;
+        const std::string schema = core::lower(sql.substr(i, schema_end - i));
+        if (!schema.empty() && schema != "compat" && schema != "pg_catalog") return true;
+    }
+    return false;
+}
+
+bool Connection::reads_only(const Group& group) {
+    for (size_t k = 0; k < group.count; ++k) {
+        const oracle::Step& step = group.steps[k];
+        if (step.kind != oracle::Step::Kind::Execute || !plain_select(step.statement) ||
+            calls_application_routine(step.statement))
             return false;
+    }
     return true;
 }
 
@@ -109,7 +142,7 @@ bool Connection::serve_kept(std::vector<Group>& groups, size_t end,
     for (size_t g = 0; g < end; ++g) {
         const Group& group = groups[g];
         // What follows a statement that may write must see what it wrote.
-        if (!plain_selects(group)) break;
+        if (!reads_only(group)) break;
         if (group.count != 1) continue;
         auto it = kept_.find(ahead_key(group.steps[0].statement, bound[g][0]));
         if (it == kept_.end()) continue;

@@ -152,6 +152,15 @@ TEST_F(AheadTest, NoAnswerIsKeptAcrossAWriteARollbackOrAWait) {
                            {core::Value(1)});
          },
          7},
+        {"a SELECT that calls a routine of the application",
+         [this] {
+             db.exec(
+                 "CREATE OR REPLACE FUNCTION public.pesa(p integer) RETURNS integer "
+                 "LANGUAGE sql AS $$ UPDATE public.caixa SET peso = 11 WHERE id = p "
+                 "RETURNING 1 $$");
+             query_value<int64_t>(database, "SELECT public.pesa(:1) FROM dual", 1);
+         },
+         11},
         {"a wait on the operator or the event loop",
          [this] {
              db.exec("UPDATE public.caixa SET peso = 8 WHERE id = 1");
