@@ -215,6 +215,7 @@ Result Connection::exec_text(const std::string& text) {
 
 Result Connection::exec_native(const std::string& sql) {
     oracle::refuse_nul(sql);
+    kept_.clear();  // it may write
     return exec_text(sql);
 }
 
