@@ -39,7 +39,11 @@ constexpr const char* kCarga = R"(
     VALUES (501, '10000001', 1, 9001, 1, 901, 1, 20.5, '2026-01-15', 0, 0),
            (502, '10000002', 1, 9001, 1, 901, 1, 19.25, '2026-01-15', 0, 0),
            (503, '10000003', 1, 9001, 1, NULL, 1, 18, '2026-01-16', 0, 0),
-           (504, '10000004', 1, 9001, 1, 901, 1, 18, '2026-01-16', 1, 0);)";
+           (504, '10000004', 1, 9001, 1, 901, 1, 18, '2026-01-16', 1, 0);
+    -- The warehouse's boxes are made eight days old; dated here, they never share a day
+    -- with the reversal load's box, whatever the day the test runs.
+    UPDATE korva_pcp.lote_entrada SET data_producao = DATE '2026-12-09'
+     WHERE numero_caixa LIKE '466000%';)";
 
 class EstoquePalletsTest : public testing::EstacaoTest {
 protected:
