@@ -1,8 +1,24 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/core/wait_epoch.h"
 #include "platform/ui/application.h"
 
 namespace korva::ui {
+
+namespace {
+
+// A dialog is a wait on the operator, as a modal form is: what was read before it may be stale
+// when it is shown, and what the loop ran inside it is older than its close.
+DialogAnswer show_modal_dialog(Application& app, const DialogRequest& r) {
+    struct Closed {
+        ~Closed() { core::advance_wait_epoch(); }
+    };
+    core::advance_wait_epoch();
+    Closed closed;
+    return app.backend().show_dialog(r);
+}
+
+}  // namespace
 
 const char* dialog_title(DialogType t) {
     switch (t) {
@@ -54,7 +70,7 @@ ModalResult message_dlg(Application& app, const std::string& text, DialogType ty
     r.caption = type == DialogType::Custom ? app.title() : dialog_title(type);
     r.text = text;
     r.buttons = buttons;
-    return app.backend().show_dialog(r).result;
+    return show_modal_dialog(app, r).result;
 }
 
 void show_message(Application& app, const std::string& text) {
@@ -64,7 +80,7 @@ void show_message(Application& app, const std::string& text) {
     r.caption = app.title();
     r.text = text;
     r.buttons = mb_ok;
-    app.backend().show_dialog(r);
+    show_modal_dialog(app, r);
 }
 
 ModalResult message_box(Application& app, const std::string& text, const std::string& caption,
@@ -108,7 +124,7 @@ ModalResult message_box(Application& app, const std::string& text, const std::st
         default:
             r.type = DialogType::Custom;
     }
-    return app.backend().show_dialog(r).result;
+    return show_modal_dialog(app, r).result;
 }
 
 bool input_query(Application& app, const std::string& caption, const std::string& prompt,
@@ -119,7 +135,7 @@ bool input_query(Application& app, const std::string& caption, const std::string
     r.text = prompt;
     r.buttons = mb_ok_cancel;
     r.value = value;
-    DialogAnswer a = app.backend().show_dialog(r);
+    DialogAnswer a = show_modal_dialog(app, r);
     if (a.result != ModalResult::Ok) return false;
     value = a.value;
     return true;
@@ -134,7 +150,7 @@ std::optional<std::string> open_file_dialog(Application& app, const std::string&
     r.text = folder;
     r.buttons = mb_ok_cancel;
     r.value = file_name;
-    DialogAnswer a = app.backend().show_dialog(r);
+    DialogAnswer a = show_modal_dialog(app, r);
     if (a.result != ModalResult::Ok || a.value.empty()) return std::nullopt;
     return a.value;
 }

@@ -23,6 +23,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/event_loop.h"
+#include "platform/core/wait_epoch.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -232,6 +233,34 @@ TEST(QtWindowed, AReaderPacketDuringAMessageWindowRunsAfterItIsAnswered) {
     EXPECT_FALSE(seen_before_answer);
     EXPECT_TRUE(app.loop().run_until([&] { return got == "00020011"; }, 5s));
     EXPECT_FALSE(inside_window);
+}
+
+// A timer that runs while a message window is open is a wait of its own; closing the window
+// is another: what the timer kept (a database answer asked ahead) is not taken after it.
+TEST(QtWindowed, ClosingAMessageWindowMovesTheWaitPastWhatRanInsideIt) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korva::ui::Application app([](EventLoop& loop) { return qt::make_windowed_backend(loop); });
+    uint64_t inside = 0;
+    bool ran = false;
+    app.loop().start_timer(
+        30ms,
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ran = true;
+            inside = korva::core::wait_epoch();
+            box->button(QMessageBox::Ok)->click();
+        },
+        false);
+    QTimer::singleShot(5s, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    const uint64_t before = korva::core::wait_epoch();
+    korva::ui::message_dlg(app, "Existem Etiquetas Aguardando a Pesagem",
+                           korva::ui::DialogType::Warning, korva::ui::mb_ok);
+    ASSERT_TRUE(ran);
+    EXPECT_GT(inside, before);
+    EXPECT_GT(korva::core::wait_epoch(), inside);
 }
 
 // A device's error while a modal form is up cannot pass through Qt's loop: the form's run
