@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -30,14 +31,25 @@ sockaddr_un address_of(const std::string& path) {
     return a;
 }
 
+// Every byte, or false once the peer has gone: a closed peer ends this side of the link with
+// EPIPE (MSG_NOSIGNAL), never the benchmark with SIGPIPE.
 bool write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+        const ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         p += w;
         n -= static_cast<size_t>(w);
     }
     return true;
+}
+
+// What the peer sent, 0 once it closed, below 0 when the link failed.
+ssize_t read_some(int fd, char* buf, size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
 }
 
 std::string value_of(const std::string& conninfo, const std::string& key) {
@@ -77,7 +89,7 @@ struct DelayingProxy::State {
         threads.emplace_back([=, this] {
             char buf[65536];
             for (;;) {
-                const ssize_t n = ::read(client, buf, sizeof buf);
+                const ssize_t n = read_some(client, buf, sizeof buf);
                 std::lock_guard<std::mutex> l(queue->first);
                 if (n <= 0) {
                     *closed = true;
@@ -107,7 +119,7 @@ struct DelayingProxy::State {
         threads.emplace_back([=] {
             char buf[65536];
             for (;;) {
-                const ssize_t n = ::read(server, buf, sizeof buf);
+                const ssize_t n = read_some(server, buf, sizeof buf);
                 if (n <= 0 || !write_all(client, buf, static_cast<size_t>(n))) {
                     ::shutdown(client, SHUT_WR);
                     return;

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -99,6 +100,9 @@ bool all_digits(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A printer, socket or pipe whose reader has gone fails the write that meets it, with its
+    // message; as in a daemon, it never ends the program.
+    std::signal(SIGPIPE, SIG_IGN);
     Options opt;
     if (const char* v = env("KORVA_DB")) opt.conninfo = v;
     if (const char* v = env("KORVA_MODULE")) opt.module = v;

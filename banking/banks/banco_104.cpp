@@ -146,6 +146,14 @@ private:
         bool caixa = caixa_emite(t.EmissaoBoleto);
         char emissor = caixa ? '1' : '4';
         if (d.size() == 17) {
+            // The layout also registers an unregistered number (21, 24), but what the slip of
+            // such a title carries is known from no source: neither slip nor file takes it.
+            if (modalidade == '1' && (d.starts_with("21") || d.starts_with("24"))) {
+                Recusar(campo::NossoNumero, d,
+                        "com 17 dígitos começando por 21 ou 24 (número sem registro que passa a "
+                        "registrado) não é aceito neste sistema, nem no boleto nem no arquivo "
+                        "remessa");
+            }
             if (d[0] != modalidade) {
                 Recusar(
                     campo::NossoNumero, d,

@@ -212,7 +212,8 @@ bool remessa_104(const TgbCobranca& cob, const NossoNumero104& nosso_numero,
         p.N(18, 22, "Agência (CodigoAgencia)", k.agencia);
         p.X(23, 23, "Dígito da agência (DigitoAgencia)", k.digito_agencia);
         p.N(24, 29, "Código do cedente (CodigoCedente)", k.beneficiario).Z(30, 39);
-        p.N(40, 57, "Nosso número (NossoNumero)", nosso_numero(t, alteracao_104(mov)));
+        p.N(40, 57, "Nosso número (NossoNumero)",
+            na_remessa(i, t.NumeroDocumento, [&] { return nosso_numero(t, alteracao_104(mov)); }));
         p.N(58, 58, "Carteira", "1").N(59, 59, "Forma de cadastramento", "1");
         p.X(60, 60, "Tipo de documento", "2").N(61, 61, "Emissão", emissao(t.EmissaoBoleto, mov));
         p.X(62, 62, "Entrega", caixa_emite(t.EmissaoBoleto) ? "1" : "0");

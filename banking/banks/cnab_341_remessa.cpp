@@ -108,13 +108,7 @@ bool remessa_341(const TgbCobranca& cob, const DadosConta341& dados,
                  std::vector<std::string>& linhas) {
     auto conta_de = [&](int i) {
         const TgbTitulo& t = cob.Titulos.Items(i);
-        try {
-            return dados(t);
-        } catch (const core::Error& e) {
-            throw core::Error("O título " + std::to_string(i + 1) + " (documento " +
-                              core::trim(t.NumeroDocumento) +
-                              ") não vai no arquivo remessa: " + e.what());
-        }
+        return na_remessa(i, t.NumeroDocumento, [&] { return dados(t); });
     };
     const TgbCedente& ced = cob.Titulos.Items(0).Cedente;
     Conta341 k = conta_de(0);

@@ -42,6 +42,12 @@ std::string dono_titulo(int indice, std::string_view numero_documento) {
            core::trim(numero_documento) + ")";
 }
 
+void recusar_na_remessa(int indice, std::string_view numero_documento, std::string_view motivo) {
+    throw core::Error("O título " + std::to_string(indice + 1) + " (documento " +
+                      core::trim(numero_documento) +
+                      ") não vai no arquivo remessa: " + std::string(motivo));
+}
+
 std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, size_t largura) {
     std::vector<LeituraCnab> r;
     r.reserve(linhas.size());

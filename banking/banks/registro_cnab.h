@@ -8,6 +8,7 @@
 #include "banking/model.h"
 #include "banking/money.h"
 #include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 
 namespace korva::banking::banks {
 
@@ -86,6 +87,21 @@ std::vector<LeituraCnab> ler_registros(const std::vector<std::string>& linhas, s
 
 // "do título N (documento D)" for refusals of a title's field.
 std::string dono_titulo(int indice, std::string_view numero_documento);
+
+// A bank's rule refused the title at `indice` while its remittance was written: the refusal,
+// after the title and its document, so that one title among many is found.
+[[noreturn]] void recusar_na_remessa(int indice, std::string_view numero_documento,
+                                     std::string_view motivo);
+
+// Runs a bank's rule for the title at `indice`; what it refuses names that title.
+template <class Regra>
+auto na_remessa(int indice, std::string_view numero_documento, Regra&& regra) {
+    try {
+        return regra();
+    } catch (const core::Error& e) {
+        recusar_na_remessa(indice, numero_documento, e.what());
+    }
+}
 
 // The CEP's 8 digits, zeros when not given; another count is refused naming the field.
 std::string cep_cnab(const TgbEndereco& e, std::string_view campo, const std::string& dono);

@@ -360,9 +360,10 @@ private:
     std::string cabecalho_instrucoes(int c) const {
         const bool avalista = conta_.BoletoResponsabilidade == "S";
         if (forma_ == Forma::B104) {
-            if (c == 1) return "Instruções (Texto de Responsabilidade do Sacador/Avalista.)";
-            return avalista ? "Instruções (Texto de Responsabilidade do Sacador/Avalista)"
-                            : "Instruções (Texto de Responsabilidade do Beneficiário)";
+            if (!avalista) return "Instruções (Texto de Responsabilidade do Beneficiário)";
+            // The registration stub's design text ends in a period.
+            return c == 1 ? "Instruções (Texto de Responsabilidade do Sacador/Avalista.)"
+                          : "Instruções (Texto de Responsabilidade do Sacador/Avalista)";
         }
         return avalista ? "Instruções (Todas as informações deste bloqueto são de exclusiva "
                           "responsabilidade do Sacador/Avalista.)"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/text.h"
+#include "platform/io/broken_pipe.h"
 #include "platform/io/errors.h"
 
 namespace korva::io {
@@ -43,6 +44,9 @@ std::string share_queue(const std::string& name) {
 }
 
 void write_fd(int fd, const std::string& port, std::string_view bytes) {
+    // A FIFO or device whose reader has gone fails the write with its message; it never ends
+    // the station.
+    BrokenPipeGuard guard;
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -218,9 +218,18 @@ TEST(RecusasDosBancos, LayoutRulesOfTheirOwn) {
         {"104", [](TgbTitulo& t) { t.NossoNumero = "1400000000000078"; },
          "Campo Nosso número (NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou "
          "17 com as constantes: \"1400000000000078\"."},
+        // The layout's unregistered numbers being registered: no source tells their slip.
         {"104", [](TgbTitulo& t) { t.NossoNumero = "24000000000000789"; },
+         "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos começando por 21 ou 24 "
+         "(número sem registro que passa a registrado) não é aceito neste sistema, nem no boleto "
+         "nem no arquivo remessa: \"24000000000000789\"."},
+        {"104", [](TgbTitulo& t) { t.NossoNumero = "21000000000000789"; },
+         "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos começando por 21 ou 24 "
+         "(número sem registro que passa a registrado) não é aceito neste sistema, nem no boleto "
+         "nem no arquivo remessa: \"21000000000000789\"."},
+        {"104", [](TgbTitulo& t) { t.NossoNumero = "34000000000000789"; },
          "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos deve começar por 1, "
-         "cobrança registrada: \"24000000000000789\"."},
+         "cobrança registrada: \"34000000000000789\"."},
         // The second constant says who issues the slip.
         {"104",
          [](TgbTitulo& t) {

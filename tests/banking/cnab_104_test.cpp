@@ -205,11 +205,13 @@ TEST_F(Caixa, AChangeKeepsTheRegisteredNumberWhateverItSaysOfReissuing) {
         {"14000000000000123", ebBancoNaoReemite, "014000000000000123", "50", ""},
         {"24000000000000123", ebBancoReemite, "024000000000000123", "41", ""},
         {"123", ebBancoNaoReemite, "", "",
-         "Campo Nosso número (NossoNumero) do banco 104 numa alteração deve ter os 17 dígitos "
-         "com que o título foi registrado: \"123\"."},
+         "O título 1 (documento NF2001) não vai no arquivo remessa: Campo Nosso número "
+         "(NossoNumero) do banco 104 numa alteração deve ter os 17 dígitos com que o título foi "
+         "registrado: \"123\"."},
         {"12000000000000123", ebBancoReemite, "", "",
-         "Campo Nosso número (NossoNumero) do banco 104 com 17 dígitos deve começar por 11, 14, "
-         "21 ou 24: \"12000000000000123\"."},
+         "O título 1 (documento NF2001) não vai no arquivo remessa: Campo Nosso número "
+         "(NossoNumero) do banco 104 com 17 dígitos deve começar por 11, 14, 21 ou 24: "
+         "\"12000000000000123\"."},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nosso);
@@ -293,8 +295,28 @@ TEST_F(Caixa, RemittanceRefusalsNameTheTitleAndTheField) {
          "\"1100001\""},
         {"nosso número over its field",
          [](TgbCobranca& c) { c.Titulos.Items(2).NossoNumero = "1234567890123456"; },
-         "Campo Nosso número (NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou "
-         "17 com as constantes: \"1234567890123456\"."},
+         "O título 3 (documento NF0999) não vai no arquivo remessa: Campo Nosso número "
+         "(NossoNumero) do banco 104 deve ter até 15 dígitos de sequência, ou 17 com as "
+         "constantes: \"1234567890123456\"."},
+        {"nosso número of another modality",
+         [](TgbCobranca& c) { c.Titulos.Items(1).NossoNumero = "34000000011136998"; },
+         "O título 2 (documento NF1002) não vai no arquivo remessa: Campo Nosso número "
+         "(NossoNumero) do banco 104 com 17 dígitos deve começar por 1, cobrança registrada: "
+         "\"34000000011136998\"."},
+        {"unregistered number being registered",
+         [](TgbCobranca& c) { c.Titulos.Items(1).NossoNumero = "24000000011136998"; },
+         "O título 2 (documento NF1002) não vai no arquivo remessa: Campo Nosso número "
+         "(NossoNumero) do banco 104 com 17 dígitos começando por 21 ou 24 (número sem registro "
+         "que passa a registrado) não é aceito neste sistema, nem no boleto nem no arquivo "
+         "remessa: \"24000000011136998\"."},
+        {"change without the registered number",
+         [](TgbCobranca& c) {
+             c.Titulos.Items(0).TipoOcorrencia = toRemessaAlterarNomeEnderecoSacado;
+             c.Titulos.Items(0).NossoNumero = "11136997";
+         },
+         "O título 1 (documento NF1001) não vai no arquivo remessa: Campo Nosso número "
+         "(NossoNumero) do banco 104 numa alteração deve ter os 17 dígitos com que o título foi "
+         "registrado: \"11136997\"."},
         {"message line over its picture",
          [](TgbCobranca& c) {
              TgbTitulo& t = c.Titulos.Items(1);

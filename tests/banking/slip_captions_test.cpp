@@ -146,6 +146,20 @@ const CasoLegenda kCasos[] = {
       {"lblLocalPagamento3", "Local de Pagamento"},
       {"lblInstrucoes3", "Instruções (Texto de Responsabilidade do Beneficiário)"},
       {"lblReciboSacado", "Recibo do Pagador"}}},
+    // Who answers for the instructions follows the account on every stub; the registration
+    // stub's text for the guarantor ends in a period.
+    {"Caixa104FichaDeRegistroDoSacadorAvalista",
+     "104",
+     [](TgbTitulo& t) { t.Cedente.ContaBancaria.BoletoResponsabilidade = "S"; },
+     {{"lblInstrucoes", "Instruções (Texto de Responsabilidade do Sacador/Avalista)"},
+      {"lblInstrucoes2", "Instruções (Texto de Responsabilidade do Sacador/Avalista.)"},
+      {"lblInstrucoes3", "Instruções (Texto de Responsabilidade do Sacador/Avalista)"}}},
+    {"Caixa104FichaDeRegistroDoBeneficiario",
+     "104",
+     [](TgbTitulo& t) { t.Cedente.ContaBancaria.BoletoResponsabilidade = "N"; },
+     {{"lblInstrucoes", "Instruções (Texto de Responsabilidade do Beneficiário)"},
+      {"lblInstrucoes2", "Instruções (Texto de Responsabilidade do Beneficiário)"},
+      {"lblInstrucoes3", "Instruções (Texto de Responsabilidade do Beneficiário)"}}},
     {"Banestes021ChaveComLinhaNoRecibo",
      "021",
      [](TgbTitulo& t) {

@@ -1,10 +1,16 @@
 #include "platform/io/printer_ports.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/io/errors.h"
 #include "tests/platform-io/pty_pair.h"
@@ -101,6 +107,54 @@ TEST(PrinterPorts, WritesToDevicesAndConfiguredFiles) {
         }
     }
     EXPECT_FALSE(fs::exists(dir / "no-such-device")) << "a device is never created";
+}
+
+// A label printer that hangs up, or a FIFO whose reader closed it, while the label is still
+// going: the write ends in its message and the station goes on printing.
+TEST(PrinterPorts, APortWhoseReaderHasGoneEndsInItsMessage) {
+    // As a process starts, SIGPIPE ends it; nothing the test ran before may have changed that.
+    struct sigaction padrao {};
+    padrao.sa_handler = SIG_DFL;
+    struct sigaction antes {};
+    sigaction(SIGPIPE, &padrao, &antes);
+
+    test::TempDir dir;
+    const fs::path fifo = dir / "etiqueta.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SerialNames serial;
+    PrinterPorts ports(serial);
+    ports.set("ZEBRA", {Kind::Device, fifo});
+    ports.set("ARQUIVO", {Kind::File, dir / "etiqueta.prn"});
+    Printers printers("/nonexistent/cups.sock");
+    PortWriter writer(ports, printers);
+
+    // The reader takes the start of the label and goes: the rest, far more than the pipe
+    // holds, meets no reader.
+    std::thread leitor([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        char inicio[16];
+        [[maybe_unused]] ssize_t lidos = ::read(fd, inicio, sizeof inicio);
+        ::close(fd);
+    });
+    const std::string etiqueta = "^XA" + std::string(4 << 20, 'x') + "^XZ";
+    try {
+        writer.write("ZEBRA", etiqueta, "doc");
+        ADD_FAILURE() << "the label went whole to a port without reader";
+    } catch (const PrinterError& e) {
+        EXPECT_EQ(e.stage(), PrinterError::Stage::Write);
+        EXPECT_EQ(std::string(e.what()), "Falha ao enviar dados para a porta \"ZEBRA\": " +
+                                             std::string(std::strerror(EPIPE)) + ".");
+    }
+    leitor.join();
+
+    // Alive, and the next label prints.
+    writer.write("ARQUIVO", "^XA^XZ", "doc");
+    EXPECT_EQ(test::read_file(dir / "etiqueta.prn"), "^XA^XZ");
+    sigset_t pendentes;
+    sigpending(&pendentes);
+    EXPECT_EQ(sigismember(&pendentes, SIGPIPE), 0) << "no signal left for later";
+    sigaction(SIGPIPE, &antes, nullptr);
 }
 
 }  // namespace

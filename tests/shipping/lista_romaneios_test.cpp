@@ -266,6 +266,28 @@ TEST_F(ListaRomaneiosTest, ThePrinterPortOfPortIniWinsOverTheStationsParameters)
     EXPECT_FALSE(tela->BalancaParametrizada);
 }
 
+// A PORT.INI whose port the old port dialog left empty names no port: the station's parameters
+// keep theirs.
+TEST_F(ListaRomaneiosTest, AnEmptyPortInPortIniLeavesTheStationsParametersPort) {
+    struct Caso {
+        const char* nome;
+        const char* ini;
+        const char* porta;
+    };
+    const Caso casos[] = {
+        {"empty port", "[F_ExpedicaoNovo]\nPORT=\n", "LPT2"},
+        {"no port key", "[F_ExpedicaoNovo]\nOUTRA=COM2\n", "LPT2"},
+        {"another screen's section only", "[ComPortBalanca]\nPORT=COM1\n", "LPT2"},
+        {"a port stored", "[F_ExpedicaoNovo]\nPORT=COM3\n", "COM3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::ofstream(peripherals::PastaTemporariaSistema() + "PORT.INI") << c.ini;
+        abre();
+        EXPECT_EQ(tela->porta_impressora, c.porta);
+    }
+}
+
 TEST_F(ListaRomaneiosTest, StockControlVersionTwoHidesTheKindOfLoading) {
     abre();
     EXPECT_EQ(tela->versao_controle_estoque, 1);

@@ -5,6 +5,7 @@
 
 #include "frame/data_base.h"
 #include "peripherals/portas_periferico.h"
+#include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
@@ -194,7 +195,9 @@ void ChavePesagem::B_DesativaClick(ui::Component*) {
     e_.Label20->set_caption("Tara");
     e_.Label21->set_caption("Líquido");
     e_.Label22->set_caption("0,0");
-    e_.Label23->set_caption("0,00");
+    // The tare the net is computed with: the product's exit below recomputes it only for
+    // another product, so a zero shown here would stay while the net takes the tare off.
+    e_.Label23->set_caption(db::format_float("#000.00", s.valorTara));
     e_.Label24->set_caption("0,0");
     if (ValorNumEdit(*e_.NumEdit3) != 0)
         e_.Entrada.NumEdit3Exit(e_.NumEdit3);

@@ -13,6 +13,7 @@
 #include "platform/db/field.h"
 #include "tests/peers/scale_simulator.h"
 #include "tests/platform-io/pty_pair.h"
+#include "tests/shipping-station/varredura_fixture.h"
 #include "tests/shipping-station/weighing/pesagem_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -383,6 +384,36 @@ TEST_F(ConexaoBalancaTest, SwitchingWeighingOffAndOnKeepsThePortAndIsIgnoredWith
         EXPECT_TRUE(e.estado.pesagemAtiva);
         EXPECT_EQ(e.B_Desativa->caption(), "Desativar - F6");
     }
+}
+
+// The demo's dock, as the operator works it: load 6801 on the scale, its item clicked, which
+// loads its product without label and the product's tare (box 0,85, one piece 0,02, the set
+// 0,05).
+class ChaveDocaTest : public testing::VarreduraFixture {};
+
+TEST_F(ChaveDocaTest, AfterWeighingOffAndOnTaraShowsTheTareTheNetTakesOff) {
+    configura(testing::ConfiguracaoEmpresa{});
+    db.exec(
+        "UPDATE korva_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = 6801;"
+        "SELECT setval('korva_pcp.sq_numero_caixa', 68000000)");
+    na_lista(6801, true);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        ASSERT_EQ(op.legenda("Label23"), "000,92");
+        op.f6();
+        EXPECT_EQ(op.legenda("B_Desativa"), "Ativar - F6");
+        EXPECT_EQ(op.legenda("Label23"), "");
+        op.f6();
+        EXPECT_EQ(op.legenda("B_Desativa"), "Desativar - F6");
+        EXPECT_EQ(op.legenda("Label20"), "Tara");
+        EXPECT_EQ(op.legenda("Label23"), "000,92") << "the tare the next weighing takes off";
+        // The weighing takes that tare off: 21,3 less 0,92.
+        ASSERT_TRUE(op.pesa(21.3));
+        EXPECT_EQ(novas(6801), "68000001 20.380 20.380");
+        EXPECT_EQ(op.legenda("Label23"), "000,92");
+        EXPECT_TRUE(op.mensagens.empty()) << op.ultima_mensagem().texto;
+    });
 }
 
 }  // namespace
