@@ -608,6 +608,27 @@ TEST_F(QtBackendTest, AFormShownWhileAModalOneRunsTakesItsInputAboveIt) {
     Component::free(station);
 }
 
+// A key goes to the control the form has the focus on, even where Qt's focus went elsewhere on
+// its own (off a widget it saw disabled, say); a click still moves the focus.
+TEST_F(QtBackendTest, AKeyGoesWhereTheFormHasTheFocus) {
+    form->show();
+    QWindow* janela = widget(*form)->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    drv.focus(*edit);
+    widget(*mask)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(janela, '7');
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(mask->text(), "");
+    EXPECT_EQ(form->active_control(), edit);
+    EXPECT_EQ(QApplication::focusWidget(), widget(*edit)) << "Qt's focus follows the form's";
+    QTest::mouseClick(widget(*mask), Qt::LeftButton);
+    EXPECT_EQ(form->active_control(), mask);
+    // A speed button clicked leaves the focus where it was.
+    QTest::mouseClick(widget(*speed), Qt::LeftButton);
+    EXPECT_EQ(form->active_control(), mask);
+    EXPECT_EQ(QApplication::focusWidget(), widget(*mask));
+}
+
 // Alt and a letter two captions share go, as on the model, to the first enabled control in
 // child order that has it; Qt's own mnemonics would give it to neither.
 TEST_F(QtBackendTest, AltAndALetterTwoCaptionsShareClickTheFirstEnabledOne) {
