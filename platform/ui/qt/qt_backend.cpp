@@ -245,7 +245,17 @@ void QtBackend::form_shown(Form& f) {
         build(*c, window);
     layout(f);
     apply_tab_order(f);
-    if (f.modal()) return;  // a modal one shows in its own loop
+    if (f.modal()) {
+        // Over its caller's window (the active form's, still its caller's here), and on top
+        // with it; it shows in its own loop.
+        if (QWidget* owner = owner_window(); owner && owner != window) {
+            if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
+                window->setWindowFlag(Qt::WindowStaysOnTopHint);
+            window->winId();
+            window->windowHandle()->setTransientParent(owner->windowHandle());
+        }
+        return;
+    }
     // Qt blocks every window outside the running modal one: a form shown without waiting
     // meanwhile stands above that one and takes its own input.
     if (QWidget* top = QApplication::activeModalWidget(); top && top != window) {
@@ -566,7 +576,7 @@ DialogAnswer QtBackend::show_dialog(const DialogRequest& request) {
     // Device input waits while the dialog's own loop runs: it is never handled inside it.
     core::EventLoop::WatchHold hold(app_->loop());
     QPointer<QWidget> owner = owner_window();
-    DialogAnswer answer = run_dialog(request, app_->title(), scripted);
+    DialogAnswer answer = run_dialog(request, app_->title(), scripted, owner);
     // Its caller's window is the active one again, as it was before the dialog.
     if (owner) give_back(owner);
     return answer;

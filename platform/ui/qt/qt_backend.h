@@ -73,7 +73,7 @@ private:
     void rebuild(Control& c);
     void apply_tab_order(Form& f);
     Control* control_at(QObject* o) const;
-    // The window of the active form, the caller of a dialog; null when it has none.
+    // The window of the active form, which a dialog shows over; null when it has none.
     QWidget* owner_window() const;
     // The form's window made the active one again, the focus on its form's active control.
     void give_back(QWidget* window);

@@ -4,7 +4,9 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPoint>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -316,6 +318,53 @@ TEST_F(EstacaoJanelaTest, AfterCancelaInEtiquetasLidasTheNextScanReachesTheCarca
         EXPECT_TRUE(d.visible());
         EXPECT_EQ(d.lblLidas->caption(), "001");
         EXPECT_EQ(expedidas("620001%"), "");
+    });
+}
+
+// The box the question "Existem Etiquetas Aguardando..." shows in when a label of another
+// product comes from the serial reader while "Etiquetas Lidas" waits: its window, whether it has
+// the waiting dialog's window for parent or transient parent, and whether it stays on top.
+struct CaixaPergunta : QObject {
+    CaixaPergunta() { QApplication::instance()->installEventFilter(this); }
+    ~CaixaPergunta() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (ev->type() != QEvent::Show || box == nullptr ||
+            !box->text().startsWith("Existem Etiquetas Aguardando a Pesagem"))
+            return false;
+        vista = true;
+        pai = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        transiente = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        no_topo = box->windowFlags() & Qt::WindowStaysOnTopHint;
+        return false;
+    }
+    bool vista = false;
+    QPointer<QWidget> pai;
+    QPointer<QWindow> transiente;
+    bool no_topo = false;
+};
+
+TEST_F(EstacaoJanelaTest, TheQuestionOfTheWaitingLabelsShowsOverEtiquetasLidas) {
+    testing::ConfiguracaoEmpresa c;
+    c.pesagem_automatica = false;
+    na_lista_quatro_etiquetas(c);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        pesagem_de_quatro();
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        auto& d = *F_ExpedicaoNovoDetalheLeituraEtiqueta;
+        ASSERT_TRUE(d.visible());
+        QWidget* lidas = &widget(d);
+        ASSERT_TRUE(lidas->windowFlags() & Qt::WindowStaysOnTopHint);
+        CaixaPergunta pergunta;
+        op.responde_dialogo(ui::ModalResult::No, "Existem Etiquetas Aguardando a Pesagem");
+        op.le_serial(kCaixaContrafile);
+        EXPECT_TRUE(drv.verify()) << "the question was not asked";
+        ASSERT_TRUE(pergunta.vista);
+        EXPECT_TRUE(pergunta.pai == lidas || pergunta.transiente == lidas->windowHandle())
+            << "the question is not over the waiting dialog";
+        EXPECT_TRUE(pergunta.no_topo) << "the question is not on top with it";
+        EXPECT_EQ(d.lblLidas->caption(), "001") << "the label keeps waiting";
+        EXPECT_EQ(expedidas("00020011"), "");
     });
 }
 
