@@ -47,7 +47,7 @@ void TF_Login_Aprovacao::B_OKClick(ui::Component&) {
     }
     ui::message_dlg(app(), kSenhaNaoConfere, ui::DialogType::Error, ui::mb_ok);
     Current_User.clear();
-    Senha->set_focus();
+    RetomaSenha(*Senha);
 }
 
 }  // namespace korva::frame

@@ -23,6 +23,14 @@ void MontaLoginControls(ui::Form& form, LoginControls& c) {
     c.Senha->set_tab_order(1);
 }
 
+void RetomaSenha(ui::Edit& senha) {
+    // The field usually keeps the focus through the refusal, and so is not entered again: it
+    // selects its text here.
+    senha.set_focus();
+    senha.select_all();
+    senha.notify(ui::Property::Text);
+}
+
 bool ConfereUsuarioSenha(db::Database& login, const db::Database& shared,
                          const std::string& usuario, const std::string& senha) {
     try {

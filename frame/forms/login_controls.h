@@ -31,6 +31,10 @@ void MontaLoginControls(ui::Form& form, LoginControls& c);
 bool ConfereUsuarioSenha(db::Database& login, const db::Database& shared,
                          const std::string& usuario, const std::string& senha);
 
+// The password field back for another try after a refusal: focused, its text selected, so the
+// password typed next replaces the refused one.
+void RetomaSenha(ui::Edit& senha);
+
 // The text shown when the check fails.
 inline constexpr const char* kSenhaNaoConfere = "Senha e usuário não combinam !";
 

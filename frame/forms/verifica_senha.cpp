@@ -65,11 +65,7 @@ void TF_Verifica_Senha::B_OKClick(ui::Component&) {
         return;
     }
     ui::message_dlg(app(), kSenhaNaoConfere, ui::DialogType::Error, ui::mb_ok);
-    // The password edit keeps the focus, so entering it does not select: the wrong password is
-    // selected here, and the next one typed replaces it.
-    Senha->set_focus();
-    Senha->select_all();
-    Senha->notify(ui::Property::Text);
+    RetomaSenha(*Senha);
 }
 
 bool TF_Verifica_Senha::Usuario_Liberado() {

@@ -29,7 +29,7 @@ void TF_ExpedicaoLogin::B_OKClick(ui::Component& sender) {
         Conectou = false;
         ui::message_dlg(app(), frame::kSenhaNaoConfere, ui::DialogType::Error, ui::mb_ok);
         Current_User.clear();
-        Senha->set_focus();
+        frame::RetomaSenha(*Senha);
         return;
     }
     fechando_ = true;  // the close leaves the password field: it checks nothing again

@@ -25,6 +25,14 @@ protected:
             "(1, 'Supervisor', 'SUPERVISOR', 1, 0), (2, 'Operador', 'OPERADOR', 0, 1), "
             "(3, 'Nulo', 'KORVA', NULL, 2)");
     }
+    // A refused password: the dialog open for another try, the focus on the password, all of it
+    // selected, so that the one typed next replaces it.
+    static void outra_tentativa(ui::Form& f, ui::Edit& senha) {
+        EXPECT_TRUE(f.visible()) << "open for another try";
+        EXPECT_EQ(f.active_control(), &senha);
+        EXPECT_EQ(senha.sel_start(), 0);
+        EXPECT_EQ(senha.sel_length(), senha.length());
+    }
     // Backends of the role still connected (the server needs a moment to let one go).
     bool sem_conexao_de(const std::string& role) {
         for (int i = 0; i < 200; ++i) {
@@ -52,11 +60,7 @@ TEST_F(LoginTest, AWrongThenARightPasswordAndTheRightsOfTheUser) {
         drv.expect_dialog(ui::ModalResult::Ok, "Senha e usuário não combinam !");
         drv.press(f, ui::keys::enter);
         EXPECT_FALSE(d.Conectou);
-        EXPECT_TRUE(f.visible()) << "open for another try";
-        EXPECT_EQ(f.active_control(), d.Senha);
-        // The wrong password is selected: the right one typed replaces it.
-        EXPECT_EQ(d.Senha->sel_start(), 0);
-        EXPECT_EQ(d.Senha->sel_length(), d.Senha->length());
+        outra_tentativa(f, *d.Senha);
         drv.type(f, "Sup3r-Visor");
         EXPECT_EQ(d.Senha->display_text(), "***********");
         drv.press(f, ui::keys::enter);
@@ -132,6 +136,25 @@ TEST_F(LoginTest, ApprovalLoginTakesTheCurrentUserAndOnlyItsPassword) {
                            }
                        });
     }
+}
+
+TEST_F(LoginTest, ApprovalLoginSelectsAWrongPasswordSoTheRightOneTypedNextConnects) {
+    drv.expect_modal("TF_Login_Aprovacao", [&](ui::Form& f) {
+        auto& d = static_cast<TF_Login_Aprovacao&>(f);
+        drv.type(f, "errada");
+        drv.expect_dialog(ui::ModalResult::Ok, "Senha e usuário não combinam !");
+        drv.press(f, ui::keys::enter);
+        EXPECT_FALSE(d.Conectou);
+        outra_tentativa(f, *d.Senha);
+        drv.type(f, "korva");
+        EXPECT_EQ(d.Senha->display_text(), "*****") << "the right password replaced the wrong";
+        drv.press(f, ui::keys::enter);
+    });
+    ui::show_modal(ui::make_owned<TF_Login_Aprovacao>(&app, session),
+                   [&](TF_Login_Aprovacao& d, ui::ModalResult) {
+                       EXPECT_TRUE(d.Conectou);
+                       EXPECT_EQ(d.Current_User, "KORVA");
+                   });
 }
 
 TEST_F(LoginTest, AUserTypedInAnyCaseLogsInAsItsRole) {

@@ -29,6 +29,15 @@ protected:
                        });
         return conectou;
     }
+    // A refused password: the dialog open for another try, the focus on the password, all of it
+    // selected.
+    static void outra_tentativa(TF_ExpedicaoLogin& d) {
+        EXPECT_FALSE(d.Conectou);
+        EXPECT_TRUE(d.visible()) << "open for another try";
+        EXPECT_EQ(d.active_control(), d.Senha);
+        EXPECT_EQ(d.Senha->sel_start(), 0);
+        EXPECT_EQ(d.Senha->sel_length(), d.Senha->length());
+    }
 };
 
 TEST_F(LoginExpedicaoTest, AnEmptyPasswordNeverConnectsAndLeavingItDoesNotClickOk) {
@@ -59,6 +68,30 @@ TEST_F(LoginExpedicaoTest, WrongThenRightConnectsAndCancelAfterAWrongOneDoesNot)
         drv.expect_dialog(ui::ModalResult::Ok, frame::kSenhaNaoConfere);
         drv.click(*d.B_OK);
         drv.click(*d.B_Cancela);
+    }));
+}
+
+// A refused password, of the session's user or typed under another user's name, comes back
+// selected: the password typed next replaces it.
+TEST_F(LoginExpedicaoTest, ARefusedPasswordIsSelectedAndTheOneTypedNextReplacesIt) {
+    EXPECT_TRUE(login([this](TF_ExpedicaoLogin& d) {
+        drv.type(d, "errada");
+        drv.expect_dialog(ui::ModalResult::Ok, frame::kSenhaNaoConfere);
+        drv.press(d, ui::keys::enter);
+        outra_tentativa(d);
+        drv.type(d, senha);
+        drv.press(d, ui::keys::enter);
+    }));
+    EXPECT_FALSE(login([this](TF_ExpedicaoLogin& d) {
+        drv.type_into(*d.Usuario, "OPERADOR");
+        drv.focus(*d.Senha);
+        drv.type(d, "operador");
+        drv.expect_dialog(ui::ModalResult::Ok, frame::kSenhaNaoConfere);
+        drv.press(d, ui::keys::enter);
+        outra_tentativa(d);
+        drv.type(d, "x");
+        EXPECT_EQ(d.Senha->display_text(), "*");
+        drv.press(d, ui::keys::escape);
     }));
 }
 

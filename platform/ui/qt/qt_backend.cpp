@@ -136,7 +136,6 @@ struct QtBackend::State {
     std::unordered_map<const QWidget*, Form*> forms;  // window -> form
     WidgetInput input;
     std::unique_ptr<InputFilter> filter;
-    bool focusing = false;  // the focus moves by our own doing
 };
 
 QtBackend::QtBackend() : s_(std::make_unique<State>()) {
@@ -246,7 +245,17 @@ void QtBackend::form_shown(Form& f) {
         build(*c, window);
     layout(f);
     apply_tab_order(f);
-    if (f.modal()) return;  // a modal one shows in its own loop
+    if (f.modal()) {
+        // Over its caller's window (the active form's, still its caller's here), and on top
+        // with it; it shows in its own loop.
+        if (QWidget* owner = owner_window(); owner && owner != window) {
+            if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
+                window->setWindowFlag(Qt::WindowStaysOnTopHint);
+            window->winId();
+            window->windowHandle()->setTransientParent(owner->windowHandle());
+        }
+        return;
+    }
     // Qt blocks every window outside the running modal one: a form shown without waiting
     // meanwhile stands above that one and takes its own input.
     if (QWidget* top = QApplication::activeModalWidget(); top && top != window) {
@@ -353,6 +362,29 @@ void QtBackend::form_hidden(Form& f) {
         d->done(static_cast<int>(f.modal_result()));
     else
         w->hide();
+    // The active form gone, the form beneath becomes the active one (the application activates
+    // the last one shown): its window too, or none would be.
+    if (app_->active_form() != &f || app_->shown_forms().empty()) return;
+    give_back(widget_of(*app_->shown_forms().back()));
+}
+
+QWidget* QtBackend::owner_window() const {
+    Form* f = app_ ? app_->active_form() : nullptr;
+    QWidget* w = f ? widget_of(*f) : nullptr;
+    return w && w->isVisible() ? w : nullptr;
+}
+
+void QtBackend::give_back(QWidget* window) {
+    auto it = s_->forms.find(window);
+    if (it == s_->forms.end() || !window->isVisible() || qt_exiting()) return;
+    window->activateWindow();
+    focus_active_control(*it->second);
+}
+
+void QtBackend::focus_active_control(Form& f) {
+    Control* c = f.active_control();
+    QWidget* w = c ? widget_of(*c) : nullptr;
+    if (w && w != w->window()->focusWidget()) changed(*c, Property::Focus);
 }
 
 void QtBackend::control_gone(Control& c) {
@@ -369,9 +401,7 @@ void QtBackend::changed(Control& c, Property p) {
     }
     if (!w) return;
     if (p == Property::Focus) {
-        s_->focusing = true;
         w->setFocus(Qt::OtherFocusReason);
-        s_->focusing = false;
         return;
     }
     update_widget(c, *w, p);
@@ -438,11 +468,21 @@ void QtBackend::cursor_changed(Application& app) {
 
 bool QtBackend::input_event(QObject* target, QEvent* event) {
     QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick && type != QEvent::ContextMenu &&
-        type != QEvent::ShortcutOverride)
+    // Qt's own moves of the focus are not the form's: a click moves it (the press), keys go
+    // through the form, and a window that becomes active gives the focus back to where its form
+    // has it.
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::ContextMenu && type != QEvent::ShortcutOverride &&
+        type != QEvent::WindowActivate)
         return false;
     auto* w = qobject_cast<QWidget*>(target);
+    if (type == QEvent::WindowActivate) {
+        // Not to the widget Qt last saw with the focus (one it moved the focus off when it was
+        // disabled, say).
+        if (auto it = s_->forms.find(w); it != s_->forms.end()) focus_active_control(*it->second);
+        return false;
+    }
     if (type == QEvent::ShortcutOverride) {
         // Alt+letter is the form's: Qt would give a caption's "&" to that widget alone (two
         // captions may share a letter), and the form gives it to its first enabled control.
@@ -465,14 +505,16 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
     if (!c) return false;
 
     switch (type) {
-        case QEvent::FocusIn:
-            // Only a click moves the focus: keys go through the form, and a window that
-            // becomes active gives the focus back to where the form has it.
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
-                !s_->focusing && c != &form && c != form.active_control() && c->can_focus()) {
-                deliver([&] { driver_->focus(*c); });
+        case QEvent::MouseButtonPress:
+            // A press on a windowed control that takes the focus gives it the focus, as on the
+            // model. Qt hands a press on a widget that takes none (a speed button, a label) to
+            // the first parent that does; the model leaves the focus where it was.
+            if (c != &form && c->windowed() && c->can_focus()) {
+                if (c != form.active_control()) deliver([&] { driver_->focus(*c); });
                 // Where the focus ended up (an exit handler may keep it).
                 if (Control* now = form.active_control()) changed(*now, Property::Focus);
+            } else {
+                focus_active_control(form);
             }
             return false;
         case QEvent::KeyPress: {
@@ -486,8 +528,14 @@ bool QtBackend::input_event(QObject* target, QEvent* event) {
             // A modifier alone is nobody's input: let it pass before it moves the focus (Qt
             // hands a key the widget ignores on to its parents).
             if (!typed && !code) return false;
-            if (c != &form && c != form.active_control() && c->can_focus())
+            // A key goes to the control the form has the focus on, wherever Qt's focus went.
+            // Only a key sent to another widget than the window's keyboard goes to (a test's
+            // keys aimed at a widget) takes the focus there first, as a click on it would.
+            if (w != w->window()->focusWidget() && c != &form && c != form.active_control() &&
+                c->can_focus())
                 deliver([&] { driver_->focus(*c); });
+            else
+                focus_active_control(form);
             if (typed)
                 deliver([&] { driver_->type(form, stdstr(text)); });
             else
@@ -527,7 +575,11 @@ DialogAnswer QtBackend::show_dialog(const DialogRequest& request) {
     if (scripted_ || driver_->expects_dialog()) scripted = driver_->answer(request);
     // Device input waits while the dialog's own loop runs: it is never handled inside it.
     core::EventLoop::WatchHold hold(app_->loop());
-    return run_dialog(request, app_->title(), scripted);
+    QPointer<QWidget> owner = owner_window();
+    DialogAnswer answer = run_dialog(request, app_->title(), scripted, owner);
+    // Its caller's window is the active one again, as it was before the dialog.
+    if (owner) give_back(owner);
+    return answer;
 }
 
 void QtBackend::run_modal(Form& f) {

@@ -73,6 +73,12 @@ private:
     void rebuild(Control& c);
     void apply_tab_order(Form& f);
     Control* control_at(QObject* o) const;
+    // The window of the active form, which a dialog shows over; null when it has none.
+    QWidget* owner_window() const;
+    // The form's window made the active one again, the focus on its form's active control.
+    void give_back(QWidget* window);
+    // Qt's focus on the widget of the form's active control, where the form has one.
+    void focus_active_control(Form& f);
 
     Application* app_ = nullptr;
     std::unique_ptr<TestDriver> driver_;

@@ -5,10 +5,12 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <map>
+#include <utility>
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/qt/qt_style.h"
@@ -56,33 +58,63 @@ QMessageBox::Icon icon_of(DialogType t) {
     }
 }
 
+// A dialog over its caller's window: a child window of it, so that it shows above it, and on top
+// with it when that window stays on top. The caller's window may go while the dialog runs (a
+// timer closes its form) and take the dialog with it: the dialog is deleted here only when it
+// is still there.
+template <class D>
+class Over {
+public:
+    template <class... A>
+    explicit Over(QWidget* owner, A&&... args) : d_(new D(std::forward<A>(args)...)) {
+        if (!owner) return;
+        Qt::WindowFlags flags = d_->windowFlags();
+        if (owner->windowFlags() & Qt::WindowStaysOnTopHint) flags |= Qt::WindowStaysOnTopHint;
+        d_->setParent(owner, flags);
+    }
+    ~Over() { delete d_.data(); }
+    Over(const Over&) = delete;
+    Over& operator=(const Over&) = delete;
+    D& operator*() const { return *d_; }
+    D* operator->() const { return d_.data(); }
+    // Run until answered; false when the dialog went with its caller's window.
+    bool exec(int* result = nullptr) {
+        const int r = d_->exec();
+        if (result) *result = r;
+        return !d_.isNull();
+    }
+
+private:
+    QPointer<D> d_;
+};
+
 // Clicks the button once the dialog's own loop runs.
 void click_when_shown(QDialog& dialog, QAbstractButton* button) {
     if (button) QTimer::singleShot(0, &dialog, [button] { button->click(); });
 }
 
 DialogAnswer message(const DialogRequest& r, const QString& title,
-                     const std::optional<DialogAnswer>& scripted) {
-    QMessageBox box(icon_of(r.type), title, qstr(r.text));
+                     const std::optional<DialogAnswer>& scripted, QWidget* owner) {
+    Over<QMessageBox> box(owner, icon_of(r.type), title, qstr(r.text));
     std::map<QAbstractButton*, ModalResult> results;
     for (const ButtonKind& k : kButtons) {
         if (!(r.buttons & k.bit)) continue;
         QAbstractButton* b = k.standard != QMessageBox::NoButton
-                                 ? box.addButton(k.standard)
-                                 : box.addButton(word(k.bit), QMessageBox::AcceptRole);
+                                 ? box->addButton(k.standard)
+                                 : box->addButton(word(k.bit), QMessageBox::AcceptRole);
         b->setText(word(k.bit));
         results[b] = k.result;
     }
     if (results.empty()) {
-        QAbstractButton* ok = box.addButton(QMessageBox::Ok);
+        QAbstractButton* ok = box->addButton(QMessageBox::Ok);
         ok->setText(word(mb_ok));
         results[ok] = ModalResult::Ok;
     }
     if (scripted)
         for (auto& [b, result] : results)
-            if (result == scripted->result) click_when_shown(box, b);
-    box.exec();
-    auto it = results.find(box.clickedButton());
+            if (result == scripted->result) click_when_shown(*box, b);
+    if (!box.exec()) return {ModalResult::Cancel, ""};
+    auto it = results.find(box->clickedButton());
     return {it != results.end() ? it->second : ModalResult::Cancel, ""};
 }
 
@@ -95,8 +127,9 @@ QAbstractButton* box_button(QDialog& d, bool ok) {
 }
 
 DialogAnswer input(const DialogRequest& r, const QString& title,
-                   const std::optional<DialogAnswer>& scripted) {
-    QInputDialog d;
+                   const std::optional<DialogAnswer>& scripted, QWidget* owner) {
+    Over<QInputDialog> over(owner);
+    QInputDialog& d = *over;
     d.setWindowTitle(title);
     // Wide enough for its title beside the title bar's buttons.
     d.setMinimumWidth(QFontMetrics(d.font()).horizontalAdvance(title) + 160);
@@ -112,13 +145,15 @@ DialogAnswer input(const DialogRequest& r, const QString& title,
             if (QAbstractButton* b = box_button(d, ok)) b->click();
         });
     }
-    if (d.exec() != QDialog::Accepted) return {ModalResult::Cancel, ""};
+    int result = 0;
+    if (!over.exec(&result) || result != QDialog::Accepted) return {ModalResult::Cancel, ""};
     return {ModalResult::Ok, stdstr(d.textValue())};
 }
 
 DialogAnswer open_file(const DialogRequest& r, const QString& title,
-                       const std::optional<DialogAnswer>& scripted) {
-    QFileDialog d(nullptr, title, qstr(r.text));
+                       const std::optional<DialogAnswer>& scripted, QWidget* owner) {
+    Over<QFileDialog> over(owner, nullptr, title, qstr(r.text));
+    QFileDialog& d = *over;
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
@@ -134,7 +169,8 @@ DialogAnswer open_file(const DialogRequest& r, const QString& title,
                 b->click();
         });
     }
-    if (d.exec() != QDialog::Accepted) return {ModalResult::Cancel, ""};
+    int result = 0;
+    if (!over.exec(&result) || result != QDialog::Accepted) return {ModalResult::Cancel, ""};
     if (scripted) return *scripted;
     QStringList files = d.selectedFiles();
     return {ModalResult::Ok, files.isEmpty() ? std::string() : stdstr(files.front())};
@@ -143,15 +179,15 @@ DialogAnswer open_file(const DialogRequest& r, const QString& title,
 }  // namespace
 
 DialogAnswer run_dialog(const DialogRequest& r, const std::string& app_title,
-                        const std::optional<DialogAnswer>& scripted) {
+                        const std::optional<DialogAnswer>& scripted, QWidget* owner) {
     QString title = qstr(r.caption.empty() ? app_title : r.caption);
     switch (r.kind) {
         case DialogKind::Input:
-            return input(r, title, scripted);
+            return input(r, title, scripted, owner);
         case DialogKind::OpenFile:
-            return open_file(r, title, scripted);
+            return open_file(r, title, scripted, owner);
         default:
-            return message(r, title, scripted);
+            return message(r, title, scripted, owner);
     }
 }
 

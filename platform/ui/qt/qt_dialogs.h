@@ -6,11 +6,14 @@
 
 #include "platform/ui/backend.h"
 
+class QWidget;
+
 namespace korva::ui::qt {
 
-// Shows the dialog until it is answered. With a scripted answer, the window is answered by
-// its own button as soon as it shows; else the user answers.
+// Shows the dialog until it is answered, over the owner's window when one is given. With a
+// scripted answer, the window is answered by its own button as soon as it shows; else the user
+// answers.
 DialogAnswer run_dialog(const DialogRequest& request, const std::string& app_title,
-                        const std::optional<DialogAnswer>& scripted);
+                        const std::optional<DialogAnswer>& scripted, QWidget* owner);
 
 }  // namespace korva::ui::qt

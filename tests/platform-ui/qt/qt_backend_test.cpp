@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -606,6 +607,62 @@ TEST_F(QtBackendTest, AFormShownWhileAModalOneRunsTakesItsInputAboveIt) {
         << "a form with its system menu keeps the usual title bar";
     Component::free(lista);
     Component::free(station);
+}
+
+// A key goes to the control the form has the focus on, even where Qt's focus went elsewhere on
+// its own (off a widget it saw disabled, say); a click still moves the focus.
+TEST_F(QtBackendTest, AKeyGoesWhereTheFormHasTheFocus) {
+    form->show();
+    QWindow* janela = widget(*form)->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    drv.focus(*edit);
+    widget(*mask)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(janela, '7');
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(mask->text(), "");
+    EXPECT_EQ(form->active_control(), edit);
+    EXPECT_EQ(QApplication::focusWidget(), widget(*edit)) << "Qt's focus follows the form's";
+    QTest::mouseClick(widget(*mask), Qt::LeftButton);
+    EXPECT_EQ(form->active_control(), mask);
+    // A speed button clicked leaves the focus where it was.
+    QTest::mouseClick(widget(*speed), Qt::LeftButton);
+    EXPECT_EQ(form->active_control(), mask);
+    EXPECT_EQ(QApplication::focusWidget(), widget(*mask));
+}
+
+// A message box shows over the active form's window (on top with it when it stays on top); once
+// answered, that window is the active one again, the focus on its form's active control.
+TEST_F(QtBackendTest, AMessageBoxShowsOverTheActiveFormAndGivesItTheFocusBack) {
+    auto* lista = make<Form>(&app);
+    lista->set_name("F_Lidas");
+    lista->set_bounds(0, 0, 240, 120);
+    lista->set_form_style(FormStyle::StayOnTop);
+    auto* lida = add<Edit>(*lista, "E_Lida", {8, 8, 120, 21});
+    form->show();
+    drv.focus(*edit);
+    lista->show();
+    QWidget* janela = widget(*lista);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    drv.focus(*lida);
+    QPointer<QWidget> pai;
+    bool no_topo = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        pai = box->parentWidget();
+        no_topo = box->windowFlags() & Qt::WindowStaysOnTopHint;
+    });
+    drv.expect_dialog(ModalResult::Ok, "Caixa");
+    message_dlg(app, "Caixa não Localizada!", DialogType::Information, mb_ok);
+    EXPECT_EQ(pai, janela);
+    EXPECT_TRUE(no_topo);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+    EXPECT_EQ(QApplication::focusWidget(), widget(*lida));
+    // The list hidden, the form beneath is active again, with its own focus.
+    lista->hide();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widget(*form)));
+    EXPECT_EQ(QApplication::focusWidget(), widget(*edit));
+    Component::free(lista);
 }
 
 // Alt and a letter two captions share go, as on the model, to the first enabled control in

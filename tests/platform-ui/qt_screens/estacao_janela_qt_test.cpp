@@ -2,8 +2,11 @@
 // to the windows through Qt's window system (QTest on the QWindow), so that Qt's modal
 // blocking applies as it does under a real window system.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPoint>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -11,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -87,6 +92,29 @@ protected:
             QTest::keyClick(&janela(f), c);
         QTest::keyClick(&janela(f), Qt::Key_Return);
     }
+    // A scan typed by a keyboard-wedge reader: it goes wherever the keyboard goes, the window
+    // with the keyboard's focus (none: nothing reads it).
+    void escaneia(const std::string& texto, bool enter = true) {
+        QWindow* foco = QGuiApplication::focusWindow();
+        ASSERT_NE(foco, nullptr) << "no window has the keyboard";
+        for (char c : texto)
+            QTest::keyClick(foco, c);
+        if (enter) QTest::keyClick(foco, Qt::Key_Return);
+    }
+    // The form's window is the active one, the keyboard's focus on the control's widget; the
+    // loop runs a while for the window system's word of it.
+    void espera_ativa(const ui::Form& f, const ui::Control& c) {
+        QWidget* janela_da_forma = &widget(f);
+        op.ate([&] { return QApplication::activeWindow() == janela_da_forma; },
+               std::chrono::seconds(2));
+        EXPECT_EQ(QApplication::activeWindow(), janela_da_forma);
+        EXPECT_EQ(QApplication::focusWidget(), &widget(c))
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("no widget"))
+            << " has the focus";
+        EXPECT_EQ(QGuiApplication::focusWindow(), &janela(f));
+    }
     // The text of every edit of the station.
     std::map<std::string, std::string> edicoes(const ui::Control& c) {
         std::map<std::string, std::string> textos;
@@ -97,19 +125,35 @@ protected:
         return textos;
     }
     std::string expedidas(const std::string& padrao) { return registros_caixas(padrao); }
+    // The station on the demo's load 7401, read by a keyboard-wedge reader.
+    void na_estacao_leitor_teclado(const std::function<void(TF_ExpedicaoNovoDetalhe&)>& fn) {
+        testing::ConfiguracaoEmpresa c;
+        c.leitor = 'L';
+        configura(c);
+        na_lista(7401);
+        na_estacao(fn);
+    }
+    // Load 7604 chosen in the list for weighed shipping, under the company's configuration.
+    void na_lista_quatro_etiquetas(const testing::ConfiguracaoEmpresa& c) {
+        configura(c);
+        db.exec(kCargaQuatroEtiquetas);
+        na_lista(7604, true);
+    }
+    // At the station: scale mode, the ribs' item, four pieces a weighing.
+    void pesagem_de_quatro() {
+        op.clica("rbEmbarqueBalanca");
+        op.clica_celula("DBGrid1", 1, 0);
+        op.digita_em("NumEdit4", "4");
+        op.tab();
+    }
 };
 
 TEST_F(EstacaoJanelaTest, EtiquetasLidasTakesItsClicksAndLabelsOverTheModalStation) {
     testing::ConfiguracaoEmpresa c;
     c.pesagem_automatica = false;
-    configura(c);
-    db.exec(kCargaQuatroEtiquetas);
-    na_lista(7604, true);
+    na_lista_quatro_etiquetas(c);
     na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
-        op.clica("rbEmbarqueBalanca");
-        op.clica_celula("DBGrid1", 1, 0);
-        op.digita_em("NumEdit4", "4");
-        op.tab();
+        pesagem_de_quatro();
         auto& d = *F_ExpedicaoNovoDetalheLeituraEtiqueta;
         // The reader's first label opens the list over the station, which runs modal.
         auto le_primeira = [&] {
@@ -207,11 +251,7 @@ TEST_F(EstacaoJanelaTest, TheOrdersGridShowsItsCustomerAndRepresentativeWhole) {
 }
 
 TEST_F(EstacaoJanelaTest, AWedgeReadersScanTypedAtOnceShips) {
-    testing::ConfiguracaoEmpresa c;
-    c.leitor = 'L';
-    configura(c);
-    na_lista(7401);
-    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+    na_estacao_leitor_teclado([&](TF_ExpedicaoNovoDetalhe& e) {
         EXPECT_TRUE(e.EditCodBarra->focused());
         EXPECT_EQ(widget(e).focusWidget(), &widget(*e.EditCodBarra));
         // The reader types into whatever the window's keyboard goes to.
@@ -220,6 +260,111 @@ TEST_F(EstacaoJanelaTest, AWedgeReadersScanTypedAtOnceShips) {
         EXPECT_EQ(expedidas("00020011"), "00020011 74012 9.450");
         EXPECT_EQ(op.legenda("txtContador"), "000001");
         EXPECT_TRUE(op.visivel("pnlEtiquetaExpedida"));
+    });
+}
+
+// "&Leitor" on a station whose reader is a keyboard wedge only says so; after its message the
+// station is the active window again with the keyboard on the barcode edit, so the reader's next
+// scan ships. The toolbar's button never takes the focus.
+TEST_F(EstacaoJanelaTest, AfterTheReaderButtonsMessageTheNextScanShips) {
+    na_estacao_leitor_teclado([&](TF_ExpedicaoNovoDetalhe& e) {
+        espera_ativa(e, *e.EditCodBarra);
+        drv.expect_dialog(ui::ModalResult::Ok,
+                          "Terminal não esta configurado para utilização de leitor !");
+        clica(*e.B_Porta);
+        EXPECT_TRUE(drv.verify());
+        EXPECT_EQ(e.active_control(), e.EditCodBarra);
+        espera_ativa(e, *e.EditCodBarra);
+        escaneia(kCaixaContrafile);
+        op.ociosa();
+        EXPECT_EQ(expedidas("00020011"), "00020011 74012 9.450");
+        EXPECT_EQ(op.legenda("txtContador"), "000001");
+    });
+}
+
+// Scale mode with the traceability panel and a keyboard-wedge reader: the operator clicks into
+// the carcass edit and gives the weighing's first label by Ctrl+Shift+E, which opens "Etiquetas
+// Lidas" over the station; after its "&Cancela" the station is the active window again with the
+// keyboard on the carcass edit, where the reader's next scan goes (and opens the list again).
+TEST_F(EstacaoJanelaTest, AfterCancelaInEtiquetasLidasTheNextScanReachesTheCarcassEdit) {
+    testing::ConfiguracaoEmpresa c;
+    c.leitor = 'L';
+    c.pesagem_automatica = false;
+    db.exec("UPDATE korva_rh.funcionario SET codbar_manual_expedicao = 1");
+    na_lista_quatro_etiquetas(c);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        pesagem_de_quatro();
+        ASSERT_TRUE(e.panel_rastreabilidade->visible());
+        clica(*e.Edit_Carcaca);
+        espera_ativa(e, *e.Edit_Carcaca);
+        drv.expect_input(testing::etiqueta_caixa("62000101", "012200"), "Código de Barras");
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_E,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        op.ociosa();
+        EXPECT_TRUE(drv.verify());
+        auto& d = *F_ExpedicaoNovoDetalheLeituraEtiqueta;
+        ASSERT_TRUE(d.visible());
+        ASSERT_EQ(d.lblLidas->caption(), "001");
+        clica(*d.B_Cancela);
+        op.ociosa();
+        ASSERT_FALSE(d.visible());
+        EXPECT_EQ(e.active_control(), e.Edit_Carcaca);
+        espera_ativa(e, *e.Edit_Carcaca);
+        const std::string etiqueta = testing::etiqueta_caixa("62000103", "012200");
+        escaneia(etiqueta, false);
+        EXPECT_EQ(e.Edit_Carcaca->text(), etiqueta);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        op.ociosa();
+        EXPECT_TRUE(d.visible());
+        EXPECT_EQ(d.lblLidas->caption(), "001");
+        EXPECT_EQ(expedidas("620001%"), "");
+    });
+}
+
+// The box the question "Existem Etiquetas Aguardando..." shows in when a label of another
+// product comes from the serial reader while "Etiquetas Lidas" waits: its window, whether it has
+// the waiting dialog's window for parent or transient parent, and whether it stays on top.
+struct CaixaPergunta : QObject {
+    CaixaPergunta() { QApplication::instance()->installEventFilter(this); }
+    ~CaixaPergunta() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (ev->type() != QEvent::Show || box == nullptr ||
+            !box->text().startsWith("Existem Etiquetas Aguardando a Pesagem"))
+            return false;
+        vista = true;
+        pai = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        transiente = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        no_topo = box->windowFlags() & Qt::WindowStaysOnTopHint;
+        return false;
+    }
+    bool vista = false;
+    QPointer<QWidget> pai;
+    QPointer<QWindow> transiente;
+    bool no_topo = false;
+};
+
+TEST_F(EstacaoJanelaTest, TheQuestionOfTheWaitingLabelsShowsOverEtiquetasLidas) {
+    testing::ConfiguracaoEmpresa c;
+    c.pesagem_automatica = false;
+    na_lista_quatro_etiquetas(c);
+    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+        pesagem_de_quatro();
+        op.le(testing::etiqueta_caixa("62000101", "012200"));
+        auto& d = *F_ExpedicaoNovoDetalheLeituraEtiqueta;
+        ASSERT_TRUE(d.visible());
+        QWidget* lidas = &widget(d);
+        ASSERT_TRUE(lidas->windowFlags() & Qt::WindowStaysOnTopHint);
+        CaixaPergunta pergunta;
+        op.responde_dialogo(ui::ModalResult::No, "Existem Etiquetas Aguardando a Pesagem");
+        op.le_serial(kCaixaContrafile);
+        EXPECT_TRUE(drv.verify()) << "the question was not asked";
+        ASSERT_TRUE(pergunta.vista);
+        EXPECT_TRUE(pergunta.pai == lidas || pergunta.transiente == lidas->windowHandle())
+            << "the question is not over the waiting dialog";
+        EXPECT_TRUE(pergunta.no_topo) << "the question is not on top with it";
+        EXPECT_EQ(d.lblLidas->caption(), "001") << "the label keeps waiting";
+        EXPECT_EQ(expedidas("00020011"), "");
     });
 }
 
