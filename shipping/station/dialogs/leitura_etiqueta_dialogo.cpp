@@ -252,7 +252,7 @@ void TF_ExpedicaoNovoDetalheLeituraEtiqueta::SpeedButton2Click() {
 void TF_ExpedicaoNovoDetalheLeituraEtiqueta::SpeedButton1Click() {
     // The labels read are dropped, and their weighing ends with them.
     if (F_ExpedicaoNovoDetalhe != nullptr)
-        Estacao().Portao.Descarta();
+        Estacao().Portao.Cancela();
     else
         AbandonaEtiquetas();
 }
@@ -302,13 +302,24 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::validaEtiqueta(const std::string& r
 }
 
 bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaCaixa(const std::string& texto) {
-    const auto linhas =
-        db::rows<double, double>(Estacao().Sessao(), frame::kDataBase, sql::kValidaEtiqueta, texto);
+    const auto linhas = db::rows<double, double, std::string>(Estacao().Sessao(), frame::kDataBase,
+                                                              sql::kValidaEtiqueta, texto);
     if (linhas.empty()) return Recusa("Caixa não Localizada!", 19);
-    const auto [expedido, cancelado] = linhas.front();
+    const auto& [expedido, cancelado, produto] = linhas.front();
     if (expedido == 1) return Recusa("Caixa Expedida no Sistema!", 19);
     if (cancelado == 1) return Recusa("Caixa Cancelada no Sistema!", 19);
-    return true;
+    return ProdutoDaPesagem(produto);
+}
+
+bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ProdutoDaPesagem(const std::string& produto) {
+    // The labels of one weighing are of one product: its first label's.
+    const PesagemPendente& pendente = Estacao().estado.pendente;
+    if (!pendente.LendoMultiplasEtiquetas || pendente.produto.empty() || produto.empty() ||
+        MesmoProduto(pendente.produto, produto))
+        return true;
+    return Recusa("Esta etiqueta é do produto " + core::trim(produto) +
+                      " e as etiquetas desta pesagem são do produto " + pendente.produto + "!",
+                  19);
 }
 
 bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& texto) {
@@ -320,7 +331,8 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
         return false;
     }
     edtCodBarManual->set_text(texto);
-    const auto entrada = db::rows<double, double>(s, frame::kDataBase, sql::kValidaEtiqueta, texto);
+    const auto entrada =
+        db::rows<double, double, std::string>(s, frame::kDataBase, sql::kValidaEtiqueta, texto);
     if (!entrada.empty() && std::get<1>(entrada.front()) == 1)
         return Recusa("Etiqueta Cancelada no Sistema!", 19);
     if (cbCodBarManual->checked() && texto.size() < 16) {
@@ -358,10 +370,13 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
             18, false, true);
 
     const std::string peca = texto.substr(1, 13) + std::to_string(banda) + texto.substr(15, 1);
-    const auto quarteios = db::rows<std::string, double, std::string>(
+    const auto quarteios = db::rows<std::string, double, std::string, double, double, std::string>(
         s, frame::kDataBase, sql::kVerificaRastreabilidade, registro, tipo_peca, banda, peca);
     if (quarteios.empty()) return Recusa("Atenção! Quarteio não localizado!!", 28, true);
-    const auto& [origem, expedido, numero_caixa] = quarteios.front();
+    const std::string& origem = std::get<0>(quarteios.front());
+    const double expedido = std::get<1>(quarteios.front());
+    const std::string& numero_caixa = std::get<2>(quarteios.front());
+    const std::string& produto = std::get<5>(quarteios.front());
     // A returned box of the piece is in stock as the quarter's own box is: it ships, as the
     // weighing's carcass traceability ships it.
     const bool com_caixa = origem == "A" || origem == "H" || origem == "P" || origem == "D";
@@ -371,6 +386,12 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::ValidaRastreabilidade(std::string& 
         return Recusa("Esta Carcaça já foi entrada pela Pesagem do Quarteio!!", 20, true);
     }
     numero_rastreabilidade = numero_caixa;
+    // A piece with a box of its own is of its box's product; one without, of the product
+    // weighed. A label numbered as a box is of that box's.
+    const std::string produto_etiqueta = !produto.empty()  ? produto
+                                         : entrada.empty() ? std::string()
+                                                           : std::get<2>(entrada.front());
+    if (!ProdutoDaPesagem(produto_etiqueta)) return false;
 
     if (nulo(e.Q_Parametros, "TIPO_MOV_QUARTEIO_ENTRADA"))
         return Recusa(

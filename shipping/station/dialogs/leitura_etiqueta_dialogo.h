@@ -70,6 +70,8 @@ public:
 private:
     TF_ExpedicaoNovoDetalhe& Estacao() const;
     bool ValidaCaixa(const std::string& texto);
+    // A label of another product than the weighing's is refused (told).
+    bool ProdutoDaPesagem(const std::string& produto);
     bool ValidaRastreabilidade(std::string& texto);
     // A refused label: its message; the edit cleared and focused when `limpa`.
     bool Recusa(const std::string& texto, int tamanho, bool limpa = false, bool multilinha = false);

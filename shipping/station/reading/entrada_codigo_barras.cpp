@@ -66,6 +66,7 @@ void EntradaCodigoBarras::ExecutaLeituraManual(const std::string& codigo) {
 
 void EntradaCodigoBarras::LeituraManual(const std::string& codigo) {
     EstadoEstacao& e = e_.estado;
+    PortaoPesagem::Leitura leitura(e_.Portao);
     // The form's box is read on its own: it never joins a pending weighing.
     if (!e_.Portao.Passa(false)) return;
     e.peso_liquido_estabilizado = 0;

@@ -72,6 +72,8 @@ void RotaLeitor::ChaveiaPallets(bool ligado) {
 
 void RotaLeitor::LeCodigo(const std::string& texto, EntradaLeitura entrada) {
     EstadoEstacao& e = e_.estado;
+    // However the read ends, the station holds the pending weighing's code afterwards.
+    PortaoPesagem::Leitura leitura(e_.Portao);
     e.vErro = false;
     e.CodBarra = core::upper(core::trim(texto));
     if (e.CodBarra.empty()) return;
@@ -220,7 +222,6 @@ void RotaLeitor::RecusaPalletCarcaca() {
 void RotaLeitor::FicaPendente(EntradaLeitura entrada) {
     EncerraLeitura(entrada);
     if (entrada == EntradaLeitura::Carcaca) e_.Edit_Carcaca->set_text("");
-    e_.estado.CodBarra = e_.estado.pendente.codigo;
 }
 
 bool RotaLeitor::MultiplasEtiquetas(TipoEtiqueta tipo) {
@@ -235,16 +236,29 @@ bool RotaLeitor::EtiquetaDaPesagem(TipoEtiqueta tipo) {
     if (tipo != TipoEtiqueta::Caixa && tipo != TipoEtiqueta::Quarto) return false;
     if (!RotaRastreabilidade()) return false;
     // Its product, as the traceability route will read it: the box's stock entry, a quarter's
-    // own box when it has one, else the product weighed.
+    // own box when it has one, else the product weighed. Only the weighing's own product joins
+    // its list.
     std::string caixa = core::trim(e.CodBarra);
     if (tipo == TipoEtiqueta::Quarto) {
-        if (e.configuracao.ProcessoEtiqueta) return MultiplasEtiquetas(tipo);
-        const std::optional<std::string> propria = CaixaDoQuarteio(LeEtiquetaQuarto(e.CodBarra));
-        if (!propria) return MultiplasEtiquetas(tipo);
+        std::optional<std::string> propria;
+        if (!e.configuracao.ProcessoEtiqueta)
+            propria = CaixaDoQuarteio(LeEtiquetaQuarto(e.CodBarra));
+        if (!propria) return MultiplasEtiquetas(tipo) && DaPesagem(ProdutoLido(tipo));
         caixa = *propria;
     }
     e_.Q_LoteEntrada.reopen({{"NUMERO_CAIXA", caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
-    return MultiplasEtiquetas(TipoEtiqueta::Caixa);
+    return MultiplasEtiquetas(TipoEtiqueta::Caixa) && DaPesagem(ProdutoLido(TipoEtiqueta::Caixa));
+}
+
+std::string RotaLeitor::ProdutoLido(TipoEtiqueta tipo) {
+    db::Query& fonte = tipo == TipoEtiqueta::Quarto ? e_.Q_DetalhesProduto : e_.Q_LoteEntrada;
+    if (!fonte.active() || fonte.is_empty()) return {};
+    return core::trim(fonte.field_by_name("CODIGO_PRODUTO").as_string());
+}
+
+bool RotaLeitor::DaPesagem(const std::string& produto) const {
+    const std::string& pesagem = e_.estado.pendente.produto;
+    return pesagem.empty() || MesmoProduto(pesagem, produto);
 }
 
 void RotaLeitor::QuarteioEtiqueta() {
@@ -367,6 +381,7 @@ void RotaLeitor::LeCaixa(EntradaLeitura entrada) {
     }
     if (e.origemOp == "T" && e.v_confirma_peso_expedicao == 1) {
         PreparaPesagemItem();
+        e_.Portao.RetemCaixa(e.CodBarra);
         return;
     }
     if (tipo == TipoEtiqueta::Quarto &&

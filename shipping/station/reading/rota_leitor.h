@@ -64,6 +64,11 @@ private:
     bool EtiquetaDaPesagem(TipoEtiqueta tipo);
     // The product read takes several labels for one weighing of more than one piece.
     bool MultiplasEtiquetas(TipoEtiqueta tipo);
+    // The product of the label read: its stock entry's, or for a quarter label without a box
+    // of its own, the product weighed.
+    std::string ProdutoLido(TipoEtiqueta tipo);
+    // The product is the pending weighing's (or it holds none yet).
+    bool DaPesagem(const std::string& produto) const;
     // Steps of a box code before the routes: false when the read ended.
     bool BloqueioProducao();
     bool PalletPesado();
@@ -89,8 +94,10 @@ private:
     // The carcass edit reads one label after another: a keyboard reader's, its panel's box
     // hidden.
     bool LeituraContinuaCarcaca() const;
-    // The label goes to the "Etiquetas Lidas" dialog, which lists it for the weighing.
-    void EntregaDialogoEtiquetas(const std::string& codigo);
+    // The label goes to the "Etiquetas Lidas" dialog, which lists it for the weighing; only a
+    // label listed becomes the weighing's code. The first starts the list, its product the
+    // weighing's.
+    void EntregaDialogoEtiquetas(const std::string& codigo, const std::string& produto);
     // The read ended: the code and the edits the entry shows it in emptied.
     void EncerraLeitura(EntradaLeitura entrada);
     TF_ExpedicaoNovoDetalhe& e_;

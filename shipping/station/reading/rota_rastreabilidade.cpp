@@ -86,18 +86,24 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
         EncerraLeitura(entrada);
         return;
     }
+    // The carcass edit shows the code the weighing holds.
+    std::string mostra = codigo;
     if ((quebra_frio || e.pendente.multiplas_etiquetas) && !codigo.empty() &&
         tipo != TipoEtiqueta::Gancheira) {
         if (e.pendente.multiplas_etiquetas) {
-            EntregaDialogoEtiquetas(codigo);
-            e_.Edit_Carcaca->set_text("");
-        } else if (entrada == EntradaLeitura::Teclado && e_.EditCodBarra->can_focus()) {
-            e_.EditCodBarra->set_focus();
+            // A label the list refused leaves the weighing's code as it was.
+            EntregaDialogoEtiquetas(codigo, ProdutoLido(tipo));
+            mostra = e.pendente.codigo;
+        } else {
+            // At version 2 the box waits alone for its weight.
+            if (VersaoControleEstoque() == 2) e_.Portao.RetemCaixa(codigo);
+            if (entrada == EntradaLeitura::Teclado && e_.EditCodBarra->can_focus())
+                e_.EditCodBarra->set_focus();
         }
         e.origemOp = e_.Q_LoteEntrada.field_by_name("ORIGEM_OP").as_string();
         ExibeProdutoAtual(e_.Q_LoteEntrada.field_by_name("CODIGO_PRODUTO").as_string());
     }
-    e_.Entrada.MostraCarcacaLida(core::upper(codigo));
+    e_.Entrada.MostraCarcacaLida(core::upper(mostra));
     if (entrada == EntradaLeitura::Carcaca && LeituraContinuaCarcaca() &&
         !e.pendente.multiplas_etiquetas && e_.Edit_Carcaca->can_focus())
         e_.Edit_Carcaca->set_focus();
@@ -117,21 +123,29 @@ bool RotaLeitor::LeituraContinuaCarcaca() const {
            !e_.pnlCheckBoxManual->visible() && TipoLeitorEstacao() == "L";
 }
 
-void RotaLeitor::EntregaDialogoEtiquetas(const std::string& codigo) {
+void RotaLeitor::EntregaDialogoEtiquetas(const std::string& codigo, const std::string& produto) {
     TF_ExpedicaoNovoDetalheLeituraEtiqueta* d = F_ExpedicaoNovoDetalheLeituraEtiqueta;
     if (d == nullptr) return;
     EstadoEstacao& e = e_.estado;
-    // The first label of a weighing starts the list; the next ones add to it.
-    if (!e.pendente.LendoMultiplasEtiquetas || !d->Q_Etq.active()) d->EsvaziaEtiquetas();
-    const double pecas = ValorNumEdit(*e_.NumEdit4);
-    d->qtd_registros = static_cast<int>(pecas);
-    d->edtQuantidadePecas->set_value(static_cast<int>(pecas));
+    // The first label of a weighing starts the list, with the station's pieces as its count
+    // and its product as the weighing's; the next ones add to it, and the count the operator
+    // set stands.
+    if (!e.pendente.LendoMultiplasEtiquetas || !d->Q_Etq.active()) {
+        d->EsvaziaEtiquetas();
+        const int pecas = static_cast<int>(ValorNumEdit(*e_.NumEdit4));
+        d->qtd_registros = pecas;
+        d->edtQuantidadePecas->set_value(pecas);
+        d->AtualizaResumoEtiquetas();
+        e.pendente.produto = produto;
+    }
     d->CodigoProduto = e_.NumEdit3->text();
+    const int antes = d->Q_Etq.record_count();
     d->edtCodBarManual->set_text(codigo);
     if (d->edtCodBarManual->on_exit) d->edtCodBarManual->on_exit(*d->edtCodBarManual);
     e.pendente.LendoMultiplasEtiquetas = true;
-    // The weighing holds the last label handed over for its confirmation.
-    e.pendente.codigo = core::trim(e.CodBarra);
+    // The weighing holds the last label its list took for its confirmation.
+    if (d->Q_Etq.active() && d->Q_Etq.record_count() > antes)
+        e.pendente.codigo = core::trim(e.CodBarra);
     if (!d->visible()) d->show();
 }
 

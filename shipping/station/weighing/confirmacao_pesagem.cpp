@@ -88,6 +88,8 @@ void ConfirmacaoPesagem::B_ConfirmaClick(ui::Component*) {
         rastreabilidade_ = false;
         try {
             ultimo_ = Passos(contexto);
+            // A tendal box that waited alone for its weight ends when it ships.
+            if (ultimo_.Expediu() && !s.pendente.Aberta()) s.pendente.codigo.clear();
             // A refusal keeps "Confirma" enabled: the operator may correct and confirm again.
             // The weight still on the scale stays armed, or its next frame would turn it off.
             if (ultimo_.Terminou()) Conclui();
