@@ -135,8 +135,8 @@ class KitSemEtiquetaTest : public PesagemCompostaDocaTest,
 // The kit typed in the product edit (its item shows its first child there), the carcass's
 // hindquarter label read, then weighed: net 20.92 less the kit's tare 0.92, half to each
 // child. Each box carries the kit's tares (the piece and the set 0.07, the box 0.85, 0.92 in
-// all) and ships as the kit does, without label, straight into the item: none is labelled,
-// whichever child the refresh after the first box put in the product edit.
+// all) and ships as the kit does, without label, straight into its child's own item: none is
+// labelled, whichever child the refresh after the first box put in the product edit.
 TEST_P(KitSemEtiquetaTest, EachChildsBoxTakesTheKitsTaresAndRoute) {
     ConfiguracaoEmpresa c;
     c.rastreabilidade = true;
