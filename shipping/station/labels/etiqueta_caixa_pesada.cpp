@@ -136,8 +136,8 @@ bool EtiquetaCaixaPesada::ComporEtiquetaCaixa(const std::string& arquivo,
         d.numero_lote = valor_edit(e_.NumEdit1);
         d.quantidade = produto.quantidade;
         d.codigo_produto = numero(codigo_produto);
-        d.tara_embalagem = s.valorTara;
-        d.tara_caixa = s.taraCaixa;
+        d.tara_embalagem = produto.tara_embalagem;
+        d.tara_caixa = produto.tara_caixa;
         d.peso_bruto = produto.peso_bruto;
         d.peso_liquido = produto.peso_liquido;
         // The product's key, as frame::ConsultaValorCampo asks it, and the company asked with
@@ -239,10 +239,14 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
         e_.NumEdit3->SetValue(numero(s.pendente.vProdutoGancheira));
     s.imprimiuEtiqueta = false;
     const std::string mostrado = digitos(valor_edit(e_.NumEdit3), 1);
-    const ProdutoEtiqueta produto =
-        dado ? *dado
-             : ProdutoEtiqueta{mostrado, e_.Confirmacao.PesoLiquido(), e_.Confirmacao.PesoBruto(),
-                               valor_edit(e_.NumEdit4), mostrado};
+    const ProdutoEtiqueta produto = dado ? *dado
+                                         : ProdutoEtiqueta{mostrado,
+                                                           e_.Confirmacao.PesoLiquido(),
+                                                           e_.Confirmacao.PesoBruto(),
+                                                           valor_edit(e_.NumEdit4),
+                                                           mostrado,
+                                                           s.valorTara,
+                                                           s.taraCaixa};
     const std::string& codigo_produto = produto.codigo_produto;
     proprio_ = dado.has_value();
     numero_novo_ = false;

@@ -13,7 +13,8 @@ namespace korva::shipping {
 class TF_ExpedicaoNovoDetalhe;
 
 // The product a weighed box is labelled as: the one shown at the station, or one its caller
-// gives (a part of the product weighed, with the part's share of weight and pieces).
+// gives (a part of the product weighed, with the part's share of weight and pieces, and the
+// weighing's tares).
 struct ProdutoEtiqueta {
     std::string codigo_produto;
     double peso_liquido = 0;
@@ -22,6 +23,9 @@ struct ProdutoEtiqueta {
     // The product whose validity days date the label, as they dated the box's stock entry: a
     // part's own, the composition's for a child of a composition shipped whole.
     std::string codigo_validade;
+    // The weighing's tare and the box's tare the label prints.
+    double tara_embalagem = 0;
+    double tara_caixa = 0;
 };
 
 class EtiquetaCaixaPesada {
@@ -29,11 +33,12 @@ public:
     explicit EtiquetaCaixaPesada(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
 
     // numeroCaixa: the box's number when the weighing has one already (kept as it is), else
-    // empty and a new number is drawn. `produto`: the box's own product, weights, pieces and
-    // validity when they are not the weighing shown (the product edit, the scale's weights and
-    // the pieces edit, the product edit's validity). Opens no transaction of its own. The answer:
-    // the box shipped (and its label printed), refused, or failed in the core; during a
-    // several-labels or pallet weighing the caller ships the box, and the answer ships none.
+    // empty and a new number is drawn. `produto`: the box's own product, weights, pieces,
+    // validity and tares when they are not the weighing shown (the product edit, the scale's
+    // weights, the pieces edit, the product edit's validity, the station's tares). Opens no
+    // transaction of its own. The answer: the box shipped (and its label printed), refused, or
+    // failed in the core; during a several-labels or pallet weighing the caller ships the box, and
+    // the answer ships none.
     ResultadoPesagem GerarEtiquetaCaixa(
         const std::string& numeroCaixa,
         const std::optional<ProdutoEtiqueta>& produto = std::nullopt);

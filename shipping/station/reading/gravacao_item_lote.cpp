@@ -346,18 +346,19 @@ void GravacaoItemLote::GravaItemPedidoLote(bool Aceita, bool Encerra) {
 
     if (Aceita) {
         c.registro_gravado = true;
-        ++e_.estado.contador_caixas;
-        e_.txtContador->set_caption(db::format_float("000000", e_.estado.contador_caixas));
         e_.estado.v_expediu_quarteio = true;
+        // Only a box that stays written is counted and told as shipped: inside a weighing's
+        // held work (the parts of a product, a hook) once that work commits, never when it is
+        // rolled back.
+        e_.AposConfirmar([this] {
+            ++e_.estado.contador_caixas;
+            e_.txtContador->set_caption(db::format_float("000000", e_.estado.contador_caixas));
+            e_.SomOK();
+            e_.pnlEtiquetaExpedida->set_visible(true);
+            e_.TimerEtiquetaLida->set_enabled(true);
+        });
     }
     e_.estado.xquantidade = 0;
-
-    // Only a box written is told as shipped.
-    if (Aceita) {
-        e_.SomOK();
-        e_.pnlEtiquetaExpedida->set_visible(true);
-        e_.TimerEtiquetaLida->set_enabled(true);
-    }
     AtualizaPedidos(e_, true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "shipping/station/weighing/grava_rastreabilidade.h"
 #include "shipping/station/weighing/numero_caixa.h"
+#include "shipping/station/weighing/valores_pesagem.h"
 
 namespace korva::shipping {
 
@@ -26,14 +27,14 @@ bool AlmoxarifadoDoEndereco(TF_ExpedicaoNovoDetalhe& e);
 void RegraAlmoxarifado(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
 // The language of the quarter-cut layout; false when the layout is inactive (refused).
 bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
-// The product edit's code, as the products are keyed by it.
-std::string CodigoProdutoEdit(TF_ExpedicaoNovoDetalhe& e);
-// The production, validity and slaughter dates; the validity days of `codigo_produto`, or of
-// the product edit's when it is empty.
-void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,
+// The production, validity and slaughter dates of the weighing; the validity days of
+// `codigo_produto`, or of the product weighed when it is empty.
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, const ValoresPesagem& v,
            const std::string& codigo_produto = {});
-// What every new box carries from the station.
-ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn);
+// What every new box of the weighing carries: its tares and the product weighed's label rule
+// from the weighing, the rest from the station.
+ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn,
+                                 const ValoresPesagem& v);
 // The composed box the weighing replaces, when there is one.
 void Composicao(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, bool composto);
 // "Q" for a box weighed by its traceability labels, else "P".

@@ -5,6 +5,7 @@
 
 #include "platform/core/value.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
+#include "shipping/station/weighing/valores_pesagem.h"
 
 namespace korva::shipping {
 
@@ -20,9 +21,11 @@ public:
     ResultadoPesagem NovasCaixasRastreabilidade();
     // One new box with the whole weight: shipped, refused, or failed (its box taken back).
     ResultadoPesagem NovaCaixaPesagem();
-    // One box per part of a product without label made of parts, each with its share, all
-    // shipped or none; true when the product has such parts (the route then makes no box).
-    bool ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& parametro);
+    // One box per part of a product without label made of parts, each with its share and the
+    // weighing's values `v`, all shipped or none; true when the product has such parts (the
+    // route then makes no box).
+    bool ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& parametro,
+                                  const ValoresPesagem& v);
     // Ships every label of the several-labels list with its share of the weight, each box a
     // unit of its own, stopping at the first not shipped; then the current item's totals, the
     // weighing's label and the station back for the next weighing (multiplas_etiquetas.cpp).
@@ -39,6 +42,8 @@ private:
         double sequencial_produto = 0;
         core::Value pedido, item;
         bool composicao = false;
+        // What a quarter's new box takes from the station.
+        ValoresPesagem valores;
     };
     FimEtiqueta ExpedeEtiqueta(bool quarteio, const PesagemMultipla& m);
     // The stock box of a carcass-quarter label, new (with its quarter) when the piece has none.

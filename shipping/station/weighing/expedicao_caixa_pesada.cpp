@@ -124,9 +124,10 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
                                              const std::string& NumeroCaixa,
                                              double SequencialPedido, double Peso,
                                              double Quantidade, double CodigoAlmoxarifado,
-                                             core::DateTime DataProducao) {
-    a_ = {CodigoProduto, NumeroCaixa,        SequencialPedido, Peso,
-          Quantidade,    CodigoAlmoxarifado, DataProducao};
+                                             const ValoresPesagem& Pesagem) {
+    a_ = {CodigoProduto,       NumeroCaixa,        SequencialPedido,      Peso,
+          Quantidade,          CodigoAlmoxarifado, Pesagem.data_producao, Pesagem.tara,
+          Pesagem.tara_produto};
     // Only a box this call writes counts as recorded.
     e_.estado.gravou = false;
     // The one place the answer is acted on: a refusal told and ended in its order, a
@@ -429,8 +430,8 @@ bool ExpedicaoCaixaPesada::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     }
     p.LENDOGANCHEIRA = e_.LendoGancheira();
     p.NOME_TERMINAL = s.configuracao.nomeTerminal;
-    p.TARA = s.valorTara;
-    p.TARA_TOTAL = s.tara_produto;
+    p.TARA = a_.tara;
+    p.TARA_TOTAL = a_.tara_total;
     p.ID_LOTE_ENTRADA = s.id_lote_entrada_pesagem;
     try {
         e_.ExecutaUnidade([&] {

@@ -8,6 +8,7 @@
 
 #include "platform/core/date_time.h"
 #include "shipping/station/passo.h"
+#include "shipping/station/weighing/valores_pesagem.h"
 
 namespace korva::shipping {
 
@@ -52,16 +53,18 @@ public:
 
     // Ships the box; its outcome goes through the finisher (gravou). Runs inside the route's
     // held transaction: a write is a savepoint of it, and a box it accepts sets
-    // v_expediu_quarteio. Its steps answer; the read's Conclui alone acts on the answer.
+    // v_expediu_quarteio. Its production date and tares are the weighing's (`Pesagem`). Its
+    // steps answer; the read's Conclui alone acts on the answer.
     void ExpedeCaixaPesada(const std::string& CodigoProduto, const std::string& NumeroCaixa,
                            double SequencialPedido, double Peso, double Quantidade,
-                           double CodigoAlmoxarifado, core::DateTime DataProducao);
+                           double CodigoAlmoxarifado, const ValoresPesagem& Pesagem);
 
 private:
     struct Argumentos {
         std::string codigo_produto, numero_caixa;
         double sequencial_pedido = 0, peso = 0, quantidade = 0, codigo_almoxarifado = 0;
         core::DateTime data_producao;
+        double tara = 0, tara_total = 0;
     };
 
     // The steps in order: refused, or decided (the refresh follows).

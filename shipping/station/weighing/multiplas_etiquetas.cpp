@@ -79,6 +79,7 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double
     m.pedido = CampoConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO");
     m.item = CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
     m.composicao = composicao;
+    m.valores = ValoresDaPesagem(e_);
     const bool imprime = e_.cbImprimeEtqAut->checked();
 
     TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
@@ -197,7 +198,7 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla&
         caixa_nova::Recusa(e_, kEnderecoInvalido, 20);
         return FimEtiqueta::Parada;
     }
-    ParametrosRastreabilidade p = Comuns(e_, pn);
+    ParametrosRastreabilidade p = Comuns(e_, pn, m.valores);
     if (!IdiomaQuarteio(e_, p)) return FimEtiqueta::Parada;
     Composicao(e_, p, s.LeuProdutoCompostoBalanca);
     p.id_lote_entrada = frame::ProximoSequencial(e_.Sessao(), "korva_pcp.sq_lote_entrada");
@@ -210,7 +211,7 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla&
     p.forma_pesagem = FormaPesagem(e_, e_.exigeExpedirTodasEtiquetas());
     p.quantidade = 1;
     p.tara_total = 0;
-    Datas(e_, p);
+    Datas(e_, p, m.valores);
     try {
         e_.ExecutaUnidade([&] { Q_GravaRastreabilidade(e_.BancoEstacao(), p); });
     } catch (const std::exception& erro) {

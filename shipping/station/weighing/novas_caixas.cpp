@@ -108,24 +108,15 @@ bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p) {
     return true;
 }
 
-core::DateTime DataProducao(TF_ExpedicaoNovoDetalhe& e) {
-    return e.AdrockDateTimeEdit1->has_date() ? e.AdrockDateTimeEdit1->date()
-                                             : core::DateTime::today();
-}
-
-std::string CodigoProdutoEdit(TF_ExpedicaoNovoDetalhe& e) {
-    return core::plain_number(static_cast<double>(e.NumEdit3->GetValue()));
-}
-
 // The production, validity and slaughter dates. A product without validity days cannot date
 // its box: an error.
-void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, const ValoresPesagem& v,
            const std::string& codigo_produto) {
-    const core::DateTime producao = DataProducao(e);
+    const core::DateTime producao = v.data_producao;
     p.data_impressa = producao;
     p.grava_data_abate = e.estado.gravarDataabateLoteEntrada;
     p.data_abate = p.grava_data_abate ? core::Value(producao) : core::Value();
-    const std::string codigo = codigo_produto.empty() ? CodigoProdutoEdit(e) : codigo_produto;
+    const std::string codigo = codigo_produto.empty() ? v.produto_edit : codigo_produto;
     const core::Value dias = frame::ConsultaValorCampo(
         e.Sessao(), "KORVA_VEN.PRODUTO", "DIAS_VALIDADE", "CODIGO_PRODUTO", core::Value(codigo));
     if (dias.is_null())
@@ -133,25 +124,27 @@ void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p,
     p.data_validade = core::DateTime(producao.value() + dias.as_float());
 }
 
-// What every new box carries from the station.
-ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn) {
+// What every new box carries: the weighing's tares and label rule, the station's line, order,
+// carcass and terminal.
+ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn,
+                                 const ValoresPesagem& v) {
     EstadoEstacao& s = e.estado;
     ParametrosRastreabilidade p;
-    p.tara = s.valorTara;
+    p.tara = v.tara;
     p.id_linha_producao = CampoConsulta(e.Q_LinhaProducao, "ID_LINHA_PRODUCAO");
     p.tipo_movimento = core::Value(s.tipo_movimento_entrada);
     if (s.tipo_peca >= 1 && s.tipo_peca <= 3)
         p.tipo_peca = core::Value(static_cast<double>(s.tipo_peca));
-    p.tara_total = s.tara_produto;
-    p.tara_embalagem = s.taraEmbalagem;
-    p.tara_caixa = s.taraCaixa;
+    p.tara_total = v.tara_produto;
+    p.tara_embalagem = v.tara_embalagem;
+    p.tara_caixa = v.tara_caixa;
     p.codigo_sif = pn.sif;
     p.sequencial_pedido = CampoConsulta(e.Q_Pedidos, "SEQUENCIAL_PEDIDO");
     p.id_carcaca_pesagem = SeNaoZero(s.id_carcaca_pesagem);
     p.id_registro_abate = SeNaoZero(s.id_registro_abate);
     p.banda = SeNaoZero(s.banda);
     if (!s.historico_estoque.empty()) p.historico_estoque = core::Value(s.historico_estoque);
-    p.PRODUTO_SEM_COD_BARRA = NumeroConsulta(e.Q_DetalhesProduto, "PRODUTO_SEM_ETIQUETA") != 0;
+    p.PRODUTO_SEM_COD_BARRA = v.sem_etiqueta;
     p.nome_terminal = s.configuracao.nomeTerminal;
     p.codigo_empresa = core::Value(EmpresaCarga());
     return p;
@@ -196,13 +189,13 @@ void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) 
     e.estado.gerou_quarteio = true;
 }
 
-// Ships the new box: a product without label straight into its item, any other by its label
-// (given its number, or taking numero_caixa_rastreabilidade without one). A part of the product
-// weighed (`validade_parte` names the product whose validity days its stock entry took) is
-// labelled as itself: its product, its weight (the weighing's tare on it), its pieces and that
-// validity; the core ships it as the product of its stock entry. The answer tells whether it
-// shipped.
-ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta,
+// Ships the new box of the weighing `v`: a product without label straight into its item, any
+// other by its label (given its number, or taking numero_caixa_rastreabilidade without one). A
+// part of the product weighed (`validade_parte` names the product whose validity days its stock
+// entry took) is labelled as itself: its product, its weight (the weighing's tare on it), its
+// pieces and that validity, with the weighing's tares; the core ships it as the product of its
+// stock entry. The answer tells whether it shipped.
+ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, const ValoresPesagem& v, bool sem_etiqueta,
                              const std::string& codigo, const std::string& numero, double peso,
                              double quantidade, bool numero_na_etiqueta = true,
                              const std::optional<std::string>& validade_parte = std::nullopt) {
@@ -211,10 +204,13 @@ ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta,
     if (!sem_etiqueta) {
         const std::string dado = numero_na_etiqueta ? numero : std::string();
         std::optional<ProdutoEtiqueta> produto;
-        if (validade_parte)
+        if (validade_parte) {
             produto = ProdutoEtiqueta{
                 codigo, peso, peso + e.Confirmacao.PesoBruto() - e.Confirmacao.PesoLiquido(),
                 quantidade, *validade_parte};
+            produto->tara_embalagem = v.tara;
+            produto->tara_caixa = v.tara_caixa;
+        }
         const ResultadoPesagem r = e.EtiquetaPesada.GerarEtiquetaCaixa(dado, produto);
         // Shipped only when its record is there.
         if (r.Terminou() && !s.v_expediu_quarteio) return ResultadoPesagem::Recusa();
@@ -222,7 +218,7 @@ ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, bool sem_etiqueta,
     }
     e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,
                                     NumeroConsulta(e.Q_Pedidos, "SEQUENCIAL_PEDIDO"), peso,
-                                    quantidade, e.estado.codigo_almox, DataProducao(e));
+                                    quantidade, e.estado.codigo_almox, v);
     return s.v_expediu_quarteio ? ResultadoPesagem::Expedidas(1) : ResultadoPesagem::Recusa();
 }
 
@@ -263,7 +259,8 @@ bool EtiquetasDoAnimal(TF_ExpedicaoNovoDetalhe& e) {
 
 }  // namespace
 
-bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) {
+bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn,
+                                             const ValoresPesagem& v) {
     EstadoEstacao& s = e_.estado;
     db::Query& partes = e_.Q_ComposicaoSemEtiqueta;
     // The plant code; a composed box received needs no new box.
@@ -273,13 +270,13 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) 
     partes.sql().set_text(sql_novas_caixas::kComposicaoSemEtiqueta);
     partes.reopen({{"SEQUENCIAL_PRODUTO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_PRODUTO")},
                    {"PESO", e_.Confirmacao.PesoLiquido()},
-                   {"QUANTIDADE", static_cast<double>(e_.NumEdit4->GetValue())}});
+                   {"QUANTIDADE", v.pecas}});
     if (partes.is_empty()) return false;
     // No composed box yet; the line must have an address.
     s.V_ID_LOTE_ENTRADA_COMPOSTO = 0;
     s.vNaoImprimirEtiqueta = false;
     if (!EnderecoDaLinha(e_)) return true;
-    if (!e_.validaTaraProduto(static_cast<double>(e_.NumEdit2->GetValue()))) return true;
+    if (!e_.validaTaraProduto(v.tara_edit)) return true;
     // 6, 7. The markers keep the finisher off the route's transaction until every part shipped.
     struct Marcadores {
         EstadoEstacao& s;
@@ -289,7 +286,7 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) 
         s.vExpedidoPesandoCapoteSemEtiqueta = true;
         const std::string numero = ProximoNumeroCaixa(e_.Sessao(), pn, s.vEmpresaEtiqueta);
         s.numero_caixa_rastreabilidade = numero;
-        ParametrosRastreabilidade p = Comuns(e_, pn);
+        ParametrosRastreabilidade p = Comuns(e_, pn, v);
         Composicao(e_, p, s.LeuProdutoCompostoBalanca);
         p.id_lote_entrada = ProximaChave(e_, "korva_pcp.sq_lote_entrada");
         RegraAlmoxarifado(e_, p);
@@ -303,12 +300,12 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn) 
             break;
         }
         const std::string codigo = TextoConsulta(partes, "CODIGO_PRODUTO");
-        Datas(e_, p, codigo);
+        Datas(e_, p, v, codigo);
         if (s.V_ID_LOTE_ENTRADA_COMPOSTO == 0) s.V_ID_LOTE_ENTRADA_COMPOSTO = p.id_lote_entrada;
         p.ID_LOTE_ENTRADA_COMPOSTO = core::Value(s.V_ID_LOTE_ENTRADA_COMPOSTO);
         GravaCaixa(e_, p);
-        ExpedeCaixa(e_, NumeroConsulta(partes, "PRODUTO_SEM_ETIQUETA") != 0, codigo, numero, p.peso,
-                    p.quantidade, true, codigo);
+        ExpedeCaixa(e_, v, NumeroConsulta(partes, "PRODUTO_SEM_ETIQUETA") != 0, codigo, numero,
+                    p.peso, p.quantidade, true, codigo);
         s.vNaoImprimirEtiqueta = true;
         e_.B_Confirma->set_enabled(true);
         if (!s.v_expediu_quarteio) break;
@@ -350,32 +347,32 @@ ResultadoPesagem CaixasPesagem::NovaCaixaPesagem() {
     s.v_expediu_quarteio = false;
     const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
     const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
+    const ValoresPesagem v = ValoresDaPesagem(e_);
     // 7, 8. Box, stock and record are kept together or not at all.
     TransacaoEstacao::Retencao retencao(e_);
     ResultadoPesagem resultado = ResultadoPesagem::Expedidas(0);
     try {
         s.vNaoImprimirEtiqueta = false;
-        if (ExpedirCapoteSemEtiqueta(pn)) {
+        if (ExpedirCapoteSemEtiqueta(pn, v)) {
             resultado =
                 s.v_expediu_quarteio ? ResultadoPesagem::Expedidas(1) : ResultadoPesagem::Recusa();
         } else {
             s.numero_caixa_rastreabilidade = ProximoNumeroCaixa(e_.Sessao(), pn, fabrica);
-            ParametrosRastreabilidade p = Comuns(e_, pn);
+            ParametrosRastreabilidade p = Comuns(e_, pn, v);
             Composicao(e_, p, s.LeuProdutoCompostoBalanca);
             p.id_lote_entrada = ProximaChave(e_, "korva_pcp.sq_lote_entrada");
             RegraAlmoxarifado(e_, p);
-            p.sequencial_produto = NumeroConsulta(e_.Q_DetalhesProduto, "SEQUENCIAL_PRODUTO");
+            p.sequencial_produto = v.sequencial_produto;
             p.peso = e_.Confirmacao.PesoLiquido();
             p.numero_caixa = s.numero_caixa_rastreabilidade;
             p.forma_pesagem = FormaPesagem(e_, false);
-            p.quantidade = static_cast<double>(e_.NumEdit4->GetValue());
+            p.quantidade = v.pecas;
             if (!IdiomaQuarteio(e_, p)) {
                 resultado = ResultadoPesagem::Recusa();
             } else {
-                Datas(e_, p);
+                Datas(e_, p, v);
                 GravaCaixa(e_, p);
-                resultado = ExpedeCaixa(e_, p.PRODUTO_SEM_COD_BARRA,
-                                        TextoConsulta(e_.Q_DetalhesProduto, "CODIGO_PRODUTO"),
+                resultado = ExpedeCaixa(e_, v, p.PRODUTO_SEM_COD_BARRA, v.codigo_produto,
                                         p.numero_caixa, p.peso, p.quantidade);
             }
         }
@@ -399,18 +396,20 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
     s.v_expediu_quarteio = false;
     const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
     const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
+    // Every box of the list carries the weighing's product, tares, pieces and dates, a
+    // composition's children too: a box shipped moves the station to its item and child.
+    const ValoresPesagem v = ValoresDaPesagem(e_);
     LimparListaEtiquetaRastreabilidade(s, s.ListaEtiquetaRastreabilidade);
-    if (s.vComposicaoCapote) {
+    if (v.composicao_capote) {
         for (e_.Q_Composicao.first(); !e_.Q_Composicao.eof(); e_.Q_Composicao.next())
             AdicionaEtiquetaRastreabilidade(s, TextoConsulta(e_.Q_Composicao, "CODIGO_PRODUTO"),
                                             ProximoNumeroCaixa(e_.Sessao(), pn, fabrica),
                                             NumeroConsulta(e_.Q_Composicao, "SEQUENCIAL_PRODUTO"),
                                             NumeroConsulta(e_.Q_Composicao, "PERCENTUAL_PESO"), 0);
     } else {
-        AdicionaEtiquetaRastreabilidade(s, TextoConsulta(e_.Q_DetalhesProduto, "CODIGO_PRODUTO"),
+        AdicionaEtiquetaRastreabilidade(s, v.codigo_produto,
                                         ProximoNumeroCaixa(e_.Sessao(), pn, fabrica),
-                                        NumeroConsulta(e_.Q_DetalhesProduto, "SEQUENCIAL_PRODUTO"),
-                                        100, 0);
+                                        v.sequencial_produto, 100, 0);
     }
     auto fim = [&] { EncerraPesagemPendente(s.pendente); };
     // 3. Each box of the list is a unit of its own; the first takes what is open.
@@ -420,17 +419,13 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
     int expedidas = 0;
     try {
         const bool todas_etiquetas = e_.exigeExpedirTodasEtiquetas();
-        const bool capote = ExpedirCapoteSemEtiqueta(pn);
+        const bool capote = ExpedirCapoteSemEtiqueta(pn, v);
         bool segue = !capote;
         // An animal whose labels must all ship has them read.
         if (segue && todas_etiquetas) segue = EtiquetasDoAnimal(e_);
         // The line's address and the product's tare.
-        segue = segue && EnderecoDaLinha(e_) &&
-                e_.validaTaraProduto(static_cast<double>(e_.NumEdit2->GetValue()));
+        segue = segue && EnderecoDaLinha(e_) && e_.validaTaraProduto(v.tara_edit);
         if (!segue && !capote) todas = false;
-        // Every box of the list is dated by the product weighed, a composition's children too:
-        // a box shipped moves the product edit to a child.
-        const std::string pesado = CodigoProdutoEdit(e_);
         // 8. From the last entry to the first, which takes what the shares leave.
         double soma = 0;
         const double liquido = e_.Confirmacao.PesoLiquido();
@@ -439,9 +434,9 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
             TProdutoGancheira& entrada = *lista[i];
             if (!retencao) retencao.emplace(e_);
             s.v_expediu_quarteio = false;
-            ParametrosRastreabilidade p = Comuns(e_, pn);
-            Composicao(e_, p, s.LeuProdutoCompostoBalanca && !s.vComposicaoCapote);
-            if (s.vComposicaoCapote) {
+            ParametrosRastreabilidade p = Comuns(e_, pn, v);
+            Composicao(e_, p, s.LeuProdutoCompostoBalanca && !v.composicao_capote);
+            if (v.composicao_capote) {
                 e_.B_Confirma->set_enabled(true);
             } else {
                 p.INSERE_QUARTEIO = true;
@@ -461,20 +456,20 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
             s.numero_caixa_rastreabilidade = entrada.numeroEtiqueta;
             p.numero_caixa = entrada.numeroEtiqueta;
             p.forma_pesagem = FormaPesagem(e_, todas_etiquetas);
-            p.quantidade = static_cast<double>(e_.NumEdit4->GetValue());
+            p.quantidade = v.pecas;
             if (!IdiomaQuarteio(e_, p)) {
                 todas = false;
                 break;
             }
-            Datas(e_, p, pesado);
+            Datas(e_, p, v);
             GravaCaixa(e_, p);
             const bool sem_etiqueta = p.PRODUTO_SEM_COD_BARRA;
             // A child of a composition shipped whole is labelled as itself, with its share and
             // the composition's validity.
             const bool expediu =
-                ExpedeCaixa(e_, sem_etiqueta, entrada.codigoProduto, p.numero_caixa, p.peso,
+                ExpedeCaixa(e_, v, sem_etiqueta, entrada.codigoProduto, p.numero_caixa, p.peso,
                             p.quantidade, false,
-                            s.vComposicaoCapote ? std::optional(pesado) : std::nullopt)
+                            v.composicao_capote ? std::optional(v.produto_edit) : std::nullopt)
                     .Expediu();
             if (expediu) ++expedidas;
             if (sem_etiqueta && expediu && e_.cbImprimeEtiquetaCliente->checked() &&
@@ -482,12 +477,11 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
                 e_.Etiquetas.ImprimirEtiquetaCliente(
                     TextoConsulta(e_.Q_Pedidos, "CODIGO_CLIENTE"),
                     TextoConsulta(e_.Q_Pedidos, "CLIENTE"), "1",
-                    NumeroConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"), DataProducao(e_),
-                    s.vComposicaoCapote ? entrada.codigoProduto
+                    NumeroConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO"), v.data_producao,
+                    v.composicao_capote ? entrada.codigoProduto
                                         : TextoConsulta(e_.Q_Itens, "CODIGO_PRODUTO"),
-                    p.numero_caixa, static_cast<double>(e_.NumEdit2->GetValue()),
-                    static_cast<int32_t>(p.id_lote_entrada),
-                    static_cast<double>(e_.NumEdit4->GetValue()), p.peso);
+                    p.numero_caixa, v.tara_edit, static_cast<int32_t>(p.id_lote_entrada), v.pecas,
+                    p.peso);
             // The box ends its own transaction; the list stops at the first not shipped.
             retencao->Encerra(expediu);
             retencao.reset();
