@@ -18,6 +18,7 @@
 #include "platform/core/date_time.h"
 #include "shipping/loads/u_expedicao_novo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/support/erp_database.h"
 #include "tests/support/temp_dir.h"
 
@@ -125,7 +126,7 @@ void BM_EtiquetaCaixaPesada(benchmark::State& state) {
         Pesagem(e);
         const bool expediu = estacao.caixa([&] {
             shipping::FilaEntrada::Ocupacao ocupada(e.Fila);
-            e.EtiquetaPesada.GerarEtiquetaCaixa("");
+            e.EtiquetaPesada.GerarEtiquetaCaixa(shipping::PesagemDaEstacao(e), "");
         });
         if (!expediu || !std::filesystem::exists(pasta.path() / "etq.prn")) {
             state.SkipWithError(

@@ -546,7 +546,7 @@ void TF_ExpedicaoNovoManual::EntraCaixa() {
         // A session lost on the way is told as any read tells it. The hook is read on its
         // own: it never joins a pending weighing.
         e.Conexao.Executa([&] {
-            if (e.Portao.Passa(false)) e.Gancheiras.lerEtiquetaGancheira(caixa, 0);
+            if (e.Portao.Passa(false)) e.Gancheiras.lerEtiquetaGancheira({caixa, 0, ""});
         });
     }
     // The form may have been closed by a reversal that reached its count.

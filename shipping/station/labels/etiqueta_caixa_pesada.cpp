@@ -49,6 +49,12 @@ double valor_edit(const TNumEdit* edit) {
 
 }  // namespace
 
+EtiquetaCaixaPesada::EtiquetaCaixaPesada(const PartesPesagem& partes,
+                                         TF_ExpedicaoNovoDetalhe& estacao,
+                                         ComposicaoEtiqueta& composicao,
+                                         ImpressaoEtiqueta& impressao, LeituraCaixa& leitura)
+    : p_(partes), e_(estacao), composicao_(composicao), impressao_(impressao), leitura_(leitura) {}
+
 std::string EtiquetaCaixaPesada::NumeroEtiqueta(const std::string& numeroCaixa,
                                                 const std::string& fabrica) {
     EstadoEstacao& s = e_.estado;
@@ -231,7 +237,8 @@ ResultadoPesagem EtiquetaCaixaPesada::ProcessaCaixaPesada() {
 }
 
 ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
-    const std::string& numeroCaixa, const std::optional<ProdutoEtiqueta>& dado) {
+    const PesagemConfirmada& v, const std::string& numeroCaixa,
+    const std::optional<ProdutoEtiqueta>& dado) {
     EstadoEstacao& s = e_.estado;
     ComposicaoEtiqueta& c = e_.Composicao;
     // The product of several labels, and a new label pass.
@@ -239,14 +246,10 @@ ResultadoPesagem EtiquetaCaixaPesada::GerarEtiquetaCaixa(
         e_.NumEdit3->SetValue(numero(s.pendente.vProdutoGancheira));
     s.imprimiuEtiqueta = false;
     const std::string mostrado = digitos(valor_edit(e_.NumEdit3), 1);
-    const ProdutoEtiqueta produto = dado ? *dado
-                                         : ProdutoEtiqueta{mostrado,
-                                                           e_.Confirmacao.PesoLiquido(),
-                                                           e_.Confirmacao.PesoBruto(),
-                                                           valor_edit(e_.NumEdit4),
-                                                           mostrado,
-                                                           s.valorTara,
-                                                           s.taraCaixa};
+    const ProdutoEtiqueta produto =
+        dado ? *dado
+             : ProdutoEtiqueta{mostrado, v.peso_liquido, v.peso_bruto, valor_edit(e_.NumEdit4),
+                               mostrado, s.valorTara,    s.taraCaixa};
     const std::string& codigo_produto = produto.codigo_produto;
     proprio_ = dado.has_value();
     numero_novo_ = false;

@@ -6,11 +6,16 @@
 #include <string>
 
 #include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/weighing/partes_pesagem.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+class ComposicaoEtiqueta;
+class ImpressaoEtiqueta;
+class LeituraCaixa;
 
 // The product a weighed box is labelled as: the one shown at the station, or one its caller
 // gives (a part of the product weighed, with the part's share of weight and pieces, and the
@@ -30,17 +35,19 @@ struct ProdutoEtiqueta {
 
 class EtiquetaCaixaPesada {
 public:
-    explicit EtiquetaCaixaPesada(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+    EtiquetaCaixaPesada(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                        ComposicaoEtiqueta& composicao, ImpressaoEtiqueta& impressao,
+                        LeituraCaixa& leitura);
 
-    // numeroCaixa: the box's number when the weighing has one already (kept as it is), else
-    // empty and a new number is drawn. `produto`: the box's own product, weights, pieces,
-    // validity and tares when they are not the weighing shown (the product edit, the scale's
-    // weights, the pieces edit, the product edit's validity, the station's tares). Opens no
-    // transaction of its own. The answer: the box shipped (and its label printed), refused, or
-    // failed in the core; during a several-labels or pallet weighing the caller ships the box, and
-    // the answer ships none.
+    // The label of a box of the weighing `v`. numeroCaixa: the box's number when the weighing
+    // has one already (kept as it is), else empty and a new number is drawn. `produto`: the
+    // box's own product, weights, pieces, validity and tares when they are not the weighing
+    // shown (the product edit, the weighing's weights, the pieces edit, the product edit's
+    // validity, the station's tares). Opens no transaction of its own. The answer: the box
+    // shipped (and its label printed), refused, or failed in the core; during a several-labels
+    // or pallet weighing the caller ships the box, and the answer ships none.
     ResultadoPesagem GerarEtiquetaCaixa(
-        const std::string& numeroCaixa,
+        const PesagemConfirmada& v, const std::string& numeroCaixa,
         const std::optional<ProdutoEtiqueta>& produto = std::nullopt);
 
     // The core's processing of CodBarra as a weighed box, answered as the core answers it; the
@@ -61,7 +68,11 @@ private:
     // A box whose number the label drew has no stock entry: the core reads it from the label.
     bool SemEntrada() const;
 
+    PartesPesagem p_;
     TF_ExpedicaoNovoDetalhe& e_;
+    ComposicaoEtiqueta& composicao_;
+    ImpressaoEtiqueta& impressao_;
+    LeituraCaixa& leitura_;
     // The pass in progress: the number given, whether the number was refused, and whether the
     // box is labelled as its own product rather than as the item's; whether the label drew the
     // number, and the company it asked.

@@ -16,6 +16,7 @@
 #include "shipping/station/reading/layout_codigo_barras.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "shipping/station/reading/perguntas_leitura.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 
 namespace korva::shipping {
 
@@ -386,8 +387,12 @@ void RotaLeitor::LeCaixa(EntradaLeitura entrada) {
     }
     if (tipo == TipoEtiqueta::Quarto &&
         e_.Q_Parametros.field_as<double>("UTILIZA_QUARTEIO_EXPEDICAO", 0) == 1) {
+        // Checked as read: no weight or date, and any product of the order that fits the piece.
+        QuarteioPesagem quarteio;
+        quarteio.produto_item = "0";
+        quarteio.composicao_visivel = e_.GB_Composicao->visible();
         std::string produto;
-        e_.Quarteios.GerarQuarteioExpedicaoValidar(e.CodBarra, "0", produto);
+        e_.Quarteios.GerarQuarteioExpedicaoValidar(quarteio, e.CodBarra, produto);
         return;
     }
     // Told only when the core told nothing: the box is not in stock (as it was before).

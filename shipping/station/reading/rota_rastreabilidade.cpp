@@ -42,7 +42,7 @@ void RotaLeitor::LeRastreabilidade(EntradaLeitura entrada) {
     if (e.Estorno) {
         ComLeitorSuspenso([&] {
             if (tipo == TipoEtiqueta::Gancheira) {
-                e_.Gancheiras.lerEtiquetaGancheira(e.CodBarra, 0);
+                e_.Gancheiras.lerEtiquetaGancheira({e.CodBarra, 0, ""});
                 return;
             }
             if (e_.Leitura.ItemComposto() && e_.Q_Composicao.active()) {

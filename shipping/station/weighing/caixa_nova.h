@@ -5,7 +5,7 @@
 
 #include "shipping/station/weighing/grava_rastreabilidade.h"
 #include "shipping/station/weighing/numero_caixa.h"
-#include "shipping/station/weighing/valores_pesagem.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 
 namespace korva::shipping {
 
@@ -29,12 +29,12 @@ void RegraAlmoxarifado(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p)
 bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p);
 // The production, validity and slaughter dates of the weighing; the validity days of
 // `codigo_produto`, or of the product weighed when it is empty.
-void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, const ValoresPesagem& v,
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, const PesagemConfirmada& v,
            const std::string& codigo_produto = {});
 // What every new box of the weighing carries: its tares and the product weighed's label rule
 // from the weighing, the rest from the station.
 ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn,
-                                 const ValoresPesagem& v);
+                                 const PesagemConfirmada& v);
 // The composed box the weighing replaces, when there is one.
 void Composicao(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, bool composto);
 // "Q" for a box weighed by its traceability labels, else "P".

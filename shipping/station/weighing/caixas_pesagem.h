@@ -4,33 +4,44 @@
 #include <string>
 
 #include "platform/core/value.h"
+#include "shipping/station/weighing/partes_pesagem.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
-#include "shipping/station/weighing/valores_pesagem.h"
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+class EntradaProduto;
+class EtiquetaCaixaPesada;
+class EtiquetasCliente;
+class ExpedicaoCaixaPesada;
+class LeituraCaixa;
+class RastreabilidadeCarcaca;
 struct ParametroNumeroEtiqueta;
 
 class CaixasPesagem {
 public:
-    explicit CaixasPesagem(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+    CaixasPesagem(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                  LeituraCaixa& leitura, EtiquetaCaixaPesada& etiqueta, ExpedicaoCaixaPesada& caixa,
+                  RastreabilidadeCarcaca& rastreabilidade, EtiquetasCliente& etiquetas,
+                  EntradaProduto& entrada);
 
-    // New boxes from the traceability list, each with its share of the weight: how many
-    // shipped, or refused.
-    ResultadoPesagem NovasCaixasRastreabilidade();
-    // One new box with the whole weight: shipped, refused, or failed (its box taken back).
-    ResultadoPesagem NovaCaixaPesagem();
+    // New boxes of the weighing `v` from the traceability list, each with its share of the
+    // weight: how many shipped, or refused.
+    ResultadoPesagem NovasCaixasRastreabilidade(const PesagemConfirmada& v);
+    // One new box of the weighing `v` with the whole weight: shipped, refused, or failed (its
+    // box taken back).
+    ResultadoPesagem NovaCaixaPesagem(const PesagemConfirmada& v);
     // One box per part of a product without label made of parts, each with its share and the
     // weighing's values `v`, all shipped or none; true when the product has such parts (the
     // route then makes no box).
     bool ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& parametro,
-                                  const ValoresPesagem& v);
-    // Ships every label of the several-labels list with its share of the weight, each box a
-    // unit of its own, stopping at the first not shipped; then the current item's totals, the
+                                  const PesagemConfirmada& v);
+    // Ships every label of the several-labels list with its share of the weighing `v`, each box
+    // a unit of its own, stopping at the first not shipped; then the current item's totals, the
     // weighing's label and the station back for the next weighing (multiplas_etiquetas.cpp).
     // Shipped only when every label shipped; the pending weighing ends either way.
-    ResultadoPesagem lerMultiplasEtiquetas(const std::string& codigo, double peso);
+    ResultadoPesagem lerMultiplasEtiquetas(const PesagemConfirmada& v);
 
 private:
     // How one label of the list ended: shipped, refused by the core, its new box refused by
@@ -42,8 +53,8 @@ private:
         double sequencial_produto = 0;
         core::Value pedido, item;
         bool composicao = false;
-        // What a quarter's new box takes from the station.
-        ValoresPesagem valores;
+        // What a quarter's new box takes of the weighing.
+        PesagemConfirmada valores;
     };
     FimEtiqueta ExpedeEtiqueta(bool quarteio, const PesagemMultipla& m);
     // The stock box of a carcass-quarter label, new (with its quarter) when the piece has none.
@@ -51,7 +62,14 @@ private:
     void AtualizaItem(const core::Value& item);
     void EncerraMultiplas(bool imprime, const PesagemMultipla& m);
 
+    PartesPesagem p_;
     TF_ExpedicaoNovoDetalhe& e_;
+    LeituraCaixa& leitura_;
+    EtiquetaCaixaPesada& etiqueta_;
+    ExpedicaoCaixaPesada& caixa_;
+    RastreabilidadeCarcaca& rastreabilidade_;
+    EtiquetasCliente& etiquetas_;
+    EntradaProduto& entrada_;
 };
 
 }  // namespace korva::shipping

@@ -6,6 +6,7 @@
 #include "platform/db/field.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "shipping/station/weighing/quadros_balanca.h"
 
 namespace korva::shipping {
@@ -151,9 +152,11 @@ ResultadoPesagem ConfirmacaoPesagem::Passos(ContextoConfirmacao& c) {
     }
     c.peso_bruto = s.peso_bruto_estabilizado;
 
-    // 5. A quarter cut from the held label.
+    // 5. A quarter cut from the held label, with the weighing as it stands now: before a typed
+    // date is committed and the slaughter date set.
     if (!s.CodBarra.empty()) {
-        c.quarteio = e_.Quarteios.GerarQuarteioExpedicao(s.CodBarra);
+        c.quarteio =
+            e_.Quarteios.GerarQuarteioExpedicao(QuarteioDaEstacao(e_, c.peso_liquido), s.CodBarra);
         if (c.quarteio == DesfechoQuarteio::Recusado) return ResultadoPesagem::Recusa();
     }
 
@@ -299,8 +302,10 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
                                       20, true),
                         false);
 
-    if (rota == RotaPesagem::CaixaLida) return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
-    if (rota == RotaPesagem::NovaCaixa) return e_.Caixas.NovaCaixaPesagem();
+    // The checks ended: the route takes the weighing as they left it.
+    if (rota == RotaPesagem::CaixaLida)
+        return e_.EtiquetaPesada.GerarEtiquetaCaixa(PesagemDaEstacao(e_, c), "");
+    if (rota == RotaPesagem::NovaCaixa) return e_.Caixas.NovaCaixaPesagem(PesagemDaEstacao(e_, c));
 
     rastreabilidade_ = true;
     // 20. The traceability route weighs one box per label.
@@ -333,6 +338,8 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
         core::trim(s.CodBarra).empty())
         return Recusada(Recusa::Comum("É Necessário Informar o Código de Barras!", 21), false);
 
+    // The traceability steps ended: the route takes the weighing as they left it.
+    const PesagemConfirmada v = PesagemDaEstacao(e_, c);
     switch (rota) {
         case RotaPesagem::EtiquetaComPeso:
             if (e_.Leitura.EtiquetaPertenceGancheira(s.CodBarra)) {
@@ -345,19 +352,19 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
                                 false);
             }
             s.gerou_quarteio = true;
-            if (s.pendente.vLendoPalletTendal)
-                return e_.Pallets.lerEtiquetasPalletTendal(s.CodBarra, liquido);
-            if (c.codigoGancheira) return e_.Gancheiras.lerEtiquetaGancheira(s.CodBarra, liquido);
-            if (s.pendente.multiplas_etiquetas)
-                return e_.Caixas.lerMultiplasEtiquetas(s.CodBarra, liquido);
+            if (s.pendente.vLendoPalletTendal) return e_.Pallets.lerEtiquetasPalletTendal(v);
+            if (c.codigoGancheira)
+                return e_.Gancheiras.lerEtiquetaGancheira(
+                    {v.codigo, v.peso_liquido, v.texto_carcaca});
+            if (s.pendente.multiplas_etiquetas) return e_.Caixas.lerMultiplasEtiquetas(v);
             s.numero_caixa_rastreabilidade = s.CodBarra;
             s.peso = liquido;
-            return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
+            return e_.EtiquetaPesada.GerarEtiquetaCaixa(v, "");
         case RotaPesagem::CaixaRastreabilidade:
             s.gerou_quarteio = true;
-            return e_.EtiquetaPesada.GerarEtiquetaCaixa("");
+            return e_.EtiquetaPesada.GerarEtiquetaCaixa(v, "");
         default:
-            return e_.Caixas.NovasCaixasRastreabilidade();
+            return e_.Caixas.NovasCaixasRastreabilidade(v);
     }
 }
 

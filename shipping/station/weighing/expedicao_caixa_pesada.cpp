@@ -116,15 +116,30 @@ std::optional<Recusa> RecusaLiberacao(const PedidoLiberacao& p) {
     return std::nullopt;
 }
 
+ExpedicaoCaixaPesada::ExpedicaoCaixaPesada(const PartesPesagem& partes,
+                                           TF_ExpedicaoNovoDetalhe& estacao, LeituraCaixa& leitura,
+                                           ValidacaoProduto& validacao,
+                                           ExpedicaoComposicao& itens_compostos,
+                                           ServicosEstacao& servicos, GravacaoItemLote& gravacao,
+                                           PedidosItens& pedidos)
+    : p_(partes),
+      e_(estacao),
+      leitura_(leitura),
+      validacao_(validacao),
+      itens_compostos_(itens_compostos),
+      servicos_(servicos),
+      gravacao_(gravacao),
+      pedidos_(pedidos) {}
+
 double ExpedicaoCaixaPesada::Figura(const char* campo) {
     return NumeroConsulta(e_.Q_Localiza, campo);
 }
 
-void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const std::string& CodigoProduto,
+void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const PesagemConfirmada& Pesagem,
+                                             const std::string& CodigoProduto,
                                              const std::string& NumeroCaixa,
                                              double SequencialPedido, double Peso,
-                                             double Quantidade, double CodigoAlmoxarifado,
-                                             const ValoresPesagem& Pesagem) {
+                                             double Quantidade, double CodigoAlmoxarifado) {
     a_ = {CodigoProduto,       NumeroCaixa,        SequencialPedido,      Peso,
           Quantidade,          CodigoAlmoxarifado, Pesagem.data_producao, Pesagem.tara,
           Pesagem.tara_produto};

@@ -8,11 +8,18 @@
 
 #include "platform/core/date_time.h"
 #include "shipping/station/passo.h"
-#include "shipping/station/weighing/valores_pesagem.h"
+#include "shipping/station/weighing/partes_pesagem.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+class ExpedicaoComposicao;
+class GravacaoItemLote;
+class LeituraCaixa;
+class PedidosItens;
+class ServicosEstacao;
+class ValidacaoProduto;
 
 // The weighed box's checks, each a decision over what was read: its refusal, or none.
 
@@ -49,15 +56,18 @@ std::optional<Recusa> RecusaLiberacao(const PedidoLiberacao& pedido);
 
 class ExpedicaoCaixaPesada {
 public:
-    explicit ExpedicaoCaixaPesada(TF_ExpedicaoNovoDetalhe& estacao) : e_(estacao) {}
+    ExpedicaoCaixaPesada(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                         LeituraCaixa& leitura, ValidacaoProduto& validacao,
+                         ExpedicaoComposicao& itens_compostos, ServicosEstacao& servicos,
+                         GravacaoItemLote& gravacao, PedidosItens& pedidos);
 
     // Ships the box; its outcome goes through the finisher (gravou). Runs inside the route's
     // held transaction: a write is a savepoint of it, and a box it accepts sets
     // v_expediu_quarteio. Its production date and tares are the weighing's (`Pesagem`). Its
     // steps answer; the read's Conclui alone acts on the answer.
-    void ExpedeCaixaPesada(const std::string& CodigoProduto, const std::string& NumeroCaixa,
-                           double SequencialPedido, double Peso, double Quantidade,
-                           double CodigoAlmoxarifado, const ValoresPesagem& Pesagem);
+    void ExpedeCaixaPesada(const PesagemConfirmada& Pesagem, const std::string& CodigoProduto,
+                           const std::string& NumeroCaixa, double SequencialPedido, double Peso,
+                           double Quantidade, double CodigoAlmoxarifado);
 
 private:
     struct Argumentos {
@@ -86,7 +96,14 @@ private:
     void Atualiza();
     double Figura(const char* campo);
 
+    PartesPesagem p_;
     TF_ExpedicaoNovoDetalhe& e_;
+    LeituraCaixa& leitura_;
+    ValidacaoProduto& validacao_;
+    ExpedicaoComposicao& itens_compostos_;
+    ServicosEstacao& servicos_;
+    GravacaoItemLote& gravacao_;
+    PedidosItens& pedidos_;
     Argumentos a_;
 };
 

@@ -26,14 +26,22 @@ constexpr const char* kEtiquetasGancheira = R"(SELECT /*PRG #7843*/ LE.NUMERO_CA
 
 }  // namespace
 
-LeituraGancheira::LeituraGancheira(TF_ExpedicaoNovoDetalhe& estacao)
-    : Q_EtiquetasGancheira(estacao.Sessao(), frame::kDataBase), e_(estacao) {
+LeituraGancheira::LeituraGancheira(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                                   LeituraCaixa& leitura, EstornoCaixa& reversao,
+                                   EtiquetasCliente& etiquetas)
+    : Q_EtiquetasGancheira(estacao.Sessao(), frame::kDataBase),
+      p_(partes),
+      e_(estacao),
+      leitura_(leitura),
+      reversao_(reversao),
+      etiquetas_(etiquetas) {
     PreparaConsulta(Q_EtiquetasGancheira, e_.BancoEstacao(), "Q_EtiquetasGancheira",
                     kEtiquetasGancheira);
 }
 
-ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codigo, double peso) {
+ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const PesagemGancheira& g) {
     EstadoEstacao& e = e_.estado;
+    const double peso = g.peso;
     // The mode the hook is read in, whatever the count does to the station's on the way.
     const bool estorno = e.Estorno;
     e.gancheiraEmCurso = true;
@@ -47,7 +55,7 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
         }
     } limpa{e, reparte_};
 
-    const std::string texto = core::trim(codigo);
+    const std::string texto = core::trim(g.codigo);
     // Raises a conversion error before anything is written.
     const double gancheira = core::Value(std::string_view(texto).substr(1)).as_float();
     Q_EtiquetasGancheira.reopen({{"EXPEDIDO", estorno ? 1.0 : 0.0}, {"ID_GANCHEIRA", gancheira}});
@@ -83,9 +91,6 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
         if (!estorno && e_.cbImprimeEtiquetaCliente->checked())
             e_.Etiquetas.ImprimirEtiquetaGancheira(gancheira);
     };
-    // Each box's read clears the entry edits; a weighed hook refused keeps its label there, so
-    // the operator confirms it again.
-    const std::string carcaca = e_.Edit_Carcaca->text();
     try {
         TransacaoEstacao::Retencao retencao(e_);
         gravadas = ExpedeCaixas(peso);
@@ -102,7 +107,9 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const std::string& codig
     }
     encerra();
     if (gravadas == total) return ResultadoPesagem::Expedidas(total);
-    if (reparte_) e_.Edit_Carcaca->set_text(carcaca);
+    // Each box's read clears the entry edits; a weighed hook refused keeps its label there, so
+    // the operator confirms it again.
+    if (reparte_) e_.Edit_Carcaca->set_text(g.carcaca);
     return ResultadoPesagem::Recusa();
 }
 

@@ -4,23 +4,29 @@
 #include <string>
 
 #include "platform/db/query.h"
+#include "shipping/station/weighing/partes_pesagem.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+class EstornoCaixa;
+class EtiquetasCliente;
+class LeituraCaixa;
 
 class LeituraGancheira {
 public:
-    explicit LeituraGancheira(TF_ExpedicaoNovoDetalhe& estacao);
+    LeituraGancheira(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                     LeituraCaixa& leitura, EstornoCaixa& reversao, EtiquetasCliente& etiquetas);
 
-    // The hook of the label ("G" and its number); peso, weighed, shared equally among its
+    // The hook of the label ("G" and its number); its weight, weighed, shared equally among its
     // boxes (0 when read: each box at its own weight). Every box recorded is committed, else none;
     // the orders are reopened on the same order, the hook label printed when asked, and
     // gancheiraEmCurso is clear on every exit. In reversal mode a hook of more boxes than remain to
     // be reversed is refused before anything is reversed; a hook rolled back gives back the
     // reversals it counted.
-    ResultadoPesagem lerEtiquetaGancheira(const std::string& codigo, double peso);
+    ResultadoPesagem lerEtiquetaGancheira(const PesagemGancheira& gancheira);
     // While a hook ships: its boxes take the shares of a weighed weight. A hook read without
     // one (weight 0 handed in) ships each box at its stock entry's weight instead.
     bool RepartePeso() const;
@@ -33,7 +39,11 @@ private:
     int ExpedeCaixas(double peso);
     void ReabrePedidos();
 
+    PartesPesagem p_;
     TF_ExpedicaoNovoDetalhe& e_;
+    LeituraCaixa& leitura_;
+    EstornoCaixa& reversao_;
+    EtiquetasCliente& etiquetas_;
     // A weight was handed in: set for the length of lerEtiquetaGancheira, as gancheiraEmCurso.
     bool reparte_ = false;
 };

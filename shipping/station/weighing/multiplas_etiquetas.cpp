@@ -66,21 +66,20 @@ std::vector<EtiquetaLida> Etiquetas(TF_ExpedicaoNovoDetalheLeituraEtiqueta* d) {
 
 }  // namespace
 
-ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const std::string&, double peso) {
+ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const PesagemConfirmada& v) {
     EstadoEstacao& s = e_.estado;
     // The item or composition row the labels are for.
     e_.FinalizaGravacao(false);
-    const bool composicao = e_.GB_Composicao->visible() || s.vComposicaoCapote;
-    db::Query& fonte = composicao ? e_.Q_Composicao : e_.Q_Itens;
     PesagemMultipla m;
-    m.produto = TextoConsulta(fonte, "CODIGO_PRODUTO");
-    m.sequencial_produto = NumeroConsulta(fonte, "SEQUENCIAL_PRODUTO");
+    m.produto = v.produto_linha;
+    m.sequencial_produto = v.sequencial_produto_linha;
     s.pendente.vProdutoGancheira = m.produto;
-    m.pedido = CampoConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO");
-    m.item = CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
-    m.composicao = composicao;
-    m.valores = ValoresDaPesagem(e_);
-    const bool imprime = e_.cbImprimeEtqAut->checked();
+    m.pedido = v.pedido;
+    m.item = v.item;
+    m.composicao = v.composicao_visivel || v.composicao_capote;
+    m.valores = v;
+    const bool imprime = v.imprime_etiqueta;
+    const double peso = v.peso_liquido;
 
     TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
     const std::vector<EtiquetaLida> lista = Etiquetas(dialogo);
@@ -239,7 +238,7 @@ void CaixasPesagem::AtualizaItem(const core::Value& item) {
 
 void CaixasPesagem::EncerraMultiplas(bool imprime, const PesagemMultipla& m) {
     EstadoEstacao& s = e_.estado;
-    if (!s.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa("");
+    if (!s.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa(m.valores, "");
     if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
     // The labels that waited are shipped or dropped: the pending weighing ends.
     EncerraPesagemPendente(s.pendente);

@@ -11,8 +11,6 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
-#include "platform/ui/builder.h"
-#include "shipping/station/dialogs/etiqueta_rastreabilidade_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/labels/etiqueta_caixa_pesada.h"
 #include "shipping/station/labels/idioma_layout.h"
@@ -110,7 +108,7 @@ bool IdiomaQuarteio(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p) {
 
 // The production, validity and slaughter dates. A product without validity days cannot date
 // its box: an error.
-void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, const ValoresPesagem& v,
+void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, const PesagemConfirmada& v,
            const std::string& codigo_produto) {
     const core::DateTime producao = v.data_producao;
     p.data_impressa = producao;
@@ -127,7 +125,7 @@ void Datas(TF_ExpedicaoNovoDetalhe& e, ParametrosRastreabilidade& p, const Valor
 // What every new box carries: the weighing's tares and label rule, the station's line, order,
 // carcass and terminal.
 ParametrosRastreabilidade Comuns(TF_ExpedicaoNovoDetalhe& e, const ParametroNumeroEtiqueta& pn,
-                                 const ValoresPesagem& v) {
+                                 const PesagemConfirmada& v) {
     EstadoEstacao& s = e.estado;
     ParametrosRastreabilidade p;
     p.tara = v.tara;
@@ -195,9 +193,10 @@ void GravaCaixa(TF_ExpedicaoNovoDetalhe& e, const ParametrosRastreabilidade& p) 
 // entry took) is labelled as itself: its product, its weight (the weighing's tare on it), its
 // pieces and that validity, with the weighing's tares; the core ships it as the product of its
 // stock entry. The answer tells whether it shipped.
-ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, const ValoresPesagem& v, bool sem_etiqueta,
-                             const std::string& codigo, const std::string& numero, double peso,
-                             double quantidade, bool numero_na_etiqueta = true,
+ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, const PesagemConfirmada& v,
+                             bool sem_etiqueta, const std::string& codigo,
+                             const std::string& numero, double peso, double quantidade,
+                             bool numero_na_etiqueta = true,
                              const std::optional<std::string>& validade_parte = std::nullopt) {
     EstadoEstacao& s = e.estado;
     s.v_expediu_quarteio = false;
@@ -211,56 +210,54 @@ ResultadoPesagem ExpedeCaixa(TF_ExpedicaoNovoDetalhe& e, const ValoresPesagem& v
             produto->tara_embalagem = v.tara;
             produto->tara_caixa = v.tara_caixa;
         }
-        const ResultadoPesagem r = e.EtiquetaPesada.GerarEtiquetaCaixa(dado, produto);
+        const ResultadoPesagem r = e.EtiquetaPesada.GerarEtiquetaCaixa(v, dado, produto);
         // Shipped only when its record is there.
         if (r.Terminou() && !s.v_expediu_quarteio) return ResultadoPesagem::Recusa();
         return r;
     }
-    e.CaixaPesada.ExpedeCaixaPesada(codigo, numero,
+    e.CaixaPesada.ExpedeCaixaPesada(v, codigo, numero,
                                     NumeroConsulta(e.Q_Pedidos, "SEQUENCIAL_PEDIDO"), peso,
-                                    quantidade, e.estado.codigo_almox, v);
+                                    quantidade, e.estado.codigo_almox);
     return s.v_expediu_quarteio ? ResultadoPesagem::Expedidas(1) : ResultadoPesagem::Recusa();
 }
 
-// Every traceability label of the animal is read in its dialog, on the dialog's own reader,
-// before the animal's boxes are made; false (refused) unless all six were read. The labels
-// stay in the session's scratch table for the boxes' records.
-bool EtiquetasDoAnimal(TF_ExpedicaoNovoDetalhe& e) {
+// Every traceability label of the animal is read in its dialog before the animal's boxes are
+// made; false (refused) unless all six were read. The labels stay in the session's scratch
+// table for the boxes' records.
+bool EtiquetasDoAnimal(TF_ExpedicaoNovoDetalhe& e, const PartesPesagem& partes) {
     EstadoEstacao& s = e.estado;
-    const bool serial = TipoLeitorEstacao() == "S";
-    if (serial && e.ComPortLeitor.connected()) e.ComPortLeitor.close();
-    auto* dialogo = ui::make<TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade>(e);
-    auto libera = [&] {
-        ui::Component::free(dialogo);
-        if (serial) e.abrirConexaoLeitor(e.ComPortLeitor, e.ComDataPacket1);
-    };
-    bool lidas = false;
-    try {
-        e.PassoModal([&] { return dialogo->show_modal(); });
-        lidas = dialogo->leituraEtiquetasRastreabilidadeConcluida();
-        if (!lidas) {
+    return partes.etiquetas_do_animal([&](const std::optional<std::string>& ultima) {
+        if (!ultima) {
             s.etiqueta_lida = false;
             caixa_nova::Recusa(
                 e, "Atenção! É necessário ler todas as etiquetas da rastreabilidade deste animal!",
                 15);
-        } else {
-            s.CodBarra = dialogo->ultimaEtiquetaRastreabilidadeLida();
-            e.Rastreabilidade.lerEtiquetaRastreabilidade();
-            s.CodBarra.clear();
-            e.Edit_Carcaca->set_text("");
+            return;
         }
-    } catch (...) {
-        libera();
-        throw;
-    }
-    libera();
-    return lidas;
+        s.CodBarra = *ultima;
+        e.Rastreabilidade.lerEtiquetaRastreabilidade();
+        s.CodBarra.clear();
+        e.Edit_Carcaca->set_text("");
+    });
 }
 
 }  // namespace
 
+CaixasPesagem::CaixasPesagem(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                             LeituraCaixa& leitura, EtiquetaCaixaPesada& etiqueta,
+                             ExpedicaoCaixaPesada& caixa, RastreabilidadeCarcaca& rastreabilidade,
+                             EtiquetasCliente& etiquetas, EntradaProduto& entrada)
+    : p_(partes),
+      e_(estacao),
+      leitura_(leitura),
+      etiqueta_(etiqueta),
+      caixa_(caixa),
+      rastreabilidade_(rastreabilidade),
+      etiquetas_(etiquetas),
+      entrada_(entrada) {}
+
 bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn,
-                                             const ValoresPesagem& v) {
+                                             const PesagemConfirmada& v) {
     EstadoEstacao& s = e_.estado;
     db::Query& partes = e_.Q_ComposicaoSemEtiqueta;
     // The plant code; a composed box received needs no new box.
@@ -313,7 +310,7 @@ bool CaixasPesagem::ExpedirCapoteSemEtiqueta(const ParametroNumeroEtiqueta& pn,
     return true;
 }
 
-ResultadoPesagem CaixasPesagem::NovaCaixaPesagem() {
+ResultadoPesagem CaixasPesagem::NovaCaixaPesagem(const PesagemConfirmada& v) {
     EstadoEstacao& s = e_.estado;
     auto recusa = [&](const std::string& texto, int tamanho) {
         s.etiqueta_lida = false;
@@ -347,7 +344,6 @@ ResultadoPesagem CaixasPesagem::NovaCaixaPesagem() {
     s.v_expediu_quarteio = false;
     const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
     const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
-    const ValoresPesagem v = ValoresDaPesagem(e_);
     // 7, 8. Box, stock and record are kept together or not at all.
     TransacaoEstacao::Retencao retencao(e_);
     ResultadoPesagem resultado = ResultadoPesagem::Expedidas(0);
@@ -389,7 +385,7 @@ ResultadoPesagem CaixasPesagem::NovaCaixaPesagem() {
     return resultado;
 }
 
-ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
+ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade(const PesagemConfirmada& v) {
     EstadoEstacao& s = e_.estado;
     // 1, 2. The boxes of the list, each with its number.
     s.gerou_quarteio = false;
@@ -398,7 +394,6 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
     const std::string fabrica = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
     // Every box of the list carries the weighing's product, tares, pieces and dates, a
     // composition's children too: a box shipped moves the station to its item and child.
-    const ValoresPesagem v = ValoresDaPesagem(e_);
     LimparListaEtiquetaRastreabilidade(s, s.ListaEtiquetaRastreabilidade);
     if (v.composicao_capote) {
         for (e_.Q_Composicao.first(); !e_.Q_Composicao.eof(); e_.Q_Composicao.next())
@@ -422,7 +417,7 @@ ResultadoPesagem CaixasPesagem::NovasCaixasRastreabilidade() {
         const bool capote = ExpedirCapoteSemEtiqueta(pn, v);
         bool segue = !capote;
         // An animal whose labels must all ship has them read.
-        if (segue && todas_etiquetas) segue = EtiquetasDoAnimal(e_);
+        if (segue && todas_etiquetas) segue = EtiquetasDoAnimal(e_, p_);
         // The line's address and the product's tare.
         segue = segue && EnderecoDaLinha(e_) && e_.validaTaraProduto(v.tara_edit);
         if (!segue && !capote) todas = false;

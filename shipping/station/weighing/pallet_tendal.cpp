@@ -41,14 +41,13 @@ std::vector<double> PartesPesoPallet(const std::vector<double>& pesos, double to
     return partes;
 }
 
-ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, double peso) {
+ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const PesagemConfirmada& v) {
     EstadoEstacao& e = e_.estado;
     e_.FinalizaGravacao(false);
-    const bool composicao = e_.GB_Composicao->visible() || e.vComposicaoCapote;
-    db::Query& fonte = composicao ? e_.Q_Composicao : e_.Q_Itens;
-    const std::string produto = TextoConsulta(fonte, "CODIGO_PRODUTO");
+    const std::string produto = v.produto_linha;
     e.pendente.vProdutoGancheira = produto;
-    const bool imprime = e_.cbImprimeEtqAut->checked();
+    const bool imprime = v.imprime_etiqueta;
+    const double peso = v.peso_liquido;
 
     std::vector<CaixaTendal> caixas;
     std::vector<double> pesos;
@@ -78,7 +77,7 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, do
     } catch (...) {
         e.gravou = false;
         try {
-            EncerraPalletTendal(false, produto);
+            EncerraPalletTendal(false, v);
         } catch (...) {
         }
         throw;
@@ -87,7 +86,7 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const std::string&, do
         e.gravou = false;
         AvisaCaixasExpedidas(expedidas, static_cast<int>(caixas.size()));
     }
-    EncerraPalletTendal(imprime && e.gravou, produto);
+    EncerraPalletTendal(imprime && e.gravou, v);
     // The list is gone either way: the weighing ended with the boxes that shipped.
     return ResultadoPesagem::Expedidas(expedidas);
 }
@@ -133,9 +132,10 @@ bool PalletsEstacao::ExpedeCaixaTendal(double parte) {
     return expediu;
 }
 
-void PalletsEstacao::EncerraPalletTendal(bool imprime, const std::string& produto) {
+void PalletsEstacao::EncerraPalletTendal(bool imprime, const PesagemConfirmada& v) {
     EstadoEstacao& e = e_.estado;
-    if (!e.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa("");
+    const std::string& produto = v.produto_linha;
+    if (!e.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa(v, "");
     if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
     // The pallet's boxes that waited are shipped or dropped: the pending weighing ends.
     EncerraPesagemPendente(e.pendente);

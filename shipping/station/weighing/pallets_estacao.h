@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/query.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "shipping/station/weighing/resultado_pesagem.h"
 
 namespace korva::shipping {
@@ -21,9 +22,9 @@ public:
     // Ships the boxes of the pallet in CodBarra, each through the core, once all of them
     // passed the pallet's checks; gravou false when a check refused or a box was not shipped.
     void LerEtiquetaPallet();
-    // Ships the listed carcass pallet's boxes with shares of the weighed weight, each box a
+    // Ships the listed carcass pallet's boxes with shares of the weighing's weight, each box a
     // unit of its own; the list is emptied and the station reset for the next weighing.
-    ResultadoPesagem lerEtiquetasPalletTendal(const std::string& codigo, double peso);
+    ResultadoPesagem lerEtiquetasPalletTendal(const PesagemConfirmada& v);
 
     // The pallet's boxes, with the pallet's total weight on every row.
     db::Query Q_EtiquetasPallet;
@@ -37,7 +38,7 @@ private:
     // core shipped it.
     bool ExpedeCaixaTendal(double share);
     // The closing of a tendal pallet's weighing, on every way out.
-    void EncerraPalletTendal(bool imprime, const std::string& produto);
+    void EncerraPalletTendal(bool imprime, const PesagemConfirmada& v);
 
     TF_ExpedicaoNovoDetalhe& e_;
 };

@@ -51,7 +51,8 @@ std::string DescricaoTipo(int32_t tipo) {
 
 }  // namespace
 
-QuarteioExpedicao::QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao)
+QuarteioExpedicao::QuarteioExpedicao(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                                     EntradaProduto& entrada, ConfirmacaoPesagem& confirmacao)
     : Q_QUARTEIO(estacao.Sessao(), frame::kDataBase),
       Q_ObterProdutoPedido(estacao.Sessao(), frame::kDataBase),
       Q_DadosEtiqueta(estacao.Sessao(), frame::kDataBase),
@@ -59,7 +60,10 @@ QuarteioExpedicao::QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao)
       Q_LinhaProducaoRegistroAbate(estacao.Sessao(), frame::kDataBase),
       Q_TabelaPCP(estacao.Sessao(), frame::kDataBase),
       Q_ProdutoQuarteio(estacao.Sessao(), frame::kDataBase),
-      e_(estacao) {
+      p_(partes),
+      e_(estacao),
+      entrada_(entrada),
+      confirmacao_(confirmacao) {
     prepara(Q_QUARTEIO, "Q_QUARTEIO", sql_quarteio::kQuarteio);
     prepara(Q_ObterProdutoPedido, "Q_ObterProdutoPedido", sql_quarteio::kObterProdutoPedido);
     prepara(Q_DadosEtiqueta, "Q_DadosEtiqueta", sql_quarteio::kDadosEtiqueta);
@@ -71,8 +75,9 @@ QuarteioExpedicao::QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao)
 }
 
 std::string QuarteioExpedicao::GerarQuarteioExpedicaoObterProdutoPedido(
-    const std::string& codigoBarras, const std::string& codigoProdutoItemPedido) {
-    if (!e_.GB_Composicao->visible()) return codigoProdutoItemPedido;
+    bool composicao_visivel, const std::string& codigoBarras,
+    const std::string& codigoProdutoItemPedido) {
+    if (!composicao_visivel) return codigoProdutoItemPedido;
     Q_ObterProdutoPedido.reopen(
         {{"CODIGO_PRODUTO", codigoProdutoItemPedido},
          {"TIPO_PECA", static_cast<double>(LeEtiquetaQuarto(codigoBarras).tipo_peca)}});
@@ -83,8 +88,8 @@ std::string QuarteioExpedicao::GerarQuarteioExpedicaoObterProdutoPedido(
     return codigo;
 }
 
-bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string& etiqueta,
-                                                      const std::string& produto_item,
+bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const QuarteioPesagem& q,
+                                                      const std::string& etiqueta,
                                                       std::string& produto) {
     // The products' statement may be swapped for its similar products' one: on every way out
     // it is back, and the two lookups closed.
@@ -97,7 +102,7 @@ bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const std::string& etiquet
             q.Q_QUARTEIO.close();
         }
     } restaura{*this, Q_ProdutoQuarteio.sql().text()};
-    return Valida(etiqueta, produto_item, produto);
+    return Valida(q, etiqueta, produto);
 }
 
 void QuarteioExpedicao::RecusaPesagem(const std::string& texto, int tamanho, bool multilinha) {
@@ -117,9 +122,10 @@ void QuarteioExpedicao::RecusaProduto(const std::string& texto, int tamanho) {
     desfecho_ = DesfechoQuarteio::Recusado;
 }
 
-bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& produto_item,
+bool QuarteioExpedicao::Valida(const QuarteioPesagem& q, const std::string& etiqueta,
                                std::string& produto) {
     EstadoEstacao& s = e_.estado;
+    const std::string& produto_item = q.produto_item;
     // 1. Stock version 2 makes quarters only of weights confirmed for the tendal.
     if (s.v_confirma_peso_expedicao == 0 && VersaoControleEstoque() == 2) {
         RecusaPesagem(kRecusaParametro, 16, true);
@@ -134,7 +140,8 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
     if (!Q_QUARTEIO.is_empty()) return false;
 
     // The item's product and the user's tendal lines.
-    const std::string procurado = GerarQuarteioExpedicaoObterProdutoPedido(rotulo, produto_item);
+    const std::string procurado =
+        GerarQuarteioExpedicaoObterProdutoPedido(q.composicao_visivel, rotulo, produto_item);
     if (Vazia(e_.Q_LinhaProducao)) {
         MensagemAviso("\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! ", 20, true,
                       false);
@@ -211,7 +218,7 @@ bool QuarteioExpedicao::Valida(const std::string& etiqueta, const std::string& p
     // stands on its item, whose tare the operator set.
     const core::Value encontrado =
         Q_ProdutoQuarteio.field_as<core::Value>("SEQUENCIAL_PRODUTO", {});
-    if (!e_.GB_Composicao->visible() && produto_item == "0") {
+    if (!q.composicao_visivel && produto_item == "0") {
         e_.Q_Itens.locate("SEQUENCIAL_PRODUTO", encontrado);
         e_.Label18->set_caption(e_.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", ""));
         e_.NumEdit3->set_text(e_.Q_Itens.field_as<std::string>("CODIGO_PRODUTO", ""));
@@ -267,13 +274,14 @@ bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
     return true;
 }
 
-DesfechoQuarteio QuarteioExpedicao::GerarQuarteioExpedicao(std::string& codigo) {
+DesfechoQuarteio QuarteioExpedicao::GerarQuarteioExpedicao(const QuarteioPesagem& q,
+                                                           std::string& codigo) {
     desfecho_ = DesfechoQuarteio::Nenhum;
-    Gera(codigo);
+    Gera(q, codigo);
     return desfecho_;
 }
 
-void QuarteioExpedicao::Gera(std::string& codigo) {
+void QuarteioExpedicao::Gera(const QuarteioPesagem& q, std::string& codigo) {
     EstadoEstacao& s = e_.estado;
     // The company's parameters and the label as read.
     if (!e_.Q_Parametros.active())
@@ -284,9 +292,7 @@ void QuarteioExpedicao::Gera(std::string& codigo) {
         return;
     // The quarter must belong to the item.
     std::string produto;
-    if (!GerarQuarteioExpedicaoValidar(
-            codigo, e_.Q_Itens.field_as<std::string>("CODIGO_PRODUTO", ""), produto))
-        return;
+    if (!GerarQuarteioExpedicaoValidar(q, codigo, produto)) return;
     // 4 to 6.
     if (!Almoxarifado(codigo)) return;
     // The carcass and side the label names.
@@ -304,7 +310,7 @@ void QuarteioExpedicao::Gera(std::string& codigo) {
     const bool abriu = !e_.TransacaoRetida();
     try {
         e_.Confirmacao.RetemTransacao();
-        Grava(codigo, core::Value(produto).as_float());
+        Grava(q, codigo, core::Value(produto).as_float());
         desfecho_ = DesfechoQuarteio::Gerado;
         // The label's box exists only now: the stock entry its read found empty is asked again.
         e_.Q_LoteEntrada.close();
@@ -333,7 +339,7 @@ void QuarteioExpedicao::Gera(std::string& codigo) {
     Q_TabelaPCP.close();
 }
 
-void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
+void QuarteioExpedicao::Grava(const QuarteioPesagem& q, const std::string& codigo, double produto) {
     EstadoEstacao& s = e_.estado;
     const double id_quarteio = frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_QUARTEIO");
     const std::string forma = e_.Q_DetalhesProduto.field_as<std::string>("FORMA_MOVIMENTACAO", "");
@@ -345,16 +351,14 @@ void QuarteioExpedicao::Grava(const std::string& codigo, double produto) {
     auto valor = [&](const char* nome, const core::Value& v) { ps.add(nome).set_value(v); };
     auto texto = [&](const char* nome, const std::string& v) { ps.add(nome).set_as_string(v); };
     const core::Value nulo;
-    const core::Value data = e_.AdrockDateTimeEdit1->has_date()
-                                 ? core::Value(e_.AdrockDateTimeEdit1->date())
-                                 : core::Value();
+    const core::Value& data = q.data;
     numero("id_quarteio", id_quarteio);
     numero("codigo_almoxarifado", s.codigo_almox);
     numero("id_endereco_almoxarifado", s.id_endereco_almox);
     numero("sequencial_produto", produto);
     valor("id_carcaca_pesagem", Q_RegistroAbate.field_as<core::Value>("ID_CARCACA_PESAGEM", {}));
     valor("data", data);
-    numero("peso", e_.Confirmacao.PesoLiquido());
+    numero("peso", q.peso_liquido);
     numero("tara", 0);
     valor("id_linha_producao", e_.Q_LinhaProducao.field_as<core::Value>("ID_LINHA_PRODUCAO", {}));
     texto("forma_pesagem", "Q");

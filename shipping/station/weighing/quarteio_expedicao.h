@@ -6,28 +6,34 @@
 
 #include "platform/db/query.h"
 #include "shipping/station/weighing/contexto_confirmacao.h"
+#include "shipping/station/weighing/partes_pesagem.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 
 namespace korva::shipping {
 
 class TF_ExpedicaoNovoDetalhe;
+class ConfirmacaoPesagem;
+class EntradaProduto;
 
 class QuarteioExpedicao {
 public:
-    explicit QuarteioExpedicao(TF_ExpedicaoNovoDetalhe& estacao);
+    QuarteioExpedicao(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
+                      EntradaProduto& entrada, ConfirmacaoPesagem& confirmacao);
 
-    // Whether the label's quarter is to be made, and for which product (its SEQUENCIAL_PRODUTO
-    // as text). With the item product "0" (the barcode entry) the station moves to the order
-    // item of the product found.
-    bool GerarQuarteioExpedicaoValidar(const std::string& etiqueta, const std::string& produto_item,
+    // Whether the label's quarter is to be made for the weighing `q`, and for which product
+    // (its SEQUENCIAL_PRODUTO as text). With the item product "0" (the barcode entry) the
+    // station moves to the order item of the product found.
+    bool GerarQuarteioExpedicaoValidar(const QuarteioPesagem& q, const std::string& etiqueta,
                                        std::string& produto);
     // The product to look for: the composition child of the item's product for the label's
     // piece when the composition is shown, else the item's product.
     std::string GerarQuarteioExpedicaoObterProdutoPedido(
-        const std::string& codigoBarras, const std::string& codigoProdutoItemPedido);
-    // The quarter of the weighed label, and what became of it. Recorded: codigo is the label
-    // in the company's pattern (the new box's number) and the station holds the transaction.
-    // Refused: the weighing ends.
-    DesfechoQuarteio GerarQuarteioExpedicao(std::string& codigo);
+        bool composicao_visivel, const std::string& codigoBarras,
+        const std::string& codigoProdutoItemPedido);
+    // The quarter of the label weighed as `q`, and what became of it. Recorded: codigo is the
+    // label in the company's pattern (the new box's number) and the station holds the
+    // transaction. Refused: the weighing ends.
+    DesfechoQuarteio GerarQuarteioExpedicao(const QuarteioPesagem& q, std::string& codigo);
 
     db::Query Q_QUARTEIO;
     db::Query Q_ObterProdutoPedido;
@@ -38,16 +44,19 @@ public:
     db::Query Q_ProdutoQuarteio;
 
 private:
-    bool Valida(const std::string& etiqueta, const std::string& produto_item, std::string& produto);
+    bool Valida(const QuarteioPesagem& q, const std::string& etiqueta, std::string& produto);
     // The messages that end the generation and the weighing.
     void RecusaPesagem(const std::string& texto, int tamanho, bool multilinha);
     void RecusaProduto(const std::string& texto, int tamanho);
     // The warehouse and address of the new box; false after refusal W.
     bool Almoxarifado(std::string& codigo);
-    void Grava(const std::string& codigo, double produto);
-    void Gera(std::string& codigo);
+    void Grava(const QuarteioPesagem& q, const std::string& codigo, double produto);
+    void Gera(const QuarteioPesagem& q, std::string& codigo);
 
+    PartesPesagem p_;
     TF_ExpedicaoNovoDetalhe& e_;
+    EntradaProduto& entrada_;
+    ConfirmacaoPesagem& confirmacao_;
     // What the call running did with the label.
     DesfechoQuarteio desfecho_ = DesfechoQuarteio::Nenhum;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shipping/station/labels/arquivo_etiqueta.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/shipping-station/labels/etiqueta_fixture.h"
 
 namespace korva::shipping {
@@ -26,7 +27,7 @@ protected:
     }
     void gera(const std::string& numero = "") {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        estacao->EtiquetaPesada.GerarEtiquetaCaixa(numero);
+        estacao->EtiquetaPesada.GerarEtiquetaCaixa(PesagemDaEstacao(*estacao), numero);
     }
     std::string fila() const {
         const std::string f = cups().output_of("Zebra_Doca");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/db/ahead.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/shipping-station/labels/etiqueta_fixture.h"
 
 namespace korva::shipping {
@@ -23,7 +24,7 @@ protected:
     void gera() {
         pesagem();
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        estacao->EtiquetaPesada.GerarEtiquetaCaixa("");
+        estacao->EtiquetaPesada.GerarEtiquetaCaixa(PesagemDaEstacao(*estacao), "");
     }
     // The shipping rows: "box weight production" in box order.
     std::string linhas() const {

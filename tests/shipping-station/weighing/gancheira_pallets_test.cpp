@@ -15,6 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/estacao_fixture.h"
 #include "tests/shipping-station/weighing/modelos_balanca.h"
@@ -73,7 +74,7 @@ protected:
     void sem_transacao() { EXPECT_FALSE(estacao->BancoEstacao().in_transaction()); }
     void gancheira(const std::string& codigo, double peso) {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        estacao->Gancheiras.lerEtiquetaGancheira(codigo, peso);
+        estacao->Gancheiras.lerEtiquetaGancheira({codigo, peso, estacao->Edit_Carcaca->text()});
     }
     void pallet(const std::string& codigo) {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
@@ -94,7 +95,9 @@ protected:
         {
             FilaEntrada::Ocupacao ocupada(estacao->Fila);
             estacao->estado.pendente.vLendoPalletTendal = true;
-            estacao->Pallets.lerEtiquetasPalletTendal("", peso);
+            PesagemConfirmada v = PesagemDaEstacao(*estacao);
+            v.peso_liquido = peso;
+            estacao->Pallets.lerEtiquetasPalletTendal(v);
         }
         EXPECT_FALSE(estacao->estado.pendente.vLendoPalletTendal);
         EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 0);

@@ -15,6 +15,7 @@
 #include "platform/ui/headless.h"
 #include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
 #include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/labels/etiqueta_fixture.h"
 #include "tests/shipping-station/weighing/modelos_balanca.h"
@@ -122,7 +123,9 @@ protected:
     void pesa(double peso) {
         {
             FilaEntrada::Ocupacao ocupada(estacao->Fila);
-            estacao->Caixas.lerMultiplasEtiquetas("", peso);
+            PesagemConfirmada v = PesagemDaEstacao(*estacao);
+            v.peso_liquido = peso;
+            estacao->Caixas.lerMultiplasEtiquetas(v);
         }
         auto& s = estacao->estado;
         EXPECT_FALSE(s.pendente.LendoMultiplasEtiquetas);

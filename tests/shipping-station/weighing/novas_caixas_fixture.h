@@ -11,6 +11,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/panel.h"
 #include "shipping/station/mensagem_formulario.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/shipping-station/weighing/pesagem_fixture.h"
 
 namespace korva::shipping::testing {
@@ -85,7 +86,7 @@ protected:
     void nova_caixa() {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
         estacao->estado.v_expediu_quarteio = false;
-        estacao->Caixas.NovaCaixaPesagem();
+        estacao->Caixas.NovaCaixaPesagem(PesagemDaEstacao(*estacao));
     }
     // The option box shows its panel; the operator presses its button of that index.
     void responde(const std::string& painel, size_t botao) {

@@ -9,6 +9,7 @@
 
 #include "platform/io/printer_ports.h"
 #include "shipping/station/labels/arquivo_etiqueta.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/shipping-station/weighing/novas_caixas_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
@@ -160,7 +161,7 @@ TEST_F(PartesEtiquetaTest, AChildOfACompositionShippedWholeIsLabelledAsItself) {
     e.estado.vComposicaoCapote = true;
     {
         FilaEntrada::Ocupacao ocupada(e.Fila);
-        e.Caixas.NovasCaixasRastreabilidade();
+        e.Caixas.NovasCaixasRastreabilidade(PesagemDaEstacao(e));
     }
     EXPECT_EQ(db.scalar("SELECT string_agg(sequencial_produto || '|' || numero_caixa || '|' || "
                         "peso, ';' ORDER BY id_item_pedido_lote) FROM korva_ven.item_pedido_lote"),

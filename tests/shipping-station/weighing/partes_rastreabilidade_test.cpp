@@ -10,6 +10,7 @@
 #include "shipping/station/dialogs/etiqueta_rastreabilidade_dialogo.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/weighing/grava_rastreabilidade.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/platform-io/pty_pair.h"
 #include "tests/shipping-station/weighing/novas_caixas_fixture.h"
 
@@ -207,7 +208,7 @@ TEST_F(PartesTest, TraceabilitySharesAddUpToTheWeight) {
     e.estado.vComposicaoCapote = true;
     {
         FilaEntrada::Ocupacao ocupada(e.Fila);
-        e.Caixas.NovasCaixasRastreabilidade();
+        e.Caixas.NovasCaixasRastreabilidade(PesagemDaEstacao(e));
     }
     EXPECT_EQ(db.scalar("SELECT string_agg(p.codigo_produto || '|' || l.peso, ';' ORDER BY "
                         "l.id_item_pedido_lote) FROM korva_ven.item_pedido_lote l JOIN "
@@ -314,7 +315,7 @@ protected:
     }
     void rastreabilidade() {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        estacao->Caixas.NovasCaixasRastreabilidade();
+        estacao->Caixas.NovasCaixasRastreabilidade(PesagemDaEstacao(*estacao));
     }
     // The shipping records' boxes and carcasses.
     std::string caixas() {

@@ -8,6 +8,7 @@
 #include "platform/ui/headless.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/weighing/ajusta_padrao_etiqueta.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "shipping/station/weighing/quarteio_expedicao_sql.h"
 #include "tests/shipping-station/weighing/quarteio_fixture.h"
 
@@ -340,9 +341,13 @@ TEST_F(QuarteioTest, TheProductFoundAndTheItemTheEntryMovesTo) {
     e.estado.v_confirma_peso_expedicao = 1;
     const std::string texto = e.Quarteios.Q_ProdutoQuarteio.sql().text();
     std::string produto;
+    QuarteioPesagem entrada;
+    entrada.produto_item = "0";
+    entrada.composicao_visivel = e.GB_Composicao->visible();
     {
         FilaEntrada::Ocupacao ocupada(e.Fila);
-        EXPECT_TRUE(e.Quarteios.GerarQuarteioExpedicaoValidar("R0001234567890A3", "0", produto));
+        EXPECT_TRUE(
+            e.Quarteios.GerarQuarteioExpedicaoValidar(entrada, "R0001234567890A3", produto));
     }
     EXPECT_EQ(produto, "7303");
     EXPECT_EQ(NumeroConsulta(e.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"), 730113);
@@ -387,7 +392,8 @@ TEST_F(QuarteioTest, TheCompositionsChildForThePieceIsLookedFor) {
     auto& e = *estacao;
     for (const Caso& c : casos) {
         e.GB_Composicao->set_visible(c.composicao);
-        EXPECT_EQ(e.Quarteios.GerarQuarteioExpedicaoObterProdutoPedido(c.etiqueta, "7300"),
+        EXPECT_EQ(e.Quarteios.GerarQuarteioExpedicaoObterProdutoPedido(e.GB_Composicao->visible(),
+                                                                       c.etiqueta, "7300"),
                   c.produto)
             << c.etiqueta;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/db/database.h"
 #include "shipping/station/reading/grava_item_lote.h"
+#include "shipping/station/weighing/pesagem_confirmada.h"
 #include "tests/shipping-station/weighing/pesagem_fixture.h"
 
 namespace korva::shipping::testing {
@@ -121,7 +122,8 @@ protected:
     // The quarter of the code, as the confirmation calls it; what it did in `desfecho`.
     std::string gera(std::string codigo) {
         FilaEntrada::Ocupacao ocupada(estacao->Fila);
-        desfecho = estacao->Quarteios.GerarQuarteioExpedicao(codigo);
+        desfecho = estacao->Quarteios.GerarQuarteioExpedicao(
+            QuarteioDaEstacao(*estacao, estacao->Confirmacao.PesoLiquido()), codigo);
         return codigo;
     }
     bool gerado() const { return desfecho == DesfechoQuarteio::Gerado; }
