@@ -1,6 +1,7 @@
 #pragma once
 // The boxes a confirmed weighing ships: a read box with the weighed weight, and new boxes made
 // for the weighing (with traceability or plain).
+#include <optional>
 #include <string>
 
 #include "platform/core/value.h"
@@ -10,7 +11,6 @@
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
 class EntradaProduto;
 class EtiquetaCaixaPesada;
 class EtiquetasCliente;
@@ -21,10 +21,9 @@ struct ParametroNumeroEtiqueta;
 
 class CaixasPesagem {
 public:
-    CaixasPesagem(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
-                  LeituraCaixa& leitura, EtiquetaCaixaPesada& etiqueta, ExpedicaoCaixaPesada& caixa,
-                  RastreabilidadeCarcaca& rastreabilidade, EtiquetasCliente& etiquetas,
-                  EntradaProduto& entrada);
+    CaixasPesagem(const PartesPesagem& partes, LeituraCaixa& leitura, EtiquetaCaixaPesada& etiqueta,
+                  ExpedicaoCaixaPesada& caixa, RastreabilidadeCarcaca& rastreabilidade,
+                  EtiquetasCliente& etiquetas, EntradaProduto& entrada);
 
     // New boxes of the weighing `v` from the traceability list, each with its share of the
     // weight: how many shipped, or refused.
@@ -56,6 +55,19 @@ private:
         // What a quarter's new box takes of the weighing.
         PesagemConfirmada valores;
     };
+    // Ships a new box of the weighing `v`: a product without label straight into its item, any
+    // other by its label (given its number, or taking numero_caixa_rastreabilidade without
+    // one). A part of the product weighed (`validade_parte` names the product whose validity
+    // days its stock entry took) is labelled as itself: its product, its weight (the weighing's
+    // tare on it), its pieces and that validity, with the weighing's tares; the core ships it as
+    // the product of its stock entry. The answer tells whether it shipped.
+    ResultadoPesagem ExpedeCaixa(const PesagemConfirmada& v, bool sem_etiqueta,
+                                 const std::string& codigo, const std::string& numero, double peso,
+                                 double quantidade, bool numero_na_etiqueta = true,
+                                 const std::optional<std::string>& validade_parte = std::nullopt);
+    // Every traceability label of the animal read in its dialog before the animal's boxes are
+    // made; false (refused) unless all six were read.
+    bool EtiquetasDoAnimal();
     FimEtiqueta ExpedeEtiqueta(bool quarteio, const PesagemMultipla& m);
     // The stock box of a carcass-quarter label, new (with its quarter) when the piece has none.
     FimEtiqueta CaixaDoQuarteio(const PesagemMultipla& m);
@@ -63,7 +75,6 @@ private:
     void EncerraMultiplas(bool imprime, const PesagemMultipla& m);
 
     PartesPesagem p_;
-    TF_ExpedicaoNovoDetalhe& e_;
     LeituraCaixa& leitura_;
     EtiquetaCaixaPesada& etiqueta_;
     ExpedicaoCaixaPesada& caixa_;

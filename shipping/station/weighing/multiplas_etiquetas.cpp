@@ -13,12 +13,13 @@
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/ui/dialogs.h"
-#include "shipping/station/dialogs/leitura_etiqueta_dialogo.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/conexao_estacao.h"
+#include "shipping/station/labels/etiqueta_caixa_pesada.h"
 #include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/entrada_produto.h"
+#include "shipping/station/reading/leitura_caixa.h"
 #include "shipping/station/weighing/caixa_nova.h"
 #include "shipping/station/weighing/caixas_pesagem.h"
-#include "shipping/station/weighing/pallets_estacao.h"
 
 namespace korva::shipping {
 
@@ -47,10 +48,10 @@ struct EtiquetaLida {
     }
 };
 
-std::vector<EtiquetaLida> Etiquetas(TF_ExpedicaoNovoDetalheLeituraEtiqueta* d) {
+std::vector<EtiquetaLida> Etiquetas(db::Query* etiquetas) {
     std::vector<EtiquetaLida> lista;
-    if (d == nullptr || !d->Q_Etq.active()) return lista;
-    db::Query& q = d->Q_Etq;
+    if (etiquetas == nullptr || !etiquetas->active()) return lista;
+    db::Query& q = *etiquetas;
     for (q.first(); !q.eof(); q.next())
         lista.push_back(
             {static_cast<int>(NumeroConsulta(q, "ID_ETIQUETA")),
@@ -67,9 +68,9 @@ std::vector<EtiquetaLida> Etiquetas(TF_ExpedicaoNovoDetalheLeituraEtiqueta* d) {
 }  // namespace
 
 ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const PesagemConfirmada& v) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     // The item or composition row the labels are for.
-    e_.FinalizaGravacao(false);
+    p_.avisos.Finaliza(false);
     PesagemMultipla m;
     m.produto = v.produto_linha;
     m.sequencial_produto = v.sequencial_produto_linha;
@@ -81,10 +82,8 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const PesagemConfirmada& v
     const bool imprime = v.imprime_etiqueta;
     const double peso = v.peso_liquido;
 
-    TF_ExpedicaoNovoDetalheLeituraEtiqueta* dialogo = F_ExpedicaoNovoDetalheLeituraEtiqueta;
-    const std::vector<EtiquetaLida> lista = Etiquetas(dialogo);
-    const bool cada_peca =
-        dialogo != nullptr && dialogo->ckbImprimirEtiquetaParaCadaPeca->checked();
+    const std::vector<EtiquetaLida> lista = Etiquetas(p_.etiquetas_lidas.Q_Etq());
+    const bool cada_peca = p_.etiquetas_lidas.ImprimirEtiquetaParaCadaPeca();
     // The labels wait in the dialog.
     s.pendente.LendoMultiplasEtiquetas = true;
     s.EtiquetaClienteUnica = false;
@@ -116,8 +115,8 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const PesagemConfirmada& v
             ++expedidas;
             s.CodBarra.clear();
             if (s.vComposicaoCapote) {
-                e_.Q_Composicao.close();
-                e_.Q_Composicao.open();
+                p_.dados.Q_Composicao.close();
+                p_.dados.Q_Composicao.open();
             }
         }
     } catch (...) {
@@ -130,7 +129,7 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const PesagemConfirmada& v
     }
     if (expedidas != static_cast<int>(lista.size())) {
         s.gravou = false;
-        AvisaCaixasExpedidas(expedidas, static_cast<int>(lista.size()));
+        p_.avisos.CaixasExpedidas(expedidas, static_cast<int>(lista.size()));
     }
     // 5. Not after a refused warehouse or layout.
     if (fim != FimEtiqueta::Parada) AtualizaItem(m.item);
@@ -139,32 +138,32 @@ ResultadoPesagem CaixasPesagem::lerMultiplasEtiquetas(const PesagemConfirmada& v
 }
 
 CaixasPesagem::FimEtiqueta CaixasPesagem::ExpedeEtiqueta(bool quarteio, const PesagemMultipla& m) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     const int contador = s.contador_caixas;
     // The box alone: a refusal or an error takes back only this box, its new stock box and
     // quarter with it (and whatever the caller had open, with the first box).
-    TransacaoEstacao::Retencao retencao(e_);
+    TransacaoEstacao::Retencao retencao(p_.transacao);
     auto desconta = [&] {
         s.contador_caixas = contador;
-        e_.txtContador->set_caption(db::format_float("000000", s.contador_caixas));
+        p_.tela.MostraContador(s.contador_caixas);
     };
     FimEtiqueta fim = FimEtiqueta::Recusada;
     try {
         // The box counts as the core answers it.
         auto expede = [&] {
-            if (e_.Leitura.ProcessaLeituraEtiqueta().Expediu()) fim = FimEtiqueta::Expedida;
+            if (leitura_.ProcessaLeituraEtiqueta().Expediu()) fim = FimEtiqueta::Expedida;
         };
         if (!quarteio) {
-            e_.LocalizaParametros(static_cast<double>(s.CodBarra.size()), "");
+            p_.dados.LocalizaParametros(static_cast<double>(s.CodBarra.size()), "");
             expede();
         } else {
-            e_.FinalizaGravacao(true);
+            p_.avisos.Finaliza(true);
             const FimEtiqueta caixa = CaixaDoQuarteio(m);
             if (caixa != FimEtiqueta::Expedida) {
                 fim = caixa;
             } else {
                 // Confirma ships the box made.
-                e_.B_Confirma->set_enabled(true);
+                p_.tela.HabilitaConfirma();
                 s.gerou_quarteio = true;
                 s.CodBarra = s.numero_caixa_rastreabilidade;
                 if (s.gravou) expede();
@@ -181,45 +180,45 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::ExpedeEtiqueta(bool quarteio, const Pe
 }
 
 CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla& m) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     // The plant code the new box numbers carry.
-    const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(e_.BancoEstacao(), EmpresaCarga());
-    s.vEmpresaEtiqueta = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
+    const ParametroNumeroEtiqueta pn = Q_ParametroNumeroEtiqueta(p_.banco, EmpresaCarga());
+    s.vEmpresaEtiqueta = TextoConsulta(p_.dados.Q_LinhaProducao, "CODIGO_FABRICA");
     // 6. A piece with its stock box ships that box.
     if (!s.numero_caixa_rastreabilidade.empty()) return FimEtiqueta::Expedida;
-    s.numero_caixa_rastreabilidade = ProximoNumeroCaixa(e_.Sessao(), pn, s.vEmpresaEtiqueta);
+    s.numero_caixa_rastreabilidade = ProximoNumeroCaixa(p_.sessao, pn, s.vEmpresaEtiqueta);
     if (s.id_endereco_almox == 0) {
-        const core::Value endereco = CampoConsulta(e_.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
+        const core::Value endereco =
+            CampoConsulta(p_.dados.Q_LinhaProducao, "ID_ENDERECO_ALMOXARIFADO");
         if (!endereco.is_null()) s.id_endereco_almox = static_cast<int32_t>(endereco.as_float());
     }
-    if (s.codigo_almox == 0 && !AlmoxarifadoDoEndereco(e_)) {
+    if (s.codigo_almox == 0 && !AlmoxarifadoDoEndereco(p_)) {
         s.etiqueta_lida = false;
-        caixa_nova::Recusa(e_, kEnderecoInvalido, 20);
+        caixa_nova::Recusa(p_, kEnderecoInvalido, 20);
         return FimEtiqueta::Parada;
     }
-    ParametrosRastreabilidade p = Comuns(e_, pn, m.valores);
-    if (!IdiomaQuarteio(e_, p)) return FimEtiqueta::Parada;
-    Composicao(e_, p, s.LeuProdutoCompostoBalanca);
-    p.id_lote_entrada = frame::ProximoSequencial(e_.Sessao(), "korva_pcp.sq_lote_entrada");
-    p.id_quarteio = frame::ProximoSequencial(e_.Sessao(), "Korva_Pcp.SQ_quarteio");
+    ParametrosRastreabilidade p = Comuns(p_, pn, m.valores);
+    if (!IdiomaQuarteio(p_, p)) return FimEtiqueta::Parada;
+    Composicao(s, p, s.LeuProdutoCompostoBalanca);
+    p.id_lote_entrada = frame::ProximoSequencial(p_.sessao, "korva_pcp.sq_lote_entrada");
+    p.id_quarteio = frame::ProximoSequencial(p_.sessao, "Korva_Pcp.SQ_quarteio");
     p.INSERE_QUARTEIO = true;
-    RegraAlmoxarifado(e_, p);
+    RegraAlmoxarifado(p_, p);
     p.sequencial_produto = m.sequencial_produto;
     p.peso = s.peso;
     p.numero_caixa = s.numero_caixa_rastreabilidade;
-    p.forma_pesagem = FormaPesagem(e_, e_.exigeExpedirTodasEtiquetas());
+    p.forma_pesagem = FormaPesagem(p_, p_.exige_todas_etiquetas());
     p.quantidade = 1;
     p.tara_total = 0;
-    Datas(e_, p, m.valores);
+    Datas(p_, p, m.valores);
     try {
-        e_.ExecutaUnidade([&] { Q_GravaRastreabilidade(e_.BancoEstacao(), p); });
+        p_.transacao.ExecutaUnidade([&] { Q_GravaRastreabilidade(p_.banco, p); });
     } catch (const std::exception& erro) {
         // A lost session is told once by the confirmation's entry, with the server's words.
-        if (e_.Conexao.Perdida()) throw;
+        if (p_.conexao.Perdida()) throw;
         const std::string texto = std::string("Erro: ") + erro.what();
-        e_.PassoModal(
-            [&] { return ui::message_dlg(e_.app(), texto, ui::DialogType::Warning, ui::mb_ok); });
-        e_.FinalizaGravacao(false);
+        p_.avisos.Dialogo(texto, ui::DialogType::Warning);
+        p_.avisos.Finaliza(false);
         s.pendente.LendoMultiplasEtiquetas = false;
         return FimEtiqueta::Erro;
     }
@@ -229,41 +228,41 @@ CaixasPesagem::FimEtiqueta CaixasPesagem::CaixaDoQuarteio(const PesagemMultipla&
 
 void CaixasPesagem::AtualizaItem(const core::Value& item) {
     // A unit of its own: the boxes before it have each ended theirs.
-    TransacaoEstacao::Retencao retencao(e_);
+    TransacaoEstacao::Retencao retencao(p_.transacao);
     db::Params ps;
     ps.add("SEQUENCIAL_ITEM_PEDIDO").set_value(item);
-    e_.ExecutaUnidade([&] { e_.BancoEstacao().connection().execute(kAtualizaItemPedido, ps); });
+    p_.transacao.ExecutaUnidade([&] { p_.banco.connection().execute(kAtualizaItemPedido, ps); });
     retencao.Encerra(true);
 }
 
 void CaixasPesagem::EncerraMultiplas(bool imprime, const PesagemMultipla& m) {
-    EstadoEstacao& s = e_.estado;
-    if (!s.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa(m.valores, "");
-    if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+    EstadoEstacao& s = p_.estado;
+    DatasetsEstacao& d = p_.dados;
+    if (!s.Estorno && imprime) etiqueta_.GerarEtiquetaCaixa(m.valores, "");
+    p_.tela.EsvaziaCarcacaComPainel();
     // The labels that waited are shipped or dropped: the pending weighing ends.
     EncerraPesagemPendente(s.pendente);
-    if (F_ExpedicaoNovoDetalheLeituraEtiqueta != nullptr)
-        F_ExpedicaoNovoDetalheLeituraEtiqueta->EsvaziaEtiquetas();
+    p_.etiquetas_lidas.EsvaziaEtiquetas();
 
-    e_.Q_Pedidos.close();
-    e_.Q_Pedidos.open();
-    e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", m.pedido);
-    if (e_.Q_Itens.active()) e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", m.item);
-    e_.Q_Composicao.close();
+    d.Q_Pedidos.close();
+    d.Q_Pedidos.open();
+    d.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", m.pedido);
+    if (d.Q_Itens.active()) d.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", m.item);
+    d.Q_Composicao.close();
     if (m.composicao) {
-        e_.Q_Composicao.open();
-        e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(m.produto));
-        e_.Entrada.ExibeProdutoComposicao();
+        d.Q_Composicao.open();
+        d.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(m.produto));
+        entrada_.ExibeProdutoComposicao();
     } else {
-        e_.Entrada.ExibeProdutoItem();
+        entrada_.ExibeProdutoItem();
     }
     s.pesagemAtiva = true;
     s.numero_caixa_rastreabilidade.clear();
     // Nova_Pesagem stays as the scale left it: the pieces still on the scale must not be
     // weighed again before the scale empties.
-    if (e_.Q_DetalhesProduto.active()) {
-        e_.Q_DetalhesProduto.close();
-        e_.Q_DetalhesProduto.open();
+    if (d.Q_DetalhesProduto.active()) {
+        d.Q_DetalhesProduto.close();
+        d.Q_DetalhesProduto.open();
     }
     s.EtiquetaClienteUnica = false;
 }
