@@ -96,7 +96,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Contagens(estacao),
       Dialogos(estacao),
       Balanca(estacao),
-      Gancheiras(PartesDaPesagem(estacao), estacao, Leitura, Reversao, Etiquetas),
+      Gancheiras(PartesDaPesagem(estacao), Leitura, Reversao, Etiquetas),
       Pallets(estacao),
       Portao(estacao),
       Quarteios(PartesDaPesagem(estacao), estacao, Entrada, Confirmacao),
@@ -123,7 +123,8 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Leitura(estacao),
       Rota(estacao),
       CodigoBarras(estacao),
-      Importacao(estacao) {
+      Importacao(estacao),
+      PalletTendal(PartesDaPesagem(estacao), Leitura, Gravacao, EtiquetaPesada, Entrada) {
     // The grids' clicks show the product of the item or composition row.
     estacao.DBGrid1->on_cell_click = [this](ui::Column&) { Localizacao.DBGrid1CellClick(); };
     estacao.DBGrid3->on_cell_click = [this](ui::Column&) { Localizacao.DBGrid3CellClick(); };

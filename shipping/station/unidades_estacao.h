@@ -38,6 +38,7 @@
 #include "shipping/station/weighing/expedicao_caixa_pesada.h"
 #include "shipping/station/weighing/gancheira_estacao.h"
 #include "shipping/station/weighing/leitura_balanca.h"
+#include "shipping/station/weighing/pallet_tendal.h"
 #include "shipping/station/weighing/pallets_estacao.h"
 #include "shipping/station/weighing/portao_pesagem.h"
 #include "shipping/station/weighing/quarteio_expedicao.h"
@@ -97,6 +98,8 @@ struct UnidadesEstacao {
     RotaLeitor Rota;
     EntradaCodigoBarras CodigoBarras;
     ImportacaoArmazem Importacao;
+    // The tendal pallet's weighing: its listed boxes shipped with shares of the weight.
+    PesagemPalletTendal PalletTendal;
 };
 
 }  // namespace korva::shipping

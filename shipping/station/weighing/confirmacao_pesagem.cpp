@@ -352,7 +352,7 @@ ResultadoPesagem ConfirmacaoPesagem::Rota(ContextoConfirmacao& c) {
                                 false);
             }
             s.gerou_quarteio = true;
-            if (s.pendente.vLendoPalletTendal) return e_.Pallets.lerEtiquetasPalletTendal(v);
+            if (s.pendente.vLendoPalletTendal) return e_.PalletTendal.lerEtiquetasPalletTendal(v);
             if (c.codigoGancheira)
                 return e_.Gancheiras.lerEtiquetaGancheira(
                     {v.codigo, v.peso_liquido, v.texto_carcaca});

@@ -6,10 +6,11 @@
 #include "frame/data_base.h"
 #include "platform/core/text.h"
 #include "platform/db/field.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
-#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/labels/etiqueta_cliente.h"
 #include "shipping/station/reading/campos_consulta.h"
+#include "shipping/station/reading/estorno_caixa.h"
 #include "shipping/station/reading/layout_codigo_barras.h"
+#include "shipping/station/reading/leitura_caixa.h"
 
 namespace korva::shipping {
 
@@ -26,21 +27,18 @@ constexpr const char* kEtiquetasGancheira = R"(SELECT /*PRG #7843*/ LE.NUMERO_CA
 
 }  // namespace
 
-LeituraGancheira::LeituraGancheira(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
-                                   LeituraCaixa& leitura, EstornoCaixa& reversao,
-                                   EtiquetasCliente& etiquetas)
-    : Q_EtiquetasGancheira(estacao.Sessao(), frame::kDataBase),
+LeituraGancheira::LeituraGancheira(const PartesPesagem& partes, LeituraCaixa& leitura,
+                                   EstornoCaixa& reversao, EtiquetasCliente& etiquetas)
+    : Q_EtiquetasGancheira(partes.sessao, frame::kDataBase),
       p_(partes),
-      e_(estacao),
       leitura_(leitura),
       reversao_(reversao),
       etiquetas_(etiquetas) {
-    PreparaConsulta(Q_EtiquetasGancheira, e_.BancoEstacao(), "Q_EtiquetasGancheira",
-                    kEtiquetasGancheira);
+    PreparaConsulta(Q_EtiquetasGancheira, p_.banco, "Q_EtiquetasGancheira", kEtiquetasGancheira);
 }
 
 ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const PesagemGancheira& g) {
-    EstadoEstacao& e = e_.estado;
+    EstadoEstacao& e = p_.estado;
     const double peso = g.peso;
     // The mode the hook is read in, whatever the count does to the station's on the way.
     const bool estorno = e.Estorno;
@@ -60,18 +58,18 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const PesagemGancheira& 
     const double gancheira = core::Value(std::string_view(texto).substr(1)).as_float();
     Q_EtiquetasGancheira.reopen({{"EXPEDIDO", estorno ? 1.0 : 0.0}, {"ID_GANCHEIRA", gancheira}});
     if (Q_EtiquetasGancheira.is_empty()) {
-        MensagemAviso("Etiqueta de Gancheira não Localizada!", 19, true, false);
-        e_.DesligaPesagemArquivo();
+        p_.avisos.Avisa("Etiqueta de Gancheira não Localizada!", 19, true, false);
+        p_.avisos.DesligaArquivo();
         return ResultadoPesagem::Recusa();
     }
 
     const int total = static_cast<int>(NumeroConsulta(Q_EtiquetasGancheira, "QTDE_ETIQUETA"));
     // A reversal takes the whole hook or nothing: not more boxes than remain to be reversed.
-    if (estorno && total > e_.Reversao.RestamEstornar()) {
-        MensagemAviso("A gancheira possui " + std::to_string(total) + " caixas e restam " +
-                          std::to_string(e_.Reversao.RestamEstornar()) + " a estornar!",
-                      19, true, false);
-        e_.DesligaPesagemArquivo();
+    if (estorno && total > reversao_.RestamEstornar()) {
+        p_.avisos.Avisa("A gancheira possui " + std::to_string(total) + " caixas e restam " +
+                            std::to_string(reversao_.RestamEstornar()) + " a estornar!",
+                        19, true, false);
+        p_.avisos.DesligaArquivo();
         e.gravou = false;
         return ResultadoPesagem::Recusa();
     }
@@ -83,16 +81,16 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const PesagemGancheira& 
         // hook is not told as shipped.
         if (gravadas != total) {
             e.contador_caixas = contador;
-            e_.txtContador->set_caption(db::format_float("000000", e.contador_caixas));
-            if (estorno) e_.Reversao.DevolveEstornos(estornadas);
-            e_.pnlEtiquetaExpedida->set_visible(false);
+            p_.tela.MostraContador(e.contador_caixas);
+            if (estorno) reversao_.DevolveEstornos(estornadas);
+            p_.tela.EscondeExpedida();
         }
         ReabrePedidos();
-        if (!estorno && e_.cbImprimeEtiquetaCliente->checked())
-            e_.Etiquetas.ImprimirEtiquetaGancheira(gancheira);
+        if (!estorno && p_.tela.ImprimeEtiquetaCliente())
+            etiquetas_.ImprimirEtiquetaGancheira(gancheira);
     };
     try {
-        TransacaoEstacao::Retencao retencao(e_);
+        TransacaoEstacao::Retencao retencao(p_.transacao);
         gravadas = ExpedeCaixas(peso);
         retencao.Encerra(gravadas == total);
         e.gravou = gravadas == total;
@@ -109,7 +107,7 @@ ResultadoPesagem LeituraGancheira::lerEtiquetaGancheira(const PesagemGancheira& 
     if (gravadas == total) return ResultadoPesagem::Expedidas(total);
     // Each box's read clears the entry edits; a weighed hook refused keeps its label there, so
     // the operator confirms it again.
-    if (reparte_) e_.Edit_Carcaca->set_text(g.carcaca);
+    if (reparte_) p_.tela.PoeCarcaca(g.carcaca);
     return ResultadoPesagem::Recusa();
 }
 
@@ -118,19 +116,19 @@ bool LeituraGancheira::RepartePeso() const {
 }
 
 int LeituraGancheira::ExpedeCaixas(double peso) {
-    EstadoEstacao& e = e_.estado;
+    EstadoEstacao& e = p_.estado;
     db::Query& q = Q_EtiquetasGancheira;
     int gravadas = 0;
     for (q.first(); !q.eof(); q.next()) {
         e.peso = peso / NumeroConsulta(q, "QTDE_ETIQUETA");
         e.CodBarra = TextoConsulta(q, "NUMERO_CAIXA");
-        if (!ExisteLayoutCodigo(e_, e.CodBarra)) {
-            MensagemAviso(TextoLayoutInexistente(e_), 19, true, false);
-            e_.DesligaPesagemArquivo();
+        if (!ExisteLayoutCodigo(p_.dados, e.CodBarra)) {
+            p_.avisos.Avisa(TextoLayoutInexistente(p_.dados), 19, true, false);
+            p_.avisos.DesligaArquivo();
             break;
         }
         // The box counts as the core answers it; the hook stops at the first not shipped.
-        if (!e_.Leitura.ProcessaLeituraEtiqueta().Expediu()) break;
+        if (!leitura_.ProcessaLeituraEtiqueta().Expediu()) break;
         ++gravadas;
         e.CodBarra.clear();
     }
@@ -138,10 +136,10 @@ int LeituraGancheira::ExpedeCaixas(double peso) {
 }
 
 void LeituraGancheira::ReabrePedidos() {
-    const core::Value pedido = e_.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
-    e_.Q_Pedidos.close();
-    e_.Q_Pedidos.open();
-    e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
+    const core::Value pedido = p_.dados.Q_Pedidos.field_by_name("SEQUENCIAL_PEDIDO").value();
+    p_.dados.Q_Pedidos.close();
+    p_.dados.Q_Pedidos.open();
+    p_.dados.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
 }
 
 }  // namespace korva::shipping

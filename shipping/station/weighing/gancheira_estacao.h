@@ -10,15 +10,14 @@
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
 class EstornoCaixa;
 class EtiquetasCliente;
 class LeituraCaixa;
 
 class LeituraGancheira {
 public:
-    LeituraGancheira(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
-                     LeituraCaixa& leitura, EstornoCaixa& reversao, EtiquetasCliente& etiquetas);
+    LeituraGancheira(const PartesPesagem& partes, LeituraCaixa& leitura, EstornoCaixa& reversao,
+                     EtiquetasCliente& etiquetas);
 
     // The hook of the label ("G" and its number); its weight, weighed, shared equally among its
     // boxes (0 when read: each box at its own weight). Every box recorded is committed, else none;
@@ -40,7 +39,6 @@ private:
     void ReabrePedidos();
 
     PartesPesagem p_;
-    TF_ExpedicaoNovoDetalhe& e_;
     LeituraCaixa& leitura_;
     EstornoCaixa& reversao_;
     EtiquetasCliente& etiquetas_;

@@ -1,14 +1,16 @@
-// A carcass pallet weighed as one: its listed boxes shipped into the current item, each with its
-// share of the weighed weight and as a unit of its own, then the station reset for the next
-// weighing.
+#include "shipping/station/weighing/pallet_tendal.h"
+
 #include <cctype>
 #include <cmath>
 
 #include "platform/core/text.h"
 #include "platform/db/field.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/labels/etiqueta_caixa_pesada.h"
 #include "shipping/station/reading/campos_consulta.h"
-#include "shipping/station/weighing/pallets_estacao.h"
+#include "shipping/station/reading/entrada_produto.h"
+#include "shipping/station/reading/gravacao_item_lote.h"
+#include "shipping/station/reading/leitura_caixa.h"
+#include "shipping/station/weighing/pesagem_pendente.h"
 
 namespace korva::shipping {
 
@@ -27,6 +29,11 @@ struct CaixaTendal {
 
 }  // namespace
 
+PesagemPalletTendal::PesagemPalletTendal(const PartesPesagem& partes, LeituraCaixa& leitura,
+                                         GravacaoItemLote& gravacao, EtiquetaCaixaPesada& etiqueta,
+                                         EntradaProduto& entrada)
+    : p_(partes), leitura_(leitura), gravacao_(gravacao), etiqueta_(etiqueta), entrada_(entrada) {}
+
 std::vector<double> PartesPesoPallet(const std::vector<double>& pesos, double total, double peso) {
     std::vector<double> partes;
     double soma = 0;
@@ -41,9 +48,9 @@ std::vector<double> PartesPesoPallet(const std::vector<double>& pesos, double to
     return partes;
 }
 
-ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const PesagemConfirmada& v) {
-    EstadoEstacao& e = e_.estado;
-    e_.FinalizaGravacao(false);
+ResultadoPesagem PesagemPalletTendal::lerEtiquetasPalletTendal(const PesagemConfirmada& v) {
+    EstadoEstacao& e = p_.estado;
+    p_.avisos.Finaliza(false);
     const std::string produto = v.produto_linha;
     e.pendente.vProdutoGancheira = produto;
     const bool imprime = v.imprime_etiqueta;
@@ -51,7 +58,7 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const PesagemConfirmad
 
     std::vector<CaixaTendal> caixas;
     std::vector<double> pesos;
-    db::Query& lista = e_.cdsPalletTendal;
+    db::Query& lista = p_.dados.cdsPalletTendal;
     if (lista.active())
         for (lista.first(); !lista.eof(); lista.next()) {
             caixas.push_back({TextoConsulta(lista, "CODBAR_ETIQUETA"),
@@ -84,43 +91,43 @@ ResultadoPesagem PalletsEstacao::lerEtiquetasPalletTendal(const PesagemConfirmad
     }
     if (expedidas != static_cast<int>(caixas.size())) {
         e.gravou = false;
-        AvisaCaixasExpedidas(expedidas, static_cast<int>(caixas.size()));
+        p_.avisos.CaixasExpedidas(expedidas, static_cast<int>(caixas.size()));
     }
     EncerraPalletTendal(imprime && e.gravou, v);
     // The list is gone either way: the weighing ended with the boxes that shipped.
     return ResultadoPesagem::Expedidas(expedidas);
 }
 
-bool PalletsEstacao::ExpedeCaixaTendal(double parte) {
-    EstadoEstacao& e = e_.estado;
+bool PesagemPalletTendal::ExpedeCaixaTendal(double parte) {
+    EstadoEstacao& e = p_.estado;
     const std::string codigo = e.CodBarra;
     const int contador = e.contador_caixas;
     // The box alone: a refusal or an error takes back only this box (and whatever the caller
     // had open, with the first box).
-    TransacaoEstacao::Retencao retencao(e_);
+    TransacaoEstacao::Retencao retencao(p_.transacao);
     auto desconta = [&] {
         e.contador_caixas = contador;
-        e_.txtContador->set_caption(db::format_float("000000", e.contador_caixas));
+        p_.tela.MostraContador(e.contador_caixas);
     };
     bool expediu = false;
     try {
         e.peso = parte;
         if (codigo.empty() || std::toupper(static_cast<unsigned char>(codigo[0])) != 'R') {
-            expediu = e_.Leitura.ProcessaLeituraEtiqueta().Expediu();
+            expediu = leitura_.ProcessaLeituraEtiqueta().Expediu();
         } else {
             e.v_expediu_quarteio = false;
             e.numero_caixa_rastreabilidade = codigo;
-            e_.FinalizaGravacao(true);
-            if (TemLinha(e_.Q_LinhaProducao))
-                e.vEmpresaEtiqueta = TextoConsulta(e_.Q_LinhaProducao, "CODIGO_FABRICA");
-            e_.B_Confirma->set_enabled(true);
+            p_.avisos.Finaliza(true);
+            if (TemLinha(p_.dados.Q_LinhaProducao))
+                e.vEmpresaEtiqueta = TextoConsulta(p_.dados.Q_LinhaProducao, "CODIGO_FABRICA");
+            p_.tela.HabilitaConfirma();
             e.gerou_quarteio = true;
             e.CodBarra = codigo;
-            if (e.gravou) expediu = e_.Leitura.ProcessaLeituraEtiqueta().Expediu();
+            if (e.gravou) expediu = leitura_.ProcessaLeituraEtiqueta().Expediu();
             // Only a box the core shipped has a shipped weight.
             if (expediu && e.v_confirma_peso_expedicao == 1)
-                e_.Gravacao.setarPesoExpedidoLoteEntrada(
-                    static_cast<int32_t>(NumeroConsulta(e_.Q_LoteEntrada, "ID_LOTE_ENTRADA")),
+                gravacao_.setarPesoExpedidoLoteEntrada(
+                    static_cast<int32_t>(NumeroConsulta(p_.dados.Q_LoteEntrada, "ID_LOTE_ENTRADA")),
                     parte);
         }
     } catch (...) {
@@ -132,40 +139,40 @@ bool PalletsEstacao::ExpedeCaixaTendal(double parte) {
     return expediu;
 }
 
-void PalletsEstacao::EncerraPalletTendal(bool imprime, const PesagemConfirmada& v) {
-    EstadoEstacao& e = e_.estado;
+void PesagemPalletTendal::EncerraPalletTendal(bool imprime, const PesagemConfirmada& v) {
+    EstadoEstacao& e = p_.estado;
     const std::string& produto = v.produto_linha;
-    if (!e.Estorno && imprime) e_.EtiquetaPesada.GerarEtiquetaCaixa(v, "");
-    if (e_.panel_rastreabilidade->visible()) e_.Edit_Carcaca->set_text("");
+    if (!e.Estorno && imprime) etiqueta_.GerarEtiquetaCaixa(v, "");
+    p_.tela.EsvaziaCarcacaComPainel();
     // The pallet's boxes that waited are shipped or dropped: the pending weighing ends.
     EncerraPesagemPendente(e.pendente);
-    e_.cdsPalletTendal.close();
-    e_.cdsPalletTendal.create_dataset();
+    p_.dados.cdsPalletTendal.close();
+    p_.dados.cdsPalletTendal.create_dataset();
 
-    const core::Value pedido = CampoConsulta(e_.Q_Pedidos, "SEQUENCIAL_PEDIDO");
-    const core::Value item = CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
-    e_.Q_Pedidos.close();
-    e_.Q_Pedidos.open();
-    e_.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
-    if (e_.Q_Itens.active()) e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", item);
-    const bool composicao = e_.GB_Composicao->visible() || e.vComposicaoCapote;
-    e_.Q_Composicao.close();
+    const core::Value pedido = CampoConsulta(p_.dados.Q_Pedidos, "SEQUENCIAL_PEDIDO");
+    const core::Value item = CampoConsulta(p_.dados.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
+    p_.dados.Q_Pedidos.close();
+    p_.dados.Q_Pedidos.open();
+    p_.dados.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", pedido);
+    if (p_.dados.Q_Itens.active()) p_.dados.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", item);
+    const bool composicao = p_.tela.ComposicaoVisivel() || e.vComposicaoCapote;
+    p_.dados.Q_Composicao.close();
     if (composicao) {
-        e_.Q_Composicao.open();
-        e_.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(produto));
-        e_.Entrada.ExibeProdutoComposicao();
+        p_.dados.Q_Composicao.open();
+        p_.dados.Q_Composicao.locate("CODIGO_PRODUTO", core::Value(produto));
+        entrada_.ExibeProdutoComposicao();
     } else {
-        e_.Entrada.ExibeProdutoItem();
+        entrada_.ExibeProdutoItem();
     }
     e.pesagemAtiva = true;
     e.numero_caixa_rastreabilidade.clear();
     // Nova_Pesagem stays as the scale left it: an automatic confirmation cleared it, and the
     // pallet still on the scale must not be weighed again before the scale empties.
-    if (e_.Q_DetalhesProduto.active()) {
-        e_.Q_DetalhesProduto.close();
-        e_.Q_DetalhesProduto.open();
+    if (p_.dados.Q_DetalhesProduto.active()) {
+        p_.dados.Q_DetalhesProduto.close();
+        p_.dados.Q_DetalhesProduto.open();
     }
-    e_.NumEdit4->SetValue(1);
+    p_.tela.UmaPeca();
     e.EtiquetaClienteUnica = false;
 }
 

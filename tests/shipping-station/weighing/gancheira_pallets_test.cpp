@@ -97,7 +97,7 @@ protected:
             estacao->estado.pendente.vLendoPalletTendal = true;
             PesagemConfirmada v = PesagemDaEstacao(*estacao);
             v.peso_liquido = peso;
-            estacao->Pallets.lerEtiquetasPalletTendal(v);
+            estacao->PalletTendal.lerEtiquetasPalletTendal(v);
         }
         EXPECT_FALSE(estacao->estado.pendente.vLendoPalletTendal);
         EXPECT_EQ(estacao->cdsPalletTendal.record_count(), 0);
