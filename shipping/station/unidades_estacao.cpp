@@ -99,7 +99,7 @@ UnidadesEstacao::UnidadesEstacao(TF_ExpedicaoNovoDetalhe& estacao)
       Gancheiras(PartesDaPesagem(estacao), Leitura, Reversao, Etiquetas),
       Pallets(estacao),
       Portao(estacao),
-      Quarteios(PartesDaPesagem(estacao), estacao, Entrada, Confirmacao),
+      Quarteios(PartesDaPesagem(estacao), Entrada, Confirmacao),
       Rastreabilidade(estacao),
       Caixas(PartesDaPesagem(estacao), Leitura, EtiquetaPesada, CaixaPesada, Rastreabilidade,
              Etiquetas, Entrada),

@@ -12,13 +12,14 @@
 #include "platform/db/param.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/test_driver.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
+#include "shipping/station/conexao_estacao.h"
 #include "shipping/station/labels/idioma_layout.h"
 #include "shipping/station/lista_estacao.h"
-#include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/reading/entrada_produto.h"
 #include "shipping/station/reading/layout_etiqueta.h"
 #include "shipping/station/weighing/ajusta_padrao_etiqueta.h"
 #include "shipping/station/weighing/caixa_nova.h"
+#include "shipping/station/weighing/confirmacao_pesagem.h"
 #include "shipping/station/weighing/quarteio_expedicao_sql.h"
 
 namespace korva::shipping {
@@ -51,17 +52,16 @@ std::string DescricaoTipo(int32_t tipo) {
 
 }  // namespace
 
-QuarteioExpedicao::QuarteioExpedicao(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
-                                     EntradaProduto& entrada, ConfirmacaoPesagem& confirmacao)
-    : Q_QUARTEIO(estacao.Sessao(), frame::kDataBase),
-      Q_ObterProdutoPedido(estacao.Sessao(), frame::kDataBase),
-      Q_DadosEtiqueta(estacao.Sessao(), frame::kDataBase),
-      Q_RegistroAbate(estacao.Sessao(), frame::kDataBase),
-      Q_LinhaProducaoRegistroAbate(estacao.Sessao(), frame::kDataBase),
-      Q_TabelaPCP(estacao.Sessao(), frame::kDataBase),
-      Q_ProdutoQuarteio(estacao.Sessao(), frame::kDataBase),
+QuarteioExpedicao::QuarteioExpedicao(const PartesPesagem& partes, EntradaProduto& entrada,
+                                     ConfirmacaoPesagem& confirmacao)
+    : Q_QUARTEIO(partes.sessao, frame::kDataBase),
+      Q_ObterProdutoPedido(partes.sessao, frame::kDataBase),
+      Q_DadosEtiqueta(partes.sessao, frame::kDataBase),
+      Q_RegistroAbate(partes.sessao, frame::kDataBase),
+      Q_LinhaProducaoRegistroAbate(partes.sessao, frame::kDataBase),
+      Q_TabelaPCP(partes.sessao, frame::kDataBase),
+      Q_ProdutoQuarteio(partes.sessao, frame::kDataBase),
       p_(partes),
-      e_(estacao),
       entrada_(entrada),
       confirmacao_(confirmacao) {
     prepara(Q_QUARTEIO, "Q_QUARTEIO", sql_quarteio::kQuarteio);
@@ -106,25 +106,24 @@ bool QuarteioExpedicao::GerarQuarteioExpedicaoValidar(const QuarteioPesagem& q,
 }
 
 void QuarteioExpedicao::RecusaPesagem(const std::string& texto, int tamanho, bool multilinha) {
-    MensagemAviso(texto, tamanho, multilinha, false);
-    e_.estado.etiqueta_lida = false;
-    e_.DesligaPesagemArquivo();
-    e_.FinalizaGravacao(false);
+    p_.avisos.Avisa(texto, tamanho, multilinha, false);
+    p_.estado.etiqueta_lida = false;
+    p_.avisos.DesligaArquivo();
+    p_.avisos.Finaliza(false);
     desfecho_ = DesfechoQuarteio::Recusado;
 }
 
 void QuarteioExpedicao::RecusaProduto(const std::string& texto, int tamanho) {
-    MensagemAviso(texto, tamanho, true, false);
-    e_.EditCodBarra->set_text("");
-    e_.Edit_Carcaca->set_text("");
-    e_.estado.vErro = false;
-    e_.FinalizaGravacao(false);
+    p_.avisos.Avisa(texto, tamanho, true, false);
+    p_.tela.EsvaziaEntradas();
+    p_.estado.vErro = false;
+    p_.avisos.Finaliza(false);
     desfecho_ = DesfechoQuarteio::Recusado;
 }
 
 bool QuarteioExpedicao::Valida(const QuarteioPesagem& q, const std::string& etiqueta,
                                std::string& produto) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     const std::string& produto_item = q.produto_item;
     // 1. Stock version 2 makes quarters only of weights confirmed for the tendal.
     if (s.v_confirma_peso_expedicao == 0 && VersaoControleEstoque() == 2) {
@@ -142,9 +141,9 @@ bool QuarteioExpedicao::Valida(const QuarteioPesagem& q, const std::string& etiq
     // The item's product and the user's tendal lines.
     const std::string procurado =
         GerarQuarteioExpedicaoObterProdutoPedido(q.composicao_visivel, rotulo, produto_item);
-    if (Vazia(e_.Q_LinhaProducao)) {
-        MensagemAviso("\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! ", 20, true,
-                      false);
+    if (Vazia(p_.dados.Q_LinhaProducao)) {
+        p_.avisos.Avisa("\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! ", 20,
+                        true, false);
         return false;
     }
 
@@ -159,7 +158,7 @@ bool QuarteioExpedicao::Valida(const QuarteioPesagem& q, const std::string& etiq
     Q_TabelaPCP.reopen({{"ID_LINHA_PRODUCAO", Q_LinhaProducaoRegistroAbate.field_as<core::Value>(
                                                   "ID_LINHA_PRODUCAO", {})}});
     if (Q_TabelaPCP.is_empty()) {
-        MensagemAviso(
+        p_.avisos.Avisa(
             "\r\nAtenção! Não existe Ordem de Produção ativa para a linha " +
                 Q_LinhaProducaoRegistroAbate.field_as<std::string>("ID_LINHA_PRODUCAO", "") + "-" +
                 Q_LinhaProducaoRegistroAbate.field_as<std::string>("DESCRICAO", "") + "! ",
@@ -169,20 +168,20 @@ bool QuarteioExpedicao::Valida(const QuarteioPesagem& q, const std::string& etiq
 
     // 7. The line: the carcass's one, else the station's one.
     if (Q_LinhaProducaoRegistroAbate.record_count() == 1) {
-        e_.Q_LinhaProducao.locate(
+        p_.dados.Q_LinhaProducao.locate(
             "ID_LINHA_PRODUCAO",
             Q_LinhaProducaoRegistroAbate.field_as<core::Value>("ID_LINHA_PRODUCAO", {}));
-        e_.DBLookupLinhaProducao->set_enabled(false);
+        p_.tela.LinhaProducaoEscolhida(false);
     } else {
-        e_.DBLookupLinhaProducao->set_enabled(true);
-        if (e_.Q_LinhaProducao.record_count() > 1) {
-            MensagemAviso(
+        p_.tela.LinhaProducaoEscolhida(true);
+        if (p_.dados.Q_LinhaProducao.record_count() > 1) {
+            p_.avisos.Avisa(
                 "\r\nUsuário com permissão em mais de uma Linha de Produção do Tipo Tendal! ", 20,
                 true, false);
             return false;
         }
-        Q_TabelaPCP.reopen({{"ID_LINHA_PRODUCAO",
-                             e_.Q_LinhaProducao.field_as<core::Value>("ID_LINHA_PRODUCAO", {})}});
+        Q_TabelaPCP.reopen({{"ID_LINHA_PRODUCAO", p_.dados.Q_LinhaProducao.field_as<core::Value>(
+                                                      "ID_LINHA_PRODUCAO", {})}});
     }
 
     // 8, 9. The product the order makes of the piece, else one that substitutes it.
@@ -219,18 +218,19 @@ bool QuarteioExpedicao::Valida(const QuarteioPesagem& q, const std::string& etiq
     const core::Value encontrado =
         Q_ProdutoQuarteio.field_as<core::Value>("SEQUENCIAL_PRODUTO", {});
     if (!q.composicao_visivel && produto_item == "0") {
-        e_.Q_Itens.locate("SEQUENCIAL_PRODUTO", encontrado);
-        e_.Label18->set_caption(e_.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", ""));
-        e_.NumEdit3->set_text(e_.Q_Itens.field_as<std::string>("CODIGO_PRODUTO", ""));
-        e_.Entrada.NumEdit3Exit(e_.NumEdit3);
+        p_.dados.Q_Itens.locate("SEQUENCIAL_PRODUTO", encontrado);
+        p_.tela.MostraProdutoItem(p_.dados.Q_Itens.field_as<std::string>("DESCRICAO_PRODUTO", ""),
+                                  p_.dados.Q_Itens.field_as<std::string>("CODIGO_PRODUTO", ""));
+        // As the product edit left: only the grids' scrolls are told apart.
+        entrada_.NumEdit3Exit(nullptr);
     }
     produto = encontrado.as_text();
 
     // 11. A product bound to slaughter lines comes only from them.
     const double linha_abate = Q_DadosEtiqueta.field_as<double>("ID_LINHA_ABATE", 0);
     if (linha_abate != 0) {
-        const auto linhas = db::rows<double, double>(
-            e_.BancoEstacao(), sql_quarteio::kLinhasProduto, linha_abate, encontrado);
+        const auto linhas = db::rows<double, double>(p_.banco, sql_quarteio::kLinhasProduto,
+                                                     linha_abate, encontrado);
         if (!linhas.empty() && std::get<0>(linhas.front()) > 0 &&
             std::get<1>(linhas.front()) == 0) {
             RecusaProduto("\r\nOperação não permitida! A carcaça lida pertence a linha \"" +
@@ -244,27 +244,26 @@ bool QuarteioExpedicao::Valida(const QuarteioPesagem& q, const std::string& etiq
 }
 
 bool QuarteioExpedicao::Almoxarifado(std::string& codigo) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     // 4, 5. The line's address, which must be one of a warehouse.
     const core::Value endereco =
-        e_.Q_LinhaProducao.field_as<core::Value>("ID_ENDERECO_ALMOXARIFADO", {});
+        p_.dados.Q_LinhaProducao.field_as<core::Value>("ID_ENDERECO_ALMOXARIFADO", {});
     if (!endereco.is_null()) s.id_endereco_almox = static_cast<int32_t>(endereco.as_int());
-    const std::optional<double> almoxarifado =
-        db::query_value<double>(e_.BancoEstacao(), sql_quarteio::kEnderecoAlmoxarifado,
-                                static_cast<double>(s.id_endereco_almox));
+    const std::optional<double> almoxarifado = db::query_value<double>(
+        p_.banco, sql_quarteio::kEnderecoAlmoxarifado, static_cast<double>(s.id_endereco_almox));
     if (!almoxarifado) {
-        MensagemAviso("Endereço do Almoxarifado Inválido!!", 20, false, false);
+        p_.avisos.Avisa("Endereço do Almoxarifado Inválido!!", 20, false, false);
         s.etiqueta_lida = false;
-        e_.DesligaPesagemArquivo();
+        p_.avisos.DesligaArquivo();
         codigo.clear();
-        e_.FinalizaGravacao(false);
+        p_.avisos.Finaliza(false);
         desfecho_ = DesfechoQuarteio::Recusado;
         return false;
     }
     s.codigo_almox = static_cast<int32_t>(*almoxarifado);
     // 6. Cattle slaughtered for its owner goes to the owner's warehouse.
     const auto dono = db::rows<double, std::optional<double>>(
-        e_.BancoEstacao(), sql_quarteio::kAlmoxarifadoProprietario,
+        p_.banco, sql_quarteio::kAlmoxarifadoProprietario,
         Q_DadosEtiqueta.field_as<core::Value>("ID_REGISTRO_ABATE", {}));
     if (!dono.empty()) {
         s.codigo_almox = static_cast<int32_t>(std::get<0>(dono.front()));
@@ -282,12 +281,12 @@ DesfechoQuarteio QuarteioExpedicao::GerarQuarteioExpedicao(const QuarteioPesagem
 }
 
 void QuarteioExpedicao::Gera(const QuarteioPesagem& q, std::string& codigo) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     // The company's parameters and the label as read.
-    if (!e_.Q_Parametros.active())
-        e_.Q_Parametros.reopen({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
+    if (!p_.dados.Q_Parametros.active())
+        p_.dados.Q_Parametros.reopen({{"CODIGO_EMPRESA", CampoEmpresaLista("CODIGO_EMPRESA")}});
     const std::string rotulo = core::trim(codigo);
-    if (e_.Q_Parametros.field_as<double>("UTILIZA_QUARTEIO_EXPEDICAO", 0) != 1 ||
+    if (p_.dados.Q_Parametros.field_as<double>("UTILIZA_QUARTEIO_EXPEDICAO", 0) != 1 ||
         TipoEtiquetaCodigo(rotulo) != TipoEtiqueta::Quarto)
         return;
     // The quarter must belong to the item.
@@ -301,36 +300,34 @@ void QuarteioExpedicao::Gera(const QuarteioPesagem& q, std::string& codigo) {
     s.banda = quarto.banda;
     s.tipo_peca = quarto.tipo_peca;
     const auto padrao = db::rows<double, std::string>(
-        e_.BancoEstacao(), sql_quarteio::kAjustaPadraoEtiqRastreada,
-        e_.Q_LinhaProducao.field_as<core::Value>("CODIGO_EMPRESA", {}));
+        p_.banco, sql_quarteio::kAjustaPadraoEtiqRastreada,
+        p_.dados.Q_LinhaProducao.field_as<core::Value>("CODIGO_EMPRESA", {}));
     codigo = padrao.empty() ? rotulo
                             : AjustaPadraoEtiqRastreada(rotulo, std::get<0>(padrao.front()) == 1,
                                                         std::get<1>(padrao.front()));
     // 9 to 11. Held for the confirmation, which ships the box and ends it.
-    const bool abriu = !e_.TransacaoRetida();
+    const bool abriu = !p_.transacao.TransacaoRetida();
     try {
-        e_.Confirmacao.RetemTransacao();
+        confirmacao_.RetemTransacao();
         Grava(q, codigo, core::Value(produto).as_float());
         desfecho_ = DesfechoQuarteio::Gerado;
         // The label's box exists only now: the stock entry its read found empty is asked again.
-        e_.Q_LoteEntrada.close();
-        if (e_.GB_Composicao->visible()) e_.Entrada.ExibeProdutoComposicao();
+        p_.dados.Q_LoteEntrada.close();
+        if (p_.tela.ComposicaoVisivel()) entrada_.ExibeProdutoComposicao();
     } catch (const ui::UnexpectedInteraction&) {
         throw;
     } catch (const std::exception& erro) {
         desfecho_ = DesfechoQuarteio::Nenhum;
         // A lost session is told once by the confirmation's entry, with the server's words.
-        if (e_.Conexao.Perdida()) throw;
-        if (abriu) e_.Confirmacao.DesfazRetida();
-        MensagemAviso("Falha ao Gerar o Quarteio para o código Rastreabilidade (" + codigo + ")!",
-                      16, false, false);
-        e_.PassoModal(
-            [&] { return ui::message_box(e_.app(), erro.what(), "", ui::mbx::icon_error); });
+        if (p_.conexao.Perdida()) throw;
+        if (abriu) confirmacao_.DesfazRetida();
+        p_.avisos.Avisa("Falha ao Gerar o Quarteio para o código Rastreabilidade (" + codigo + ")!",
+                        16, false, false);
+        p_.avisos.Caixa(erro.what(), "", ui::mbx::icon_error);
         codigo.clear();
-        e_.EditCodBarra->set_text("");
-        e_.Edit_Carcaca->set_text("");
+        p_.tela.EsvaziaEntradas();
         s.vErro = false;
-        e_.FinalizaGravacao(false);
+        p_.avisos.Finaliza(false);
         desfecho_ = DesfechoQuarteio::Recusado;
     }
     // The quarter's queries are done with.
@@ -340,9 +337,10 @@ void QuarteioExpedicao::Gera(const QuarteioPesagem& q, std::string& codigo) {
 }
 
 void QuarteioExpedicao::Grava(const QuarteioPesagem& q, const std::string& codigo, double produto) {
-    EstadoEstacao& s = e_.estado;
-    const double id_quarteio = frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_QUARTEIO");
-    const std::string forma = e_.Q_DetalhesProduto.field_as<std::string>("FORMA_MOVIMENTACAO", "");
+    EstadoEstacao& s = p_.estado;
+    const double id_quarteio = frame::ProximoSequencial(p_.sessao, "KORVA_PCP.SQ_QUARTEIO");
+    const std::string forma =
+        p_.dados.Q_DetalhesProduto.field_as<std::string>("FORMA_MOVIMENTACAO", "");
     // A product moved without stock ("S", or none) gets its quarter record only.
     const bool estoque = !forma.empty() && forma != "S";
 
@@ -360,7 +358,8 @@ void QuarteioExpedicao::Grava(const QuarteioPesagem& q, const std::string& codig
     valor("data", data);
     numero("peso", q.peso_liquido);
     numero("tara", 0);
-    valor("id_linha_producao", e_.Q_LinhaProducao.field_as<core::Value>("ID_LINHA_PRODUCAO", {}));
+    valor("id_linha_producao",
+          p_.dados.Q_LinhaProducao.field_as<core::Value>("ID_LINHA_PRODUCAO", {}));
     texto("forma_pesagem", "Q");
     // Piece types past 3 other than 9 keep their number, so that the label finds its quarter.
     numero("tipo_peca", TipoPecaGravado(s.tipo_peca));
@@ -378,15 +377,15 @@ void QuarteioExpedicao::Grava(const QuarteioPesagem& q, const std::string& codig
         if (!abate.is_null())
             validade = core::Value(
                 core::DateTime(std::floor(abate.as_date_time().value()) +
-                               e_.Q_DetalhesProduto.field_as<double>("DIAS_VALIDADE", 0)));
-        const core::Value layout = e_.Q_Parametros.field_as<core::Value>("LAYOUT_QUARTEIO", {});
+                               p_.dados.Q_DetalhesProduto.field_as<double>("DIAS_VALIDADE", 0)));
+        const core::Value layout =
+            p_.dados.Q_Parametros.field_as<core::Value>("LAYOUT_QUARTEIO", {});
         core::Value idioma;
         if (!layout.is_null()) {
-            const double i = IdiomaLayout(e_.BancoEstacao(), layout.as_float());
+            const double i = IdiomaLayout(p_.banco, layout.as_float());
             if (i != 0) idioma = core::Value(i);
         }
-        numero("id_lote_entrada",
-               frame::ProximoSequencial(e_.Sessao(), "KORVA_PCP.SQ_LOTE_ENTRADA"));
+        numero("id_lote_entrada", frame::ProximoSequencial(p_.sessao, "KORVA_PCP.SQ_LOTE_ENTRADA"));
         valor("codigo_empresa", core::Value(caixa_nova::EmpresaCarga()));
         texto("numero_caixa", codigo);
         valor("data_producao",
@@ -394,9 +393,9 @@ void QuarteioExpedicao::Grava(const QuarteioPesagem& q, const std::string& codig
                   ? data
                   : core::Value(core::DateTime(std::floor(data.as_date_time().value()))));
         valor("tipo_movimento",
-              e_.Q_Parametros.field_as<core::Value>("TIPO_MOV_QUARTEIO_ENTRADA", {}));
+              p_.dados.Q_Parametros.field_as<core::Value>("TIPO_MOV_QUARTEIO_ENTRADA", {}));
         valor("especie_movimento",
-              e_.Q_Parametros.field_as<core::Value>("ESPECIE_MOV_ENTRADA", {}));
+              p_.dados.Q_Parametros.field_as<core::Value>("ESPECIE_MOV_ENTRADA", {}));
         valor("data_validade", validade);
         for (const char* um :
              {"quantidade", "tipo_embalagem", "producao", "quarteio_sem_corte_menor"})
@@ -414,7 +413,7 @@ void QuarteioExpedicao::Grava(const QuarteioPesagem& q, const std::string& codig
         bloco += sql_quarteio::kGravaLoteEntrada;
     }
     bloco += "NULL;\nEND;";
-    e_.ExecutaUnidade([&] { e_.BancoEstacao().connection().execute(bloco, ps); });
+    p_.transacao.ExecutaUnidade([&] { p_.banco.connection().execute(bloco, ps); });
 }
 
 }  // namespace korva::shipping

@@ -11,14 +11,13 @@
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
 class ConfirmacaoPesagem;
 class EntradaProduto;
 
 class QuarteioExpedicao {
 public:
-    QuarteioExpedicao(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
-                      EntradaProduto& entrada, ConfirmacaoPesagem& confirmacao);
+    QuarteioExpedicao(const PartesPesagem& partes, EntradaProduto& entrada,
+                      ConfirmacaoPesagem& confirmacao);
 
     // Whether the label's quarter is to be made for the weighing `q`, and for which product
     // (its SEQUENCIAL_PRODUTO as text). With the item product "0" (the barcode entry) the
@@ -54,7 +53,6 @@ private:
     void Gera(const QuarteioPesagem& q, std::string& codigo);
 
     PartesPesagem p_;
-    TF_ExpedicaoNovoDetalhe& e_;
     EntradaProduto& entrada_;
     ConfirmacaoPesagem& confirmacao_;
     // What the call running did with the label.
