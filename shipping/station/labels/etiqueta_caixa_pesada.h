@@ -12,7 +12,6 @@
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
 class ComposicaoEtiqueta;
 class ImpressaoEtiqueta;
 class LeituraCaixa;
@@ -35,15 +34,17 @@ struct ProdutoEtiqueta {
 
 class EtiquetaCaixaPesada {
 public:
-    EtiquetaCaixaPesada(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
-                        ComposicaoEtiqueta& composicao, ImpressaoEtiqueta& impressao,
-                        LeituraCaixa& leitura);
+    EtiquetaCaixaPesada(const PartesPesagem& partes, ComposicaoEtiqueta& composicao,
+                        ImpressaoEtiqueta& impressao, LeituraCaixa& leitura);
 
     // The label of a box of the weighing `v`. numeroCaixa: the box's number when the weighing
     // has one already (kept as it is), else empty and a new number is drawn. `produto`: the
     // box's own product, weights, pieces, validity and tares when they are not the weighing
-    // shown (the product edit, the weighing's weights, the pieces edit, the product edit's
-    // validity, the station's tares). Opens no transaction of its own. The answer: the box
+    // shown (the product shown, the weighing's weights and pieces, the product shown's
+    // validity, the station's tares). The lot and the mode are the weighing's; what a box
+    // before it may have moved (the product shown, the tares, the date edit, "Imprimir
+    // Etiqueta", the panel, "Confirma") is read as the label finds it. Opens no transaction
+    // of its own. The answer: the box
     // shipped (and its label printed), refused, or failed in the core; during a several-labels
     // or pallet weighing the caller ships the box, and the answer ships none.
     ResultadoPesagem GerarEtiquetaCaixa(
@@ -59,17 +60,18 @@ public:
 
 private:
     // The label number, or empty after refusing a number with more than 8 digits of its own.
-    std::string NumeroEtiqueta(const std::string& numeroCaixa, const std::string& fabrica);
+    std::string NumeroEtiqueta(const PesagemConfirmada& v, const std::string& numeroCaixa,
+                               const std::string& fabrica);
     // Composes the label into the file; false (told) when it failed. `linhas` counts the rows
     // of the label data query.
-    bool ComporEtiquetaCaixa(const std::string& arquivo, const std::string& fabrica, int similar,
+    bool ComporEtiquetaCaixa(const PesagemConfirmada& v, const std::string& arquivo,
+                             const std::string& fabrica, int similar,
                              const ProdutoEtiqueta& produto, int& linhas);
 
     // A box whose number the label drew has no stock entry: the core reads it from the label.
     bool SemEntrada() const;
 
     PartesPesagem p_;
-    TF_ExpedicaoNovoDetalhe& e_;
     ComposicaoEtiqueta& composicao_;
     ImpressaoEtiqueta& impressao_;
     LeituraCaixa& leitura_;

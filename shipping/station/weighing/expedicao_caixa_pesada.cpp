@@ -9,15 +9,20 @@
 #include "platform/db/field.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/dialogs.h"
-#include "shipping/station/expedicao_novo_detalhe.h"
 #include "shipping/station/lista_estacao.h"
 #include "shipping/station/mensagem_expedicao_novo.h"
+#include "shipping/station/orders/pedidos_itens.h"
 #include "shipping/station/reading/campos_consulta.h"
 #include "shipping/station/reading/decisao_quantidade.h"
+#include "shipping/station/reading/expedicao_composicao.h"
 #include "shipping/station/reading/grava_item_lote.h"
 #include "shipping/station/reading/grava_mensagem_oracle.h"
+#include "shipping/station/reading/gravacao_item_lote.h"
+#include "shipping/station/reading/leitura_caixa.h"
 #include "shipping/station/reading/localiza_sql.h"
 #include "shipping/station/reading/processa_datasets.h"
+#include "shipping/station/reading/validacao_produto.h"
+#include "shipping/station/servicos_estacao.h"
 
 namespace korva::shipping {
 
@@ -116,14 +121,12 @@ std::optional<Recusa> RecusaLiberacao(const PedidoLiberacao& p) {
     return std::nullopt;
 }
 
-ExpedicaoCaixaPesada::ExpedicaoCaixaPesada(const PartesPesagem& partes,
-                                           TF_ExpedicaoNovoDetalhe& estacao, LeituraCaixa& leitura,
+ExpedicaoCaixaPesada::ExpedicaoCaixaPesada(const PartesPesagem& partes, LeituraCaixa& leitura,
                                            ValidacaoProduto& validacao,
                                            ExpedicaoComposicao& itens_compostos,
                                            ServicosEstacao& servicos, GravacaoItemLote& gravacao,
                                            PedidosItens& pedidos)
     : p_(partes),
-      e_(estacao),
       leitura_(leitura),
       validacao_(validacao),
       itens_compostos_(itens_compostos),
@@ -132,7 +135,7 @@ ExpedicaoCaixaPesada::ExpedicaoCaixaPesada(const PartesPesagem& partes,
       pedidos_(pedidos) {}
 
 double ExpedicaoCaixaPesada::Figura(const char* campo) {
-    return NumeroConsulta(e_.Q_Localiza, campo);
+    return NumeroConsulta(p_.dados.Q_Localiza, campo);
 }
 
 void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const PesagemConfirmada& Pesagem,
@@ -140,17 +143,17 @@ void ExpedicaoCaixaPesada::ExpedeCaixaPesada(const PesagemConfirmada& Pesagem,
                                              const std::string& NumeroCaixa,
                                              double SequencialPedido, double Peso,
                                              double Quantidade, double CodigoAlmoxarifado) {
-    a_ = {CodigoProduto,       NumeroCaixa,        SequencialPedido,      Peso,
-          Quantidade,          CodigoAlmoxarifado, Pesagem.data_producao, Pesagem.tara,
-          Pesagem.tara_produto};
+    a_ = {CodigoProduto,        NumeroCaixa,        SequencialPedido,        Peso,
+          Quantidade,           CodigoAlmoxarifado, Pesagem.data_producao,   Pesagem.tara,
+          Pesagem.tara_produto, Pesagem.peso_bruto, Pesagem.embarque_balanca};
     // Only a box this call writes counts as recorded.
-    e_.estado.gravou = false;
+    p_.estado.gravou = false;
     // The one place the answer is acted on: a refusal told and ended in its order, a
     // decision's finisher; the station then shows what shipped.
     bool decidido = false;
-    e_.Leitura.Conclui(Curso(), decidido);
+    leitura_.Conclui(Curso(), decidido);
     if (!decidido) return;
-    e_.estado.CodBarra.clear();
+    p_.estado.CodBarra.clear();
     Atualiza();
 }
 
@@ -159,39 +162,40 @@ Passo ExpedicaoCaixaPesada::Curso() {
     if (Passo p = Localiza(); !p.Continua()) return p;
 
     // 2. The item's own minimum.
-    db::Query& criterio = e_.Leitura.DadosLeitura().Q_ItemPedidoCriterio;
+    db::Query& criterio = leitura_.DadosLeitura().Q_ItemPedidoCriterio;
     criterio.reopen(
-        {{"SEQUENCIAL_ITEM_PEDIDO", CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO")}});
+        {{"SEQUENCIAL_ITEM_PEDIDO", CampoConsulta(p_.dados.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO")}});
     if (auto r =
             RecusaMinimoItem(Numero(CampoConsulta(criterio, "PESO_MINIMO_EXPEDICAO")), a_.peso))
         return Passo::Recusado(*r);
 
     // 3, 4, 5. The product's gross weight and the company's bands for the pieces.
-    db::Query& produto = e_.Validacao.Q_ValidaPesoProduto;
+    db::Query& produto = validacao_.Q_ValidaPesoProduto;
     produto.reopen({{"CODIGO_PRODUTO", a_.codigo_produto}});
     const double pb = NumeroConsulta(produto, "PESO_BRUTO");
     if (a_.quantidade <= 0) a_.quantidade = 1;
     if (Passo p = Limites(pb); !p.Continua()) return p;
 
     // Over the product's maximum, or within it.
-    return a_.peso > (NumeroConsulta(e_.Q_Parametro_Venda, "PESO_MAXIMO_EXPEDICAO") / 100 + 1) *
-                         pb * a_.quantidade
+    return a_.peso >
+                   (NumeroConsulta(p_.dados.Q_Parametro_Venda, "PESO_MAXIMO_EXPEDICAO") / 100 + 1) *
+                       pb * a_.quantidade
                ? AcimaDoMaximo()
                : DentroDoMaximo();
 }
 
 Passo ExpedicaoCaixaPesada::Localiza() {
-    db::Query& q = e_.Q_Localiza;
+    db::Query& q = p_.dados.Q_Localiza;
     q.close();
-    if (e_.GB_Composicao->visible()) {
-        const core::Value item = CampoConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
-        e_.ItensCompostos.Q_LocalizaCompo.reopen(
+    if (p_.tela.ComposicaoVisivel()) {
+        const core::Value item = CampoConsulta(p_.dados.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
+        itens_compostos_.Q_LocalizaCompo.reopen(
             {{"SEQUENCIAL_ITEM_PEDIDO", item}, {"P_CODIGO_PRODUTO", std::string("0")}});
         q.sql().set_text(sql_localiza::TextoComposicao());
         q.reopen({{"SEQUENCIAL_ITEM_PEDIDO", item}, {"CODIGO_PRODUTO", a_.codigo_produto}});
     } else {
-        q.sql().set_text(e_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
-                                                        : e_.estado.SQL_Localiza);
+        q.sql().set_text(p_.estado.SQL_Localiza.empty() ? sql_localiza::TextoEstacao()
+                                                        : p_.estado.SQL_Localiza);
         q.reopen(
             {{"SEQUENCIAL_PEDIDO", a_.sequencial_pedido}, {"CODIGO_PRODUTO", a_.codigo_produto}});
         if (q.is_empty()) {
@@ -204,26 +208,26 @@ Passo ExpedicaoCaixaPesada::Localiza() {
     if (!q.is_empty()) return Passo::Segue();
     // No item to write into: refused before anything is written.
     const core::Value descricao =
-        frame::ConsultaValorCampo(e_.Sessao(), "KORVA_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO",
+        frame::ConsultaValorCampo(p_.sessao, "KORVA_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO",
                                   core::Value(a_.codigo_produto));
     return Passo::Recusado(RecusaProdutoForaDoPedido(
         a_.codigo_produto, descricao.is_null() ? "" : descricao.as_text()));
 }
 
 Passo ExpedicaoCaixaPesada::Limites(double pb) {
-    db::Query& venda = e_.Q_Parametro_Venda;
-    db::Query& produto = e_.Validacao.Q_ValidaPesoProduto;
+    db::Query& venda = p_.dados.Q_Parametro_Venda;
+    db::Query& produto = validacao_.Q_ValidaPesoProduto;
     // 6, 7. The product's own limits, else the order's minimum.
     if (NumeroConsulta(produto, "VALIDAR_LIMITE_PESO") == 1) {
         LimitesProduto l;
         l.liquido = TextoConsulta(produto, "TIPO_LIMITE_PESO") == "L";
         l.peso_liquido = a_.peso;
-        l.peso_bruto = e_.Confirmacao.PesoBruto();
+        l.peso_bruto = a_.peso_bruto;
         l.maximo = Numero(CampoConsulta(produto, "PESO_EXPED_MAXIMO"));
         l.minimo = Numero(CampoConsulta(produto, "PESO_EXPED_MINIMO"));
         if (auto r = RecusaLimitesProduto(l)) return Passo::Recusado(*r);
     } else if (NumeroCampo(CampoParametrosLista("UTILIZA_PESO_MINIMO")) == 1) {
-        db::Query& pedido = e_.Validacao.Q_PesoMinimo;
+        db::Query& pedido = validacao_.Q_PesoMinimo;
         pedido.reopen(
             {{"CODIGO_PRODUTO", a_.codigo_produto}, {"SEQUENCIAL_PEDIDO", a_.sequencial_pedido}});
         if (auto r = RecusaMinimoPedido(NumeroConsulta(pedido, "PESO_MINIMO_EXPEDICAO"), a_.peso))
@@ -237,9 +241,9 @@ Passo ExpedicaoCaixaPesada::Limites(double pb) {
     f.minimo = NumeroConsulta(venda, "PESO_MINIMO_EXPEDICAO") / 100 * pb * a_.quantidade;
     f.limite = (NumeroConsulta(venda, "PESO_LIMITE_EXPEDICAO") / 100 + 1) * pb * a_.quantidade;
     f.expede_sobra = [&] {
-        e_.Q_LoteEntrada.reopen(
+        p_.dados.Q_LoteEntrada.reopen(
             {{"NUMERO_CAIXA", a_.numero_caixa}, {"CODIGO_EMPRESA", EmpresaDaLista()}});
-        return NumeroConsulta(e_.Q_LoteEntrada, "PERMITI_EXPEDIR_SOBRA") != 0;
+        return NumeroConsulta(p_.dados.Q_LoteEntrada, "PERMITI_EXPEDIR_SOBRA") != 0;
     };
     if (auto r = RecusaFaixaPeso(f)) return Passo::Recusado(*r);
     return Passo::Segue();
@@ -251,44 +255,44 @@ Passo ExpedicaoCaixaPesada::GravaFinalizando(bool encerra) {
 }
 
 Passo ExpedicaoCaixaPesada::AcimaDoMaximo() {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     if (Figura("EXPEDIDO") != 0) return Liberacao(true);
     const std::uint8_t opcao = MensagemOpcaoPeso();
     if (opcao == 1) {
         const bool encerra =
-            e_.GB_Composicao->visible()
-                ? NumeroConsulta(e_.ItensCompostos.Q_LocalizaCompo, "QUANTIDADE_PEDIDO") <=
-                      NumeroConsulta(e_.ItensCompostos.Q_LocalizaCompo, "QUANTIDADE_EXPEDIDO")
+            p_.tela.ComposicaoVisivel()
+                ? NumeroConsulta(itens_compostos_.Q_LocalizaCompo, "QUANTIDADE_PEDIDO") <=
+                      NumeroConsulta(itens_compostos_.Q_LocalizaCompo, "QUANTIDADE_EXPEDIDO")
                 : true;
         EncerraSemCaixa(encerra, true);
         return Passo::Decidido(false);
     }
     if (opcao != 3) return ParaLimpandoCodigo();
-    const bool unidade = TextoConsulta(e_.Q_Localiza, "TIPO_UNIDADE_MEDIDA") == "U";
+    const bool unidade = TextoConsulta(p_.dados.Q_Localiza, "TIPO_UNIDADE_MEDIDA") == "U";
     const double r =
         unidade ? (Figura("APURACAO_QUANTIDADE_EXPEDIDA") != 0 ? s.xquantidade : 1) : a_.peso;
     bool encerra;
-    if (e_.GB_Composicao->visible()) {
-        db::Query& compo = e_.ItensCompostos.Q_LocalizaCompo;
+    if (p_.tela.ComposicaoVisivel()) {
+        db::Query& compo = itens_compostos_.Q_LocalizaCompo;
         encerra = NumeroConsulta(compo, "QUANTIDADE_EXPEDIDO") + r >=
                   NumeroConsulta(compo, "QUANTIDADE_PEDIDO");
     } else {
         encerra = Figura("PESADO") + r >= Figura("QUANTIDADE_PEDIDO");
     }
     if (!GravaItemPedidoLote(true, encerra)) return Passo::DecididoSemFinalizar();
-    e_.Servicos.GravaLogItemPedido(
+    servicos_.GravaLogItemPedido(
         "(PESO FORA DA FAIXA) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " +
-            e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() + " - PESO_MEDIO : " +
-            core::plain_number(NumeroConsulta(e_.Validacao.Q_ValidaPesoProduto, "PESO_BRUTO")) +
+            p_.dados.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string() + " - PESO_MEDIO : " +
+            core::plain_number(NumeroConsulta(validacao_.Q_ValidaPesoProduto, "PESO_BRUTO")) +
             " - PESO : " + core::plain_number(a_.peso),
-        frame::UsuarioBanco(e_.Sessao()), false,
-        NumeroConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
+        frame::UsuarioBanco(p_.sessao), false,
+        NumeroConsulta(p_.dados.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO"));
     return Passo::Decidido(true);
 }
 
 Passo ExpedicaoCaixaPesada::DentroDoMaximo() {
-    EstadoEstacao& s = e_.estado;
-    const bool peso = TextoConsulta(e_.Q_Localiza, "TIPO_UNIDADE_MEDIDA") == "P";
+    EstadoEstacao& s = p_.estado;
+    const bool peso = TextoConsulta(p_.dados.Q_Localiza, "TIPO_UNIDADE_MEDIDA") == "P";
     SetaDadosMensagem(s.CodBarra, peso ? ",0.000" : "0.00", Figura("QUANTIDADE_PEDIDO"),
                       Figura("PESADO"), Figura("QUANTIDADE_MINIMA"), Figura("QUANTIDADE_MAXIMA"));
     if (Figura("EXPEDIDO") != 0) return Liberacao(false);
@@ -316,8 +320,8 @@ Passo ExpedicaoCaixaPesada::DentroDoMaximo() {
         const double total = pesado + r;
         if (total <= pedido) {
             bool encerra = total == pedido;
-            if (e_.GB_Composicao->visible()) {
-                db::Query& compo = e_.ItensCompostos.Q_LocalizaCompo;
+            if (p_.tela.ComposicaoVisivel()) {
+                db::Query& compo = itens_compostos_.Q_LocalizaCompo;
                 encerra = NumeroConsulta(compo, "QUANTIDADE_EXPEDIDO") + r >=
                           NumeroConsulta(compo, "QUANTIDADE_PEDIDO");
             }
@@ -334,9 +338,9 @@ Passo ExpedicaoCaixaPesada::DentroDoMaximo() {
 }
 
 Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     if (!s.ArquivoImportacao && !MensagemLiberacao()) return Passo::Decidido(false);
-    db::Query& q = e_.Q_Localiza;
+    db::Query& q = p_.dados.Q_Localiza;
     const core::Value item = CampoConsulta(q, "SEQUENCIAL_ITEM_PEDIDO");
     q.close();
     q.open();
@@ -349,7 +353,7 @@ Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
     pedido.liberado_faturamento = s.configuracao.v_forma_faturamento == "P" &&
                                   Figura("PEDIDO_EXPEDIDO") == 1 && !s.ArquivoImportacao;
     if (auto r = RecusaLiberacao(pedido)) return Passo::Recusado(*r);
-    if (acima) e_.DesligaPesagemArquivo();
+    if (acima) p_.avisos.DesligaArquivo();
 
     // The weight options once the item may take the box.
     auto opcao_peso = [&] {
@@ -364,8 +368,7 @@ Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
     };
     if (s.ArquivoImportacao) return acima ? opcao_peso() : GravaFinalizando(true);
 
-    PerguntasCurso perguntas(e_.Fila, e_.app(), e_);
-    const LiberacaoSupervisor l = LiberaItemSupervisor(perguntas, e_.Sessao());
+    const LiberacaoSupervisor l = LiberaItemSupervisor(p_.perguntas, p_.sessao);
     if (l.resultado != LiberacaoSupervisor::Resultado::Liberada) {
         // Cancelled, only the code goes; without the right the operator is told first.
         if (!l.recusa) return ParaLimpandoCodigo();
@@ -373,7 +376,7 @@ Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
         r.limpa_codigo = true;
         return Passo::Recusado(r);
     }
-    e_.Servicos.GravaLogItemPedido(
+    servicos_.GravaLogItemPedido(
         "(LIBERACAO) - PRODUTO : " + a_.codigo_produto + " - PEDIDO : " + pedido.numero, l.usuario,
         true, Figura("SEQUENCIAL_ITEM_PEDIDO"));
     if (acima) return opcao_peso();
@@ -382,49 +385,50 @@ Passo ExpedicaoCaixaPesada::Liberacao(bool acima) {
 }
 
 void ExpedicaoCaixaPesada::Atualiza() {
-    const core::Value item = CampoConsulta(e_.Q_Localiza, "SEQUENCIAL_ITEM_PEDIDO");
-    e_.Q_Itens.close();
-    e_.Q_Itens.open();
-    e_.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", item);
-    if (NumeroConsulta(e_.Q_Itens, "RESTANTE") <= 0 && NumeroConsulta(e_.Q_Itens, "EXPEDIDO") == 0)
-        e_.Gravacao.EncerraItemPedido(item.as_float());
-    if (NumeroConsulta(e_.Q_Itens, "EXPEDIDO") == 1) e_.Q_Itens.first();
-    e_.Pedidos.AtualizaTotalizacaoRomaneio();
+    const core::Value item = CampoConsulta(p_.dados.Q_Localiza, "SEQUENCIAL_ITEM_PEDIDO");
+    p_.dados.Q_Itens.close();
+    p_.dados.Q_Itens.open();
+    p_.dados.Q_Itens.locate("SEQUENCIAL_ITEM_PEDIDO", item);
+    if (NumeroConsulta(p_.dados.Q_Itens, "RESTANTE") <= 0 &&
+        NumeroConsulta(p_.dados.Q_Itens, "EXPEDIDO") == 0)
+        gravacao_.EncerraItemPedido(item.as_float());
+    if (NumeroConsulta(p_.dados.Q_Itens, "EXPEDIDO") == 1) p_.dados.Q_Itens.first();
+    pedidos_.AtualizaTotalizacaoRomaneio();
 }
 
 void ExpedicaoCaixaPesada::EncerraSemCaixa(bool encerra, bool log) {
     // The box the route holds goes; the item's closing stays on its own.
-    if (e_.TransacaoRetida()) e_.EncerraTransacaoRetida(false);
-    const double item = NumeroConsulta(e_.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
-    const std::string produto = TextoConsulta(e_.Q_Itens, "CODIGO_PRODUTO");
-    const std::string pedido = e_.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
+    if (p_.transacao.TransacaoRetida()) p_.transacao.EncerraTransacaoRetida(false);
+    const double item = NumeroConsulta(p_.dados.Q_Itens, "SEQUENCIAL_ITEM_PEDIDO");
+    const std::string produto = TextoConsulta(p_.dados.Q_Itens, "CODIGO_PRODUTO");
+    const std::string pedido = p_.dados.Q_Pedidos.field_by_name("NUMERO_PEDIDO").as_string();
     try {
-        e_.ExecutaUnidade([&] {
+        p_.transacao.ExecutaUnidade([&] {
             if (encerra) {
                 ParametrosItemLote p;
                 p.ENCERRA = true;
                 p.SEQUENCIAL_ITEM_PEDIDO = Figura("SEQUENCIAL_ITEM_PEDIDO");
                 p.NUMERO_CAIXA = a_.numero_caixa;
                 p.ID_LOTE = a_.numero_caixa;
-                const TravaItemLote trava = TravaCaixaItem(e_.BancoEstacao(), p);
-                Q_Item_Lote(e_.BancoEstacao(), p, trava.triangular);
+                const TravaItemLote trava = TravaCaixaItem(p_.banco, p);
+                Q_Item_Lote(p_.banco, p, trava.triangular);
             }
             if (log)
-                e_.Servicos.GravaLogItemPedido(
+                servicos_.GravaLogItemPedido(
                     "(ENCERRAMENTO) - PRODUTO : " + produto + " - PEDIDO : " + pedido,
-                    frame::UsuarioBanco(e_.Sessao()), false, item);
+                    frame::UsuarioBanco(p_.sessao), false, item);
         });
     } catch (const std::exception& erro) {
-        if (!e_.BancoEstacao().connected()) throw;
+        if (!p_.banco.connected()) throw;
         // Told; the routine's own answer ends the read.
         Recusa aviso = Recusa::SemDesligar(ExtraiMensagemOracle(erro.what()), 18, true);
         aviso.finaliza = false;
-        e_.Leitura.AplicaRecusa(aviso);
+        leitura_.AplicaRecusa(aviso);
     }
 }
 
 bool ExpedicaoCaixaPesada::GravaItemPedidoLote(bool Aceita, bool Encerra) {
-    EstadoEstacao& s = e_.estado;
+    EstadoEstacao& s = p_.estado;
     ParametrosItemLote p;
     p.ACEITA = Aceita;
     p.ENCERRA = Encerra;
@@ -438,19 +442,19 @@ bool ExpedicaoCaixaPesada::GravaItemPedidoLote(bool Aceita, bool Encerra) {
     p.IMPORTADO = 0;
     if (a_.codigo_almoxarifado != 0) {
         p.CODIGO_ALMOXARIFADO = core::Value(a_.codigo_almoxarifado);
-    } else if (e_.rbEmbarqueBalanca->checked()) {
+    } else if (a_.embarque_balanca) {
         const core::Value producao =
-            CampoConsulta(e_.Q_LinhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
+            CampoConsulta(p_.dados.Q_LinhaProducao, "CODIGO_ALMOXARIFADO_PRODUCAO");
         if (!producao.is_null()) p.CODIGO_ALMOXARIFADO = producao;
     }
-    p.LENDOGANCHEIRA = e_.LendoGancheira();
+    p.LENDOGANCHEIRA = p_.transacao.LendoGancheira();
     p.NOME_TERMINAL = s.configuracao.nomeTerminal;
     p.TARA = a_.tara;
     p.TARA_TOTAL = a_.tara_total;
     p.ID_LOTE_ENTRADA = s.id_lote_entrada_pesagem;
     try {
-        e_.ExecutaUnidade([&] {
-            db::Database& banco = e_.BancoEstacao();
+        p_.transacao.ExecutaUnidade([&] {
+            db::Database& banco = p_.banco;
             const TravaItemLote trava = TravaCaixaItem(banco, p);
             p.ID_ITEM_PEDIDO_LOTE = trava.id_item_pedido_lote;
             p.DATA_MOVIMENTACAO = trava.agora;
@@ -458,8 +462,8 @@ bool ExpedicaoCaixaPesada::GravaItemPedidoLote(bool Aceita, bool Encerra) {
             Q_Item_Lote(banco, p, trava.triangular);
         });
     } catch (const std::exception& erro) {
-        if (!e_.BancoEstacao().connected()) throw;
-        e_.Leitura.AplicaRecusa(Recusa::SemDesligar(ExtraiMensagemOracle(erro.what()), 18, true));
+        if (!p_.banco.connected()) throw;
+        leitura_.AplicaRecusa(Recusa::SemDesligar(ExtraiMensagemOracle(erro.what()), 18, true));
         return false;
     }
     if (Aceita) s.v_expediu_quarteio = s.gravou = true;

@@ -13,7 +13,6 @@
 
 namespace korva::shipping {
 
-class TF_ExpedicaoNovoDetalhe;
 class ExpedicaoComposicao;
 class GravacaoItemLote;
 class LeituraCaixa;
@@ -56,15 +55,16 @@ std::optional<Recusa> RecusaLiberacao(const PedidoLiberacao& pedido);
 
 class ExpedicaoCaixaPesada {
 public:
-    ExpedicaoCaixaPesada(const PartesPesagem& partes, TF_ExpedicaoNovoDetalhe& estacao,
-                         LeituraCaixa& leitura, ValidacaoProduto& validacao,
-                         ExpedicaoComposicao& itens_compostos, ServicosEstacao& servicos,
-                         GravacaoItemLote& gravacao, PedidosItens& pedidos);
+    ExpedicaoCaixaPesada(const PartesPesagem& partes, LeituraCaixa& leitura,
+                         ValidacaoProduto& validacao, ExpedicaoComposicao& itens_compostos,
+                         ServicosEstacao& servicos, GravacaoItemLote& gravacao,
+                         PedidosItens& pedidos);
 
     // Ships the box; its outcome goes through the finisher (gravou). Runs inside the route's
     // held transaction: a write is a savepoint of it, and a box it accepts sets
-    // v_expediu_quarteio. Its production date and tares are the weighing's (`Pesagem`). Its
-    // steps answer; the read's Conclui alone acts on the answer.
+    // v_expediu_quarteio. Its production date, tares, gross weight and mode are the weighing's
+    // (`Pesagem`); the item and whether a composition is shown are where the box before left
+    // them. Its steps answer; the read's Conclui alone acts on the answer.
     void ExpedeCaixaPesada(const PesagemConfirmada& Pesagem, const std::string& CodigoProduto,
                            const std::string& NumeroCaixa, double SequencialPedido, double Peso,
                            double Quantidade, double CodigoAlmoxarifado);
@@ -75,6 +75,10 @@ private:
         double sequencial_pedido = 0, peso = 0, quantidade = 0, codigo_almoxarifado = 0;
         core::DateTime data_producao;
         double tara = 0, tara_total = 0;
+        // The weighing's gross weight (the product's limits on it) and whether it was weighed
+        // in scale mode (the line's warehouse then).
+        double peso_bruto = 0;
+        bool embarque_balanca = false;
     };
 
     // The steps in order: refused, or decided (the refresh follows).
@@ -97,7 +101,6 @@ private:
     double Figura(const char* campo);
 
     PartesPesagem p_;
-    TF_ExpedicaoNovoDetalhe& e_;
     LeituraCaixa& leitura_;
     ValidacaoProduto& validacao_;
     ExpedicaoComposicao& itens_compostos_;

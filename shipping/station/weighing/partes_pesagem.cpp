@@ -111,6 +111,19 @@ void TelaPesagem::UmaPeca() const {
     c_.NumEdit4->SetValue(1);
 }
 
+double TelaPesagem::ProdutoMostrado() const {
+    return static_cast<double>(c_.NumEdit3->GetValue());
+}
+
+core::DateTime TelaPesagem::DataProducaoMostrada() const {
+    return c_.AdrockDateTimeEdit1->has_date() ? c_.AdrockDateTimeEdit1->date()
+                                              : core::DateTime::today();
+}
+
+bool TelaPesagem::ImprimeEtiqueta() const {
+    return c_.cbImprimeEtqAut->checked();
+}
+
 db::Query* EtiquetasLidas::Q_Etq() const {
     return F_ExpedicaoNovoDetalheLeituraEtiqueta != nullptr
                ? &F_ExpedicaoNovoDetalheLeituraEtiqueta->Q_Etq

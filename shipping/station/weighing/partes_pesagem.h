@@ -98,6 +98,13 @@ public:
     void MostraProduto(double codigo) const;
     // The pieces edit back at one.
     void UmaPeca() const;
+    // What the weighed box's label reads as it is made, live: a box before it may have moved
+    // the product edit (and with it "Imprimir Etiqueta"), or dated the date edit while it is
+    // off. The product edit's code; the production date edit's date, today without one;
+    // "Imprimir Etiqueta" ticked.
+    double ProdutoMostrado() const;
+    core::DateTime DataProducaoMostrada() const;
+    bool ImprimeEtiqueta() const;
 
 private:
     ControlesEstacao& c_;
