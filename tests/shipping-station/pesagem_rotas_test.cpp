@@ -106,9 +106,11 @@ TEST(PesagemRotasTest, TheRouteFilesTakeTheWeighingAndReachOnlyTheirBundle) {
     for (const char* arquivo : kRotas) {
         SCOPED_TRACE(arquivo);
         const fs::path p = Estacao() / arquivo;
-        EXPECT_TRUE(fs::exists(p));
-        if (fs::exists(p))
-            EXPECT_EQ(Quebras(korva::test::read_file(p)), std::vector<std::string>{});
+        if (!fs::exists(p)) {
+            ADD_FAILURE() << "no such file";
+            continue;
+        }
+        EXPECT_EQ(Quebras(korva::test::read_file(p)), std::vector<std::string>{});
     }
 }
 
