@@ -348,7 +348,7 @@ TEST_F(EstacaoJanelaTest, TheQuestionOfTheWaitingLabelsShowsOverEtiquetasLidas) 
     testing::ConfiguracaoEmpresa c;
     c.pesagem_automatica = false;
     na_lista_quatro_etiquetas(c);
-    na_estacao([&](TF_ExpedicaoNovoDetalhe& e) {
+    na_estacao([&](TF_ExpedicaoNovoDetalhe&) {
         pesagem_de_quatro();
         op.le(testing::etiqueta_caixa("62000101", "012200"));
         auto& d = *F_ExpedicaoNovoDetalheLeituraEtiqueta;

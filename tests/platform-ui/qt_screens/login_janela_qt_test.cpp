@@ -29,7 +29,7 @@ protected:
     // so; then the text and Enter typed on the window that has the keyboard.
     void digita(const ui::Form& f, const ui::Control& em, const std::string& texto) {
         QWidget& janela = ui::qt::testing::widget(app, f);
-        QTest::qWaitFor([&] { return QApplication::activeWindow() == &janela; }, 2000);
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &janela; }, 2000);
         ASSERT_EQ(QApplication::activeWindow(), &janela);
         ASSERT_EQ(QApplication::focusWidget(), &ui::qt::testing::widget(app, em));
         QWindow* foco = QGuiApplication::focusWindow();
