@@ -22,13 +22,8 @@ const char* const kPassos[] = {
     "decisao_quantidade.h",
 };
 
-struct Regra {
-    const char* nome;
-    std::regex padrao;
-};
-
-const std::vector<Regra>& Regras() {
-    static const std::vector<Regra> regras = {
+const std::vector<korva::test::SourceRule>& Regras() {
+    static const std::vector<korva::test::SourceRule> regras = {
         {"calls the finisher", std::regex(R"(\bFinalizaGravacao\s*\()")},
         {"shows a message", std::regex(R"(\bMensagemAviso\s*\(|\bmessage_dlg\s*\()")},
         {"tells a refusal", std::regex(R"(\bRecusaLeitura\s*\()")},
@@ -41,11 +36,7 @@ const std::vector<Regra>& Regras() {
 
 // What a source breaks of the rules, by the rules' names.
 std::vector<std::string> Quebras(const std::string& fonte) {
-    const std::string texto = korva::test::source_without_comments(fonte);
-    std::vector<std::string> quebras;
-    for (const Regra& r : Regras())
-        if (std::regex_search(texto, r.padrao)) quebras.push_back(r.nome);
-    return quebras;
+    return korva::test::broken_rules(fonte, Regras());
 }
 
 TEST(PassosCursoTest, TheRulesCatchWhatTheyName) {

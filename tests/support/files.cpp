@@ -28,4 +28,13 @@ std::string source_without_comments(const std::string& s) {
     return out;
 }
 
+std::vector<std::string> broken_rules(const std::string& source,
+                                      const std::vector<SourceRule>& rules) {
+    const std::string text = source_without_comments(source);
+    std::vector<std::string> broken;
+    for (const SourceRule& r : rules)
+        if (std::regex_search(text, r.pattern)) broken.push_back(r.name);
+    return broken;
+}
+
 }  // namespace korva::test

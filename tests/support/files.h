@@ -1,7 +1,9 @@
 #pragma once
 // Reading back what the code under test wrote.
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace korva::test {
 
@@ -13,5 +15,15 @@ std::string read_file(const std::filesystem::path& path);
 // string literals stay: a "/*" right after a quote and the "/*PRG" markers of stored SQL are
 // their text.
 std::string source_without_comments(const std::string& source);
+
+// A rule a source keeps: what it must not hold, by the rule's name.
+struct SourceRule {
+    const char* name;
+    std::regex pattern;
+};
+
+// The names of the rules the source breaks, comments aside, in the rules' order.
+std::vector<std::string> broken_rules(const std::string& source,
+                                      const std::vector<SourceRule>& rules);
 
 }  // namespace korva::test

@@ -197,7 +197,7 @@ void ChavePesagem::B_DesativaClick(ui::Component*) {
     e_.Label22->set_caption("0,0");
     // The tare the net is computed with: the product's exit below recomputes it only for
     // another product, so a zero shown here would stay while the net takes the tare off.
-    e_.Label23->set_caption(db::format_float("#000.00", s.valorTara));
+    e_.Tara.MostraValorTara();
     e_.Label24->set_caption("0,0");
     if (ValorNumEdit(*e_.NumEdit3) != 0)
         e_.Entrada.NumEdit3Exit(e_.NumEdit3);

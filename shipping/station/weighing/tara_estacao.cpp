@@ -68,6 +68,10 @@ void TaraEstacao::CalculaValorTara() {
                           ") não pode ser menor que zero!",
                       18, false, false);
     e_.estado.valorTara = tara * ValorNumEdit(*e_.nedtFatorPesagem);
+    MostraValorTara();
+}
+
+void TaraEstacao::MostraValorTara() {
     // Two decimals: the tare shown is the tare the net takes off.
     e_.Label23->set_caption(db::format_float("#000.00", e_.estado.valorTara));
 }

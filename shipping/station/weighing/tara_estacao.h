@@ -15,6 +15,8 @@ public:
     double CalculaTaraProduto(const std::string& codigo_produto, int pecas);
     // The tare of the weighing: the tare edit times the tare factor, shown beside the weight.
     void CalculaValorTara();
+    // "Tara" shows the tare the net takes off (`valorTara`), to two decimals.
+    void MostraValorTara();
 
 private:
     TF_ExpedicaoNovoDetalhe& e_;
